@@ -1,0 +1,7 @@
+#include "platform/system.h"
+
+namespace plat {
+
+const char* PlatformName() { return "Linux"; }
+
+}  // namespace plat
