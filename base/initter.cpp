@@ -1,0 +1,11 @@
+#include "base/initter.h"
+
+#include "base/debugger.h"
+
+void TInitter::Check() const {
+  if (initialised) return;
+  // The "Debugger" guard is checked before the log objects exist.
+  TDebugger standIn(1, true);
+  TDebugger& fatal = FatalLog ? *FatalLog : standIn;
+  fatal.Begin(__FILE__, __LINE__).Append(name).Append(" must be initialized").End();
+}

@@ -1,0 +1,3 @@
+#include "launcher/launcherapp.h"
+
+wxIMPLEMENT_APP(TLauncherApp);

@@ -1,0 +1,42 @@
+#include "platform/clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace plat {
+
+namespace {
+
+bool virtualClock = false;
+std::uint32_t virtualNow = 0;
+
+}  // namespace
+
+std::uint32_t NowMs() {
+  if (virtualClock) return virtualNow;
+  auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+void SleepMs(std::uint32_t ms) {
+  if (virtualClock) {
+    virtualNow += ms;
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void UseVirtualClock(std::uint32_t startMs) {
+  virtualClock = true;
+  virtualNow = startMs;
+}
+
+void UseRealClock() { virtualClock = false; }
+
+bool IsClockVirtual() { return virtualClock; }
+
+void AdvanceClock(std::uint32_t ms) {
+  if (virtualClock) virtualNow += ms;
+}
+
+}  // namespace plat

@@ -1,0 +1,307 @@
+#include "platform/display.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/displayfeed.h"
+#include "platform/letterbox.h"
+#include "platform/sdlvideo.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int DefaultWidth = 640;
+constexpr int DefaultHeight = 480;
+constexpr int MaxSide = 4096;
+// Share of the desktop's usable area that a new window may take, leaving room
+// for the frame the window manager draws around it.
+constexpr int WindowAreaPercent = 90;
+
+struct DisplayState {
+  int width = DefaultWidth;
+  int height = DefaultHeight;
+  bool modeSet = false;
+  std::vector<std::uint8_t> front;
+  std::vector<std::uint8_t> back;
+  std::array<std::uint8_t, 768> palette{};
+  std::array<std::uint32_t, 256> colours{};  // the palette as 0x00RRGGBB
+  bool frontLocked = false;
+  bool changed = false;
+  bool fullScreen = false;
+  std::vector<std::uint32_t> frame;
+  std::uint32_t showCount = 0;
+  std::string error;
+  // SDL's objects; released by ReleaseWindow, never by this destructor, which
+  // may run after SDL has stopped.
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+
+  DisplayState() {
+    // A grey ramp until the program sets its palette.
+    for (int i = 0; i < 256; ++i) {
+      auto v = static_cast<std::uint8_t>(i);
+      palette[static_cast<std::size_t>(i) * 3] = palette[static_cast<std::size_t>(i) * 3 + 1] =
+          palette[static_cast<std::size_t>(i) * 3 + 2] = v;
+    }
+    UpdateColours();
+  }
+
+  void UpdateColours() {
+    for (std::size_t i = 0; i < 256; ++i)
+      colours[i] = std::uint32_t{palette[i * 3]} << 16 | std::uint32_t{palette[i * 3 + 1]} << 8 |
+                   std::uint32_t{palette[i * 3 + 2]};
+  }
+};
+
+DisplayState& State() {
+  static DisplayState state;
+  return state;
+}
+
+const char* ProgramName() {
+  return program_invocation_short_name && *program_invocation_short_name ? program_invocation_short_name
+                                                                         : "Display";
+}
+
+void DestroyWindowObjects(DisplayState& s) {
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  if (s.window) SDL_DestroyWindow(s.window);
+  s.texture = nullptr;
+  s.renderer = nullptr;
+  s.window = nullptr;
+}
+
+bool CreateWindowObjects(DisplayState& s) {
+  std::string why;
+  if (!sdl::EnsureVideo(&why)) {
+    s.error = "No video device: " + why;
+    return false;
+  }
+  int scale = 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    scale = WholeScaleToFit(usable.w * WindowAreaPercent / 100, usable.h * WindowAreaPercent / 100, s.width,
+                            s.height);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  s.window = SDL_CreateWindow(ProgramName(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width * scale,
+                              s.height * scale, flags);
+  if (s.window) {
+    // Synchronised with the screen's refresh, so that an unbounded main loop
+    // does not show frames nobody can see; any renderer will do otherwise.
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (s.renderer)
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s.width,
+                                  s.height);
+  if (!s.texture) {
+    s.error = std::string("Cannot open the display window: ") + SDL_GetError();
+    DestroyWindowObjects(s);
+    return false;
+  }
+  SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
+  // The game draws its own pointer.
+  SDL_ShowCursor(SDL_DISABLE);
+  return true;
+}
+
+// Draws the shown frame into the renderer's target, without presenting it.
+void Render(DisplayState& s) {
+  SDL_UpdateTexture(s.texture, nullptr, s.frame.data(), s.width * 4);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
+  ScreenRect box = LetterboxRect(outW, outH, s.width, s.height);
+  SDL_Rect dst{box.x, box.y, box.width, box.height};
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  SDL_RenderCopy(s.renderer, s.texture, nullptr, &dst);
+}
+
+void ConvertFront(DisplayState& s) {
+  s.frame.resize(s.front.size());
+  for (std::size_t i = 0; i < s.front.size(); ++i) s.frame[i] = s.colours[s.front[i]];
+}
+
+void Show(DisplayState& s) {
+  ConvertFront(s);
+  if (s.renderer) {
+    Render(s);
+    SDL_RenderPresent(s.renderer);
+  }
+  s.changed = false;
+  ++s.showCount;
+}
+
+}  // namespace
+
+bool SetDisplayMode(int width, int height, int bitsPerPixel) {
+  auto& s = State();
+  if (bitsPerPixel != 8 || width < 1 || height < 1 || width > MaxSide || height > MaxSide) {
+    s.error = "Display mode " + std::to_string(width) + "x" + std::to_string(height) + "x" +
+              std::to_string(bitsPerPixel) + " is not offered";
+    return false;
+  }
+  if (s.window && (width != s.width || height != s.height)) DestroyWindowObjects(s);
+  s.width = width;
+  s.height = height;
+  auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  s.front.assign(size, 0);
+  s.back.assign(size, 0);
+  s.frame.clear();
+  s.frontLocked = false;
+  s.modeSet = true;
+  s.changed = true;
+  s.error.clear();
+  if (s.window) return true;
+  return CreateWindowObjects(s);
+}
+
+void RestoreDisplay() {
+  auto& s = State();
+  DestroyWindowObjects(s);
+  s.modeSet = false;
+  s.frontLocked = false;
+  s.changed = false;
+  s.front.clear();
+  s.front.shrink_to_fit();
+  s.back.clear();
+  s.back.shrink_to_fit();
+}
+
+bool IsDisplayModeSet() { return State().modeSet; }
+
+void GetDisplaySize(int& width, int& height) {
+  auto& s = State();
+  width = s.modeSet ? s.width : DefaultWidth;
+  height = s.modeSet ? s.height : DefaultHeight;
+}
+
+bool DisplayHasWindow() { return State().window != nullptr; }
+
+const char* DisplayError() { return State().error.c_str(); }
+
+void SetDisplayPalette(const std::uint8_t* rgb768) {
+  if (!rgb768) return;
+  auto& s = State();
+  std::memcpy(s.palette.data(), rgb768, s.palette.size());
+  s.UpdateColours();
+  if (s.modeSet) s.changed = true;
+}
+
+void GetDisplayPalette(std::uint8_t* rgb768) {
+  if (rgb768) std::memcpy(rgb768, State().palette.data(), State().palette.size());
+}
+
+bool PresentImage(const std::uint8_t* pixels, int width, int height, int pitch) {
+  auto& s = State();
+  if (!s.modeSet || !pixels || width != s.width || height != s.height || pitch < width) return false;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&s.front[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)],
+                pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch),
+                static_cast<std::size_t>(width));
+  s.changed = true;
+  return true;
+}
+
+PixelBuffer LockFrontBuffer() {
+  auto& s = State();
+  if (!s.modeSet || s.frontLocked) return {};
+  s.frontLocked = true;
+  return PixelBuffer{s.front.data(), s.width, s.height, s.width};
+}
+
+bool UnlockFrontBuffer() {
+  auto& s = State();
+  if (!s.frontLocked) return false;
+  s.frontLocked = false;
+  s.changed = true;
+  return true;
+}
+
+PixelBuffer BackBuffer() {
+  auto& s = State();
+  if (!s.modeSet) return {};
+  return PixelBuffer{s.back.data(), s.width, s.height, s.width};
+}
+
+bool FlipBackBuffer() {
+  auto& s = State();
+  if (!s.modeSet) return false;
+  return PresentImage(s.back.data(), s.width, s.height, s.width);
+}
+
+void SetDisplayFullScreen(bool fullScreen) {
+  auto& s = State();
+  s.fullScreen = fullScreen;
+  if (!s.window) return;
+  SDL_SetWindowFullscreen(s.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  s.changed = true;
+}
+
+bool IsDisplayFullScreen() { return State().fullScreen; }
+
+const std::vector<std::uint32_t>& ShownFrame() { return State().frame; }
+
+std::uint32_t DisplayShowCount() { return State().showCount; }
+
+bool ReadWindowPixels(std::vector<std::uint32_t>& pixels, int& width, int& height) {
+  auto& s = State();
+  if (!s.renderer) return false;
+  ConvertFront(s);
+  Render(s);
+  SDL_GetRendererOutputSize(s.renderer, &width, &height);
+  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
+    return false;
+  for (auto& p : pixels) p &= 0x00FFFFFFu;
+  // The target now holds a drawing that was not presented; draw it properly
+  // at the next pump.
+  s.changed = true;
+  return true;
+}
+
+namespace displayfeed {
+
+void ShowIfChanged() {
+  auto& s = State();
+  if (s.modeSet && s.changed && !s.frontLocked) Show(s);
+}
+
+void MarkChanged() {
+  if (State().modeSet) State().changed = true;
+}
+
+std::uint32_t WindowId() { return State().window ? SDL_GetWindowID(State().window) : 0; }
+
+bool WindowToLogical(int windowX, int windowY, int& logicalX, int& logicalY) {
+  auto& s = State();
+  if (!s.window) return false;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(s.window, &w, &h);
+  OutputToLogical(LetterboxRect(w, h, s.width, s.height), s.width, s.height, windowX, windowY, logicalX,
+                  logicalY);
+  return true;
+}
+
+void WarpCursor(int logicalX, int logicalY) {
+  auto& s = State();
+  if (!s.window || !s.fullScreen || SDL_GetKeyboardFocus() != s.window) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(s.window, &w, &h);
+  int x = 0, y = 0;
+  LogicalToOutput(LetterboxRect(w, h, s.width, s.height), s.width, s.height, logicalX, logicalY, x, y);
+  SDL_WarpMouseInWindow(s.window, x, y);
+}
+
+void ReleaseWindow() { DestroyWindowObjects(State()); }
+
+}  // namespace displayfeed
+
+}  // namespace plat

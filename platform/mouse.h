@@ -1,0 +1,24 @@
+#pragma once
+// The process-wide mouse state: button mask and pointer position.
+//
+// The position is in the display's logical pixels (640 x 480 in the game's
+// mode) whatever the size of the window; while the pointer is over the black
+// bars around the picture it is held at the nearest edge.
+
+namespace plat {
+
+inline constexpr int MouseLeft = 1;   // bit 0
+inline constexpr int MouseRight = 2;  // bit 1
+
+// Buttons down now.
+int MouseButtons();
+
+void GetCursorPosition(int& x, int& y);
+
+// Moves the pointer, held inside the logical screen. The state changes at
+// once. The system cursor is moved too, but only while the display is full
+// screen and has the input focus: in a window, moving it would trap the
+// player's pointer inside the game.
+void SetCursorPosition(int x, int y);
+
+}  // namespace plat

@@ -1,0 +1,205 @@
+#include "platform/spawn.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+
+extern char** environ;
+
+namespace plat {
+
+namespace {
+
+std::vector<char*> ArgvOf(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+int DecodeStatus(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+long MillisecondsSince(const timespec& start) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
+}
+
+// Runs in the forked middle process: only async-signal-safe calls from here
+// on, since the parent may have other threads. Starts the program, tells the
+// parent the verdict through `report`, and ends, leaving the program to init.
+[[noreturn]] void RunMiddle(char* const* argv, long waitMs, int report) {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigaction(SIGCHLD, &dfl, nullptr);
+
+  char verdict = 'F';
+  int execPipe[2];
+  if (pipe2(execPipe, O_CLOEXEC) == 0) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(execPipe[0]);
+      close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+      execve(argv[0], argv, environ);
+      int err = errno;
+      ssize_t ignored = write(execPipe[1], &err, sizeof err);
+      (void)ignored;
+      _exit(127);
+    }
+    close(execPipe[1]);
+    if (pid > 0) {
+      int err = 0;
+      ssize_t n;
+      do {
+        n = read(execPipe[0], &err, sizeof err);
+      } while (n < 0 && errno == EINTR);
+      if (n == 0) {
+        // Started: watch it for the time allowed.
+        verdict = 'R';
+        timespec start;
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        for (;;) {
+          int status = 0;
+          pid_t done = waitpid(pid, &status, WNOHANG);
+          if (done == pid) {
+            verdict = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 'S' : 'F';
+            break;
+          }
+          if (done < 0 && errno != EINTR) break;
+          if (MillisecondsSince(start) >= waitMs) break;
+          timespec pause{0, 10 * 1000 * 1000};
+          nanosleep(&pause, nullptr);
+        }
+      }
+    }
+    close(execPipe[0]);
+  }
+  ssize_t ignored = write(report, &verdict, 1);
+  (void)ignored;
+  _exit(0);
+}
+
+}  // namespace
+
+SpawnResult SpawnProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& workingDir) {
+  SpawnResult result;
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  int err = posix_spawn_file_actions_init(&actions);
+  if (err != 0) {
+    result.error = err;
+    return result;
+  }
+  err = posix_spawnattr_init(&attr);
+  if (err != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    result.error = err;
+    return result;
+  }
+
+  // The child starts with plain signal handling, whatever the toolkit of
+  // this program has set up for itself.
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGCHLD);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  err = posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+  if (err == 0) err = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  if (err == 0) {
+    std::vector<char*> argv = ArgvOf(args);
+    pid_t pid = -1;
+    err = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    if (err == 0) result.pid = pid;
+  }
+  result.error = err;
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  return result;
+}
+
+std::optional<int> PollExitCode(int pid) {
+  int status = 0;
+  pid_t done;
+  do {
+    done = waitpid(pid, &status, WNOHANG);
+  } while (done < 0 && errno == EINTR);
+  if (done == 0) return std::nullopt;
+  if (done < 0) return -1;  // not ours to collect, or collected already
+  return DecodeStatus(status);
+}
+
+std::string FindProgramOnPath(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return {};
+  const char* env = std::getenv("PATH");
+  std::string path = env ? env : "/usr/local/bin:/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t colon = path.find(':', start);
+    if (colon == std::string::npos) colon = path.size();
+    std::string folder = path.substr(start, colon - start);
+    start = colon + 1;
+    // Relative entries would make the answer depend on the current folder.
+    if (folder.empty() || folder[0] != '/') continue;
+    std::string candidate = folder + "/" + name;
+    struct stat st;
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+  }
+  return {};
+}
+
+LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait) {
+  if (args.empty() || args[0].empty() || args[0][0] != '/') return LaunchOutcome::Failed;
+  std::vector<char*> argv = ArgvOf(args);
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return LaunchOutcome::Failed;
+
+  pid_t middle = fork();
+  if (middle == 0) {
+    close(report[0]);
+    RunMiddle(argv.data(), static_cast<long>(wait.count()), report[1]);
+  }
+  close(report[1]);
+  if (middle < 0) {
+    close(report[0]);
+    return LaunchOutcome::Failed;
+  }
+  char verdict = 'F';
+  ssize_t n;
+  do {
+    n = read(report[0], &verdict, 1);
+  } while (n < 0 && errno == EINTR);
+  close(report[0]);
+  if (n != 1) verdict = 'F';
+  int status;
+  while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+  }
+  switch (verdict) {
+    case 'S':
+      return LaunchOutcome::Succeeded;
+    case 'R':
+      return LaunchOutcome::StillRunning;
+    default:
+      return LaunchOutcome::Failed;
+  }
+}
+
+}  // namespace plat

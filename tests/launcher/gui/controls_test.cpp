@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dialog.h>
+#include <wx/settings.h>
+
+#include "launcher/dialogunits.h"
+#include "launcher/dibsection.h"
+#include "launcher/gui/launcher_fixture.h"
+#include "launcher/iconbutton.h"
+#include "launcher/picturestatic.h"
+#include "launcher/resources.h"
+
+namespace {
+
+class ControlsTest : public LauncherGuiTest {
+ protected:
+  void SetUp() override {
+    LauncherGuiTest::SetUp();
+    parent = new wxDialog(nullptr, wxID_ANY, "controls");
+  }
+  void TearDown() override {
+    parent->Destroy();
+    LauncherGuiTest::TearDown();
+  }
+
+  wxImage Render(TIconButton& button, bool selected, bool disabled) {
+    wxBitmap bitmap(button.GetClientSize());
+    {
+      wxMemoryDC dc(bitmap);
+      button.DrawItem(dc, selected, disabled);
+    }
+    return bitmap.ConvertToImage();
+  }
+
+  static int GreenPixels(const wxImage& image, const wxRect& area) {
+    int count = 0;
+    for (int y = area.y; y < area.GetBottom() + 1; ++y)
+      for (int x = area.x; x < area.GetRight() + 1; ++x)
+        if (image.GetGreen(x, y) > 140 && image.GetRed(x, y) < 100 && image.GetBlue(x, y) < 100) ++count;
+    return count;
+  }
+
+  wxDialog* parent = nullptr;
+};
+
+TEST_F(ControlsTest, ResourcesHaveTheirSizesAndArePainted) {
+  const std::pair<int, wxSize> cases[] = {
+      {kIdPictureArtwork, {240, 285}}, {kIdPictureBanner, {133, 48}}, {kIdPictureLogo, {50, 48}},
+      {kIdGlyphGo, {16, 16}},          {kIdGlyphHelp, {16, 16}},      {kIdGlyphQuit, {16, 16}},
+      {kIdGlyphInternet, {16, 16}},    {kIdGlyphSnapshots, {16, 16}},
+  };
+  for (const auto& [id, size] : cases) {
+    SCOPED_TRACE(id);
+    const wxImage image = LoadBitmapResource(id);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetSize(), size);
+    int differing = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+      for (int x = 0; x < image.GetWidth(); ++x)
+        differing += image.GetRed(x, y) != image.GetRed(0, 0) ||
+                     image.GetGreen(x, y) != image.GetGreen(0, 0) ||
+                     image.GetBlue(x, y) != image.GetBlue(0, 0);
+    EXPECT_GT(differing, size.x * size.y / 10);
+  }
+  EXPECT_FALSE(LoadBitmapResource(999).IsOk());
+  EXPECT_EQ(LoadAppIcon().GetIconCount(), 3u);
+}
+
+TEST_F(ControlsTest, AButtonShowsItsGlyphOnlyWhileEnabled) {
+  auto* button = new TIconButton(parent, 1001, "Go!", wxPoint(0, 0), wxSize(120, 28));
+  button->SetGlyph(kIdGlyphGo);
+  ASSERT_TRUE(button->HasGlyph());
+  const wxSize glyph = HalfDialogUnitsToPixels(parent, 16, 16);
+  EXPECT_EQ(button->GlyphDisplaySize(), glyph);
+
+  wxMemoryDC measure;
+  measure.SetFont(button->GetFont());
+  const TIconButtonLayout layout =
+      IconButtonLayout(wxRect(button->GetClientSize()), glyph, measure.GetTextExtent("Go!"), false);
+
+  const wxImage enabled = Render(*button, false, false);
+  EXPECT_GT(GreenPixels(enabled, layout.Glyph), glyph.x * glyph.y / 8);
+
+  const wxImage disabled = Render(*button, false, true);
+  EXPECT_EQ(GreenPixels(disabled, wxRect(enabled.GetSize())), 0);
+  // The raised frame around the glyph is drawn either way.
+  const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT);
+  const wxPoint frame = layout.Glyph.GetTopLeft() - wxPoint(2, 2);
+  EXPECT_EQ(disabled.GetRed(frame.x, frame.y + 3), light.Red());
+  EXPECT_EQ(enabled.GetRed(frame.x, frame.y + 3), light.Red());
+}
+
+TEST_F(ControlsTest, APressedButtonMovesItsCaptionNotItsGlyph) {
+  auto* button = new TIconButton(parent, 1001, "Go!", wxPoint(0, 0), wxSize(120, 28));
+  button->SetGlyph(kIdGlyphGo);
+  wxMemoryDC measure;
+  measure.SetFont(button->GetFont());
+  const TIconButtonLayout layout = IconButtonLayout(
+      wxRect(button->GetClientSize()), button->GlyphDisplaySize(), measure.GetTextExtent("Go!"), false);
+  const wxImage up = Render(*button, false, false);
+  const wxImage down = Render(*button, true, false);
+  const wxRect glyph = layout.Glyph;
+  EXPECT_EQ(up.GetSubImage(glyph).GetData()[0], down.GetSubImage(glyph).GetData()[0]);
+  EXPECT_EQ(GreenPixels(up, glyph), GreenPixels(down, glyph));
+  const wxRect caption(wxPoint(2, 2), wxSize(glyph.x - 6, up.GetHeight() - 4));
+  EXPECT_NE(memcmp(up.GetSubImage(caption).GetData(), down.GetSubImage(caption).GetData(),
+                   static_cast<size_t>(caption.width * caption.height * 3)),
+            0);
+}
+
+TEST_F(ControlsTest, AButtonWithoutAGlyphStillDraws) {
+  auto* button = new TIconButton(parent, 5, "View Snapshots", wxPoint(0, 0), wxSize(120, 20));
+  button->SetGlyph(999);
+  EXPECT_FALSE(button->HasGlyph());
+  EXPECT_TRUE(Render(*button, false, false).IsOk());
+}
+
+TEST_F(ControlsTest, KeysAndClicksSendOneButtonEvent) {
+  auto* button = new TIconButton(parent, 1001, "Go!", wxPoint(0, 0), wxSize(120, 28));
+  parent->Show();  // a hidden window cannot take the mouse
+  RunFor(std::chrono::milliseconds(200));
+  int clicks = 0;
+  parent->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { clicks += e.GetId() == 1001; });
+
+  wxKeyEvent spaceDown(wxEVT_KEY_DOWN), spaceUp(wxEVT_KEY_UP), enter(wxEVT_KEY_DOWN);
+  spaceDown.m_keyCode = spaceUp.m_keyCode = WXK_SPACE;
+  enter.m_keyCode = WXK_RETURN;
+  button->ProcessWindowEvent(spaceDown);
+  EXPECT_EQ(clicks, 0);  // a button fires on release
+  button->ProcessWindowEvent(spaceUp);
+  EXPECT_EQ(clicks, 1);
+  button->ProcessWindowEvent(enter);
+  EXPECT_EQ(clicks, 2);
+
+  wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
+  down.SetPosition(wxPoint(10, 10));
+  up.SetPosition(wxPoint(10, 10));
+  button->ProcessWindowEvent(down);
+  button->ProcessWindowEvent(up);
+  EXPECT_EQ(clicks, 3);
+
+  // Released outside: no click.
+  wxMouseEvent away(wxEVT_MOTION), upAway(wxEVT_LEFT_UP);
+  away.SetPosition(wxPoint(500, 10));
+  upAway.SetPosition(wxPoint(500, 10));
+  button->ProcessWindowEvent(down);
+  button->ProcessWindowEvent(away);
+  button->ProcessWindowEvent(upAway);
+  EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(ControlsTest, APictureSizesItselfToHalfDialogUnitsOfItsBitmap) {
+  auto* picture = new TPictureStatic(parent, 1022, wxPoint(7, 9), wxSize(10, 10));
+  picture->SetBitmap(kIdPictureArtwork);
+  EXPECT_EQ(picture->BitmapSize(), wxSize(240, 285));
+  EXPECT_EQ(picture->GetSize(), HalfDialogUnitsToPixels(parent, 240, 285));
+  EXPECT_EQ(picture->GetPosition(), wxPoint(7, 9));
+  EXPECT_FALSE(picture->Picture().IsEmpty());
+
+  auto* missing = new TPictureStatic(parent, 1023, wxPoint(0, 0), wxSize(10, 10));
+  missing->SetBitmap(999);
+  EXPECT_TRUE(missing->Picture().IsEmpty());
+  EXPECT_EQ(missing->GetSize(), wxSize(10, 10));
+}
+
+TEST_F(ControlsTest, DrawStretchesTheWholePictureIntoTheRectangle) {
+  TDibSection dib;
+  ASSERT_TRUE(dib.LoadResource(kIdPictureArtwork));
+  EXPECT_FALSE(TDibSection().LoadResource(999));
+
+  wxBitmap canvas(200, 230);
+  int rows = 0;
+  {
+    wxMemoryDC dc(canvas);
+    dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
+    dc.Clear();
+    rows = dib.Draw(dc, 10, 5, 180, 214, false);
+    EXPECT_EQ(TDibSection().Draw(dc, 0, 0, 50, 50, false), 0);
+  }
+  EXPECT_EQ(rows, 285);
+  const wxImage drawn = canvas.ConvertToImage();
+  const wxImage expected = dib.ToImage().Scale(180, 214, wxIMAGE_QUALITY_NEAREST);
+  auto same = [&](int x, int y) {
+    return drawn.GetRed(x + 10, y + 5) == expected.GetRed(x, y) &&
+           drawn.GetGreen(x + 10, y + 5) == expected.GetGreen(x, y) &&
+           drawn.GetBlue(x + 10, y + 5) == expected.GetBlue(x, y);
+  };
+  for (int y = 0; y < 214; y += 7)
+    for (int x = 0; x < 180; x += 7) ASSERT_TRUE(same(x, y)) << x << "," << y;
+  EXPECT_TRUE(same(179, 213));
+  const auto magenta = [&](int x, int y) {
+    return drawn.GetRed(x, y) == 255 && drawn.GetGreen(x, y) == 0 && drawn.GetBlue(x, y) == 255;
+  };
+  EXPECT_TRUE(magenta(9, 4));
+  EXPECT_TRUE(magenta(190, 219));
+}
+
+}  // namespace

@@ -1,0 +1,344 @@
+#include "launcher/launcherdlg.h"
+
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "launcher/dialogunits.h"
+#include "launcher/gui/launcher_fixture.h"
+#include "launcher/iconbutton.h"
+#include "launcher/instancecheck.h"
+#include "launcher/picturestatic.h"
+#include "platform/settingsfile.h"
+#include "platform/spawn.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char kInvalidConfiguration[] = "Invalid configuration. Cannot run.";
+const char kNoDirect3D[] = "Direct3D support was not detected. Try Software display mode.";
+
+std::string Canonical(const std::string& path) { return std::filesystem::canonical(path).string(); }
+
+class LauncherDlgTest : public LauncherGuiTest {
+ protected:
+  std::optional<std::uint32_t> StoredMode() const {
+    return plat::SettingsFile(registry).ReadDword(kLauncherKeyPath, kDisplayModeValue);
+  }
+  // Presses "Go!" and waits until the launcher has seen the game end.
+  void Go(TLauncherDlg& dialog) {
+    Click(dialog, TLauncherDlg::kIdGo);
+    EXPECT_TRUE(RunUntil([&] { return !dialog.IsWaitingForGame(); }));
+  }
+};
+
+TEST_F(LauncherDlgTest, AFirstStartStoresAutoAndShowsTheMainDialog) {
+  bool inspected = false;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    auto* dialog = dynamic_cast<TLauncherDlg*>(wxTheApp->GetTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    inspected = true;
+    EXPECT_TRUE(dialog->IsModal());
+    EXPECT_EQ(dialog->GetTitle(), "Quillfen");
+
+    auto* combo = dynamic_cast<wxChoice*>(dialog->FindWindow(TLauncherDlg::kIdDisplayMode));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetCount(), 3u);
+    EXPECT_EQ(combo->GetString(0), "Software - Requires DirectX 7");
+    EXPECT_EQ(combo->GetString(1), "Direct3D - Requires DirectX 7 and 3D video card");
+    EXPECT_EQ(combo->GetString(2), "Auto - Attempts to find the best display mode");
+    EXPECT_EQ(combo->GetSelection(), 2);
+
+    const std::pair<int, const char*> buttons[] = {
+        {TLauncherDlg::kIdGo, "Go!"},    {TLauncherDlg::kIdViewSnapshots, "View Snapshots"},
+        {TLauncherDlg::kIdHelp, "Help"}, {TLauncherDlg::kIdInternetFeatures, "Internet Features"},
+        {TLauncherDlg::kIdQuit, "Quit"},
+    };
+    for (const auto& [id, label] : buttons) {
+      auto* button = dynamic_cast<TIconButton*>(dialog->FindWindow(id));
+      ASSERT_NE(button, nullptr) << label;
+      EXPECT_EQ(button->GetLabel(), label);
+      EXPECT_TRUE(button->HasGlyph()) << label;
+      EXPECT_EQ(button->GlyphDisplaySize(), HalfDialogUnitsToPixels(dialog, 16, 16));
+      EXPECT_EQ(button->IsEnabled(), id != TLauncherDlg::kIdViewSnapshots) << label;
+    }
+
+    const std::pair<int, wxSize> pictures[] = {
+        {TLauncherDlg::kIdArtwork, {240, 285}},
+        {TLauncherDlg::kIdBanner, {133, 48}},
+        {TLauncherDlg::kIdLogo, {50, 48}},
+    };
+    for (const auto& [id, pixels] : pictures) {
+      auto* picture = dynamic_cast<TPictureStatic*>(dialog->FindWindow(id));
+      ASSERT_NE(picture, nullptr) << id;
+      EXPECT_EQ(picture->BitmapSize(), pixels);
+      EXPECT_EQ(picture->GetSize(), HalfDialogUnitsToPixels(dialog, pixels.x, pixels.y));
+    }
+    EXPECT_EQ(dialog->GetIcons().GetIconCount(), 3u);
+    dialog->EndModal(wxID_OK);
+  });
+  timer.StartOnce(300);
+
+  EXPECT_FALSE(App().InitInstance());
+  EXPECT_TRUE(inspected);
+  EXPECT_EQ(App().DisplayMode, 2);
+  EXPECT_EQ(StoredMode(), 2u);
+}
+
+TEST_F(LauncherDlgTest, GoStartsTheGameBesideTheLauncherWithTheChosenMode) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "soft"}, {1, "d3d"}, {2, "auto"}, {7, "auto"}, {-1, "auto"}};
+  for (const auto& [mode, word] : cases) {
+    SCOPED_TRACE(mode);
+    std::filesystem::remove(gameRecord);
+    App().DisplayMode = mode;
+    TLauncherDlg dialog(App(), launcherFolder);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    dialog.Show();
+    Go(dialog);
+    const std::vector<std::string> expected = {Canonical(launcherFolder), launcherFolder + "/Pellmoor",
+                                               "-Vid", word, "-MustBeHere"};
+    EXPECT_EQ(GameRecord(), expected);
+    App().InstanceBlock().Release();
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LauncherDlgTest, TheGameIsFoundBesideTheLauncherNotInTheCurrentFolder) {
+  const auto saved = std::filesystem::current_path();
+  std::filesystem::create_directories(dir / "elsewhere");
+  std::filesystem::current_path(dir / "elsewhere");
+  TLauncherDlg dialog(App(), launcherFolder);
+  ASSERT_TRUE(dialog.OnInitDialog());
+  Go(dialog);
+  std::filesystem::current_path(saved);
+  ASSERT_EQ(GameRecord().size(), 5u);
+  EXPECT_EQ(GameRecord()[0], Canonical(launcherFolder));
+}
+
+TEST_F(LauncherDlgTest, ExitCodeMessages) {
+  struct Case {
+    int code;
+    const char* text;
+  } cases[] = {{1, kInvalidConfiguration},
+               {2, kNoDirect3D},
+               {0, nullptr},
+               {3, nullptr},
+               {4, nullptr},
+               {5, nullptr},
+               {-1, nullptr},
+               {137, nullptr},
+               {259, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    boxes.clear();
+    ShowGameExitMessage(c.code);
+    if (!c.text) {
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.text);
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_TRUE(boxes[0].style & wxICON_ERROR);
+    EXPECT_EQ(boxes[0].owner, nullptr);
+  }
+}
+
+TEST_F(LauncherDlgTest, TheGamesEndIsReportedAtTheNextPoll) {
+  struct Case {
+    int code;
+    const char* text;
+  } cases[] = {{2, kNoDirect3D}, {1, kInvalidConfiguration}, {4, nullptr}, {-SIGSEGV, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    boxes.clear();
+    GameEnds(c.code);
+    TLauncherDlg dialog(App(), launcherFolder);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    dialog.Show();
+    Go(dialog);
+    EXPECT_TRUE(dialog.IsEnabled());
+    EXPECT_FALSE(wxIsBusy());
+    if (c.text) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, c.text);
+    } else {
+      EXPECT_TRUE(boxes.empty());
+    }
+    App().InstanceBlock().Release();
+  }
+}
+
+TEST_F(LauncherDlgTest, WhileTheGameRunsTheDialogIsDisabledButStillAnswers) {
+  GameEnds(0, 2500);
+  TLauncherDlg dialog(App(), launcherFolder);
+  ASSERT_TRUE(dialog.OnInitDialog());
+  dialog.Show();
+  Click(dialog, TLauncherDlg::kIdGo);
+  ASSERT_TRUE(dialog.IsWaitingForGame());
+  EXPECT_FALSE(dialog.IsEnabled());
+  EXPECT_TRUE(wxIsBusy());
+
+  // Closing is refused until the game has ended and been reported.
+  dialog.Close();
+  RunFor(100ms);
+  EXPECT_TRUE(dialog.IsShown());
+
+  // A second launcher knocks; the dialog takes the knock while it waits.
+  TInstanceBlock second;
+  TInstanceChecker checker(second, runtime);
+  ASSERT_TRUE(checker.PreviousInstanceRunning());
+  checker.ActivatePreviousInstance();
+  RunFor(300ms);
+  EXPECT_TRUE(dialog.IsWaitingForGame());
+  EXPECT_FALSE(App().InstanceBlock().TakeActivation());  // already taken
+
+  EXPECT_TRUE(RunUntil([&] { return !dialog.IsWaitingForGame(); }));
+  EXPECT_TRUE(dialog.IsEnabled());
+  EXPECT_FALSE(wxIsBusy());
+  EXPECT_FALSE(dialog.FindWindow(TLauncherDlg::kIdViewSnapshots)->IsEnabled());
+}
+
+TEST_F(LauncherDlgTest, AGameThatCannotStartIsReportedAndTheDialogStaysUsable) {
+  std::filesystem::remove(launcherFolder + "/Pellmoor");
+  TLauncherDlg dialog(App(), launcherFolder);
+  ASSERT_TRUE(dialog.OnInitDialog());
+  dialog.Show();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Click(dialog, TLauncherDlg::kIdGo);
+    EXPECT_FALSE(dialog.IsWaitingForGame());
+    EXPECT_TRUE(dialog.IsEnabled());
+    EXPECT_FALSE(wxIsBusy());
+  }
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "Error spawning Quillfen.\n\nError ID: 2.");
+  EXPECT_EQ(boxes[0].caption, "Error");
+  EXPECT_TRUE(boxes[0].style & wxICON_ERROR);
+  EXPECT_EQ(boxes[0].owner, &dialog);
+}
+
+TEST_F(LauncherDlgTest, AnUnknownStoredModeShowsSoftwareButIsKeptUntilThePlayerChooses) {
+  App().RegistryKey().SetRegDword(kDisplayModeValue, 7);
+  App().DisplayMode = static_cast<int>(App().GetRegDword(kDisplayModeValue, 2));
+  TLauncherDlg dialog(App(), launcherFolder);
+  ASSERT_TRUE(dialog.OnInitDialog());
+  auto* combo = dynamic_cast<wxChoice*>(dialog.FindWindow(TLauncherDlg::kIdDisplayMode));
+  EXPECT_EQ(combo->GetSelection(), 0);
+  EXPECT_EQ(StoredMode(), 7u);
+  Go(dialog);
+  EXPECT_EQ(GameRecord().at(3), "auto");
+}
+
+TEST_F(LauncherDlgTest, ChoosingAModeStoresItAtOnceForTheNextStart) {
+  {
+    TLauncherDlg dialog(App(), launcherFolder);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    EXPECT_EQ(StoredMode(), std::nullopt);  // nothing is stored while the dialog starts
+    auto* combo = dynamic_cast<wxChoice*>(dialog.FindWindow(TLauncherDlg::kIdDisplayMode));
+    combo->SetSelection(1);
+    wxCommandEvent event(wxEVT_CHOICE, TLauncherDlg::kIdDisplayMode);
+    event.SetInt(1);
+    event.SetEventObject(combo);
+    combo->ProcessWindowEvent(event);
+    EXPECT_EQ(App().DisplayMode, 1);
+    EXPECT_EQ(StoredMode(), 1u);
+    Go(dialog);
+    EXPECT_EQ(GameRecord().at(3), "d3d");
+  }
+  App().InstanceBlock().Release();
+  App().DisplayMode = static_cast<int>(App().GetRegDword(kDisplayModeValue, 2));
+  TLauncherDlg next(App(), launcherFolder);
+  ASSERT_TRUE(next.OnInitDialog());
+  EXPECT_EQ(dynamic_cast<wxChoice*>(next.FindWindow(TLauncherDlg::kIdDisplayMode))->GetSelection(), 1);
+}
+
+TEST_F(LauncherDlgTest, HelpOpensTheHelpFileBesideTheLauncher) {
+  std::filesystem::create_directories(dir / "bin");
+  const std::string opened = dir / "opened";
+  WriteScript(dir / "bin/xdg-open", "echo \"$@\" >> '" + opened + "'\n");
+  setenv("PATH", (dir / "bin:/usr/bin:/bin").c_str(), 1);
+
+  TLauncherDlg dialog(App(), launcherFolder);
+  ASSERT_TRUE(dialog.OnInitDialog());
+  Click(dialog, TLauncherDlg::kIdHelp);  // no help file yet: nothing happens
+  RunFor(200ms);
+  EXPECT_FALSE(std::filesystem::exists(opened));
+
+  std::filesystem::create_directories(launcherFolder + "/Help");
+  WriteWholeFile(launcherFolder + "/Help/index.htm", "<html></html>");
+  Click(dialog, TLauncherDlg::kIdHelp);
+  EXPECT_TRUE(RunUntil([&] { return std::filesystem::exists(opened); }, 5000ms));
+  RunFor(100ms);
+  EXPECT_EQ(ReadWholeFile(opened), launcherFolder + "/Help/index.htm\n");
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LauncherDlgTest, QuitEndsWithOkAndEscapeOrClosingWithCancel) {
+  TLauncherDlg dialog(App(), launcherFolder);
+  ASSERT_TRUE(dialog.OnInitDialog());
+  dialog.Show();
+  Click(dialog, TLauncherDlg::kIdQuit);
+  EXPECT_FALSE(dialog.IsShown());
+  EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+
+  dialog.Show();
+  wxKeyEvent escape(wxEVT_CHAR_HOOK);
+  escape.m_keyCode = WXK_ESCAPE;
+  dialog.ProcessWindowEvent(escape);
+  EXPECT_FALSE(dialog.IsShown());
+  EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);
+
+  dialog.SetReturnCode(0);
+  dialog.Show();
+  dialog.Close();
+  EXPECT_FALSE(dialog.IsShown());
+  EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);
+
+  // The other two buttons do nothing.
+  dialog.Show();
+  Click(dialog, TLauncherDlg::kIdInternetFeatures);
+  Click(dialog, TLauncherDlg::kIdViewSnapshots);
+  RunFor(50ms);
+  EXPECT_TRUE(dialog.IsShown());
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LauncherDlgTest, TheDialogIsDrawn) {
+  TLauncherDlg dialog(App(), launcherFolder);
+  ASSERT_TRUE(dialog.OnInitDialog());
+  dialog.Show();
+  dialog.Raise();
+  RunFor(700ms);
+  const wxImage shot = Screenshot(dialog);
+  ASSERT_TRUE(shot.IsOk());
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < shot.GetHeight(); y += 2)
+    for (int x = 0; x < shot.GetWidth(); x += 2)
+      colours.insert(static_cast<std::uint32_t>(shot.GetRed(x, y)) << 16 | shot.GetGreen(x, y) << 8 |
+                     shot.GetBlue(x, y));
+  // Artwork, banner, logo, glyphs and text: far more than a blank window.
+  EXPECT_GT(colours.size(), 100u);
+
+  // The artwork sits at the top left, as painted.
+  const wxPoint at = dialog.FindWindow(TLauncherDlg::kIdArtwork)->GetPosition();
+  const wxSize size = dialog.FindWindow(TLauncherDlg::kIdArtwork)->GetSize();
+  const wxImage art = dynamic_cast<TPictureStatic*>(dialog.FindWindow(TLauncherDlg::kIdArtwork))
+                          ->Picture()
+                          .ToImage()
+                          .Scale(size.x, size.y, wxIMAGE_QUALITY_NEAREST);
+  const wxPoint probe(size.x / 2, size.y * 3 / 4);
+  EXPECT_EQ(shot.GetRed(at.x + probe.x, at.y + probe.y), art.GetRed(probe.x, probe.y));
+  EXPECT_EQ(shot.GetGreen(at.x + probe.x, at.y + probe.y), art.GetGreen(probe.x, probe.y));
+}
+
+}  // namespace

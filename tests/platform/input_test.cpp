@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/events.h"
+#include "platform/keyboard.h"
+#include "platform/messagequeue.h"
+#include "platform/mouse.h"
+#include "platform/scancodes.h"
+#include "platform/scriptedinput.h"
+
+namespace {
+
+struct KeyCall {
+  int scanCode;
+  int character;
+  bool operator==(const KeyCall&) const = default;
+};
+
+std::vector<KeyCall> keyCalls;
+
+void RecordKey(void* context, int scanCode, int character) {
+  static_cast<std::vector<KeyCall>*>(context)->push_back({scanCode, character});
+}
+
+void OtherKeyCallback(void*, int, int) {}
+
+std::vector<plat::Message> focusMessages;
+
+std::intptr_t FocusProc(plat::WindowHandle, std::uint32_t message, std::uintptr_t wParam,
+                        std::intptr_t lParam) {
+  focusMessages.push_back(plat::Message{nullptr, message, wParam, lParam, 0});
+  return 0;
+}
+
+// A window whose procedure runs a nested pump, as a modal wait inside a
+// dispatched message does.
+std::intptr_t NestedPumpProc(plat::WindowHandle, std::uint32_t message, std::uintptr_t, std::intptr_t) {
+  if (message == plat::MsgUser) {
+    plat::AdvanceClock(50);
+    plat::PumpEvents();
+  }
+  return 0;
+}
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::RestoreDisplay();
+    plat::ResetInput();
+    plat::UseVirtualClock(0);
+    keyCalls.clear();
+    focusMessages.clear();
+  }
+  void TearDown() override {
+    plat::SetFocusWindow(nullptr);
+    for (const char* name : {"InputFocus", "InputNested"}) {
+      while (plat::WindowHandle w = plat::FindWindowByClass(name)) plat::DestroyWindow(w);
+      plat::UnregisterWindowClass(name);
+    }
+    plat::ResetInput();
+    plat::UseRealClock();
+  }
+
+  std::vector<plat::Message> TakeFocusMessages() {
+    plat::DispatchWaitingMessages();
+    std::vector<plat::Message> result;
+    result.swap(focusMessages);
+    return result;
+  }
+};
+
+TEST_F(InputTest, ScriptedKeysArriveAsScanCodesWhenTheirTimeComes) {
+  plat::ScriptKeyDown(10, plat::ScanPageUp);
+  plat::ScriptKeyDown(10, plat::ScanInsert);
+  plat::ScriptKeyUp(30, plat::ScanPageUp);
+  EXPECT_EQ(plat::ScriptedInputPending(), 3u);
+
+  plat::PumpEvents();
+  EXPECT_FALSE(plat::IsKeyDown(0x49));  // not due yet
+
+  plat::AdvanceClock(10);
+  plat::PumpEvents();
+  EXPECT_TRUE(plat::IsKeyDown(0x49));
+  EXPECT_TRUE(plat::IsKeyDown(0x52));
+  EXPECT_EQ(plat::ScriptedInputPending(), 1u);
+
+  plat::AdvanceClock(20);
+  plat::PumpEvents();
+  EXPECT_FALSE(plat::IsKeyDown(0x49));
+  EXPECT_TRUE(plat::IsKeyDown(0x52));
+  EXPECT_EQ(plat::ScriptedInputPending(), 0u);
+}
+
+TEST_F(InputTest, KeyTableAnswersFalseOutsideItsRange) {
+  plat::ScriptKeyDown(0, plat::ScanEscape);
+  plat::PumpEvents();
+  EXPECT_TRUE(plat::IsKeyDown(0x01));
+  for (int code : {-1, 0, 128, 0x81, 1000}) EXPECT_FALSE(plat::IsKeyDown(code)) << code;
+}
+
+TEST_F(InputTest, EveryPumpNestedOrNotConsumesTheScript) {
+  ASSERT_TRUE(plat::RegisterWindowClass("InputNested", NestedPumpProc));
+  plat::WindowHandle w = plat::CreateWindow("InputNested", "");
+  ASSERT_TRUE(plat::PostMessage(w, plat::MsgUser, 0, 0));
+  plat::ScriptKeyDown(40, 0x19);
+  plat::Message m;
+  ASSERT_TRUE(plat::GetMessage(m));
+  EXPECT_FALSE(plat::IsKeyDown(0x19));
+  plat::DispatchMessage(m);  // the nested pump runs at time 50
+  EXPECT_TRUE(plat::IsKeyDown(0x19));
+  EXPECT_EQ(plat::ScriptedInputPending(), 0u);
+}
+
+TEST_F(InputTest, KeyCallbackGetsPressAndReleaseWithTheCharacter) {
+  plat::InstallKeyCallback(RecordKey, &keyCalls);
+  plat::ScriptKeyDown(0, 0x30);  // b
+  plat::ScriptKeyUp(1, 0x30);
+  plat::ScriptKeyDown(2, plat::ScanLeftShift);
+  plat::ScriptKeyDown(3, 0x30);  // B
+  plat::ScriptKeyUp(4, plat::ScanLeftShift);
+  plat::ScriptKeyUp(5, 0x30);  // released after Shift: still B
+  plat::ScriptKeyDown(6, plat::ScanEnter);
+  plat::ScriptKeyDown(7, plat::ScanUp);  // gives no character
+  plat::ScriptKeyDown(8, 0x1E, 0xE9);    // a key of another layout
+  for (int t = 0; t <= 8; ++t) {
+    plat::PumpEvents();
+    plat::AdvanceClock(1);
+  }
+  std::vector<KeyCall> expected = {
+      {0x30, 'b'}, {0xB0, 'b'}, {0x2A, 0}, {0x30, 'B'},  {0xAA, 0},
+      {0xB0, 'B'}, {0x1C, 13},  {0x48, 0}, {0x1E, 0xE9},
+  };
+  EXPECT_EQ(keyCalls, expected);
+}
+
+TEST_F(InputTest, RepeatedPressOfAHeldKeyChangesNothing) {
+  plat::InstallKeyCallback(RecordKey, &keyCalls);
+  plat::ScriptKeyDown(0, 0x1E);
+  plat::ScriptKeyDown(0, 0x1E);
+  plat::ScriptKeyUp(0, 0x1E);
+  plat::ScriptKeyUp(0, 0x1E);
+  plat::PumpEvents();
+  EXPECT_EQ(keyCalls, (std::vector<KeyCall>{{0x1E, 'a'}, {0x9E, 'a'}}));
+}
+
+TEST_F(InputTest, OneCallbackPerProcessAndOnlyItsOwnerRemovesIt) {
+  int other = 0;
+  plat::InstallKeyCallback(RecordKey, &keyCalls);
+  plat::RemoveKeyCallback(OtherKeyCallback, &other);  // not the installed one
+  plat::RemoveKeyCallback(RecordKey, &other);         // same function, other owner
+  plat::ScriptKeyDown(0, 0x1E);
+  plat::PumpEvents();
+  EXPECT_EQ(keyCalls.size(), 1u);
+
+  plat::InstallKeyCallback(OtherKeyCallback, &other);  // replaces the first
+  plat::ScriptKeyUp(0, 0x1E);
+  plat::PumpEvents();
+  EXPECT_EQ(keyCalls.size(), 1u);
+
+  plat::InstallKeyCallback(RecordKey, &keyCalls);
+  plat::RemoveKeyCallback(RecordKey, &keyCalls);
+  plat::ScriptKeyDown(0, 0x1E);
+  plat::PumpEvents();
+  EXPECT_EQ(keyCalls.size(), 1u);
+}
+
+TEST_F(InputTest, MouseButtonsAndPositionBecomeStateAndMessages) {
+  ASSERT_TRUE(plat::RegisterWindowClass("InputFocus", FocusProc));
+  plat::SetFocusWindow(plat::CreateWindow("InputFocus", ""));
+
+  plat::ScriptMouseMove(0, 100, 200);
+  plat::ScriptButtonDown(1, plat::MouseRight);
+  plat::ScriptButtonDown(2, plat::MouseLeft);
+  plat::ScriptButtonUp(3, plat::MouseRight);
+  plat::ScriptButtonUp(4, plat::MouseLeft);
+
+  struct Step {
+    int buttons;
+    std::uint32_t message;
+    std::uintptr_t wParam;
+  };
+  const Step steps[] = {
+      {0, plat::MsgMouseMove, 0},
+      {plat::MouseRight, plat::MsgRButtonDown, 2},
+      {plat::MouseLeft | plat::MouseRight, plat::MsgLButtonDown, 3},
+      {plat::MouseLeft, plat::MsgRButtonUp, 1},
+      {0, plat::MsgLButtonUp, 0},
+  };
+  for (const Step& step : steps) {
+    plat::PumpEvents();
+    EXPECT_EQ(plat::MouseButtons(), step.buttons);
+    auto messages = TakeFocusMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, step.message);
+    EXPECT_EQ(messages[0].wParam, step.wParam);
+    EXPECT_EQ(messages[0].lParam, plat::PackPoint(100, 200));
+    plat::AdvanceClock(1);
+  }
+  int x = 0, y = 0;
+  plat::GetCursorPosition(x, y);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 200);
+}
+
+TEST_F(InputTest, BothButtonsInOneEventGiveBothMessages) {
+  ASSERT_TRUE(plat::RegisterWindowClass("InputFocus", FocusProc));
+  plat::SetFocusWindow(plat::CreateWindow("InputFocus", ""));
+  plat::ScriptButtonDown(0, plat::MouseLeft | plat::MouseRight);
+  plat::PumpEvents();
+  EXPECT_EQ(plat::MouseButtons(), 3);
+  auto messages = TakeFocusMessages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].message, plat::MsgLButtonDown);
+  EXPECT_EQ(messages[1].message, plat::MsgRButtonDown);
+}
+
+TEST_F(InputTest, KeyMessagesCarryScanCodeAndCharacter) {
+  ASSERT_TRUE(plat::RegisterWindowClass("InputFocus", FocusProc));
+  plat::SetFocusWindow(plat::CreateWindow("InputFocus", ""));
+  plat::ScriptKeyDown(0, 0x19);
+  plat::ScriptKeyUp(0, 0x19);
+  plat::PumpEvents();
+  auto messages = TakeFocusMessages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].message, plat::MsgKeyDown);
+  EXPECT_EQ(messages[0].wParam, 0x19u);
+  EXPECT_EQ(messages[0].lParam, 'p');
+  EXPECT_EQ(messages[1].message, plat::MsgKeyUp);
+  EXPECT_EQ(messages[1].wParam, 0x19u);
+  EXPECT_EQ(messages[1].lParam, 'p');
+}
+
+TEST_F(InputTest, PositionStaysInsideTheLogicalScreen) {
+  struct Case {
+    int x, y, wantX, wantY;
+  };
+  const Case cases[] = {{700, 500, 639, 479}, {-5, -1, 0, 0}, {624, 464, 624, 464}, {0, 479, 0, 479}};
+  for (const Case& c : cases) {
+    plat::ScriptMouseMove(0, c.x, c.y);
+    plat::PumpEvents();
+    int x = 0, y = 0;
+    plat::GetCursorPosition(x, y);
+    EXPECT_EQ(x, c.wantX) << c.x;
+    EXPECT_EQ(y, c.wantY) << c.y;
+  }
+}
+
+TEST_F(InputTest, SetCursorPositionTakesEffectAtOnce) {
+  plat::SetCursorPosition(600, 200);
+  int x = 0, y = 0;
+  plat::GetCursorPosition(x, y);
+  EXPECT_EQ(x, 600);
+  EXPECT_EQ(y, 200);
+  plat::SetCursorPosition(9999, -3);
+  plat::GetCursorPosition(x, y);
+  EXPECT_EQ(x, 639);
+  EXPECT_EQ(y, 0);
+}
+
+TEST_F(InputTest, PositionFollowsTheDisplayModeSize) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  ASSERT_TRUE(plat::SetDisplayMode(320, 200, 8)) << plat::DisplayError();
+  plat::SetCursorPosition(600, 300);
+  int x = 0, y = 0;
+  plat::GetCursorPosition(x, y);
+  EXPECT_EQ(x, 319);
+  EXPECT_EQ(y, 199);
+  plat::RestoreDisplay();
+}
+
+TEST_F(InputTest, ScriptedEventsKeepTheirTimeOrderWhateverTheOrderQueued) {
+  plat::InstallKeyCallback(RecordKey, &keyCalls);
+  plat::ScriptKeyDown(20, 0x11);
+  plat::ScriptKeyDown(10, 0x10);
+  plat::ScriptKeyDown(20, 0x12);
+  std::uint32_t next = 0;
+  ASSERT_TRUE(plat::NextScriptedInputTime(next));
+  EXPECT_EQ(next, 10u);
+  plat::AdvanceClock(20);
+  plat::PumpEvents();
+  EXPECT_EQ(keyCalls, (std::vector<KeyCall>{{0x10, 'q'}, {0x11, 'w'}, {0x12, 'e'}}));
+  EXPECT_FALSE(plat::NextScriptedInputTime(next));
+}
+
+TEST_F(InputTest, ResetLetsGoOfEverything) {
+  plat::InstallKeyCallback(RecordKey, &keyCalls);
+  plat::ScriptKeyDown(0, 0x1E);
+  plat::ScriptButtonDown(0, plat::MouseLeft);
+  plat::ScriptKeyDown(100, 0x1F);
+  plat::PumpEvents();
+  plat::ResetInput();
+  EXPECT_FALSE(plat::IsKeyDown(0x1E));
+  EXPECT_EQ(plat::MouseButtons(), 0);
+  EXPECT_EQ(plat::ScriptedInputPending(), 0u);
+  plat::ScriptKeyDown(0, 0x20);
+  plat::PumpEvents();
+  EXPECT_EQ(keyCalls.size(), 1u);  // the callback is gone too
+}
+
+}  // namespace

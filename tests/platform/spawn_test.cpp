@@ -1,0 +1,163 @@
+#include "platform/spawn.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "launcher/temp_folder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+int WaitForExit(int pid) {
+  for (int i = 0; i < 2000; ++i) {
+    if (auto code = plat::PollExitCode(pid)) return *code;
+    std::this_thread::sleep_for(5ms);
+  }
+  ADD_FAILURE() << "process did not end";
+  return -1000;
+}
+
+class SpawnTest : public ::testing::Test {
+ protected:
+  TempFolder dir;
+};
+
+TEST_F(SpawnTest, PassesTheArgumentsVerbatimInTheFolderAsked) {
+  WriteScript(dir / "record",
+              "pwd > \"$0.out\"; for a in \"$@\"; do echo \"[$a]\" >> \"$0.out\"; done\n"
+              "exit 7\n");
+  const auto started = plat::SpawnProcess(
+      dir / "record", {dir / "record", "a b", "$(touch hacked)", ";", "*", ""}, dir.Path());
+  ASSERT_GT(started.pid, 0);
+  EXPECT_EQ(WaitForExit(started.pid), 7);
+  EXPECT_EQ(ReadWholeFile(dir / "record.out"), dir.Path() + "\n[a b]\n[$(touch hacked)]\n[;]\n[*]\n[]\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "hacked"));
+}
+
+TEST_F(SpawnTest, ReportsWhyAProgramCouldNotStart) {
+  struct Case {
+    std::string program, folder;
+    int error;
+  } cases[] = {
+      {dir / "missing", dir.Path(), ENOENT},
+      {"/bin/true", dir / "no-such-folder", ENOENT},
+      {dir.Path(), dir.Path(), EACCES},  // a folder is not a program
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    const auto started = plat::SpawnProcess(c.program, {c.program}, c.folder);
+    EXPECT_EQ(started.pid, -1);
+    EXPECT_EQ(started.error, c.error);
+  }
+}
+
+TEST_F(SpawnTest, APlainFileIsNotStarted) {
+  WriteWholeFile(dir / "data", "not a program");
+  const auto started = plat::SpawnProcess(dir / "data", {"data"}, dir.Path());
+  EXPECT_EQ(started.pid, -1);
+  EXPECT_EQ(started.error, EACCES);
+}
+
+TEST_F(SpawnTest, AProcessEndedByASignalReports128PlusTheSignal) {
+  WriteScript(dir / "die", "kill -9 $$\n");
+  const auto started = plat::SpawnProcess(dir / "die", {"die"}, dir.Path());
+  ASSERT_GT(started.pid, 0);
+  EXPECT_EQ(WaitForExit(started.pid), 128 + 9);
+}
+
+TEST_F(SpawnTest, AProcessStillRunningHasNoExitCodeYet) {
+  WriteScript(dir / "slow", "sleep 1\nexit 3\n");
+  const auto started = plat::SpawnProcess(dir / "slow", {"slow"}, dir.Path());
+  ASSERT_GT(started.pid, 0);
+  EXPECT_FALSE(plat::PollExitCode(started.pid));
+  EXPECT_EQ(WaitForExit(started.pid), 3);
+}
+
+TEST_F(SpawnTest, TheChildInheritsNoOpenFilesOfTheParent) {
+  const int fd = open((dir / "held").c_str(), O_CREAT | O_WRONLY, 0600);  // no close-on-exec
+  ASSERT_GE(fd, 3);
+  WriteScript(dir / "probe", "if [ -e /proc/self/fd/$1 ]; then exit 1; fi\nexit 0\n");
+  const auto started = plat::SpawnProcess(dir / "probe", {"probe", std::to_string(fd)}, dir.Path());
+  close(fd);
+  ASSERT_GT(started.pid, 0);
+  EXPECT_EQ(WaitForExit(started.pid), 0);
+}
+
+class PathTest : public SpawnTest {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("PATH");
+    saved = old ? old : "";
+    savedCwd = std::filesystem::current_path();
+  }
+  void TearDown() override {
+    setenv("PATH", saved.c_str(), 1);
+    std::filesystem::current_path(savedCwd);
+  }
+  std::string saved;
+  std::filesystem::path savedCwd;
+};
+
+TEST_F(PathTest, FindsOnlyExecutableFilesInAbsoluteFolders) {
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::create_directories(dir / "other");
+  WriteScript(dir / "bin/tool", "exit 0\n");
+  WriteWholeFile(dir / "other/tool", "not executable");
+  WriteScript(dir / "other/tool2", "exit 0\n");
+
+  setenv("PATH", (dir / "other" + ":" + dir / "bin").c_str(), 1);
+  EXPECT_EQ(plat::FindProgramOnPath("tool"), dir / "bin/tool");
+  EXPECT_EQ(plat::FindProgramOnPath("tool2"), dir / "other/tool2");
+  EXPECT_EQ(plat::FindProgramOnPath("absent"), "");
+  EXPECT_EQ(plat::FindProgramOnPath("bin/tool"), "");
+  EXPECT_EQ(plat::FindProgramOnPath(""), "");
+
+  // A relative entry would depend on the current folder: never used.
+  setenv("PATH", "bin:.", 1);
+  ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+  EXPECT_EQ(plat::FindProgramOnPath("tool"), "");
+}
+
+TEST_F(SpawnTest, LaunchDetachedTellsSuccessFailureAndStillRunning) {
+  WriteScript(dir / "ok", "exit 0\n");
+  WriteScript(dir / "fails", "exit 4\n");
+  WriteScript(dir / "stays", "sleep 3\n");
+  WriteScript(dir / "args", "printf '%s|' \"$@\" > \"$0.out\"\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::chrono::milliseconds wait;
+    plat::LaunchOutcome outcome;
+  } cases[] = {
+      {{dir / "ok"}, 5000ms, plat::LaunchOutcome::Succeeded},
+      {{dir / "fails"}, 5000ms, plat::LaunchOutcome::Failed},
+      {{dir / "stays"}, 100ms, plat::LaunchOutcome::StillRunning},
+      {{dir / "missing"}, 100ms, plat::LaunchOutcome::Failed},
+      {{"ok"}, 100ms, plat::LaunchOutcome::Failed},  // not a full path
+      {{}, 100ms, plat::LaunchOutcome::Failed},
+      {{dir / "args", "-x", "a b"}, 5000ms, plat::LaunchOutcome::Succeeded},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+    EXPECT_EQ(plat::LaunchDetached(c.args, c.wait), c.outcome);
+  }
+  EXPECT_EQ(ReadWholeFile(dir / "args.out"), "-x|a b|");
+}
+
+TEST_F(SpawnTest, LaunchDetachedLeavesNoChildBehind) {
+  WriteScript(dir / "stays", "sleep 1\n");
+  ASSERT_EQ(plat::LaunchDetached({dir / "stays"}, 0ms), plat::LaunchOutcome::StillRunning);
+  // The program runs on, but it is not this process's child to collect.
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
+}  // namespace

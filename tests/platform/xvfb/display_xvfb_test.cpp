@@ -1,0 +1,210 @@
+// The display in a real window on an X server (run under xvfb-run): the
+// picture the X server holds for the window is read back with XGetImage and
+// compared with the front buffer through the palette; the pointer moved by
+// the X server arrives in logical coordinates.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/displayfeed.h"
+#include "platform/events.h"
+#include "platform/letterbox.h"
+#include "platform/mouse.h"
+
+// Xlib last: its macros (None, Bool, ...) clash with names in the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+std::uint8_t PatternAt(int x, int y) {
+  return static_cast<std::uint8_t>(((x / 5) * 3 + (y / 3) * 7) ^ (x & 1 ? 0x55 : 0) ^ (y & 1 ? 0x0F : 0));
+}
+
+std::array<std::uint8_t, 768> TestPalette() {
+  std::array<std::uint8_t, 768> p{};
+  for (int i = 0; i < 256; ++i) {
+    p[static_cast<std::size_t>(i) * 3] = static_cast<std::uint8_t>((i * 73) & 255);
+    p[static_cast<std::size_t>(i) * 3 + 1] = static_cast<std::uint8_t>(i);
+    p[static_cast<std::size_t>(i) * 3 + 2] = static_cast<std::uint8_t>(255 - i);
+  }
+  return p;
+}
+
+class XvfbDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr) << "no X server: run this test under xvfb-run";
+    palette = TestPalette();
+    ASSERT_TRUE(plat::SetDisplayMode(640, 480, 8)) << plat::DisplayError();
+    ASSERT_TRUE(plat::DisplayHasWindow());
+    plat::SetDisplayPalette(palette.data());
+    plat::PixelBuffer front = plat::LockFrontBuffer();
+    ASSERT_TRUE(front);
+    for (int y = 0; y < 480; ++y)
+      for (int xx = 0; xx < 640; ++xx) front.pixels[y * front.pitch + xx] = PatternAt(xx, y);
+    ASSERT_TRUE(plat::UnlockFrontBuffer());
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(plat::displayfeed::WindowId());
+    ASSERT_NE(sdlWindow, nullptr);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(sdlWindow, &info));
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    window = info.info.x11.window;
+  }
+  void TearDown() override {
+    plat::RestoreDisplay();
+    if (x) XCloseDisplay(x);
+  }
+
+  std::uint32_t Colour(int index) const {
+    auto i = static_cast<std::size_t>(index) * 3;
+    return std::uint32_t{palette[i]} << 16 | std::uint32_t{palette[i + 1]} << 8 | palette[i + 2];
+  }
+
+  // What the X server holds for the window's area, as 0x00RRGGBB.
+  bool Screenshot(std::vector<std::uint32_t>& pixels, int& width, int& height) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(x, window, &attributes) || attributes.map_state != IsViewable) return false;
+    width = attributes.width;
+    height = attributes.height;
+    XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (!image) return false;
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+      for (int xx = 0; xx < width; ++xx) {
+        unsigned long p = XGetPixel(image, xx, y);
+        std::uint32_t r =
+            static_cast<std::uint32_t>((p & image->red_mask) >> __builtin_ctzl(image->red_mask));
+        std::uint32_t g =
+            static_cast<std::uint32_t>((p & image->green_mask) >> __builtin_ctzl(image->green_mask));
+        std::uint32_t b =
+            static_cast<std::uint32_t>((p & image->blue_mask) >> __builtin_ctzl(image->blue_mask));
+        pixels[static_cast<std::size_t>(y * width + xx)] = r << 16 | g << 8 | b;
+      }
+    XDestroyImage(image);
+    return true;
+  }
+
+  // Shows the display again and again until the X server's picture passes the
+  // check or the time is up; the window manager-less server maps and resizes
+  // windows asynchronously. Returns the last mismatch text ("" on success).
+  std::string ShowUntil(
+      const std::function<std::string(const std::vector<std::uint32_t>&, int, int)>& check) {
+    std::string why = "the window never became viewable";
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      plat::displayfeed::MarkChanged();
+      plat::PumpEvents();
+      XSync(x, False);
+      std::vector<std::uint32_t> pixels;
+      int w = 0, h = 0;
+      if (Screenshot(pixels, w, h)) {
+        why = check(pixels, w, h);
+        if (why.empty()) return why;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return why;
+  }
+
+  Display* x = nullptr;
+  ::Window window = 0;
+  std::array<std::uint8_t, 768> palette;
+};
+
+std::string Where(int xx, int y, std::uint32_t got, std::uint32_t want) {
+  char text[96];
+  std::snprintf(text, sizeof text, "at %d,%d: got %06x, want %06x", xx, y, got, want);
+  return text;
+}
+
+TEST_F(XvfbDisplayTest, WindowShowsTheFrontBufferScaledByAWholeFactor) {
+  // 1600 x 1200 screen: 90 % of it fits the picture twice.
+  std::string why = ShowUntil([&](const std::vector<std::uint32_t>& pixels, int w, int h) -> std::string {
+    if (w != 1280 || h != 960) return "window is " + std::to_string(w) + "x" + std::to_string(h);
+    for (int y = 0; y < h; ++y)
+      for (int xx = 0; xx < w; ++xx) {
+        std::uint32_t want = Colour(PatternAt(xx / 2, y / 2));
+        std::uint32_t got = pixels[static_cast<std::size_t>(y * w + xx)];
+        if (got != want) return Where(xx, y, got, want);
+      }
+    return "";
+  });
+  EXPECT_EQ(why, "");
+
+  // The renderer's own read-back agrees.
+  std::vector<std::uint32_t> readBack;
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::ReadWindowPixels(readBack, w, h));
+  ASSERT_EQ(w, 1280);
+  ASSERT_EQ(h, 960);
+  for (int y = 0; y < h; y += 7)
+    for (int xx = 0; xx < w; xx += 3)
+      ASSERT_EQ(readBack[static_cast<std::size_t>(y * w + xx)], Colour(PatternAt(xx / 2, y / 2)))
+          << xx << "," << y;
+}
+
+TEST_F(XvfbDisplayTest, ResizedWindowKeepsTheAspectWithBlackBars) {
+  SDL_Window* sdlWindow = SDL_GetWindowFromID(plat::displayfeed::WindowId());
+  SDL_SetWindowSize(sdlWindow, 1000, 600);
+  // Logical pixel under an output pixel, both by its left edge and by its
+  // centre; checked only where the two agree, since scalers differ on which
+  // of them they sample at a non-whole factor.
+  std::string why = ShowUntil([&](const std::vector<std::uint32_t>& pixels, int w, int h) -> std::string {
+    if (w != 1000 || h != 600) return "window is " + std::to_string(w) + "x" + std::to_string(h);
+    plat::ScreenRect box = plat::LetterboxRect(w, h, 640, 480);
+    for (int y = 0; y < h; ++y)
+      for (int xx = 0; xx < w; ++xx) {
+        std::uint32_t got = pixels[static_cast<std::size_t>(y * w + xx)];
+        if (xx < box.x || xx >= box.x + box.width) {
+          if (got != 0) return "bar " + Where(xx, y, got, 0);
+          continue;
+        }
+        int lx0 = (xx - box.x) * 640 / box.width, ly0 = y * 480 / box.height;
+        int lx1 = ((xx - box.x) * 2 + 1) * 640 / (box.width * 2), ly1 = (y * 2 + 1) * 480 / (box.height * 2);
+        if (lx0 != lx1 || ly0 != ly1) continue;
+        std::uint32_t want = Colour(PatternAt(lx0, ly0));
+        if (got != want) return Where(xx, y, got, want);
+      }
+    return "";
+  });
+  EXPECT_EQ(why, "");
+}
+
+TEST_F(XvfbDisplayTest, PointerArrivesInLogicalCoordinates) {
+  ASSERT_EQ(ShowUntil([](const std::vector<std::uint32_t>&, int w, int) -> std::string {
+              return w == 1280 ? "" : "not yet at its size";
+            }),
+            "");
+  struct Case {
+    int windowX, windowY, wantX, wantY;
+  };
+  const Case cases[] = {{200, 100, 100, 50}, {1279, 959, 639, 479}, {3, 5, 1, 2}};
+  for (const Case& c : cases) {
+    XWarpPointer(x, 0, window, 0, 0, 0, 0, c.windowX, c.windowY);
+    XSync(x, False);
+    int lx = -1, ly = -1;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      plat::PumpEvents();
+      plat::GetCursorPosition(lx, ly);
+      if (lx == c.wantX && ly == c.wantY) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(lx, c.wantX) << c.windowX;
+    EXPECT_EQ(ly, c.wantY) << c.windowY;
+  }
+}
+
+}  // namespace
