@@ -4,6 +4,8 @@
 // End hands the line to DebugOutputCallback, which decides where it goes.
 // A FatalLog line ends the process inside the callback.
 
+#include <concepts>
+
 #include "base/initter.h"
 #include "base/tstring.h"
 
@@ -20,6 +22,15 @@ class TDebugger {
   TDebugger& Begin(const char* file, int lineNumber);
   TDebugger& Append(const char* text);
   TDebugger& Append(const TString& text);
+  // Text holders of the libraries above this one (the engine's string) that
+  // give their text through GetText().
+  template <class T>
+    requires requires(const T& holder) {
+      { holder.GetText() } -> std::convertible_to<const char*>;
+    }
+  TDebugger& Append(const T& text) {
+    return Append(static_cast<const char*>(text.GetText()));
+  }
   TDebugger& Append(char c);
   TDebugger& Append(int value);
   TDebugger& Append(unsigned int value);

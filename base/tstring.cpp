@@ -2,7 +2,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -262,7 +264,9 @@ void TString::Resize(int n) {
 TString TString::Left(int n) const {
   const int length = data->length;
   if (n == 0 || length == 0) return TString();
-  if (n >= length || -n >= length) return *this;
+  // Counts are compared with -length rather than negated, so that the most
+  // negative int is a count like any other.
+  if (n >= length || n <= -length) return *this;
   TString result;
   const int count = n > 0 ? n : length + n;
   std::memcpy(result.GetBuffer(count + 1), data->Text(), count);
@@ -274,7 +278,7 @@ TString TString::Left(int n) const {
 TString TString::Right(int n) const {
   const int length = data->length;
   if (n == 0 || length == 0) return TString();
-  if (n >= length || -n >= length) return *this;
+  if (n >= length || n <= -length) return *this;
   const int count = n > 0 ? n : length + n;
   return TString(data->Text() + length - count);
 }
@@ -294,7 +298,7 @@ void TString::Truncate(int n) {
 void TString::DeleteLeft(int n) {
   const int length = data->length;
   if (n == 0 || length == 0) return;
-  if (n >= length || -n >= length) {
+  if (n >= length || n <= -length) {
     Clear();
     return;
   }
@@ -307,7 +311,7 @@ void TString::DeleteLeft(int n) {
 void TString::DeleteRight(int n) {
   const int length = data->length;
   if (n == 0 || length == 0) return;
-  if (n >= length || -n >= length) {
+  if (n >= length || n <= -length) {
     Clear();
     return;
   }
@@ -395,7 +399,10 @@ bool TString::ToInt(int& out) const {
   trimmed.Trim();
   const char first = trimmed[0];
   if (!std::isdigit(static_cast<unsigned char>(first)) && first != '-') return false;
-  out = std::atoi(trimmed.GetText());
+  // A number out of the int range gives the nearest end of it, as a 32-bit
+  // atoi does; long is wider here and would otherwise be cut to its low bits.
+  const long value = std::strtol(trimmed.GetText(), nullptr, 10);
+  out = static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
   return true;
 }
 

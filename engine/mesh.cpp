@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -109,7 +109,8 @@ int TMesh::VertexIndex(const TMeshVertex* vertex) const {
   const auto address = reinterpret_cast<std::uintptr_t>(vertex);
   if (!vertex || !base || address < base) return -1;
   const std::uintptr_t offset = address - base;
-  if (offset % sizeof(TMeshVertex) != 0 || offset / sizeof(TMeshVertex) >= static_cast<std::uintptr_t>(vertexCount)) {
+  if (offset % sizeof(TMeshVertex) != 0 ||
+      offset / sizeof(TMeshVertex) >= static_cast<std::uintptr_t>(vertexCount)) {
     return -1;
   }
   return static_cast<int>(offset / sizeof(TMeshVertex));
@@ -161,7 +162,7 @@ void TMesh::ComputeMeshBounds() {
   bounds.radius = radius;
 }
 
-std::unique_ptr<TMaterial*[]> TMesh::GetMaterials() const {
+std::unique_ptr<TMaterial* []> TMesh::GetMaterials() const {
   std::vector<TMaterial*> distinct;
   for (int p = 0; p < polygonCount; ++p) {
     TMaterial* material = polygons[p].material;
@@ -299,7 +300,8 @@ void TMesh::DrawFaceNormals(TRenderDevice* device, const TVector3& colour, float
     }
     if (n == 0) continue;
     centre /= static_cast<float>(n);
-    TDeviceVertex line[2] = {LineVertex(centre, colour), LineVertex(centre + polygon.faceNormal * length, colour)};
+    TDeviceVertex line[2] = {LineVertex(centre, colour),
+                             LineVertex(centre + polygon.faceNormal * length, colour)};
     device->DrawLineList(line, 2);
   }
 }

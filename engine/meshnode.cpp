@@ -42,7 +42,8 @@ void TMeshNode::AddLights(TRenderDevice* device) const {
   const TVector3& here = worldMatrix[3];
   for (TSceneNode* node = scene->lightList; node; node = node->listLink) {
     if (node->kind != kNodeLight || (node->lightGroupMask & lightGroupMask) == 0) continue;
-    if (node->bounds.IsFinite() && !(node->worldMatrix[3].DistanceTo(here) < node->bounds.radius + bounds.radius)) {
+    if (node->bounds.IsFinite() &&
+        !(node->worldMatrix[3].DistanceTo(here) < node->bounds.radius + bounds.radius)) {
       continue;
     }
     device->AddLight(static_cast<TLight*>(node));

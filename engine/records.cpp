@@ -63,7 +63,8 @@ bool EnterRecord(TTagReader& reader) {
 template <class T>
 bool InList(const TPtrArray<T>& list, std::int32_t index, const char* what) {
   if (index >= 0 && static_cast<std::uint32_t>(index) < list.GetCount()) return true;
-  TInfoLine{what}(" index ")(static_cast<int>(index))(" is not in the file's list of ")(list.GetCount())(", skipped");
+  TInfoLine{what}(" index ")(static_cast<int>(index))(" is not in the file's list of ")(list.GetCount())(
+      ", skipped");
   return false;
 }
 
@@ -182,8 +183,9 @@ TMeshNode* ReadMesh(TTagReader& reader, TPtrArray<TMeshNode>& meshes, const TPtr
         hasIndex = true;
         index = value;
       }
-    } else if (id == Id(MESH_NAME) || id == Id(MESH_LOC) || id == Id(MESH_MATRIXX) || id == Id(MESH_MATRIXY) ||
-               id == Id(MESH_MATRIXZ) || id == Id(MESH_VERT) || id == Id(MESH_POLY)) {
+    } else if (id == Id(MESH_NAME) || id == Id(MESH_LOC) || id == Id(MESH_MATRIXX) ||
+               id == Id(MESH_MATRIXY) || id == Id(MESH_MATRIXZ) || id == Id(MESH_VERT) ||
+               id == Id(MESH_POLY)) {
       if (!node) {
         TInfoLine("Mesh record: key ")(id)(" before the vertex and polygon counts, skipped");
         reader.Skip();
@@ -288,6 +290,10 @@ std::unique_ptr<TKitImage> ReadBitmap(TTagReader& reader) {
 
 void ReadBitmapInto(TTagReader& reader, TKitImage& image) {
   if (!EnterRecord(reader)) return;
+  // An honest record carries all its pixels, so a size whose pixels would
+  // not fit in the record is damaged: it must not make the image allocate
+  // more than the file holds.
+  const std::uint64_t recordLength = reader.GetLength();
   std::int32_t width = 0, height = 0;
   bool haveWidth = false, haveHeight = false;
   while (reader.Next()) {
@@ -304,7 +310,9 @@ void ReadBitmapInto(TTagReader& reader, TKitImage& image) {
       } else if (!plat::IsKitPixelType(type)) {
         TInfoLine("Bitmap record: unknown pixel type ")(static_cast<int>(type))(", skipped");
       } else if (width < 1 || height < 1 || width > plat::kKitMaxSide || height > plat::kKitMaxSide ||
-                 std::int64_t{width} * height > plat::kKitMaxPixels) {
+                 std::int64_t{width} * height > plat::kKitMaxPixels ||
+                 std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(plat::KitBytesPerPixel(type)) >
+                     recordLength) {
         TInfoLine("Bitmap record: size ")(static_cast<int>(width))(" x ")(static_cast<int>(height))(
             " out of range, skipped");
       } else if (!image.Create(width, height, type)) {
@@ -334,7 +342,8 @@ void ReadBitmapInto(TTagReader& reader, TKitImage& image) {
         TInfoLine("Bitmap record: palette for an image without one, skipped");
       } else {
         const std::uint32_t n = std::min<std::uint32_t>(reader.GetLength(), 768);
-        if (reader.GetLength() > 768) TInfoLine("Bitmap record: palette larger than 768 bytes, the rest skipped");
+        if (reader.GetLength() > 768)
+          TInfoLine("Bitmap record: palette larger than 768 bytes, the rest skipped");
         reader.Read(image.Palette(), n);
       }
       reader.Skip();
@@ -369,7 +378,8 @@ std::unique_ptr<TTexture> ReadTexture(TTagReader& reader) {
     TInfoLine("Texture record without a picture refused: ")(name);
     return nullptr;
   }
-  return std::make_unique<TTexture>(*image, name.GetText(), image->PixelType(), static_cast<std::uint32_t>(flags));
+  return std::make_unique<TTexture>(*image, name.GetText(), image->PixelType(),
+                                    static_cast<std::uint32_t>(flags));
 }
 
 std::unique_ptr<TMultiMaterial> ReadMultiMaterial(TTagReader& reader, const TPtrArray<TMaterial>& materials) {
@@ -446,7 +456,8 @@ void WritePolygon(TTagWriter& writer, int id, const TPolygon& polygon, const TMe
   writer.EndChunk();
 }
 
-void WriteMesh(TTagWriter& writer, int id, const TMeshNode& node, int index, const TPtrArray<TMaterial>& materials) {
+void WriteMesh(TTagWriter& writer, int id, const TMeshNode& node, int index,
+               const TPtrArray<TMaterial>& materials) {
   const TMesh& mesh = *node.mesh;
   writer.BeginChunk(static_cast<std::uint32_t>(id) | TagTypeRaw);
   writer.WriteInt(Id(MESH_NUMPOLYS), mesh.polygonCount);
@@ -458,11 +469,13 @@ void WriteMesh(TTagWriter& writer, int id, const TMeshNode& node, int index, con
   WriteVector3(writer, Id(MESH_MATRIXY), node.localRotation[1]);
   WriteVector3(writer, Id(MESH_MATRIXZ), node.localRotation[2]);
   for (int v = 0; v < mesh.vertexCount; ++v) WriteVertex(writer, Id(MESH_VERT), mesh.vertices[v]);
-  for (int p = 0; p < mesh.polygonCount; ++p) WritePolygon(writer, Id(MESH_POLY), mesh.polygons[p], node, materials);
+  for (int p = 0; p < mesh.polygonCount; ++p)
+    WritePolygon(writer, Id(MESH_POLY), mesh.polygons[p], node, materials);
   writer.EndChunk();
 }
 
-void WriteMaterial(TTagWriter& writer, int id, const TMaterial& material, const TPtrArray<TTexture>& textures) {
+void WriteMaterial(TTagWriter& writer, int id, const TMaterial& material,
+                   const TPtrArray<TTexture>& textures) {
   writer.BeginChunk(static_cast<std::uint32_t>(id) | TagTypeRaw);
   writer.WriteString(Id(MAT_NAME), TString(material.name.GetText()));
   WriteVector3(writer, Id(MAT_COLOR), material.color);
@@ -472,8 +485,10 @@ void WriteMaterial(TTagWriter& writer, int id, const TMaterial& material, const 
   writer.WriteInt(Id(MAT_BLENDDST), material.blendDst);
   writer.WriteFloat(Id(MAT_ALPHA), material.alpha);
   writer.WriteInt(Id(MAT_FLAGS), static_cast<std::int32_t>(material.flags));
-  if (const int index = IndexOf(textures, material.texture); index >= 0) writer.WriteInt(Id(MAT_TEXINDEX1), index);
-  if (const int index = IndexOf(textures, material.texture2); index >= 0) writer.WriteInt(Id(MAT_TEXINDEX2), index);
+  if (const int index = IndexOf(textures, material.texture); index >= 0)
+    writer.WriteInt(Id(MAT_TEXINDEX1), index);
+  if (const int index = IndexOf(textures, material.texture2); index >= 0)
+    writer.WriteInt(Id(MAT_TEXINDEX2), index);
   writer.EndChunk();
 }
 
@@ -484,7 +499,8 @@ void WriteBitmap(TTagWriter& writer, int id, const TKitImage& image) {
   writer.WriteInt(Id(BITMAP_FORMAT), image.PixelType());
   writer.BeginChunk(RawTag(BITMAP_DATA));
   if (image.Pixels()) {
-    const std::size_t rowBytes = static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.BytesPerPixel());
+    const std::size_t rowBytes =
+        static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.BytesPerPixel());
     for (int y = 0; y < image.Height(); ++y) writer.Append(image.Row(y), rowBytes);
   }
   writer.EndChunk();

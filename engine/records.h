@@ -75,8 +75,10 @@ void WriteVector3(TTagWriter& writer, int id, const TVector3& v);
 void WriteVertex(TTagWriter& writer, int id, const TMeshVertex& vertex);
 void WritePolygon(TTagWriter& writer, int id, const TPolygon& polygon, const TMeshNode& node,
                   const TPtrArray<TMaterial>& materials);
-void WriteMesh(TTagWriter& writer, int id, const TMeshNode& node, int index, const TPtrArray<TMaterial>& materials);
-void WriteMaterial(TTagWriter& writer, int id, const TMaterial& material, const TPtrArray<TTexture>& textures);
+void WriteMesh(TTagWriter& writer, int id, const TMeshNode& node, int index,
+               const TPtrArray<TMaterial>& materials);
+void WriteMaterial(TTagWriter& writer, int id, const TMaterial& material,
+                   const TPtrArray<TTexture>& textures);
 // Level 0 of the image, and its palette when it has one.
 void WriteBitmap(TTagWriter& writer, int id, const TKitImage& image);
 // The name, the flags without kTextureMipmaps, and level 0 of the picture.

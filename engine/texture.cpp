@@ -12,7 +12,7 @@ namespace {
 
 // (4^(e+1) - 1) / 3 pixels: level 0 of side 2^e and every level below it.
 // The last entry belongs to no texture: sides stop at 2^kMaxSizeExponent.
-constexpr int kMipmappedPixels[TTexture::kMaxSizeExponent + 2] = {1,    5,     21,    85,    341,
+constexpr int kMipmappedPixels[TTexture::kMaxSizeExponent + 2] = {1,    5,    21,    85,    341,
                                                                   1365, 5461, 21845, 87381, 349525};
 
 // The largest power of two from 1 to 256 that is not above a; 0 below 1.
@@ -99,7 +99,8 @@ void TTexture::BuildMipmaps() {
 void TTexture::BuildPaletteMipmaps() {
   const int side = 1 << sizeExponent;
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(kMipmappedPixels[sizeExponent]));
-  for (int y = 0; y < side; ++y) std::memcpy(buffer.data() + y * side, Row(y), static_cast<std::size_t>(side));
+  for (int y = 0; y < side; ++y)
+    std::memcpy(buffer.data() + y * side, Row(y), static_cast<std::size_t>(side));
   const std::uint8_t* pal = Palette();
   std::size_t out = static_cast<std::size_t>(side) * side;
   for (int k = 1; (side >> k) >= 1; ++k) {
@@ -145,7 +146,8 @@ void TTexture::BuildTrueColourMipmaps() {
       for (int x = 0; x < n; ++x) {
         int sum[4] = {0, 0, 0, 0};
         for (int by = 0; by < d; ++by) {
-          const std::uint8_t* p = buffer.data() + (y * d + by) * rowBytes + static_cast<std::size_t>(x) * d * 4;
+          const std::uint8_t* p =
+              buffer.data() + (y * d + by) * rowBytes + static_cast<std::size_t>(x) * d * 4;
           for (int bx = 0; bx < d * 4; bx += 4) {
             for (int c = 0; c < 4; ++c) sum[c] += p[bx + c];
           }

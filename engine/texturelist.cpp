@@ -78,7 +78,7 @@ void TTextureList::UploadAll(TRenderDevice* device) {
   }
 }
 
-std::unique_ptr<TTexture*[]> TTextureList::ToArray() const {
+std::unique_ptr<TTexture* []> TTextureList::ToArray() const {
   if (count == 0) return nullptr;
   std::unique_ptr<TTexture*[]> array(new TTexture*[static_cast<std::size_t>(count) + 1]);
   int i = 0;

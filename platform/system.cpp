@@ -1,6 +1,7 @@
 #include "platform/system.h"
 
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <limits>
@@ -114,5 +115,7 @@ std::string DescribeOs() {
   if (!ReadOsVersion(version)) return "Unknown OS";
   return version.name + " " + version.release + " " + version.version + " " + version.machine;
 }
+
+int CurrentProcessId() { return static_cast<int>(::getpid()); }
 
 }  // namespace plat

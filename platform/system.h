@@ -45,4 +45,7 @@ bool ReadOsVersion(OsVersion& version);
 // ... x86_64"), or "Unknown OS" when uname fails.
 std::string DescribeOs();
 
+// This process's id (the palette helper window's class name carries it).
+int CurrentProcessId();
+
 }  // namespace plat

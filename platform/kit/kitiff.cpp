@@ -98,8 +98,7 @@ bool ReadIff(const std::uint8_t* data, std::size_t size, TKitImage& out) {
     if (body) break;
     in.Skip(std::min<std::size_t>(std::size_t(length) + (length & 1), in.Remaining()));
   }
-  if (!haveHeader || !body || header.width == 0 || header.height == 0 || header.compression > 1)
-    return false;
+  if (!haveHeader || !body || header.width == 0 || header.height == 0 || header.compression > 1) return false;
   // Hold-and-modify pictures need the Amiga's display logic to make sense.
   if (viewModes & kCamgHam) return false;
 
@@ -139,7 +138,8 @@ bool ReadIff(const std::uint8_t* data, std::size_t size, TKitImage& out) {
       const std::size_t byte = std::size_t(x) / 8;
       const int shift = 7 - x % 8;
       std::uint32_t value = 0;
-      for (int p = 0; p < planes; ++p) value |= std::uint32_t((line[p * planeBytes + byte] >> shift) & 1) << p;
+      for (int p = 0; p < planes; ++p)
+        value |= std::uint32_t((line[p * planeBytes + byte] >> shift) & 1) << p;
       if (planes == 24) {
         row[x * 3 + 2] = std::uint8_t(value);
         row[x * 3 + 1] = std::uint8_t(value >> 8);

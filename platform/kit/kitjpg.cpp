@@ -2,12 +2,13 @@
 // process, so ours jumps back to DecodeJpeg instead; that frame holds nothing
 // that needs destroying, and the caller owns the libjpeg state and `out`.
 
-#include <cstdio>  // jpeglib.h needs FILE and size_t first
+#include <csetjmp>
 
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <jerror.h>
 #include <jpeglib.h>
-
-#include <csetjmp>
+// clang-format on
 
 #include "platform/kit/kitimage.h"
 #include "platform/kit/kitreaders.h"

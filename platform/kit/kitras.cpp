@@ -90,7 +90,8 @@ bool ReadRas(const std::uint8_t* data, std::size_t size, TKitImage& out) {
   if (!out.Create(int(width), int(height), outType)) return false;
 
   std::vector<std::uint8_t> body(total);
-  if (type == kTypeEncoded ? !DecodeRuns(in, body.data(), total) : !in.Bytes(body.data(), total)) return false;
+  if (type == kTypeEncoded ? !DecodeRuns(in, body.data(), total) : !in.Bytes(body.data(), total))
+    return false;
 
   const int bytes = int(depth) / 8;
   for (std::uint32_t y = 0; y < height; ++y) {

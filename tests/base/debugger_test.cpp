@@ -23,6 +23,17 @@ struct Received {
 
 std::vector<Received> received;
 
+// Stands for the engine's string, which this library cannot see: a text
+// holder whose text accessor gives "NULL" when it never got a text.
+class TextHolder {
+ public:
+  explicit TextHolder(const char* text = nullptr) : text(text) {}
+  const char* GetText() const { return text ? text : "NULL"; }
+
+ private:
+  const char* text;
+};
+
 void Record(int level, TDebugger* log) { received.push_back({level, log->line}); }
 
 // Info lines to stderr as well, so that a child's whole output can be checked.
@@ -90,6 +101,8 @@ TEST_F(DebuggerTest, AppendFormatsEachArgumentType) {
       {"null text", [](TDebugger& d) { d.Append(static_cast<const char*>(nullptr)); }, ""},
       {"TString", [](TDebugger& d) { d.Append(TString("str")); }, "str"},
       {"empty TString", [](TDebugger& d) { d.Append(TString()); }, ""},
+      {"engine string", [](TDebugger& d) { d.Append(TextHolder("mesh01")); }, "mesh01"},
+      {"unset engine string", [](TDebugger& d) { d.Append(TextHolder()); }, "NULL"},
       {"char", [](TDebugger& d) { d.Append('z'); }, "z"},
       {"int", [](TDebugger& d) { d.Append(-2); }, "-2"},
       {"unsigned int", [](TDebugger& d) { d.Append(4294967295u); }, "4294967295"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -314,6 +315,23 @@ TEST(TStringTest, CuttingOperationsFollowTheCountConvention) {
       {"TakeRight(-2)", [](TString& s) { return s.TakeRight(-2); }, "cde", "ab"},
       {"TakeRight(0)", [](TString& s) { return s.TakeRight(0); }, "", "abcde"},
       {"TakeRight(9)", [](TString& s) { return s.TakeRight(9); }, "abcde", ""},
+      // The most negative count reaches past any length, like -9.
+      {"Left(INT_MIN)", [](TString& s) { return s.Left(INT_MIN); }, "abcde", "abcde"},
+      {"Right(INT_MIN)", [](TString& s) { return s.Right(INT_MIN); }, "abcde", "abcde"},
+      {"DeleteLeft(INT_MIN)",
+       [](TString& s) {
+         s.DeleteLeft(INT_MIN);
+         return TString();
+       },
+       "", ""},
+      {"DeleteRight(INT_MIN)",
+       [](TString& s) {
+         s.DeleteRight(INT_MIN);
+         return TString();
+       },
+       "", ""},
+      {"TakeLeft(INT_MIN)", [](TString& s) { return s.TakeLeft(INT_MIN); }, "abcde", ""},
+      {"TakeRight(INT_MIN)", [](TString& s) { return s.TakeRight(INT_MIN); }, "abcde", ""},
   };
   for (const CutCase& c : cases) {
     TString s("abcde");
@@ -442,6 +460,13 @@ TEST(TStringTest, ToIntAndToFloatNeedANumberInFront) {
   EXPECT_FALSE(TString("").ToInt(i));
   EXPECT_FALSE(TString("+3").ToInt(i));
   EXPECT_EQ(i, 99);
+  // Out of the int range: the nearest end of it, never the low bits.
+  EXPECT_TRUE(TString("99999999999").ToInt(i));
+  EXPECT_EQ(i, INT_MAX);
+  EXPECT_TRUE(TString("-99999999999").ToInt(i));
+  EXPECT_EQ(i, INT_MIN);
+  EXPECT_TRUE(TString("2147483647").ToInt(i));
+  EXPECT_EQ(i, 2147483647);
 
   float f = 9.0f;
   EXPECT_TRUE(TString(" .5 ").ToFloat(f));

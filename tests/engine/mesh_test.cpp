@@ -25,7 +25,8 @@ void ExpectVector(const TVector3& v, float x, float y, float z, const char* what
 }
 
 // A mesh of the given positions and triangles (vertex indices).
-void Build(TMesh& mesh, const std::vector<TVector3>& positions, const std::vector<std::vector<int>>& polygons) {
+void Build(TMesh& mesh, const std::vector<TVector3>& positions,
+           const std::vector<std::vector<int>>& polygons) {
   mesh.SetSize(static_cast<int>(positions.size()), static_cast<int>(polygons.size()));
   for (std::size_t i = 0; i < positions.size(); ++i) mesh.vertices[i].position = positions[i];
   for (std::size_t p = 0; p < polygons.size(); ++p) {
@@ -93,8 +94,7 @@ TEST(Mesh, BoundsCoverTheVerticesAndTheRadiusReachesTheFarthest) {
 
 TEST(Mesh, WeldMergesVerticesOnTheSameGridPointAndKeepsTheLastRecord) {
   TMesh mesh;
-  Build(mesh, {{0.2f, 0, 0}, {1, 0, 0}, {-0.5f, 0.3f, 0}, {0, 1, 0}, {1.9f, 0, 0}},
-        {{0, 1, 3}, {2, 4, 3}});
+  Build(mesh, {{0.2f, 0, 0}, {1, 0, 0}, {-0.5f, 0.3f, 0}, {0, 1, 0}, {1.9f, 0, 0}}, {{0, 1, 3}, {2, 4, 3}});
   mesh.vertices[0].colour.Set(1, 0, 0);
   mesh.vertices[2].colour.Set(0, 0, 1);
   EXPECT_EQ(mesh.Weld(1.0f), 2);
@@ -427,8 +427,8 @@ TEST_F(MeshNodeRender, SolidModeChoosesLightsByMaskAndReach) {
   AddLight(&sun, TVector3(1e6f, 0, 0), 0x1);
 
   EXPECT_EQ(node.Render(&device, &camera), 1);
-  EXPECT_EQ(device.Names(), (std::vector<std::string>{"SetWorldMatrix", "ClearLights", "AddLight", "AddLight",
-                                                      "DrawMesh"}));
+  EXPECT_EQ(device.Names(),
+            (std::vector<std::string>{"SetWorldMatrix", "ClearLights", "AddLight", "AddLight", "DrawMesh"}));
   EXPECT_EQ(device.calls[0].object, &node.worldMatrix);
   EXPECT_EQ(device.calls[2].object, &sun);
   EXPECT_EQ(device.calls[3].object, &near);

@@ -1,5 +1,7 @@
 // The engine records in tagged files: what the writers put down byte for
 // byte, round trips through a file, and readers facing hostile records.
+#include "engine/records.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,7 +19,6 @@
 #include "engine/material.h"
 #include "engine/meshnode.h"
 #include "engine/paintmark.h"
-#include "engine/records.h"
 #include "engine/texture.h"
 #include "engine_temp_folder.h"
 
@@ -145,13 +146,13 @@ TEST_F(Records, ABitmapRecordIsWrittenByteForByte) {
   std::memcpy(image.Pixels(), pixels, 6);
   const Bytes file = Written([&](TTagWriter& w) { WriteBitmap(w, JOBPHASEIMAGE.GetId(), image); });
   const Bytes expected = {
-      0x01, 0x00, 0x00, 0x80, 0x46, 0x00, 0x00, 0x00,  // CARFILE root, 70 bytes
-      0x00, 0x00, 0x00, 0x20, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,  // VERSION 1
-      0x68, 0x00, 0x00, 0x80, 0x32, 0x00, 0x00, 0x00,                          // record 104, 50 bytes
-      0xE8, 0x03, 0x00, 0x20, 0x04, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,  // BITMAP_WIDTH 2
-      0xE9, 0x03, 0x00, 0x20, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,  // BITMAP_HEIGHT 1
-      0xEA, 0x03, 0x00, 0x20, 0x04, 0x00, 0x00, 0x00, 0x18, 0x00, 0x00, 0x00,  // BITMAP_FORMAT 24
-      0xEB, 0x03, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 1, 2, 3, 4, 5, 6,        // BITMAP_DATA
+      0x01, 0x00, 0x00, 0x80, 0x46, 0x00, 0x00, 0x00,                                // CARFILE root, 70 bytes
+      0x00, 0x00, 0x00, 0x20, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,        // VERSION 1
+      0x68, 0x00, 0x00, 0x80, 0x32, 0x00, 0x00, 0x00,                                // record 104, 50 bytes
+      0xE8, 0x03, 0x00, 0x20, 0x04, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,        // BITMAP_WIDTH 2
+      0xE9, 0x03, 0x00, 0x20, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,        // BITMAP_HEIGHT 1
+      0xEA, 0x03, 0x00, 0x20, 0x04, 0x00, 0x00, 0x00, 0x18, 0x00, 0x00, 0x00,        // BITMAP_FORMAT 24
+      0xEB, 0x03, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 1,    2,    3,    4,    5, 6,  // BITMAP_DATA
   };
   EXPECT_EQ(file, expected);
 }
@@ -170,15 +171,16 @@ TEST_F(Records, AVectorAndAPolygonRecordAreWrittenByteForByte) {
                         0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0xC0};
   ASSERT_GE(file.size(), 20u + vector.size());
   EXPECT_EQ(Bytes(file.begin() + 20, file.begin() + 20 + 16), vector);
-  const Bytes poly = Cat({Chunk(0x800002C5u, Cat({Int(POLY_VERTINDEX1, 2), Int(POLY_VERTINDEX2, 1),
-                                                   Int(POLY_VERTINDEX3, 0), Raw(POLY_MAP1, Cat({F32(0.5f), F32(0.25f)})),
-                                                   Raw(POLY_MAP2, Cat({F32(0), F32(0)})),
-                                                   Raw(POLY_MAP3, Cat({F32(0), F32(0)})), Int(POLY_MATINDEX, 666)}))});
+  const Bytes poly = Cat({Chunk(
+      0x800002C5u, Cat({Int(POLY_VERTINDEX1, 2), Int(POLY_VERTINDEX2, 1), Int(POLY_VERTINDEX3, 0),
+                        Raw(POLY_MAP1, Cat({F32(0.5f), F32(0.25f)})), Raw(POLY_MAP2, Cat({F32(0), F32(0)})),
+                        Raw(POLY_MAP3, Cat({F32(0), F32(0)})), Int(POLY_MATINDEX, 666)}))});
   EXPECT_EQ(Bytes(file.begin() + 36, file.end()), poly);
 }
 
 TEST_F(Records, MeshMaterialTextureAndBitmapComeBackEqual) {
-  auto* texture = new TTexture("Data\\Wood.bmp", 4, 4, plat::kPixelPalette8, kTextureFromList | kTextureMipmaps);
+  auto* texture =
+      new TTexture("Data\\Wood.bmp", 4, 4, plat::kPixelPalette8, kTextureFromList | kTextureMipmaps);
   for (int i = 0; i < 16; ++i) texture->Pixels()[i] = std::uint8_t(i * 3);
   texture->FitPowerOfTwo(4, 4);
   for (int i = 0; i < 768; ++i) texture->Palette()[i] = std::uint8_t(i % 251);
@@ -282,13 +284,33 @@ TEST_F(Records, MeshMaterialTextureAndBitmapComeBackEqual) {
   EXPECT_TRUE(infoLines.empty());
 }
 
+TEST_F(Records, BitmapsOfEveryTypeComeBackEqual) {
+  for (int type : {8, 9, 10, 14, 15, 16, 17, 24, 32}) {
+    TKitImage image(3, 2, type);
+    for (std::size_t i = 0; i < image.PixelBytes(); ++i) image.Pixels()[i] = std::uint8_t(i * 37 + type);
+    if (image.HasPalette()) {
+      for (int i = 0; i < 768; ++i) image.Palette()[i] = std::uint8_t(255 - i % 256);
+    }
+    const Bytes file = Written([&](TTagWriter& w) { WriteBitmap(w, DD_IMAGE.GetId(), image); });
+    ASSERT_TRUE(At(file)) << type;
+    std::unique_ptr<TKitImage> read = ReadBitmap(reader);
+    ASSERT_EQ(read->PixelType(), type);
+    ASSERT_EQ(read->Width(), 3);
+    ASSERT_EQ(read->Height(), 2);
+    ASSERT_EQ(read->PixelBytes(), image.PixelBytes());
+    EXPECT_EQ(std::memcmp(read->Pixels(), image.Pixels(), image.PixelBytes()), 0) << type;
+    EXPECT_EQ(std::memcmp(read->Palette(), image.Palette(), 768), 0) << type;
+  }
+  EXPECT_TRUE(infoLines.empty());
+}
+
 TEST_F(Records, AMeshTakesItsSlotAndMovesTheEarlierOccupant) {
   auto* earlier = new TMeshNode;
   meshes.SetAt(earlier, 1);
-  const Bytes file = CarFile({Record(CD_AUTOMESH, {Int(MESH_NUMPOLYS, 2), Int(MESH_NUMVERTS, 4), Int(MESH_INDEX, 1),
-                                                   Vert(0, 0, 0), Vert(1, 0, 0), Vert(0, 1, 0), Vert(1, 1, 0),
-                                                   Poly(0, 1, 2), Poly(2, 1, 3)}),
-                              Marker()});
+  const Bytes file = CarFile(
+      {Record(CD_AUTOMESH, {Int(MESH_NUMPOLYS, 2), Int(MESH_NUMVERTS, 4), Int(MESH_INDEX, 1), Vert(0, 0, 0),
+                            Vert(1, 0, 0), Vert(0, 1, 0), Vert(1, 1, 0), Poly(0, 1, 2), Poly(2, 1, 3)}),
+       Marker()});
   ASSERT_TRUE(At(file));
   TMeshNode* node = ReadMesh(reader, meshes, materials);
   ASSERT_NE(node, nullptr);
@@ -302,10 +324,10 @@ TEST_F(Records, AMeshTakesItsSlotAndMovesTheEarlierOccupant) {
 TEST_F(Records, PolygonMaterialIndicesResolveAgainstTheList) {
   auto* wood = new TMaterial;
   materials.Add(wood);
-  const Bytes file = CarFile({Record(CD_AUTOMESH, {Int(MESH_NUMPOLYS, 4), Int(MESH_NUMVERTS, 3), Int(MESH_INDEX, 0),
-                                                   Poly(0, 1, 2, 0), Poly(0, 1, 2, 666), Poly(0, 1, 2, 1),
-                                                   Poly(0, 1, 2, -5)}),
-                              Marker()});
+  const Bytes file = CarFile(
+      {Record(CD_AUTOMESH, {Int(MESH_NUMPOLYS, 4), Int(MESH_NUMVERTS, 3), Int(MESH_INDEX, 0),
+                            Poly(0, 1, 2, 0), Poly(0, 1, 2, 666), Poly(0, 1, 2, 1), Poly(0, 1, 2, -5)}),
+       Marker()});
   ASSERT_TRUE(At(file));
   TMeshNode* node = ReadMesh(reader, meshes, materials);
   ASSERT_NE(node, nullptr);
@@ -325,18 +347,21 @@ TEST_F(Records, HostileMeshRecordsAreRefused) {
     const char* logged;
   } cases[] = {
       {"vertex index out of range",
-       Record(CD_AUTOMESH, {Int(MESH_NUMPOLYS, 1), Int(MESH_NUMVERTS, 3), Poly(0, 1, 3)}), "names vertex 3 of 3"},
+       Record(CD_AUTOMESH, {Int(MESH_NUMPOLYS, 1), Int(MESH_NUMVERTS, 3), Poly(0, 1, 3)}),
+       "names vertex 3 of 3"},
       {"negative vertex index",
-       Record(CD_AUTOMESH, {Int(MESH_NUMPOLYS, 1), Int(MESH_NUMVERTS, 3), Poly(0, -1, 2)}), "names vertex -1"},
+       Record(CD_AUTOMESH, {Int(MESH_NUMPOLYS, 1), Int(MESH_NUMVERTS, 3), Poly(0, -1, 2)}),
+       "names vertex -1"},
       {"polygons without vertices", Record(CD_AUTOMESH, {Int(MESH_NUMPOLYS, 1), Int(MESH_NUMVERTS, 0)}),
        "names vertex 0 of 0"},
       {"huge counts", Record(CD_AUTOMESH, {Int(MESH_NUMPOLYS, 0x7FFFFFFF), Int(MESH_NUMVERTS, 0x7FFFFFFF)}),
        "do not fit the record"},
       {"negative counts", Record(CD_AUTOMESH, {Int(MESH_NUMPOLYS, -1), Int(MESH_NUMVERTS, 3)}),
        "do not fit the record"},
-      {"counts the record cannot hold", Record(CD_AUTOMESH, {Int(MESH_NUMPOLYS, 0), Int(MESH_NUMVERTS, 1000)}),
-       "do not fit the record"},
-      {"no counts at all", Record(CD_AUTOMESH, {Int(MESH_INDEX, 0), Vert(1, 2, 3)}), "without a vertex count"},
+      {"counts the record cannot hold",
+       Record(CD_AUTOMESH, {Int(MESH_NUMPOLYS, 0), Int(MESH_NUMVERTS, 1000)}), "do not fit the record"},
+      {"no counts at all", Record(CD_AUTOMESH, {Int(MESH_INDEX, 0), Vert(1, 2, 3)}),
+       "without a vertex count"},
   };
   for (const auto& c : cases) {
     infoLines.clear();
@@ -349,10 +374,11 @@ TEST_F(Records, HostileMeshRecordsAreRefused) {
 }
 
 TEST_F(Records, VerticesAndPolygonsOutsideTheCountsAreSkipped) {
-  const Bytes file = CarFile({Record(CD_AUTOMESH, {Vert(9, 9, 9), Poly(0, 0, 0), Int(MESH_NUMPOLYS, 1),
-                                                   Int(MESH_NUMVERTS, 2), Vert(1, 0, 0), Vert(2, 0, 0), Vert(3, 0, 0),
-                                                   Poly(0, 1, 1), Poly(1, 1, 1), Int(MESH_NUMVERTS, 50)}),
-                              Marker()});
+  const Bytes file =
+      CarFile({Record(CD_AUTOMESH, {Vert(9, 9, 9), Poly(0, 0, 0), Int(MESH_NUMPOLYS, 1),
+                                    Int(MESH_NUMVERTS, 2), Vert(1, 0, 0), Vert(2, 0, 0), Vert(3, 0, 0),
+                                    Poly(0, 1, 1), Poly(1, 1, 1), Int(MESH_NUMVERTS, 50)}),
+               Marker()});
   ASSERT_TRUE(At(file));
   TMeshNode* node = ReadMesh(reader, meshes, materials);
   ASSERT_NE(node, nullptr);
@@ -371,8 +397,9 @@ TEST_F(Records, VerticesAndPolygonsOutsideTheCountsAreSkipped) {
 TEST_F(Records, AHugeMeshIndexIsSkipped) {
   for (std::int32_t index : {0x7FFFFFFF, -1, kMaxRecordMeshIndex + 1}) {
     infoLines.clear();
-    ASSERT_TRUE(At(CarFile({Record(CD_AUTOMESH, {Int(MESH_NUMPOLYS, 0), Int(MESH_NUMVERTS, 1), Int(MESH_INDEX, index)}),
-                            Marker()})));
+    ASSERT_TRUE(At(
+        CarFile({Record(CD_AUTOMESH, {Int(MESH_NUMPOLYS, 0), Int(MESH_NUMVERTS, 1), Int(MESH_INDEX, index)}),
+                 Marker()})));
     TMeshNode* node = ReadMesh(reader, meshes, materials);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(meshes[meshes.GetCount() - 1], node);
@@ -383,11 +410,11 @@ TEST_F(Records, AHugeMeshIndexIsSkipped) {
 }
 
 TEST_F(Records, RecordsThatAreNotRecordsAndOversizedLeavesKeepTheReaderInStep) {
-  const Bytes file = CarFile({Record(CD_AUTOMESH, {Raw(MESH_NUMPOLYS, Cat({U32(0), U32(0xFFFFFFFF)})),
-                                                   Int(MESH_NUMVERTS, 1), Raw(MESH_VERT, U32(12345)),
-                                                   Raw(MESH_LOC, Cat({F32(1), F32(2), F32(3), F32(4)})),
-                                                   Raw(MESH_NAME, {'a', 'b'})}),
-                              Raw(CD_MATERIAL, {}), Marker()});
+  const Bytes file = CarFile(
+      {Record(CD_AUTOMESH, {Raw(MESH_NUMPOLYS, Cat({U32(0), U32(0xFFFFFFFF)})), Int(MESH_NUMVERTS, 1),
+                            Raw(MESH_VERT, U32(12345)), Raw(MESH_LOC, Cat({F32(1), F32(2), F32(3), F32(4)})),
+                            Raw(MESH_NAME, {'a', 'b'})}),
+       Raw(CD_MATERIAL, {}), Marker()});
   ASSERT_TRUE(At(file));
   TMeshNode* node = ReadMesh(reader, meshes, materials);
   ASSERT_NE(node, nullptr);
@@ -404,9 +431,10 @@ TEST_F(Records, RecordsThatAreNotRecordsAndOversizedLeavesKeepTheReaderInStep) {
 TEST_F(Records, MaterialTextureIndicesOutOfRangeAreSkipped) {
   auto* texture = new TTexture("t", 1, 1, plat::kPixelBgr24, 0);
   textures.Add(texture);
-  const Bytes file = CarFile({Record(CD_MATERIAL, {Int(MAT_TEXINDEX1, 3), Int(MAT_TEXINDEX2, 0), Int(MAT_FLAGS, 0x12),
-                                                   Int(MAT_BLENDSRC, 4), Int(MAT_BLENDDST, 5)}),
-                              Record(CD_MATERIAL, {Int(MAT_TEXINDEX1, -1), Int(MAT_ALPHA, 0)}), Marker()});
+  const Bytes file =
+      CarFile({Record(CD_MATERIAL, {Int(MAT_TEXINDEX1, 3), Int(MAT_TEXINDEX2, 0), Int(MAT_FLAGS, 0x12),
+                                    Int(MAT_BLENDSRC, 4), Int(MAT_BLENDDST, 5)}),
+               Record(CD_MATERIAL, {Int(MAT_TEXINDEX1, -1), Int(MAT_ALPHA, 0)}), Marker()});
   ASSERT_TRUE(At(file));
   auto first = ReadMaterial(reader, textures);
   EXPECT_EQ(first->texture, nullptr);
@@ -459,17 +487,22 @@ TEST_F(Records, HostileBitmapRecordsNeverReachOutsideTheImage) {
     int width, height, type;
     const char* logged;
   } cases[] = {
-      {"format first", Record(DD_IMAGE, {Int(BITMAP_FORMAT, 8), Int(BITMAP_WIDTH, 4), Int(BITMAP_HEIGHT, 4)}), 1, 1,
-       24, "format before the width and height"},
+      {"format first", Record(DD_IMAGE, {Int(BITMAP_FORMAT, 8), Int(BITMAP_WIDTH, 4), Int(BITMAP_HEIGHT, 4)}),
+       1, 1, 24, "format before the width and height"},
       {"size overflows",
        Record(DD_IMAGE, {Int(BITMAP_WIDTH, 65536), Int(BITMAP_HEIGHT, 65536), Int(BITMAP_FORMAT, 32),
                          Raw(BITMAP_DATA, Bytes(64, 7))}),
        1, 1, 24, "out of range"},
+      {"more pixels than the record holds",
+       Record(DD_IMAGE, {Int(BITMAP_WIDTH, 4096), Int(BITMAP_HEIGHT, 4096), Int(BITMAP_FORMAT, 32),
+                         Raw(BITMAP_DATA, Bytes(16, 7))}),
+       1, 1, 24, "out of range"},
       {"negative size",
        Record(DD_IMAGE, {Int(BITMAP_WIDTH, -4), Int(BITMAP_HEIGHT, 4), Int(BITMAP_FORMAT, 24)}), 1, 1, 24,
        "out of range"},
-      {"unknown type", Record(DD_IMAGE, {Int(BITMAP_WIDTH, 2), Int(BITMAP_HEIGHT, 2), Int(BITMAP_FORMAT, 12)}), 1, 1,
-       24, "unknown pixel type 12"},
+      {"unknown type",
+       Record(DD_IMAGE, {Int(BITMAP_WIDTH, 2), Int(BITMAP_HEIGHT, 2), Int(BITMAP_FORMAT, 12)}), 1, 1, 24,
+       "unknown pixel type 12"},
       {"too much data",
        Record(DD_IMAGE, {Int(BITMAP_WIDTH, 2), Int(BITMAP_HEIGHT, 1), Int(BITMAP_FORMAT, 9),
                          Raw(BITMAP_DATA, {1, 2, 3, 4, 5})}),
@@ -497,9 +530,10 @@ TEST_F(Records, HostileBitmapRecordsNeverReachOutsideTheImage) {
 }
 
 TEST_F(Records, ShortDataFillsWhatItCoversAndAPaletteIsRead) {
-  const Bytes file = CarFile({Record(DD_IMAGE, {Int(BITMAP_WIDTH, 2), Int(BITMAP_HEIGHT, 2), Int(BITMAP_FORMAT, 8),
-                                                Raw(BITMAP_DATA, {5, 6, 7}), Raw(BITMAP_PALETTE, {10, 20, 30})}),
-                              Marker()});
+  const Bytes file =
+      CarFile({Record(DD_IMAGE, {Int(BITMAP_WIDTH, 2), Int(BITMAP_HEIGHT, 2), Int(BITMAP_FORMAT, 8),
+                                 Raw(BITMAP_DATA, {5, 6, 7}), Raw(BITMAP_PALETTE, {10, 20, 30})}),
+               Marker()});
   ASSERT_TRUE(At(file));
   TKitImage image;
   ReadBitmapInto(reader, image);
@@ -512,9 +546,9 @@ TEST_F(Records, ShortDataFillsWhatItCoversAndAPaletteIsRead) {
 }
 
 TEST_F(Records, ATextureRecordWithoutAPictureIsRefused) {
-  const Bytes cases[] = {Record(CD_TEXTURE, {Int(TEX_FLAGS, 1), Chunk(std::uint32_t(TEX_NAME.GetId()) | TagTypeString, {'x'})}),
-                         Record(CD_TEXTURE, {Raw(TEX_BITMAP, {}), Int(TEX_FLAGS, 0)}),
-                         Raw(CD_TEXTURE, {})};
+  const Bytes cases[] = {
+      Record(CD_TEXTURE, {Int(TEX_FLAGS, 1), Chunk(std::uint32_t(TEX_NAME.GetId()) | TagTypeString, {'x'})}),
+      Record(CD_TEXTURE, {Raw(TEX_BITMAP, {}), Int(TEX_FLAGS, 0)}), Raw(CD_TEXTURE, {})};
   for (const Bytes& record : cases) {
     infoLines.clear();
     ASSERT_TRUE(At(CarFile({record, Marker()})));
@@ -536,7 +570,8 @@ TEST_F(Records, AMultiMaterialComesBackWithItsSwitchListEnded) {
   multi.materials.Add(&stray);
   multi.materials.Add(a);
   multi.switchList = {3, 7, 9, -1, TMultiMaterial::kSwitchListEnd, 55};
-  const Bytes file = Written([&](TTagWriter& w) { WriteMultiMaterial(w, PD_MULTIMAT.GetId(), multi, materials); });
+  const Bytes file =
+      Written([&](TTagWriter& w) { WriteMultiMaterial(w, PD_MULTIMAT.GetId(), multi, materials); });
   ASSERT_TRUE(At(file));
   auto read = ReadMultiMaterial(reader, materials);
   ASSERT_NE(read, nullptr);
@@ -562,14 +597,15 @@ TEST_F(Records, HostileMultiMaterialIndicesAreSkipped) {
   EXPECT_TRUE(Logged("material index 4"));
   ASSERT_TRUE(reader.Next());
   auto second = ReadMultiMaterial(reader, materials);
-  EXPECT_EQ(second->switchList, (std::vector<int>{TMultiMaterial::kSwitchListEnd})) << "no list: only the end";
+  EXPECT_EQ(second->switchList, (std::vector<int>{TMultiMaterial::kSwitchListEnd}))
+      << "no list: only the end";
   ExpectMarkerNext();
 }
 
 TEST_F(Records, AVertexRecordFillsPositionAndNormal) {
-  const Bytes file = CarFile({Record(MESH_VERT, {Vec3(VERT_NORMAL, 0, 1, 0), Vec3(VERT_LOC, 4, 5, 6),
-                                                 Raw(VERT_LOC, {1, 2})}),
-                              Marker()});
+  const Bytes file = CarFile(
+      {Record(MESH_VERT, {Vec3(VERT_NORMAL, 0, 1, 0), Vec3(VERT_LOC, 4, 5, 6), Raw(VERT_LOC, {1, 2})}),
+       Marker()});
   ASSERT_TRUE(At(file));
   TMeshVertex vertex;
   ReadVertex(reader, vertex);

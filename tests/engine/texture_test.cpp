@@ -1,5 +1,7 @@
 // Textures: fitting to a power-of-two square, mip levels byte for byte,
 // uploading to a device's texture manager, and the texture list's rules.
+#include "engine/texture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "engine/enginefatal.h"
-#include "engine/texture.h"
 #include "engine/texturelist.h"
 #include "engine_temp_folder.h"
 #include "recordingdevice.h"
@@ -17,9 +18,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes PixelsOf(const TKitImage& image) {
-  return Bytes(image.Pixels(), image.Pixels() + image.PixelBytes());
-}
+Bytes PixelsOf(const TKitImage& image) { return Bytes(image.Pixels(), image.Pixels() + image.PixelBytes()); }
 
 // A texture manager that answers as told and counts what it is asked.
 class TFakeTextureManager : public TTextureManager {
@@ -49,7 +48,7 @@ class TFakeTextureManager : public TTextureManager {
 TEST(TextureFit, SidesBecomeThePowerOfTwoSquareOfTheLargerSide) {
   const struct {
     int width, height, side, exponent;
-  } cases[] = {{300, 200, 256, 8}, {100, 60, 64, 6}, {16, 16, 16, 4}, {1, 1, 1, 0},
+  } cases[] = {{300, 200, 256, 8}, {100, 60, 64, 6}, {16, 16, 16, 4},  {1, 1, 1, 0},
                {3, 5, 4, 2},       {60, 100, 64, 6}, {257, 2, 256, 8}, {1000, 1000, 256, 8}};
   for (const auto& c : cases) {
     TTexture texture("blank", c.width, c.height, plat::kPixelBgr24, 0);
@@ -119,7 +118,8 @@ TEST(TextureMipmaps, TrueColourLevelsAverageEachByteOfLevelZero) {
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 4; ++x) {
       std::uint8_t* p = texture.PixelAt(x, y);
-      p[0] = std::uint8_t(x), p[1] = std::uint8_t(y * 10), p[2] = std::uint8_t(x + y), p[3] = std::uint8_t(255 - x);
+      p[0] = std::uint8_t(x), p[1] = std::uint8_t(y * 10), p[2] = std::uint8_t(x + y),
+      p[3] = std::uint8_t(255 - x);
     }
   }
   const Bytes level0 = PixelsOf(texture);
@@ -220,9 +220,7 @@ TEST(TextureUpload, ADeviceThatCannotTakeTheTextureLeavesItAsItWas) {
 }
 
 TEST(TextureUpload, ResultFollowsCreateAndUpdate) {
-  const struct {
-    int create, update, result, updates;
-  } cases[] = {{0, 1, 0, 0}, {1, 0, 0, 1}, {1, 1, 1, 1}};
+  const struct { int create, update, result, updates; } cases[] = {{0, 1, 0, 0}, {1, 0, 0, 1}, {1, 1, 1, 1}};
   for (const auto& c : cases) {
     TRecordingDevice device;
     TFakeTextureManager manager(&device);
@@ -245,7 +243,8 @@ class TextureFiles : public ::testing::Test {
   // A picture file of the given size and type in the test's folder.
   std::string Picture(const std::string& name, int width, int height, int type) {
     TKitImage image(width, height, type);
-    for (int y = 0; y < height; ++y) std::memset(image.Row(y), 40 + y, static_cast<std::size_t>(width) * image.BytesPerPixel());
+    for (int y = 0; y < height; ++y)
+      std::memset(image.Row(y), 40 + y, static_cast<std::size_t>(width) * image.BytesPerPixel());
     const std::string path = folder / name;
     EXPECT_TRUE(image.SaveBmp(path));
     return path;

@@ -13,7 +13,8 @@ using kitwrite::Picture;
 // times, so the decoder sees growing code sizes, full tables and clears.
 Picture Busy(int width, int height, int colours) {
   Bytes indices;
-  for (int i = 0; i < width * height; ++i) indices.push_back(std::uint8_t((std::int64_t(i) * i / 7 + i / 13) % colours));
+  for (int i = 0; i < width * height; ++i)
+    indices.push_back(std::uint8_t((std::int64_t(i) * i / 7 + i / 13) % colours));
   return kitwrite::Indexed(width, height, indices, colours);
 }
 
@@ -44,7 +45,8 @@ TEST(GifReader, LoadsThePictureWithEitherColourTable) {
       {"one-byte sub-blocks", Busy(9, 4, 256), shortBlocks},
       {"two colours", Busy(31, 3, 2), twoColour},
       {"full code tables", Busy(300, 200, 256), GifOptions{}},
-      {"full code tables, small codes", Busy(301, 150, 4), [] {
+      {"full code tables, small codes", Busy(301, 150, 4),
+       [] {
          GifOptions o;
          o.tableBits = 2;
          o.minCodeSize = 2;
@@ -69,7 +71,8 @@ TEST(GifReader, FrameSitsOnItsScreen) {
   ASSERT_TRUE(kitwrite::Read(plat::ReadGif, kitwrite::Gif(kitwrite::Indexed3x2(), o), image));
   ASSERT_EQ(image.Width(), 6);
   ASSERT_EQ(image.Height(), 4);
-  const std::uint8_t want[4][6] = {{9, 9, 9, 9, 9, 9}, {9, 9, 0, 1, 2, 9}, {9, 9, 3, 4, 5, 9}, {9, 9, 9, 9, 9, 9}};
+  const std::uint8_t want[4][6] = {
+      {9, 9, 9, 9, 9, 9}, {9, 9, 0, 1, 2, 9}, {9, 9, 3, 4, 5, 9}, {9, 9, 9, 9, 9, 9}};
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x) EXPECT_EQ(image.PixelAt(x, y)[0], want[y][x]) << x << ", " << y;
 

@@ -29,7 +29,8 @@ TEST(IffReader, LoadsIlbmAndPbm) {
         TKitImage image;
         const Picture p = Planar(planes);
         EXPECT_TRUE(kitwrite::Read(plat::ReadIff, kitwrite::Iff(p, o), image)) << planes;
-        EXPECT_TRUE(kitwrite::SameAs(image, p)) << planes << " planes, compressed " << compress << " mask " << mask;
+        EXPECT_TRUE(kitwrite::SameAs(image, p))
+            << planes << " planes, compressed " << compress << " mask " << mask;
       }
   for (bool compress : {false, true}) {
     IffOptions o;
@@ -131,11 +132,12 @@ TEST(IffReader, ExtraHalfBriteHalvesTheUpperColours) {
   kitwrite::Put32BE(camg, 0x80);
   // One pixel of index 33 (planes 0 and 5 set) in a 6-plane picture.
   Bytes body;
-  for (int plane = 0; plane < 6; ++plane) body.insert(body.end(), {std::uint8_t(plane == 0 || plane == 5 ? 0x80 : 0), 0});
+  for (int plane = 0; plane < 6; ++plane)
+    body.insert(body.end(), {std::uint8_t(plane == 0 || plane == 5 ? 0x80 : 0), 0});
   TKitImage image;
-  ASSERT_TRUE(kitwrite::Read(plat::ReadIff,
-                             Form("ILBM", {{"BMHD", Bmhd(1, 1, 6, 0)}, {"CMAP", cmap}, {"CAMG", camg}, {"BODY", body}}),
-                             image));
+  ASSERT_TRUE(kitwrite::Read(
+      plat::ReadIff,
+      Form("ILBM", {{"BMHD", Bmhd(1, 1, 6, 0)}, {"CMAP", cmap}, {"CAMG", camg}, {"BODY", body}}), image));
   EXPECT_EQ(image.PixelAt(0, 0)[0], 33);
   EXPECT_EQ(image.Palette()[33 * 3], (8 + 6) / 2);
   EXPECT_EQ(image.Palette()[33 * 3 + 1], 100);

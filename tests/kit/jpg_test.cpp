@@ -48,7 +48,8 @@ TEST(JpgReader, OddSizesKeepTheirSize) {
 
 TEST(JpgReader, RefusesTruncatedFiles) {
   EXPECT_TRUE(kitwrite::RefusesEveryPrefix(plat::ReadJpg, kitwrite::Jpeg(Blocks(plat::kPixelGrey9))));
-  EXPECT_TRUE(kitwrite::RefusesEveryPrefix(plat::ReadJpg, kitwrite::Jpeg(Blocks(plat::kPixelBgr24), 80, true)));
+  EXPECT_TRUE(
+      kitwrite::RefusesEveryPrefix(plat::ReadJpg, kitwrite::Jpeg(Blocks(plat::kPixelBgr24), 80, true)));
 }
 
 // The offset of the frame header's height field (after the SOF0/SOF2 marker,

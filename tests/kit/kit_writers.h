@@ -4,16 +4,18 @@
 // JPEG, GIF, PCX, PNM, IFF, CEL and Sun raster bytes by code of our own (PNG
 // and JPEG through libpng and libjpeg).
 
-#include <cstdio>  // jpeglib.h needs FILE and size_t first
-
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <png.h>
+
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
+#include <jpeglib.h>
+// clang-format on
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -85,17 +87,17 @@ inline Picture Colour(int width, int height, int type) {
 inline ::testing::AssertionResult SameAs(const TKitImage& image, const Picture& want, int tolerance = 0) {
   if (!image.IsOk()) return ::testing::AssertionFailure() << "image not ok, error " << int(image.ErrorCode());
   if (image.Width() != want.width || image.Height() != want.height || image.PixelType() != want.type)
-    return ::testing::AssertionFailure() << "got " << image.Width() << "x" << image.Height() << " type "
-                                         << image.PixelType() << ", want " << want.width << "x" << want.height
-                                         << " type " << want.type;
+    return ::testing::AssertionFailure()
+           << "got " << image.Width() << "x" << image.Height() << " type " << image.PixelType() << ", want "
+           << want.width << "x" << want.height << " type " << want.type;
   for (int y = 0; y < want.height; ++y)
     for (int x = 0; x < want.width; ++x)
       for (int c = 0; c < want.Bpp(); ++c) {
         const int got = image.PixelAt(x, y)[c];
         const int expected = want.At(x, y)[c];
         if (std::abs(got - expected) > tolerance)
-          return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") byte " << c << " is " << got
-                                               << ", want " << expected;
+          return ::testing::AssertionFailure()
+                 << "pixel (" << x << ", " << y << ") byte " << c << " is " << got << ", want " << expected;
       }
   if (want.type == plat::kPixelPalette8)
     for (std::uint8_t index : want.pixels)
@@ -116,11 +118,13 @@ inline bool Read(Reader reader, const Bytes& bytes, TKitImage& out) {
 
 // Every prefix of the file, up to `slack` bytes short of the whole, must be
 // refused.
-inline ::testing::AssertionResult RefusesEveryPrefix(Reader reader, const Bytes& bytes, std::size_t slack = 0) {
+inline ::testing::AssertionResult RefusesEveryPrefix(Reader reader, const Bytes& bytes,
+                                                     std::size_t slack = 0) {
   for (std::size_t n = 0; n + slack < bytes.size(); ++n) {
     TKitImage image;
     if (Read(reader, Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)), image))
-      return ::testing::AssertionFailure() << "a prefix of " << n << " of " << bytes.size() << " bytes loaded";
+      return ::testing::AssertionFailure()
+             << "a prefix of " << n << " of " << bytes.size() << " bytes loaded";
   }
   return ::testing::AssertionSuccess();
 }
@@ -157,7 +161,9 @@ struct TgaOptions {
 inline Bytes TgaRle(const Bytes& raw, int bpp) {
   Bytes out;
   const std::size_t count = raw.size() / bpp;
-  auto same = [&](std::size_t a, std::size_t b) { return std::memcmp(&raw[a * bpp], &raw[b * bpp], bpp) == 0; };
+  auto same = [&](std::size_t a, std::size_t b) {
+    return std::memcmp(&raw[a * bpp], &raw[b * bpp], bpp) == 0;
+  };
   std::size_t i = 0;
   while (i < count) {
     std::size_t run = 1;
@@ -245,8 +251,8 @@ inline void PngFlush(png_structp) {}
 
 // Writes rows of samples already packed to the bit depth (big-endian for 16
 // bits). Returns false when libpng refuses.
-inline bool PngEncode(png_structp png, png_infop info, Bytes& out, int width, int height,
-                      const PngOptions& o, const std::uint8_t* palette, std::vector<png_bytep>& rows) {
+inline bool PngEncode(png_structp png, png_infop info, Bytes& out, int width, int height, const PngOptions& o,
+                      const std::uint8_t* palette, std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, &out, PngAppend, PngFlush);
   png_set_IHDR(png, info, width, height, o.bitDepth, o.colorType,
@@ -340,16 +346,16 @@ inline Bytes Jpeg(const Picture& p, int quality = 95, bool progressive = false) 
 
 struct GifOptions {
   bool interlace = false;
-  bool localTable = false;   // the colours in a local table instead of the global one
-  int tableBits = 8;         // table of 2^tableBits entries
+  bool localTable = false;  // the colours in a local table instead of the global one
+  int tableBits = 8;        // table of 2^tableBits entries
   int minCodeSize = 8;
   int left = 0;
   int top = 0;
-  int screenWidth = -1;      // -1: the picture's size
+  int screenWidth = -1;  // -1: the picture's size
   int screenHeight = -1;
   int background = 0;
-  bool extension = true;     // a graphic control extension before the picture
-  int subBlock = 255;        // data sub-block length
+  bool extension = true;  // a graphic control extension before the picture
+  int subBlock = 255;     // data sub-block length
 };
 
 // Variable-length LZW codes as GIF packs them (least significant bit first).
@@ -574,10 +580,10 @@ inline Bytes ByteRun1(const Bytes& row) {
 }
 
 struct IffOptions {
-  bool pbm = false;      // chunky PBM instead of ILBM bit planes
-  int planes = 8;        // ILBM: 1 to 8 for type 8 pictures; 24 for type 24
+  bool pbm = false;  // chunky PBM instead of ILBM bit planes
+  int planes = 8;    // ILBM: 1 to 8 for type 8 pictures; 24 for type 24
   bool compress = true;
-  bool mask = false;     // an interleaved mask plane after the colour planes
+  bool mask = false;  // an interleaved mask plane after the colour planes
   int cmapEntries = 256;
 };
 
@@ -615,8 +621,9 @@ inline Bytes Iff(const Picture& p, const IffOptions& o = {}) {
       row.assign(planeBytes * total, 0);
       for (int x = 0; x < p.width; ++x) {
         std::uint32_t v = p.At(x, y)[0];
-        if (o.planes == 24) v = (std::uint32_t(p.At(x, y)[2])) | (std::uint32_t(p.At(x, y)[1]) << 8) |
-                                (std::uint32_t(p.At(x, y)[0]) << 16);
+        if (o.planes == 24)
+          v = (std::uint32_t(p.At(x, y)[2])) | (std::uint32_t(p.At(x, y)[1]) << 8) |
+              (std::uint32_t(p.At(x, y)[0]) << 16);
         for (int plane = 0; plane < total; ++plane) {
           const int bit = plane < o.planes ? int((v >> plane) & 1) : 1;
           row[plane * planeBytes + x / 8] |= std::uint8_t(bit << (7 - x % 8));
@@ -681,7 +688,7 @@ inline Bytes SunRle(const Bytes& raw) {
 }
 
 struct RasOptions {
-  int depth = 8;          // 8 (type 8 or 9), 24 or 32 (type 24)
+  int depth = 8;  // 8 (type 8 or 9), 24 or 32 (type 24)
   bool rle = false;
   bool rgbOrder = false;  // raster type 3: colours as R, G, B
 };

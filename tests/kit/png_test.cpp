@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include "kit/kit_writers.h"
@@ -43,7 +42,8 @@ TEST(PngReader, LoadsEachColourTypeAtEightAndSixteenBits) {
     int colorType;
   };
   Picture greyAlpha = kitwrite::Colour(3, 2, plat::kPixelBgra32);
-  for (int i = 0; i < 6; ++i) greyAlpha.pixels[i * 4 + 1] = greyAlpha.pixels[i * 4 + 2] = greyAlpha.pixels[i * 4];
+  for (int i = 0; i < 6; ++i)
+    greyAlpha.pixels[i * 4 + 1] = greyAlpha.pixels[i * 4 + 2] = greyAlpha.pixels[i * 4];
   const Case cases[] = {
       {"palette", kitwrite::Indexed3x2(), PNG_COLOR_TYPE_PALETTE},
       {"grey", kitwrite::Colour(3, 2, plat::kPixelGrey9), PNG_COLOR_TYPE_GRAY},
@@ -59,11 +59,12 @@ TEST(PngReader, LoadsEachColourTypeAtEightAndSixteenBits) {
         o.colorType = c.colorType;
         o.bitDepth = depth;
         o.interlace = interlace;
-        const Bytes file = kitwrite::Png(c.picture.width, c.picture.height, Samples(c.picture, c.colorType, depth),
-                                         o, c.picture.palette);
+        const Bytes file = kitwrite::Png(c.picture.width, c.picture.height,
+                                         Samples(c.picture, c.colorType, depth), o, c.picture.palette);
         TKitImage image;
         EXPECT_TRUE(kitwrite::Read(plat::ReadPng, file, image)) << c.name << " " << depth;
-        EXPECT_TRUE(kitwrite::SameAs(image, c.picture)) << c.name << " " << depth << " interlace " << interlace;
+        EXPECT_TRUE(kitwrite::SameAs(image, c.picture))
+            << c.name << " " << depth << " interlace " << interlace;
       }
 }
 
@@ -77,9 +78,9 @@ TEST(PngReader, SmallPalettesAndGreysUnpackToOneBytePerPixel) {
     o.colorType = PNG_COLOR_TYPE_PALETTE;
     o.bitDepth = depth;
     TKitImage image;
-    EXPECT_TRUE(kitwrite::Read(plat::ReadPng,
-                               kitwrite::Png(5, 2, std::vector<unsigned>(indices.begin(), indices.end()), o, p.palette),
-                               image));
+    EXPECT_TRUE(kitwrite::Read(
+        plat::ReadPng,
+        kitwrite::Png(5, 2, std::vector<unsigned>(indices.begin(), indices.end()), o, p.palette), image));
     EXPECT_TRUE(kitwrite::SameAs(image, p)) << "palette depth " << depth;
 
     o.colorType = PNG_COLOR_TYPE_GRAY;

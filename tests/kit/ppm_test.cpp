@@ -20,7 +20,8 @@ TEST(PpmReader, LoadsEveryKind) {
     Picture picture;
     int kind;
   } cases[] = {
-      {"P1", bits, 1}, {"P2", grey, 2}, {"P3", colour, 3}, {"P4", bits, 4}, {"P5", grey, 5}, {"P6", colour, 6},
+      {"P1", bits, 1}, {"P2", grey, 2}, {"P3", colour, 3},
+      {"P4", bits, 4}, {"P5", grey, 5}, {"P6", colour, 6},
   };
   for (const auto& c : cases) {
     TKitImage image;
@@ -56,7 +57,8 @@ TEST(PpmReader, CommentsAndUnseparatedBitmapDigits) {
 TEST(PpmReader, RefusesTruncatedFiles) {
   for (int kind : {4, 5, 6})
     EXPECT_TRUE(kitwrite::RefusesEveryPrefix(plat::ReadPpm, kitwrite::Pnm(kitwrite::Colour(3, 2, 24), kind)));
-  EXPECT_TRUE(kitwrite::RefusesEveryPrefix(plat::ReadPpm, kitwrite::Pnm(kitwrite::Colour(3, 2, 24), 6, 1000)));
+  EXPECT_TRUE(
+      kitwrite::RefusesEveryPrefix(plat::ReadPpm, kitwrite::Pnm(kitwrite::Colour(3, 2, 24), 6, 1000)));
   // A text file cut inside its last sample is a smaller number; cut before
   // the last sample it is refused.
   const Bytes text = Text("P3 2 1 255 1 2 3 4 5 66");

@@ -83,7 +83,8 @@ TEST(RasReader, RefusesTruncatedFiles) {
 Bytes Header(std::uint32_t width, std::uint32_t height, std::uint32_t depth, std::uint32_t type,
              std::uint32_t mapType = 0, std::uint32_t mapLength = 0) {
   Bytes b;
-  for (std::uint32_t v : {0x59a66a95u, width, height, depth, 0u, type, mapType, mapLength}) kitwrite::Put32BE(b, v);
+  for (std::uint32_t v : {0x59a66a95u, width, height, depth, 0u, type, mapType, mapLength})
+    kitwrite::Put32BE(b, v);
   return b;
 }
 

@@ -60,7 +60,8 @@ std::vector<Corpus> Corpora() {
     top.topDown = true;
     top.idLength = 4;
     const Bytes good = kitwrite::Tga(rgb);
-    all.push_back({"kit_tga", plat::ReadTga,
+    all.push_back({"kit_tga",
+                   plat::ReadTga,
                    {{"ok-palette.tga", kitwrite::Tga(indexed)},
                     {"ok-palette-rle.tga", kitwrite::Tga(Small(4), rle)},
                     {"ok-grey-top.tga", kitwrite::Tga(grey, top)},
@@ -82,10 +83,11 @@ std::vector<Corpus> Corpora() {
     alpha.bitDepth = 16;
     kitwrite::PngOptions trns = palette;
     trns.paletteAlpha = {0, 100};
-    all.push_back({"kit_png", plat::ReadPng,
+    all.push_back({"kit_png",
+                   plat::ReadPng,
                    {{"ok-rgb.png", good},
-                    {"ok-palette4-interlaced.png", kitwrite::Png(5, 3, std::vector<unsigned>(15, 3), palette,
-                                                                 indexed.palette)},
+                    {"ok-palette4-interlaced.png",
+                     kitwrite::Png(5, 3, std::vector<unsigned>(15, 3), palette, indexed.palette)},
                     {"ok-grey-alpha16.png", kitwrite::Png(2, 1, {1000, 65535, 0, 30000}, alpha)},
                     {"ok-palette-trns.png", kitwrite::Png(2, 1, {0, 1}, trns, indexed.palette)},
                     {"bad-truncated.png", Cut(good, good.size() - 5)},
@@ -95,11 +97,13 @@ std::vector<Corpus> Corpora() {
     Picture flat = kitwrite::Colour(16, 8, plat::kPixelBgr24);
     for (std::size_t i = 0; i < flat.pixels.size(); ++i) flat.pixels[i] = std::uint8_t(i % 3 * 90);
     const Bytes good = kitwrite::Jpeg(flat, 50);
-    all.push_back({"kit_jpg", plat::ReadJpg,
-                   {{"ok-colour.jpg", good},
-                    {"ok-grey-progressive.jpg", kitwrite::Jpeg(kitwrite::Colour(9, 9, plat::kPixelGrey9), 50, true)},
-                    {"bad-truncated.jpg", Cut(good, good.size() / 2)},
-                    {"bad-no-marker.jpg", Patched(good, 0, {0, 0})}}});
+    all.push_back(
+        {"kit_jpg",
+         plat::ReadJpg,
+         {{"ok-colour.jpg", good},
+          {"ok-grey-progressive.jpg", kitwrite::Jpeg(kitwrite::Colour(9, 9, plat::kPixelGrey9), 50, true)},
+          {"bad-truncated.jpg", Cut(good, good.size() / 2)},
+          {"bad-no-marker.jpg", Patched(good, 0, {0, 0})}}});
   }
   {
     kitwrite::GifOptions interlaced;
@@ -115,7 +119,8 @@ std::vector<Corpus> Corpora() {
     local.left = 1;
     local.top = 2;
     const Bytes good = kitwrite::Gif(Small(4), interlaced);
-    all.push_back({"kit_gif", plat::ReadGif,
+    all.push_back({"kit_gif",
+                   plat::ReadGif,
                    {{"ok-global.gif", kitwrite::Gif(indexed)},
                     {"ok-interlaced.gif", good},
                     {"ok-local-offset.gif", kitwrite::Gif(Small(8), local)},
@@ -124,7 +129,8 @@ std::vector<Corpus> Corpora() {
   }
   {
     const Bytes good = kitwrite::Pcx(Small(16));
-    all.push_back({"kit_pcx", plat::ReadPcx,
+    all.push_back({"kit_pcx",
+                   plat::ReadPcx,
                    {{"ok-palette.pcx", good},
                     {"ok-rgb-planar.pcx", kitwrite::Pcx(rgb)},
                     {"ok-raw.pcx", kitwrite::Pcx(rgb, false)},
@@ -132,7 +138,8 @@ std::vector<Corpus> Corpora() {
                     {"bad-no-palette.pcx", Cut(good, good.size() - 769)}}});
   }
   {
-    all.push_back({"kit_ppm", plat::ReadPpm,
+    all.push_back({"kit_ppm",
+                   plat::ReadPpm,
                    {{"ok-p1.pbm", kitwrite::Pnm(grey, 1)},
                     {"ok-p2.pgm", kitwrite::Pnm(grey, 2, 255, "grey")},
                     {"ok-p3.ppm", kitwrite::Pnm(rgb, 3)},
@@ -157,7 +164,8 @@ std::vector<Corpus> Corpora() {
     deep.cmapEntries = 0;
     deep.compress = false;
     const Bytes good = kitwrite::Iff(Small(8), planar);
-    all.push_back({"kit_iff", plat::ReadIff,
+    all.push_back({"kit_iff",
+                   plat::ReadIff,
                    {{"ok-ilbm.iff", good},
                     {"ok-pbm.lbm", kitwrite::Iff(Small(16), pbm)},
                     {"ok-deep.iff", kitwrite::Iff(rgb, deep)},
@@ -166,7 +174,8 @@ std::vector<Corpus> Corpora() {
   }
   {
     const Bytes good = kitwrite::Cel(indexed);
-    all.push_back({"kit_cel", plat::ReadCel,
+    all.push_back({"kit_cel",
+                   plat::ReadCel,
                    {{"ok-small.cel", good},
                     {"ok-8x6.cel", kitwrite::Cel(Small(40))},
                     {"bad-truncated.cel", Cut(good, 500)},
@@ -179,7 +188,8 @@ std::vector<Corpus> Corpora() {
     deep.depth = 32;
     deep.rle = true;
     const Bytes good = kitwrite::Ras(Small(6), rle);
-    all.push_back({"kit_ras", plat::ReadRas,
+    all.push_back({"kit_ras",
+                   plat::ReadRas,
                    {{"ok-mapped-rle.ras", good},
                     {"ok-grey.ras", kitwrite::Ras(grey)},
                     {"ok-32bit-rle.ras", kitwrite::Ras(rgb, deep)},

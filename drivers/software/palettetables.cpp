@@ -1,0 +1,236 @@
+#include "drivers/software/palettetables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "drivers/software/softdevice.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr std::size_t kKeyOffset = 0;
+constexpr std::size_t kPairsOffset = 4;
+constexpr std::size_t kLightenOffset = kPairsOffset + TPaletteTables::kPairAverageBytes;
+constexpr std::size_t kDarkenOffset = kLightenOffset + TPaletteTables::kShadeTableBytes;
+constexpr std::size_t kBlendOffset = kDarkenOffset + TPaletteTables::kShadeTableBytes;
+constexpr std::size_t kPaletteOffset = kBlendOffset + TPaletteTables::kBlendTableBytes;
+static_assert(kPaletteOffset + 768 == TPaletteTables::kCacheFileSize);
+static_assert(kBlendOffset == 110980 && kPaletteOffset == 176516);
+
+// Position of pair (i, i) among the pairs (i, j), i <= j, listed row by row.
+constexpr int PairRowStart(int i) { return i * 256 - i * (i - 1) / 2; }
+
+int Clamp255(float v) {
+  // Written so that a NaN also ends at 0.
+  if (!(v > 0.0f)) return 0;
+  if (v >= 255.0f) return 255;
+  return static_cast<int>(v);
+}
+
+int ByteSum(const std::uint8_t* c) { return c[0] + c[1] + c[2]; }
+
+}  // namespace
+
+TPaletteTables::TPaletteTables(TSoftDevice* aDevice) : device(aDevice) {
+  for (int t = 0; t < 3; ++t) {
+    for (int i = 0; i < 512; ++i) {
+      distanceWeights[t][i] = static_cast<int>(100.0 * std::sqrt(static_cast<double>(std::abs(i - 256))));
+    }
+  }
+}
+
+void TPaletteTables::SetPaletteFromSource(const std::uint8_t* source) {
+  if (source == nullptr) return;
+  if (device != nullptr) device->display.SetPalette(source);
+  if (built) return;
+  built = true;
+  for (int k = 0; k < 256; ++k) {
+    palette[k][0] = source[k * 3 + 2];
+    palette[k][1] = source[k * 3 + 1];
+    palette[k][2] = source[k * 3 + 0];
+    RgbToHls(palette[k], hlsPalette[k]);
+  }
+  BuildPaletteTables();
+}
+
+void TPaletteTables::RgbToHls(const std::uint8_t* colour, std::uint8_t* hls) {
+  const int b0 = colour[0];
+  const int b1 = colour[1];
+  const int b2 = colour[2];
+  const int mx = std::max({b0, b1, b2});
+  const int mn = std::min({b0, b1, b2});
+  const int lightness = (mx + mn + 1) / 2;
+  hls[0] = static_cast<std::uint8_t>(lightness);
+  if (mx == mn) {
+    hls[1] = 0;
+    hls[2] = 170;
+    return;
+  }
+  const int d = mx - mn;
+  const int s = lightness <= 127 ? mx + mn : 510 - mx - mn;
+  hls[1] = static_cast<std::uint8_t>((s / 2 + d * 255) / s);
+  auto t = [&](int c) { return (d / 2 + (mx - c) * 42) / d; };
+  int hue;
+  if (b2 == mx) {
+    hue = t(b1) - t(b0);
+  } else if (b0 == mx) {
+    hue = t(b2) - t(b1) + 85;
+  } else {
+    hue = t(b0) - t(b2) - 86;
+  }
+  hls[2] = static_cast<std::uint8_t>(hue & 0xFF);
+}
+
+int TPaletteTables::Distance(const std::uint8_t* hls, int l, int s, int h) const {
+  return distanceWeights[0][hls[0] - l + 256] + distanceWeights[1][hls[1] - s + 256] +
+         distanceWeights[2][hls[2] - h + 256];
+}
+
+int TPaletteTables::FindNearestColour(const std::uint8_t* colour) const {
+  std::uint8_t hls[3];
+  RgbToHls(colour, hls);
+  int best = 0;
+  int bestDist = 0x7FFFFFFF;
+  for (int k = 0; k < 256; ++k) {
+    const int dist = Distance(hlsPalette[k], hls[0], hls[1], hls[2]);
+    if (dist < bestDist) {
+      bestDist = dist;
+      best = k;
+      if (dist == 0) break;
+    }
+  }
+  return best;
+}
+
+int TPaletteTables::FindNearestColourF(const TVector3& colour) const {
+  const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(Clamp255(colour.z * 255.0f)),
+                                 static_cast<std::uint8_t>(Clamp255(colour.y * 255.0f)),
+                                 static_cast<std::uint8_t>(Clamp255(colour.x * 255.0f))};
+  return FindNearestColour(bytes);
+}
+
+int TPaletteTables::FindNearestPair(int l, int s, int h) const {
+  int best = 0;
+  int bestDist = 0x7FFFFFFF;
+  const std::uint8_t* average = pairAverages;
+  for (int p = 0; p < kPairCount; ++p, average += 3) {
+    const int dist = Distance(average, l, s, h);
+    if (dist < bestDist) {
+      bestDist = dist;
+      best = p;
+      if (dist == 0) break;
+    }
+  }
+  return best;
+}
+
+const std::uint8_t* TPaletteTables::FindDitherPair(const std::uint8_t* colour) {
+  std::uint8_t hls[3];
+  RgbToHls(colour, hls);
+  const int p = FindNearestPair(hls[0], hls[1], hls[2]);
+  int i = 0;
+  while (p - PairRowStart(i) >= 256 - i) ++i;
+  const int j = i + (p - PairRowStart(i));
+  const bool iDarker = ByteSum(palette[i]) <= ByteSum(palette[j]);
+  ditherResult[0] = static_cast<std::uint8_t>(FindNearestColour(colour));
+  ditherResult[1] = static_cast<std::uint8_t>(iDarker ? i : j);
+  ditherResult[2] = static_cast<std::uint8_t>(iDarker ? j : i);
+  return ditherResult;
+}
+
+int TPaletteTables::PaletteKey() const {
+  const int k0 = palette[128][2];
+  const int k1 = palette[k0][0];
+  const int k2 = palette[k1][1];
+  return (palette[k2][2] * palette[k2][1]) / (palette[k2][0] + 1);
+}
+
+void TPaletteTables::BuildPairAverages() {
+  std::uint8_t* out = pairAverages;
+  for (int i = 0; i < 256; ++i) {
+    for (int j = i; j < 256; ++j) {
+      for (int c = 0; c < 3; ++c) *out++ = static_cast<std::uint8_t>((hlsPalette[i][c] + hlsPalette[j][c]) / 2);
+    }
+  }
+}
+
+void TPaletteTables::BuildShadeTables() {
+  // 1/7 as the single-precision constant the lighten steps have always used.
+  constexpr float kSeventh = 0.142857149f;
+  for (int level = 0; level < kLevels; ++level) {
+    const double fraction = level * kSeventh;
+    for (int k = 0; k < 256; ++k) {
+      std::uint8_t lighter[3];
+      std::uint8_t darker[3];
+      for (int c = 0; c < 3; ++c) {
+        const int v = palette[k][c];
+        lighter[c] = static_cast<std::uint8_t>(static_cast<int>((255 - v) * fraction + v));
+        darker[c] = static_cast<std::uint8_t>((v * level) / 7);
+      }
+      const std::size_t at = (static_cast<std::size_t>(level) * 256 + k) * 3;
+      std::memcpy(lightenTable + at, FindDitherPair(lighter), 3);
+      std::memcpy(darkenTable + at, FindDitherPair(darker), 3);
+    }
+  }
+}
+
+void TPaletteTables::BuildBlendTable() {
+  for (int d = 0; d < 256; ++d) {
+    for (int t = 0; t < 256; ++t) {
+      std::uint8_t mix[3];
+      // A near-black source adds almost nothing, so black texels of a
+      // translucent texture do not show.
+      const bool nearBlack = ByteSum(palette[t]) < 32;
+      for (int c = 0; c < 3; ++c) {
+        const int dc = palette[d][c];
+        const int tc = palette[t][c];
+        const int v = nearBlack ? dc + tc : static_cast<int>(0.2 * dc + 0.8 * tc);
+        mix[c] = static_cast<std::uint8_t>(std::min(v, 255));
+      }
+      blendTable[d * 256 + t] = static_cast<std::uint8_t>(FindNearestColour(mix));
+    }
+  }
+}
+
+void TPaletteTables::BuildPaletteTables() {
+  if (LoadPaletteCache()) return;
+  BuildPairAverages();
+  BuildShadeTables();
+  BuildBlendTable();
+  SavePaletteCache();
+}
+
+bool TPaletteTables::LoadPaletteCache() {
+  plat::InputFile file;
+  if (!file.Open(kCacheFileName)) return false;
+  if (file.Size() != static_cast<std::int64_t>(kCacheFileSize)) return false;
+  std::vector<std::uint8_t> bytes(kCacheFileSize);
+  if (file.Read(bytes.data(), bytes.size()) != bytes.size()) return false;
+  const std::uint32_t key = static_cast<std::uint32_t>(bytes[kKeyOffset]) |
+                            static_cast<std::uint32_t>(bytes[kKeyOffset + 1]) << 8 |
+                            static_cast<std::uint32_t>(bytes[kKeyOffset + 2]) << 16 |
+                            static_cast<std::uint32_t>(bytes[kKeyOffset + 3]) << 24;
+  if (static_cast<std::int32_t>(key) != PaletteKey()) return false;
+  if (std::memcmp(bytes.data() + kPaletteOffset, palette, sizeof palette) != 0) return false;
+  std::memcpy(pairAverages, bytes.data() + kPairsOffset, kPairAverageBytes);
+  std::memcpy(lightenTable, bytes.data() + kLightenOffset, kShadeTableBytes);
+  std::memcpy(darkenTable, bytes.data() + kDarkenOffset, kShadeTableBytes);
+  std::memcpy(blendTable, bytes.data() + kBlendOffset, kBlendTableBytes);
+  return true;
+}
+
+bool TPaletteTables::SavePaletteCache() const {
+  std::vector<std::uint8_t> bytes(kCacheFileSize);
+  const std::uint32_t key = static_cast<std::uint32_t>(PaletteKey());
+  for (int b = 0; b < 4; ++b) bytes[kKeyOffset + b] = static_cast<std::uint8_t>(key >> (8 * b));
+  std::memcpy(bytes.data() + kPairsOffset, pairAverages, kPairAverageBytes);
+  std::memcpy(bytes.data() + kLightenOffset, lightenTable, kShadeTableBytes);
+  std::memcpy(bytes.data() + kDarkenOffset, darkenTable, kShadeTableBytes);
+  std::memcpy(bytes.data() + kBlendOffset, blendTable, kBlendTableBytes);
+  std::memcpy(bytes.data() + kPaletteOffset, palette, sizeof palette);
+  // Written whole through a temporary file, so a crash or a full disk never
+  // leaves a short cache that a later run could take.
+  return plat::ReplaceFile(kCacheFileName, bytes.data(), bytes.size());
+}

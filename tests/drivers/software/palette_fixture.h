@@ -1,0 +1,51 @@
+#pragma once
+// Helpers of the software driver's tests: palettes made by code and a fresh
+// working folder (the palette cache file lives in the working directory).
+#include <stdlib.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using RgbPalette = std::array<std::uint8_t, 768>;
+
+// Entry k is the grey (k, k, k).
+inline RgbPalette GreyPalette() {
+  RgbPalette p{};
+  for (int k = 0; k < 256; ++k) p[k * 3] = p[k * 3 + 1] = p[k * 3 + 2] = static_cast<std::uint8_t>(k);
+  return p;
+}
+
+inline void SetEntry(RgbPalette& p, int k, int r, int g, int b) {
+  p[k * 3] = static_cast<std::uint8_t>(r);
+  p[k * 3 + 1] = static_cast<std::uint8_t>(g);
+  p[k * 3 + 2] = static_cast<std::uint8_t>(b);
+}
+
+// A fresh temporary folder that is the working directory while the object
+// lives; the previous working directory comes back and the folder goes.
+class TWorkingFolder {
+ public:
+  TWorkingFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pellmoor-softdriver-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  TWorkingFolder(const TWorkingFolder&) = delete;
+  TWorkingFolder& operator=(const TWorkingFolder&) = delete;
+  ~TWorkingFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
