@@ -61,7 +61,11 @@ struct HelperState {
 };
 
 HelperState& State() {
+  // The platform's window list and message queue are made first, so that at
+  // program exit they are still there when this state is destroyed.
+  static const bool platformReady = (plat::FocusWindow(), plat::QuitRequested(), true);
   static HelperState state;
+  (void)platformReady;
   return state;
 }
 

@@ -63,16 +63,22 @@ int ScanValue(const std::uint8_t* pixels, int bytesPerPixel, int index) {
   return 2;
 }
 
-struct PitchScan {
-  int start = -1;
-  int index = 0;
-};
+void SetSpriteCorners(TSpriteQuad& sprite, float x0, float y0, float x1, float y1, float u1, float v1) {
+  sprite.corner0 = TDeviceVertex{};
+  sprite.corner1 = TDeviceVertex{};
+  sprite.corner0.x = x0;
+  sprite.corner0.y = y0;
+  sprite.corner1.x = x1;
+  sprite.corner1.y = y1;
+  sprite.corner1.u = u1;
+  sprite.corner1.v = v1;
+}
 
-// Finds where the first run of non-zero values repeats. Every read stays
-// inside the buffer; when the pattern is not found start is -1 and index 0,
-// which gives an invalid pitch.
-PitchScan ScanForPattern(const TKitImage& image) {
-  PitchScan scan;
+}  // namespace
+
+// Finds where the first run of non-zero values repeats.
+TPitchScan ScanScreenPitch(const TKitImage& image) {
+  TPitchScan scan;
   const int b = image.BytesPerPixel();
   if (b != 1 && b != 2) return scan;
   const std::uint8_t* pixels = image.Pixels();
@@ -99,18 +105,7 @@ PitchScan ScanForPattern(const TKitImage& image) {
   return scan;
 }
 
-void SetSpriteCorners(TSpriteQuad& sprite, float x0, float y0, float x1, float y1, float u1, float v1) {
-  sprite.corner0 = TDeviceVertex{};
-  sprite.corner1 = TDeviceVertex{};
-  sprite.corner0.x = x0;
-  sprite.corner0.y = y0;
-  sprite.corner1.x = x1;
-  sprite.corner1.y = y1;
-  sprite.corner1.u = u1;
-  sprite.corner1.v = v1;
-}
-
-}  // namespace
+bool IsValidScreenPitch(int pitch, int width) { return pitch >= width && pitch <= LargestPitch; }
 
 TVideoDriver::TVideoDriver(const char* aPath) : driverName("Unknown") {
   if (!aPath) {
@@ -277,7 +272,7 @@ bool TVideoSystem::OpenDirect3DMode() {
   pixelFormat = plat::kPixelRgb565;
   SoftwareMode = false;
   MeasureScreenPitch();
-  if (screenPitch >= width && screenPitch <= LargestPitch) return true;
+  if (IsValidScreenPitch(screenPitch, width)) return true;
   Info().Append("Invalid ScreenPitch. Closing Device").End();
   // The device stays the driver's: the driver deletes it when it is freed.
   hard->Close();
@@ -410,15 +405,19 @@ void TVideoSystem::MeasureScreenPitch() {
 
   TKitImage* screen = device->Lock(3);
   int b = 0;
-  PitchScan scan;
+  TPitchScan scan;
   int lockedPitch = 0;
+  int lockedWidth = 0;
+  int lockedHeight = 0;
   if (screen) {
     b = screen->BytesPerPixel();
+    lockedWidth = screen->Width();
+    lockedHeight = screen->Height();
     lockedPitch = screen->Pitch();
-    scan = ScanForPattern(*screen);
+    scan = ScanScreenPitch(*screen);
   }
   screenPitch = (scan.index - scan.start - PatternLength + 1) * b;
-  device->textureManager->ReleaseAll();
+  if (device->textureManager) device->textureManager->ReleaseAll();
   device->Unlock();
   // Released above, so nothing refers to these textures any more.
   logoMaterial.texture = nullptr;
@@ -426,9 +425,9 @@ void TVideoSystem::MeasureScreenPitch() {
 
   Info()
       .Append("Video buffer size: (")
-      .Append(screen ? screen->Width() : 0)
+      .Append(lockedWidth)
       .Append(", ")
-      .Append(screen ? screen->Height() : 0)
+      .Append(lockedHeight)
       .Append(") x ")
       .Append(b)
       .End();
@@ -443,7 +442,7 @@ void TVideoSystem::MeasureScreenPitch() {
       .End();
   // The software mode does not refuse a pitch; when the pattern was not
   // found the paste functions still get the buffer's real row length.
-  if (SoftwareMode && (screenPitch < width || screenPitch > LargestPitch) && lockedPitch > 0)
+  if (SoftwareMode && !IsValidScreenPitch(screenPitch, width) && lockedPitch > 0)
     screenPitch = lockedPitch;
 }
 

@@ -37,6 +37,18 @@ enum : int {
   kDriverAccelerator = 2,
 };
 
+// Where the pitch pattern starts in a locked display buffer and the index at
+// which its first repeat ends; start -1 and index 0 when it is not found.
+struct TPitchScan {
+  int start = -1;
+  int index = 0;
+};
+// Scans a locked buffer of 1 or 2 bytes per pixel (any other size is not
+// scanned). Every read stays inside width x height pixels.
+TPitchScan ScanScreenPitch(const TKitImage& image);
+// A Direct3D display's pitch must hold a row and stay below 20000 bytes.
+bool IsValidScreenPitch(int pitch, int width);
+
 // One loaded driver library.
 class TVideoDriver {
  public:

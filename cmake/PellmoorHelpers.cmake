@@ -26,8 +26,11 @@ function(pm_folder_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# One GoogleTest program per test folder, made of every *_test.cpp in it;
-# each test case is registered with CTest on its own.
+# One GoogleTest program per test folder, made of every *_test.cpp in it.
+# With PELLMOOR_TEST_PER_CASE each test case is registered with CTest on its
+# own (handy for `ctest -R` while working on one unit); without it the
+# program runs as one CTest test, which spares a process start per case and
+# is what the full run uses.
 #   pm_folder_tests(<name> [DEPS <targets...>] [ENVIRONMENT <VAR=value...>])
 function(pm_folder_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT" ${ARGN})
@@ -38,15 +41,32 @@ function(pm_folder_tests name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;${ARG_ENVIRONMENT}")
+  pm_register_gtest(${name} ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;${ARG_ENVIRONMENT}")
+endfunction()
+
+# Registers a GoogleTest program with CTest, per case or whole (see above).
+#   pm_register_gtest(<target> [LAUNCHER <command...>] [ENVIRONMENT <VAR=value...>] [PROPERTIES <...>])
+function(pm_register_gtest target)
+  cmake_parse_arguments(ARG "" "" "LAUNCHER;ENVIRONMENT;PROPERTIES" ${ARGN})
+  if(PELLMOOR_TEST_PER_CASE)
+    if(ARG_LAUNCHER)
+      set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_LAUNCHER}")
+    endif()
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" ${ARG_PROPERTIES})
+  else()
+    add_test(NAME ${target} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${target}>
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" ${ARG_PROPERTIES})
+  endif()
 endfunction()
 
 # A fuzz target <name>.cpp in fuzz/ that defines LLVMFuzzerTestOneInput.
 # It is always built with a replay main that runs its seed corpus in
-# fuzz/corpus/<name>/ as a CTest test, and with libFuzzer under clang.
+# fuzz/corpus/<name>/ as a CTest test, and with libFuzzer when
+# PELLMOOR_LIBFUZZER is on (scripts/fuzz).
 #   pm_fuzz_target(<name> DEPS <targets...>)
 function(pm_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -56,7 +76,7 @@ function(pm_fuzz_target name)
   target_link_libraries(fuzz_${name}_replay PRIVATE ${ARG_DEPS})
   add_test(NAME fuzz_${name}_replay
            COMMAND fuzz_${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  if(PELLMOOR_LIBFUZZER)
     add_executable(fuzz_${name} ${src})
     target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)

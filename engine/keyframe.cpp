@@ -108,33 +108,48 @@ void TScalarKey::Interpolate(TKey*, TKey* previous, TKey* start, TKey* end, floa
   InterpolateSpline(*this, previous, start, end, t);
 }
 
+namespace {
+
+// The outgoing (a) and incoming (b) squad controls of a rotation key between
+// its neighbours.
+void RotationControls(const TRotationKey& key, const TRotationKey& previous, const TRotationKey& next,
+                      TQuaternion& a, TQuaternion& b) {
+  TQuaternion before = previous.value;
+  if (NormDot(before, key.value) < 0.0f) before = Conjugate(before);
+  const TQuaternion qm = LnDif(before, key.value);
+  TQuaternion after = next.value;
+  if (NormDot(after, key.value) < 0.0f) after = Conjugate(after);
+  const TQuaternion qn = LnDif(after, key.value);
+
+  const TTangentFactors f = Factors(key, previous.frame, next.frame);
+  const float bias = key.bias, c = key.continuity;
+  const float kdp = f.fb * (1.0f - bias) * (1.0f - c) * f.c - 1.0f;
+  const float kdm = f.fb * (1.0f + bias) * (1.0f + c) * f.c;
+  const float ksp = -f.fa * (1.0f - bias) * (1.0f + c) * f.c;
+  const float ksm = 1.0f - f.fa * (1.0f + bias) * (1.0f - c) * f.c;
+  a = Product(key.value, Exp((qn * kdp + qm * kdm) * 0.5f));
+  b = Product(key.value, Exp((qn * ksp + qm * ksm) * 0.5f));
+}
+
+}  // namespace
+
 void TRotationKey::Interpolate(TKey*, TKey* previousKey, TKey* startKey, TKey* endKey, float t) {
-  TRotationKey& r = *static_cast<TRotationKey*>(startKey);
+  const TRotationKey& r = *static_cast<TRotationKey*>(startKey);
   if (previousKey == startKey && startKey == endKey) {
     value = r.value;
     return;
   }
   const TRotationKey& p = *static_cast<TRotationKey*>(previousKey);
   const TRotationKey& q = *static_cast<TRotationKey*>(endKey);
+  const TRotationKey& after = q.next ? *static_cast<TRotationKey*>(q.next) : q;
   const float s = Ease(t, r.easeFrom, q.easeTo);
-
-  TQuaternion before = p.value;
-  if (NormDot(before, r.value) < 0.0f) before = Conjugate(before);
-  const TQuaternion qm = LnDif(before, r.value);
-  TQuaternion after = q.value;
-  if (NormDot(after, r.value) < 0.0f) after = Conjugate(after);
-  const TQuaternion qn = LnDif(after, r.value);
-
-  const TTangentFactors f = Factors(r, p.frame, q.frame);
-  const float b = r.bias, c = r.continuity;
-  const float kdp = f.fb * (1.0f - b) * (1.0f - c) * f.c - 1.0f;
-  const float kdm = f.fb * (1.0f + b) * (1.0f + c) * f.c;
-  const float ksp = -f.fa * (1.0f - b) * (1.0f + c) * f.c;
-  const float ksm = 1.0f - f.fa * (1.0f + b) * (1.0f - c) * f.c;
-  const TQuaternion qa = (qn * kdp + qm * kdm) * 0.5f;
-  const TQuaternion qb = (qn * ksp + qm * ksm) * 0.5f;
-  controlA = Product(r.value, Exp(qa));
-  controlB = Product(r.value, Exp(qb));
+  // The curve leaves the start key along its outgoing control and reaches
+  // the end key along the end key's incoming one; taking both controls from
+  // the start key would hold the turn back (a quarter turn between two keys
+  // would be only an eighth done half way).
+  TQuaternion unused;
+  RotationControls(r, p, q, controlA, unused);
+  RotationControls(q, r, after, unused, controlB);
   value = Squad(r.value, controlA, controlB, q.value, s);
 }
 
@@ -155,17 +170,18 @@ int TKeyTrack::AddKey(TKey* key, int frame) {
   if (result && typeid(*key) != typeid(*result)) return 0;
   key->frame = frame;
   key->track = this;
-  TKey* after = first;
-  while (after && after->frame <= frame) after = after->next;
-  key->next = after;
-  key->previous = after ? after->previous : last;
-  if (key->previous) {
-    key->previous->next = key;
+  // Searched from the back: keys mostly arrive in frame order.
+  TKey* before = last;
+  while (before && before->frame > frame) before = before->previous;
+  key->previous = before;
+  key->next = before ? before->next : first;
+  if (before) {
+    before->next = key;
   } else {
     first = key;
   }
-  if (after) {
-    after->previous = key;
+  if (key->next) {
+    key->next->previous = key;
   } else {
     last = key;
   }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/enginestring.h"
@@ -17,6 +18,8 @@
 #include "engine/vector.h"
 
 class lstream;
+class TTexture;
+struct TMaterial;
 
 // Kinds of node record.
 enum : int {
@@ -83,6 +86,7 @@ class T3dsLoader : public T3dsScene {
   void Load(const char* aPath, const char* aTextureFolder);
   void Read3dsChunks(long end);
   void AttachRecords();
+  void AddMaterial(TMaterial* material);
   T3dsNodeRecord* NewRecord(int type, const char* recordName, bool listed);
   T3dsNodeRecord* FindRecord(const char* recordName) const;
   void SetRecordNode(T3dsNodeRecord* record, TSceneNode* node, int type);
@@ -141,6 +145,10 @@ class T3dsLoader : public T3dsScene {
   // Records a keyframer node header made for a name no record had: they
   // take that node's tracks but are never posed or attached.
   std::vector<std::unique_ptr<T3dsNodeRecord>> strays;
+  // Look-ups by exact name, the item read last winning, as a search from the
+  // head of the lists would find.
+  std::unordered_map<std::string, T3dsNodeRecord*> recordsByName;
+  std::unordered_map<std::string, TMaterial*> materialsByName;
 
   // What the reader is in the middle of; all reset for each file.
   std::unique_ptr<TReader> reader;
@@ -162,6 +170,5 @@ class T3dsLoader : public T3dsScene {
   uint16_t currentParentId = 0xFFFF;
   TVector3 currentPivot{0.0f, 0.0f, 0.0f};
   bool targetMode = false;
-  uint32_t startFrame = 0;
   uint32_t endFrame = 0;
 };

@@ -78,6 +78,9 @@ int TClipTransform::SetViewport(const int rect[4]) {
   top = y;
   right = x + w;
   bottom = y + h;
+  // The screen planes follow the bounds at once, so that clipping with the
+  // transform off agrees with the outcodes, which compare against them.
+  BuildPlanes();
   return 1;
 }
 
@@ -301,7 +304,8 @@ TMatrix4 TClipTransform::RelativeMatrix(const TMatrix4& a, const TMatrix4& b) {
   const TMatrix4 inverse = RotationInverse(b);
   TMatrix4 r;
   for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) r[i][j] = inverse[i][0] * a[0][j] + inverse[i][1] * a[1][j] + inverse[i][2] * a[2][j];
+    for (int j = 0; j < 3; ++j)
+      r[i][j] = inverse[i][0] * a[0][j] + inverse[i][1] * a[1][j] + inverse[i][2] * a[2][j];
     r[i].w = 0.0f;
   }
   const TVector3 offset = static_cast<const TVector3&>(a[3]) - static_cast<const TVector3&>(b[3]);

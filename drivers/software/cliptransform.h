@@ -33,7 +33,7 @@ class TClipTransform {
   TClipTransform(const TClipTransform&) = delete;
   TClipTransform& operator=(const TClipTransform&) = delete;
 
-  // {x, y, width, height}; always 1.
+  // {x, y, width, height}; also moves the screen planes. Always 1.
   int SetViewport(const int rect[4]);
   void SetWorldMatrix(const TMatrix4& m);
   // The camera's world matrix.

@@ -18,7 +18,8 @@ void TDeferredPolygonQueue::Flush(TRasterState& raster) {
     raster.SetMaterial(e.material);
     raster.SetFlatLevel(e.flatLevel);
     int n = 0;
-    for (ScreenVertex* v = &pool->At(e.firstCorner); v && n < kMaxPolygonCorners; v = v->next) corners[n++] = v;
+    for (ScreenVertex* v = &pool->At(e.firstCorner); v && n < kMaxPolygonCorners; v = v->next)
+      corners[n++] = v;
     if (n >= 3) raster.DrawPolygonSpans(corners, n);
   }
 }

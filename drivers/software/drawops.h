@@ -26,7 +26,12 @@ class TDrawOperations {
   // the device's ambient and current material are read from its fields.
   TDrawOperations(TRenderDevice& aDevice, TClipTransform& aTransform, TRasterState& aRaster,
                   TScreenVertexPool& aPool, TDeferredPolygonQueue& aQueue, TLight* const& aLightList)
-      : device(aDevice), transform(aTransform), raster(aRaster), pool(aPool), queue(aQueue), lightList(aLightList) {}
+      : device(aDevice),
+        transform(aTransform),
+        raster(aRaster),
+        pool(aPool),
+        queue(aQueue),
+        lightList(aLightList) {}
   TDrawOperations(const TDrawOperations&) = delete;
   TDrawOperations& operator=(const TDrawOperations&) = delete;
 

@@ -14,9 +14,11 @@ TVector3 Lit(TVector3 colour, const TMaterial& material, const TVector3& ambient
              const TVector3& position, const TVector3& normal) {
   if (!(material.flags & kMaterialSelfLit)) {
     colour += ambient;
-    for (const TLight* light = lights; light; light = light->deviceLink) light->Illuminate(position, normal, colour);
+    for (const TLight* light = lights; light; light = light->deviceLink)
+      light->Illuminate(position, normal, colour);
   }
-  return {std::min(colour.x, 1.0f) * 255.0f, std::min(colour.y, 1.0f) * 255.0f, std::min(colour.z, 1.0f) * 255.0f};
+  return {std::min(colour.x, 1.0f) * 255.0f, std::min(colour.y, 1.0f) * 255.0f,
+          std::min(colour.z, 1.0f) * 255.0f};
 }
 
 }  // namespace
@@ -32,11 +34,12 @@ TVector3 LightDeviceVertex(const TDeviceVertex& vertex, const TMaterial& materia
              {vertex.nx, vertex.ny, vertex.nz});
 }
 
-int FlatLevel(const TMaterial& material, const TVector3& ambient, const TLight* lights, const TVector3& position,
-              const TVector3& faceNormal) {
+int FlatLevel(const TMaterial& material, const TVector3& ambient, const TLight* lights,
+              const TVector3& position, const TVector3& faceNormal) {
   if (material.shadeColor != 1) return 0;
   TVector3 c = ambient + material.color2;
-  for (const TLight* light = lights; light; light = light->deviceLink) light->Illuminate(position, faceNormal, c);
+  for (const TLight* light = lights; light; light = light->deviceLink)
+    light->Illuminate(position, faceNormal, c);
   float a = (c.x + c.y + c.z) / 3.0f;
   if (a > 0.99f) a = 0.99f;
   // A dark (or negative, or not-a-number) sum is level 0.

@@ -20,5 +20,5 @@ TVector3 LightDeviceVertex(const TDeviceVertex& vertex, const TMaterial& materia
                            const TLight* lights);
 // Flat light level 0..7 of a face for a flat-shaded material (shade colour
 // 1); 0 for any other material.
-int FlatLevel(const TMaterial& material, const TVector3& ambient, const TLight* lights, const TVector3& position,
-              const TVector3& faceNormal);
+int FlatLevel(const TMaterial& material, const TVector3& ambient, const TLight* lights,
+              const TVector3& position, const TVector3& faceNormal);

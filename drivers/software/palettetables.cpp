@@ -31,6 +31,68 @@ int Clamp255(float v) {
 
 int ByteSum(const std::uint8_t* c) { return c[0] + c[1] + c[2]; }
 
+// Orders count HLS triples by lightness, then saturation, then position (a
+// stable counting sort); lightness L then runs from lightnessStart[L] to
+// lightnessStart[L + 1] of order.
+void OrderByLightness(const std::uint8_t* hls, int count, std::uint16_t* order, int* lightnessStart) {
+  std::vector<int> next(256 * 256 + 1, 0);
+  auto key = [&](int n) { return hls[n * 3] * 256 + hls[n * 3 + 1]; };
+  for (int n = 0; n < count; ++n) ++next[key(n) + 1];
+  for (int k = 0; k < 256 * 256; ++k) next[k + 1] += next[k];
+  for (int l = 0; l <= 256; ++l) lightnessStart[l] = next[l * 256];
+  for (int n = 0; n < count; ++n) order[next[key(n)]++] = static_cast<std::uint16_t>(n);
+}
+
+// The position of the first triple with the smallest distance to (l, s, h),
+// the same answer as a scan in position order, found faster: lightness
+// groups are visited from the nearest lightness outwards, and inside a
+// group from the nearest saturation outwards; each direction ends once the
+// weights seen so far exceed the best distance, since the weights only grow
+// with the difference. Ties go to the lower position, as in the scan.
+int NearestOrdered(const std::uint8_t* hls, const std::uint16_t* order, const int* lightnessStart,
+                   const int (*weights)[512], int l, int s, int h) {
+  int best = 0x7FFFFFFF;
+  int bestDist = 0x7FFFFFFF;
+  const int* lightWeights = weights[0] + 256 - l;
+  const int* saturationWeights = weights[1] + 256 - s;
+  const int* hueWeights = weights[2] + 256 - h;
+  auto saturationAt = [&](int n) { return hls[order[n] * 3 + 1]; };
+  // False once the direction can hold nothing nearer.
+  auto consider = [&](int n, int lightWeight) {
+    const int partial = lightWeight + saturationWeights[saturationAt(n)];
+    if (partial > bestDist) return false;
+    const int position = order[n];
+    const int dist = partial + hueWeights[hls[position * 3 + 2]];
+    if (dist < bestDist || (dist == bestDist && position < best)) {
+      bestDist = dist;
+      best = position;
+    }
+    return true;
+  };
+  auto visit = [&](int lightness) {
+    const int lightWeight = lightWeights[lightness];
+    const int first = lightnessStart[lightness];
+    const int end = lightnessStart[lightness + 1];
+    int lo = first;
+    int hi = end;
+    while (lo < hi) {
+      const int mid = (lo + hi) / 2;
+      if (saturationAt(mid) < s) lo = mid + 1;
+      else hi = mid;
+    }
+    for (int n = lo; n < end && consider(n, lightWeight); ++n) {
+    }
+    for (int n = lo - 1; n >= first && consider(n, lightWeight); --n) {
+    }
+  };
+  for (int d = 0; d < 256; ++d) {
+    if (weights[0][d + 256] > bestDist) break;
+    if (l - d >= 0) visit(l - d);
+    if (d > 0 && l + d <= 255) visit(l + d);
+  }
+  return best;
+}
+
 }  // namespace
 
 TPaletteTables::TPaletteTables(TSoftDevice* aDevice) : device(aDevice) {
@@ -112,18 +174,7 @@ int TPaletteTables::FindNearestColourF(const TVector3& colour) const {
 }
 
 int TPaletteTables::FindNearestPair(int l, int s, int h) const {
-  int best = 0;
-  int bestDist = 0x7FFFFFFF;
-  const std::uint8_t* average = pairAverages;
-  for (int p = 0; p < kPairCount; ++p, average += 3) {
-    const int dist = Distance(average, l, s, h);
-    if (dist < bestDist) {
-      bestDist = dist;
-      best = p;
-      if (dist == 0) break;
-    }
-  }
-  return best;
+  return NearestOrdered(pairAverages, pairsByLightness, lightnessStart, distanceWeights, l, s, h);
 }
 
 const std::uint8_t* TPaletteTables::FindDitherPair(const std::uint8_t* colour) {
@@ -155,6 +206,8 @@ void TPaletteTables::BuildPairAverages() {
     }
   }
 }
+
+void TPaletteTables::IndexPairs() { OrderByLightness(pairAverages, kPairCount, pairsByLightness, lightnessStart); }
 
 void TPaletteTables::BuildShadeTables() {
   // 1/7 as the single-precision constant the lighten steps have always used.
@@ -197,6 +250,7 @@ void TPaletteTables::BuildBlendTable() {
 void TPaletteTables::BuildPaletteTables() {
   if (LoadPaletteCache()) return;
   BuildPairAverages();
+  IndexPairs();
   BuildShadeTables();
   BuildBlendTable();
   SavePaletteCache();
@@ -218,6 +272,7 @@ bool TPaletteTables::LoadPaletteCache() {
   std::memcpy(lightenTable, bytes.data() + kLightenOffset, kShadeTableBytes);
   std::memcpy(darkenTable, bytes.data() + kDarkenOffset, kShadeTableBytes);
   std::memcpy(blendTable, bytes.data() + kBlendOffset, kBlendTableBytes);
+  IndexPairs();
   return true;
 }
 

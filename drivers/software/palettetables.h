@@ -92,6 +92,9 @@ class TPaletteTables {
   // The first pair (i, j) whose HLS average is nearest to (l, s, h).
   int FindNearestPair(int l, int s, int h) const;
   void BuildPairAverages();
+  // Orders the pairs by average lightness and saturation for
+  // FindNearestPair.
+  void IndexPairs();
   void BuildShadeTables();
   void BuildBlendTable();
 
@@ -99,4 +102,9 @@ class TPaletteTables {
   // one object and lives as long as the library, so this per-object flag
   // builds the tables once per loaded driver.
   bool built = false;
+  // Pair positions ordered by their average lightness, then saturation,
+  // then table order; lightness L runs from lightnessStart[L] to
+  // lightnessStart[L + 1].
+  std::uint16_t pairsByLightness[kPairCount] = {};
+  int lightnessStart[257] = {};
 };

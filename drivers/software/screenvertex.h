@@ -9,9 +9,9 @@
 inline constexpr int kMaxPolygonCorners = 128;
 
 struct ScreenVertex {
-  float X, Y;  // clip-space x, y; after projection, screen pixels
-  float Z;     // not computed, not read
-  float W;     // clip-space w; after projection 1/w
+  float X, Y;     // clip-space x, y; after projection, screen pixels
+  float Z;        // not computed, not read
+  float W;        // clip-space w; after projection 1/w
   float r, g, b;  // lit colour 0..255; the Gouraud fillers read r as the intensity
   float reserved;
   float u0, v0, u1, v1;  // texture coordinates; after projection x 255/w

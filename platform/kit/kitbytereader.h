@@ -42,7 +42,10 @@ class KitByteReader {
   }
 
   std::uint8_t U8() {
-    if (position >= size) return Failed(), 0;
+    if (position >= size) {
+      failed = true;
+      return 0;
+    }
     return data[position++];
   }
   std::uint16_t U16LE() {

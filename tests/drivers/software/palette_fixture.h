@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "drivers/software/palettetables.h"
+
 using RgbPalette = std::array<std::uint8_t, 768>;
 
 // Entry k is the grey (k, k, k).
@@ -22,6 +24,17 @@ inline void SetEntry(RgbPalette& p, int k, int r, int g, int b) {
   p[k * 3] = static_cast<std::uint8_t>(r);
   p[k * 3 + 1] = static_cast<std::uint8_t>(g);
   p[k * 3 + 2] = static_cast<std::uint8_t>(b);
+}
+
+// Sets the tables' palette and its HLS form without building the tables,
+// for the searches that only read those two.
+inline void TakePaletteOnly(TPaletteTables& t, const RgbPalette& rgb) {
+  for (int k = 0; k < 256; ++k) {
+    t.palette[k][0] = rgb[k * 3 + 2];
+    t.palette[k][1] = rgb[k * 3 + 1];
+    t.palette[k][2] = rgb[k * 3];
+    TPaletteTables::RgbToHls(t.palette[k], t.hlsPalette[k]);
+  }
 }
 
 // A fresh temporary folder that is the working directory while the object

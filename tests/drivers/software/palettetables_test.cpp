@@ -16,17 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets the palette and its HLS form without building the tables, for the
-// searches that only read those two.
-void TakePaletteOnly(TPaletteTables& t, const RgbPalette& rgb) {
-  for (int k = 0; k < 256; ++k) {
-    t.palette[k][0] = rgb[k * 3 + 2];
-    t.palette[k][1] = rgb[k * 3 + 1];
-    t.palette[k][2] = rgb[k * 3];
-    TPaletteTables::RgbToHls(t.palette[k], t.hlsPalette[k]);
-  }
-}
-
 std::unique_ptr<TPaletteTables> NewTables() { return std::make_unique<TPaletteTables>(nullptr); }
 
 std::vector<std::uint8_t> ReadFile(const fs::path& path) {
