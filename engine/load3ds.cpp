@@ -37,10 +37,17 @@ TMaterial* DefaultFaceMaterial() {
 float FocalFromFov(float degrees) { return 1.0f / std::tan(degrees * std::numbers::pi_v<float> / 360.0f); }
 
 void LogRefusedMap(const std::string& name) {
-  if (InfoLog) InfoLog->Begin(__FILE__, __LINE__).Append("3DS: texture map \"").Append(name.c_str()).Append("\" refused").End();
+  if (InfoLog)
+    InfoLog->Begin(__FILE__, __LINE__)
+        .Append("3DS: texture map \"")
+        .Append(name.c_str())
+        .Append("\" refused")
+        .End();
 }
 
-bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+bool StartsWith(const char* text, const char* prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
 
 }  // namespace
 
@@ -172,9 +179,11 @@ const T3dsLoader::TChunkRow T3dsLoader::kChunkTable[] = {
     {0xFFFFFFFF, nullptr, nullptr},
 };
 
-T3dsLoader::T3dsLoader(const char* aPath, const char* aTextureFolder) : T3dsLoader(aPath, aTextureFolder, nullptr) {}
+T3dsLoader::T3dsLoader(const char* aPath, const char* aTextureFolder)
+    : T3dsLoader(aPath, aTextureFolder, nullptr) {}
 
-T3dsLoader::T3dsLoader(const char* aPath, const char* aTextureFolder, TTextureList* textures) : T3dsScene(textures) {
+T3dsLoader::T3dsLoader(const char* aPath, const char* aTextureFolder, TTextureList* textures)
+    : T3dsScene(textures) {
   Load(aPath, aTextureFolder);
 }
 
@@ -312,15 +321,18 @@ void T3dsLoader::Pose3dsScene(float frame) {
       node->position = static_cast<TPositionKey*>(record.positionTrack->result)->value;
     }
     if (record.rotationTrack && record.rotationTrack->Evaluate(frame)) {
-      node->localRotation = QuaternionToMatrix(static_cast<TRotationKey*>(record.rotationTrack->result)->value);
+      node->localRotation =
+          QuaternionToMatrix(static_cast<TRotationKey*>(record.rotationTrack->result)->value);
     }
     if (record.rollTrack && record.rollTrack->Evaluate(frame)) {
-      TMatrix4 roll = EulerRotationMatrix(0.0f, 0.0f, static_cast<TScalarKey*>(record.rollTrack->result)->value);
+      TMatrix4 roll =
+          EulerRotationMatrix(0.0f, 0.0f, static_cast<TScalarKey*>(record.rollTrack->result)->value);
       roll.Multiply3x3(node->localRotation);
       node->localRotation.Copy3x3(roll);
     }
     if (record.type == k3dsRecordCamera && record.fovTrack && record.fovTrack->Evaluate(frame)) {
-      static_cast<TCamera*>(node)->SetFocal(FocalFromFov(static_cast<TScalarKey*>(record.fovTrack->result)->value));
+      static_cast<TCamera*>(node)->SetFocal(
+          FocalFromFov(static_cast<TScalarKey*>(record.fovTrack->result)->value));
     }
   }
 }
@@ -395,7 +407,8 @@ void T3dsLoader::ReadTextureMap0(long end) {
   if (!texture) return;
   currentMaterial->texture = texture;
   const int type = texture->PixelType();
-  if (type == plat::kPixelArgb1555 || type == plat::kPixelArgb4444 || type == plat::kPixelBgra32) transparent = true;
+  if (type == plat::kPixelArgb1555 || type == plat::kPixelArgb4444 || type == plat::kPixelBgra32)
+    transparent = true;
 }
 
 void T3dsLoader::ReadTextureMap1(long end) {
@@ -407,7 +420,8 @@ void T3dsLoader::ReadTextureMap1(long end) {
   currentMaterial->texture2 = texture;
   currentMaterial->flags |= kMaterialSecondTexture;
   const int type = texture->PixelType();
-  if (type == plat::kPixelArgb1555 || type == plat::kPixelArgb4444 || type == plat::kPixelBgra32) transparent = true;
+  if (type == plat::kPixelArgb1555 || type == plat::kPixelArgb4444 || type == plat::kPixelBgra32)
+    transparent = true;
 }
 
 void T3dsLoader::ReadOpacityMap(long end) {
@@ -705,7 +719,8 @@ namespace {
 // file whose keys run backwards.
 template <typename K>
 void AddKeys(TKeyTrack& track, std::vector<std::unique_ptr<K>>& keys) {
-  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a->frame < b->frame; });
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const auto& a, const auto& b) { return a->frame < b->frame; });
   for (auto& key : keys) {
     if (track.AddKey(key.get(), key->frame)) key.release();
   }

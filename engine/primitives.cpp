@@ -108,9 +108,10 @@ TMeshNode* MakeBall(TMaterial* material, float radius, int slices, int stacks) {
     const double theta = static_cast<double>(i) / stacks * std::numbers::pi;
     for (int j = 0; j < slices; ++j) {
       const double phi = static_cast<double>(j) / slices * 2.0 * std::numbers::pi;
-      mesh.vertices[(i - 1) * slices + j].position.Set(static_cast<float>(std::sin(phi) * radius * std::sin(theta)),
-                                                       static_cast<float>(radius * std::cos(theta)),
-                                                       static_cast<float>(std::cos(phi) * radius * std::sin(theta)));
+      mesh.vertices[(i - 1) * slices + j].position.Set(
+          static_cast<float>(std::sin(phi) * radius * std::sin(theta)),
+          static_cast<float>(radius * std::cos(theta)),
+          static_cast<float>(std::cos(phi) * radius * std::sin(theta)));
     }
   }
   mesh.vertices[top].position.Set(0.0f, radius, 0.0f);
@@ -147,7 +148,8 @@ TMeshNode* MakeGrid(TMaterial* material, float size, int columns, int rows, floa
   const float stepV = textureScaleV / static_cast<float>(rows + 1);
   for (int i = 0; i <= rows; ++i) {
     for (int j = 0; j <= columns; ++j) {
-      mesh.vertices[i * perRow + j].position.Set(static_cast<float>(j) * stepX, 0.0f, static_cast<float>(i) * stepZ);
+      mesh.vertices[i * perRow + j].position.Set(static_cast<float>(j) * stepX, 0.0f,
+                                                 static_cast<float>(i) * stepZ);
     }
   }
   const auto uvOf = [&](int index) {

@@ -46,7 +46,9 @@ void TSpriteSet::SetReservedAll(int value) {
 }
 
 int TSpriteSet::Render(TRenderDevice* device, TCamera* camera) {
-  if (!device) return 0;
+  // The sizes and the depth range come from the camera: without one there is
+  // nothing to draw by.
+  if (!device || !camera) return 0;
   device->SetWorldMatrix(&worldMatrix);
   const float k = PerspectiveScale(device, camera);
   for (int i = 0; i < count; ++i) {

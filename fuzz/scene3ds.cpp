@@ -22,20 +22,33 @@ namespace {
 
 const char* const kPictures[] = {"t.bmp", "a.bmp", "o.bmp"};
 
-const std::string& Folder() {
-  static const std::string folder = [] {
+// The texture folder with its pictures, made once and removed at exit.
+class TPictureFolder {
+ public:
+  TPictureFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "pellmoor-fuzz-3ds-XXXXXX").string();
     if (!mkdtemp(pattern.data())) abort();
-    const std::string path = pattern + "/";
+    root = pattern;
+    path = pattern + "/";
     const int types[] = {plat::kPixelBgr24, plat::kPixelBgra32, plat::kPixelGrey9};
     for (int i = 0; i < 3; ++i) {
       TKitImage image(8, 4, types[i]);
       for (std::size_t b = 0; b < image.PixelBytes(); ++b) image.Pixels()[b] = static_cast<uint8_t>(b * 37);
       image.SaveBmp(path + kPictures[i]);
     }
-    return path;
-  }();
-  return folder;
+  }
+  ~TPictureFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+
+  std::string root;
+  std::string path;
+};
+
+const std::string& Folder() {
+  static const TPictureFolder folder;
+  return folder.path;
 }
 
 // Every place the bytes could hold a map name chunk, read as the reader
@@ -44,7 +57,8 @@ const std::string& Folder() {
 bool TexturesAreAtHand(const uint8_t* data, size_t size) {
   for (size_t at = 0; at + 6 <= size; ++at) {
     if (data[at] != 0x00 || data[at + 1] != 0xA3) continue;
-    const uint32_t length = data[at + 2] | (data[at + 3] << 8) | (data[at + 4] << 16) | (uint32_t{data[at + 5]} << 24);
+    const uint32_t length =
+        data[at + 2] | (data[at + 3] << 8) | (data[at + 4] << 16) | (uint32_t{data[at + 5]} << 24);
     if (length < 6 || length > size - at) continue;
     std::string name;
     for (size_t i = at + 6; i < at + length && data[i] != 0; ++i) {

@@ -119,7 +119,9 @@ bool TInstanceChecker::PreviousInstanceRunning() {
 void TInstanceChecker::ActivatePreviousInstance() {
   sockaddr_un addr;
   if (Folder.empty() || !FillAddress(SocketPathIn(Folder), addr)) return;
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Non-blocking: a first launcher that is hung, and so has a full queue of
+  // knocks, must not hang this one too; this one ends all the same.
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return;
   // The connection itself is the request; the first launcher checks who
   // made it and needs nothing more.

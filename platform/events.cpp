@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <optional>
-
 #include "platform/clock.h"
 #include "platform/displayfeed.h"
 #include "platform/inputfeed.h"
@@ -104,8 +102,9 @@ int TextCharacter(const char* utf8) {
 }
 
 struct PendingKey {
-  int scanCode;
-  int fallback;
+  bool held = false;
+  int scanCode = 0;
+  int fallback = 0;
 };
 
 void ApplyKeyDown(const PendingKey& key, int character) {
@@ -155,18 +154,17 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
 void PumpSdl() {
   // A key press is held back until the next event, which says what character
   // it typed when it is the text event that belongs to it.
-  std::optional<PendingKey> pending;
+  PendingKey pending;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (pending) {
+    if (pending.held) {
+      pending.held = false;
       if (event.type == SDL_TEXTINPUT) {
         int character = TextCharacter(event.text.text);
-        ApplyKeyDown(*pending, character ? character : pending->fallback);
-        pending.reset();
+        ApplyKeyDown(pending, character ? character : pending.fallback);
         continue;
       }
-      ApplyKeyDown(*pending, pending->fallback);
-      pending.reset();
+      ApplyKeyDown(pending, pending.fallback);
     }
     switch (event.type) {
       case SDL_QUIT:
@@ -181,7 +179,7 @@ void PumpSdl() {
         int scanCode = ScanCodeFromSdl(event.key.keysym.scancode);
         if (scanCode == 0) break;
         if (event.type == SDL_KEYDOWN)
-          pending = PendingKey{scanCode, FallbackCharacter(event.key.keysym)};
+          pending = PendingKey{true, scanCode, FallbackCharacter(event.key.keysym)};
         else
           feed::Apply(InputEvent{InputKind::KeyUp, scanCode, 0, 0, 0, 0});
         break;
@@ -203,7 +201,7 @@ void PumpSdl() {
         break;
     }
   }
-  if (pending) ApplyKeyDown(*pending, pending->fallback);
+  if (pending.held) ApplyKeyDown(pending, pending.fallback);
 }
 
 }  // namespace

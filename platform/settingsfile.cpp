@@ -105,7 +105,9 @@ std::optional<std::pair<std::string, std::string>> ValueOf(const std::string& li
 // exists but cannot be read whole.
 std::optional<std::vector<std::string>> LoadLines(const std::string& path) {
   std::vector<std::string> lines;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe or device put where the file should be is
+  // refused below instead of hanging the program in open().
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return lines;
     return std::nullopt;

@@ -52,6 +52,13 @@ long MillisecondsSince(const timespec& start) {
     if (pid == 0) {
       close(execPipe[0]);
       close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+      // Plain signal handling for the program, as SpawnProcess gives it: an
+      // ignored SIGPIPE or a blocked signal of this program's toolkit would
+      // otherwise live on in the opener and the viewer it starts.
+      sigaction(SIGPIPE, &dfl, nullptr);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
       execve(argv[0], argv, environ);
       int err = errno;
       ssize_t ignored = write(execPipe[1], &err, sizeof err);

@@ -77,8 +77,10 @@ int NearestOrdered(const std::uint8_t* hls, const std::uint16_t* order, const in
     int hi = end;
     while (lo < hi) {
       const int mid = (lo + hi) / 2;
-      if (saturationAt(mid) < s) lo = mid + 1;
-      else hi = mid;
+      if (saturationAt(mid) < s)
+        lo = mid + 1;
+      else
+        hi = mid;
     }
     for (int n = lo; n < end && consider(n, lightWeight); ++n) {
     }
@@ -202,12 +204,15 @@ void TPaletteTables::BuildPairAverages() {
   std::uint8_t* out = pairAverages;
   for (int i = 0; i < 256; ++i) {
     for (int j = i; j < 256; ++j) {
-      for (int c = 0; c < 3; ++c) *out++ = static_cast<std::uint8_t>((hlsPalette[i][c] + hlsPalette[j][c]) / 2);
+      for (int c = 0; c < 3; ++c)
+        *out++ = static_cast<std::uint8_t>((hlsPalette[i][c] + hlsPalette[j][c]) / 2);
     }
   }
 }
 
-void TPaletteTables::IndexPairs() { OrderByLightness(pairAverages, kPairCount, pairsByLightness, lightnessStart); }
+void TPaletteTables::IndexPairs() {
+  OrderByLightness(pairAverages, kPairCount, pairsByLightness, lightnessStart);
+}
 
 void TPaletteTables::BuildShadeTables() {
   // 1/7 as the single-precision constant the lighten steps have always used.

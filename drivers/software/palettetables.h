@@ -76,7 +76,7 @@ class TPaletteTables {
   const std::uint8_t* BlendTable() const { return blendTable; }
 
   TSoftDevice* device;
-  std::uint8_t palette[256][3] = {};  // (blue, green, red)
+  std::uint8_t palette[256][3] = {};     // (blue, green, red)
   std::uint8_t hlsPalette[256][3] = {};  // (lightness, saturation, hue)
   std::uint8_t lightenTable[kShadeTableBytes] = {};
   std::uint8_t darkenTable[kShadeTableBytes] = {};

@@ -101,8 +101,10 @@ inline uint8_t PixelColour(const PolygonSetup& p, int x, int oddRow, int64_t i, 
     int select = 0;
     if constexpr (Dithered) select = LowQuality ? 1 : 1 + (x & oddRow & 1);
     const unsigned base = GouraudLevel(i) * 768u + static_cast<unsigned>(select);
-    if constexpr (F == kFillGouraud) return p.shade[base];
-    else return p.shade[base + texel * 3u];
+    if constexpr (F == kFillGouraud)
+      return p.shade[base];
+    else
+      return p.shade[base + texel * 3u];
   } else if constexpr (F == kFillFlat) {
     return p.flatColour;
   } else if constexpr (F == kFillFlatTextured) {
@@ -253,7 +255,8 @@ void FillPolygon(const PolygonSetup& p, const TRasterState::SetupCorner* corners
   }
 }
 
-using PolygonFiller = void (*)(const PolygonSetup&, const TRasterState::SetupCorner*, int, int, int, int, int);
+using PolygonFiller = void (*)(const PolygonSetup&, const TRasterState::SetupCorner*, int, int, int, int,
+                               int);
 
 template <Filler F>
 PolygonFiller ChooseFiller(bool lowQuality, bool dithered) {
@@ -312,8 +315,9 @@ bool TRasterState::TakeTexture() {
   textured = false;
   if (texture == nullptr || texture->Pixels() == nullptr) return false;
   const int side = texture->Width();
-  if (side <= 0 || side > (1 << TTexture::kMaxSizeExponent) || !std::has_single_bit(static_cast<unsigned>(side)) ||
-      texture->Height() != side || texture->PixelCount() < side * side) {
+  if (side <= 0 || side > (1 << TTexture::kMaxSizeExponent) ||
+      !std::has_single_bit(static_cast<unsigned>(side)) || texture->Height() != side ||
+      texture->PixelCount() < side * side) {
     return false;
   }
   textured = true;
@@ -440,9 +444,12 @@ void TRasterState::DrawPolygonSpans(ScreenVertex* const* corners, int count) {
   if (endRow <= firstRow) return;
 
   Filler filler;
-  if (translucent) filler = isTextured ? kFillTranslucentTextured : kFillTranslucent;
-  else if (gouraud) filler = isTextured ? kFillGouraudTextured : kFillGouraud;
-  else filler = isTextured ? kFillFlatTextured : kFillFlat;
+  if (translucent)
+    filler = isTextured ? kFillTranslucentTextured : kFillTranslucent;
+  else if (gouraud)
+    filler = isTextured ? kFillGouraudTextured : kFillGouraud;
+  else
+    filler = isTextured ? kFillFlatTextured : kFillFlat;
 
   // The translucent textured filler always draws at full resolution.
   const bool halfResolution = lowQuality && filler != kFillTranslucentTextured;
@@ -487,14 +494,27 @@ void TRasterState::DrawPolygonSpans(ScreenVertex* const* corners, int count) {
 
   PolygonFiller fill = nullptr;
   switch (filler) {
-    case kFillGouraud: fill = ChooseFiller<kFillGouraud>(halfResolution, dithered); break;
-    case kFillGouraudTextured: fill = ChooseFiller<kFillGouraudTextured>(halfResolution, dithered); break;
-    case kFillFlat: fill = ChooseFiller<kFillFlat>(halfResolution, false); break;
-    case kFillFlatTextured: fill = ChooseFiller<kFillFlatTextured>(halfResolution, false); break;
-    case kFillTranslucent: fill = ChooseFiller<kFillTranslucent>(halfResolution, false); break;
-    case kFillTranslucentTextured: fill = ChooseFiller<kFillTranslucentTextured>(false, false); break;
+    case kFillGouraud:
+      fill = ChooseFiller<kFillGouraud>(halfResolution, dithered);
+      break;
+    case kFillGouraudTextured:
+      fill = ChooseFiller<kFillGouraudTextured>(halfResolution, dithered);
+      break;
+    case kFillFlat:
+      fill = ChooseFiller<kFillFlat>(halfResolution, false);
+      break;
+    case kFillFlatTextured:
+      fill = ChooseFiller<kFillFlatTextured>(halfResolution, false);
+      break;
+    case kFillTranslucent:
+      fill = ChooseFiller<kFillTranslucent>(halfResolution, false);
+      break;
+    case kFillTranslucentTextured:
+      fill = ChooseFiller<kFillTranslucentTextured>(false, false);
+      break;
   }
-  fill(setup, setupCorners, count, top, std::max<int32_t>(firstRow, 0), std::min<int32_t>(endRow, height), width);
+  fill(setup, setupCorners, count, top, std::max<int32_t>(firstRow, 0), std::min<int32_t>(endRow, height),
+       width);
 }
 
 void TRasterState::DrawLine(const ScreenVertex& a, const ScreenVertex& b, const int viewport[4]) {
@@ -535,8 +555,8 @@ void TRasterState::ClearDepth(const int rect[4]) {
   const int x1 = static_cast<int>(std::min<int64_t>(int64_t{rect[0]} + rect[2], width));
   const int y1 = static_cast<int>(std::min<int64_t>(int64_t{rect[1]} + rect[3], height));
   for (int y = y0; y < y1 && x0 < x1; ++y) {
-    std::fill(depthBuffer + static_cast<ptrdiff_t>(y) * width + x0, depthBuffer + static_cast<ptrdiff_t>(y) * width + x1,
-              uint16_t{0});
+    std::fill(depthBuffer + static_cast<ptrdiff_t>(y) * width + x0,
+              depthBuffer + static_cast<ptrdiff_t>(y) * width + x1, uint16_t{0});
   }
 }
 

@@ -20,7 +20,12 @@ namespace {
 // every coefficient of the picture).
 constexpr long kMaxDecoderMemory = 256L << 20;
 // A progressive file may hold any number of scans; real ones have a dozen.
+// Each scan walks the whole picture, and one can take only a few bytes, so
+// a small file of many scans over a large picture would keep the decoder
+// busy for seconds: the scans times the pixels are capped as well, at about
+// a hundred scans of the largest picture.
 constexpr int kMaxScans = 1000;
+constexpr std::uint64_t kMaxScanPixels = 100 * std::uint64_t(kKitMaxPixels);
 
 struct JpegErrors {
   jpeg_error_mgr base;
@@ -40,7 +45,9 @@ void OnMessage(j_common_ptr cinfo, int level) {
 
 void OnProgress(j_common_ptr cinfo) {
   auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (dinfo->input_scan_number > kMaxScans) OnError(cinfo);
+  const std::uint64_t pixels = std::uint64_t(dinfo->image_width) * dinfo->image_height;
+  if (dinfo->input_scan_number > kMaxScans || std::uint64_t(dinfo->input_scan_number) * pixels > kMaxScanPixels)
+    OnError(cinfo);
 }
 
 bool DecodeJpeg(jpeg_decompress_struct& cinfo, JpegErrors& errors, jpeg_progress_mgr& progress,

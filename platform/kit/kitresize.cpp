@@ -51,6 +51,58 @@ std::vector<std::vector<Tap>> AxisTaps(int from, int to) {
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
 
+// Scales a width x height grid of colours to newWidth x newHeight, across
+// first, handing each new pixel to put(x, y, colour). A source row is scaled
+// across when a new row first needs it, and only the two latest are kept:
+// growing reads one pair of rows for several new rows and shrinking shares a
+// row between two neighbours, so memory stays at a few rows whatever the
+// sizes (a whole scaled-across picture can be far larger than either image).
+template <typename Put>
+void ScaleGrid(const plat::KitColor* source, int width, int height, int newWidth, int newHeight, Put put) {
+  auto across = AxisTaps(width, newWidth);
+  auto down = AxisTaps(height, newHeight);
+  const std::size_t rowFloats = static_cast<std::size_t>(newWidth) * 4;
+  struct ScaledRow {
+    int source = -1;
+    std::vector<float> values;
+  };
+  ScaledRow kept[2];
+  int latest = 0;
+  auto scaledRow = [&](int y) -> const float* {
+    for (const ScaledRow& r : kept) {
+      if (r.source == y) return r.values.data();
+    }
+    latest ^= 1;
+    ScaledRow& r = kept[latest];
+    r.source = y;
+    r.values.assign(rowFloats, 0.0f);
+    const plat::KitColor* row = source + static_cast<std::size_t>(y) * width;
+    float* out = r.values.data();
+    for (int x = 0; x < newWidth; ++x) {
+      for (const Tap& t : across[x]) {
+        const plat::KitColor& c = row[t.source];
+        out[x * 4] += c.r * t.weight;
+        out[x * 4 + 1] += c.g * t.weight;
+        out[x * 4 + 2] += c.b * t.weight;
+        out[x * 4 + 3] += c.a * t.weight;
+      }
+    }
+    return out;
+  };
+  std::vector<float> sum(rowFloats);
+  for (int y = 0; y < newHeight; ++y) {
+    std::fill(sum.begin(), sum.end(), 0.0f);
+    for (const Tap& t : down[y]) {
+      const float* in = scaledRow(t.source);
+      for (std::size_t k = 0; k < rowFloats; ++k) sum[k] += in[k] * t.weight;
+    }
+    for (int x = 0; x < newWidth; ++x) {
+      const float* s = sum.data() + static_cast<std::size_t>(x) * 4;
+      put(x, y, plat::KitColor{ToByte(s[0]), ToByte(s[1]), ToByte(s[2]), ToByte(s[3])});
+    }
+  }
+}
+
 }  // namespace
 
 bool TKitImage::Resize(int newWidth, int newHeight) {
@@ -70,34 +122,27 @@ bool TKitImage::Resize(int newWidth, int newHeight) {
     } else {
       std::vector<plat::KitColor> source =
           plat::ReadKitColors(*this, nullptr, static_cast<std::size_t>(width) * height);
-      auto across = AxisTaps(width, newWidth);
-      auto down = AxisTaps(height, newHeight);
-      // Rows scaled across first, four channels per pixel.
-      std::vector<float> wide(static_cast<std::size_t>(newWidth) * height * 4);
-      for (int y = 0; y < height; ++y) {
-        const plat::KitColor* row = source.data() + static_cast<std::size_t>(y) * width;
-        float* out = wide.data() + static_cast<std::size_t>(y) * newWidth * 4;
-        for (int x = 0; x < newWidth; ++x) {
-          for (const Tap& t : across[x]) {
-            const plat::KitColor& c = row[t.source];
-            out[x * 4] += c.r * t.weight;
-            out[x * 4 + 1] += c.g * t.weight;
-            out[x * 4 + 2] += c.b * t.weight;
-            out[x * 4 + 3] += c.a * t.weight;
+      std::uint8_t* out = buffer.data();
+      const int type = pixelType;
+      const int bpp = bytesPerPixel;
+      auto put = [&](int x, int y, plat::KitColor c) {
+        plat::EncodeKitPixel(type, c, out + (static_cast<std::size_t>(y) * newWidth + x) * bpp);
+      };
+      // Across first works through newWidth x height pixels, down first
+      // through width x newHeight; down first is done by scaling the picture
+      // turned on its side, when that is the cheaper order.
+      if (std::int64_t{width} * newHeight < std::int64_t{newWidth} * height) {
+        std::vector<plat::KitColor> turned(source.size());
+        for (int y = 0; y < height; ++y) {
+          for (int x = 0; x < width; ++x) {
+            turned[static_cast<std::size_t>(x) * height + y] = source[static_cast<std::size_t>(y) * width + x];
           }
         }
-      }
-      for (int y = 0; y < newHeight; ++y) {
-        for (int x = 0; x < newWidth; ++x) {
-          float sum[4] = {0, 0, 0, 0};
-          for (const Tap& t : down[y]) {
-            const float* in = wide.data() + (static_cast<std::size_t>(t.source) * newWidth + x) * 4;
-            for (int k = 0; k < 4; ++k) sum[k] += in[k] * t.weight;
-          }
-          plat::KitColor c{ToByte(sum[0]), ToByte(sum[1]), ToByte(sum[2]), ToByte(sum[3])};
-          plat::EncodeKitPixel(pixelType, c,
-                               buffer.data() + (static_cast<std::size_t>(y) * newWidth + x) * bytesPerPixel);
-        }
+        source = {};
+        ScaleGrid(turned.data(), height, width, newHeight, newWidth,
+                  [&](int x, int y, plat::KitColor c) { put(y, x, c); });
+      } else {
+        ScaleGrid(source.data(), width, height, newWidth, newHeight, put);
       }
     }
   } catch (const std::bad_alloc&) {

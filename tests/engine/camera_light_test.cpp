@@ -4,6 +4,7 @@
 
 #include "engine/camera.h"
 #include "engine/light.h"
+#include "engine/material.h"
 #include "engine/planeset.h"
 #include "recordingdevice.h"
 
@@ -61,6 +62,81 @@ TEST(Camera, FrustumDrawingSkipsItselfAndDrawsLinesAndFaces) {
   EXPECT_EQ(device.CountOf("DrawLineList"), 4);
   EXPECT_EQ(device.CountOf("DrawPolygon"), 5);
   EXPECT_EQ(device.calls.front().name, "SetWorldMatrix");
+}
+
+TEST(Camera, FrustumDrawingGeometryColoursAndMaterials) {
+  TRecordingDevice device;  // viewport 640 x 480: aspect 4/3
+  TCamera camera, other;
+  camera.SetFocal(2.0f);
+  camera.SetNear(10.0f);
+  camera.SetFar(100.0f);
+  camera.worldMatrix = TranslationMatrix(1, 2, 3);
+  ASSERT_EQ(camera.Render(&device, &other), 1);
+  ASSERT_EQ(device.calls.size(), 12u);
+  EXPECT_EQ(device.calls[0].object, &camera.worldMatrix);
+
+  // Far rectangle: half-height 100 / 2 = 50, half-width 4/3 of it.
+  const TMaterial* plain = static_cast<const TMaterial*>(device.calls[1].object);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->shadeColor, 2) << "a fresh default material";
+  for (int i = 0; i < 4; ++i) {
+    const auto& line = device.calls[2 + i];
+    ASSERT_EQ(line.name, "DrawLineList");
+    EXPECT_EQ(line.vertices[0].x, 0.0f);
+    EXPECT_EQ(line.vertices[0].z, 0.0f);
+    EXPECT_NEAR(std::fabs(line.vertices[1].x), 200.0f / 3.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(line.vertices[1].y), 50.0f, 1e-4f);
+    EXPECT_EQ(line.vertices[1].z, 100.0f);
+    EXPECT_EQ(line.vertices[1].r + line.vertices[1].g + line.vertices[1].b, 3.0f) << "white";
+  }
+
+  const TMaterial* shared = static_cast<const TMaterial*>(device.calls[6].object);
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(shared->shadeColor, 0);
+  EXPECT_EQ(shared->shadeAlpha, 1);
+  EXPECT_EQ(shared->blendSrc, 4);
+  EXPECT_EQ(shared->blendDst, 5);
+  EXPECT_TRUE(shared->flags & kMaterialTwoSided);
+  EXPECT_FLOAT_EQ(shared->alpha, 0.2f);
+
+  // Near rectangle in grey: half-height 10 / 2 = 5.
+  const auto& nearFace = device.calls[7];
+  ASSERT_EQ(nearFace.count, 4);
+  for (const TDeviceVertex& v : nearFace.vertices) {
+    EXPECT_NEAR(std::fabs(v.x), 20.0f / 3.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(v.y), 5.0f, 1e-5f);
+    EXPECT_EQ(v.z, 10.0f);
+    EXPECT_FLOAT_EQ(v.r, 0.1f);
+  }
+  // Four sides, each from the near to the far rectangle: red, red, green, green.
+  const float reds[4] = {1.0f, 1.0f, 0.1f, 0.1f}, greens[4] = {0.1f, 0.1f, 1.0f, 1.0f};
+  for (int i = 0; i < 4; ++i) {
+    const auto& side = device.calls[8 + i];
+    ASSERT_EQ(side.count, 4);
+    EXPECT_FLOAT_EQ(side.vertices[0].r, reds[i]) << i;
+    EXPECT_FLOAT_EQ(side.vertices[0].g, greens[i]) << i;
+    EXPECT_EQ(side.vertices[0].z, 10.0f);
+    EXPECT_EQ(side.vertices[1].z, 10.0f);
+    EXPECT_EQ(side.vertices[2].z, 100.0f);
+    EXPECT_EQ(side.vertices[3].z, 100.0f);
+  }
+}
+
+TEST(Light, CopySettingsTakesEveryLightValue) {
+  TLight source;
+  source.lightKind = kLightDirectional;
+  source.SetReserved(3.0f);
+  source.SetRange(40.0f);
+  source.SetIntensity(2.0f);
+  source.colour.Set(0.2f, 0.4f, 0.6f);
+  TLight copy;
+  copy.CopySettings(source);
+  EXPECT_EQ(copy.lightKind, kLightDirectional);
+  EXPECT_EQ(copy.reserved, 3.0f);
+  EXPECT_EQ(copy.range, 40.0f);
+  EXPECT_EQ(copy.intensity, 2.0f);
+  EXPECT_EQ(copy.intensityPerRange, 0.05f);
+  EXPECT_EQ(copy.colour.z, 0.6f);
 }
 
 TVector3 Lit(const TLight& light, const TVector3& p, const TVector3& n) {

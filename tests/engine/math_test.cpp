@@ -28,6 +28,9 @@ TEST(VectorMath, NormalizeRule) {
       // Too large to square in float: the length is infinite, so the scaled
       // vector is zero length and comes out as zero.
       {{std::numeric_limits<float>::infinity(), 0, 0}, {0, 0, 0}},
+      // The smallest float: its reciprocal overflows, so the scaled vector is
+      // no longer a number.
+      {{std::numeric_limits<float>::denorm_min(), 0, 0}, {0, 0, 0}},
   };
   for (const auto& c : cases) {
     TVector3 v = c.in;
@@ -51,6 +54,35 @@ TEST(MatrixMath, RotationsTurnPointsAsDocumented) {
   ExpectNear(TVector3(0, 1, 0) * EulerRotationMatrix(kPi / 2, 0, 0), 0, 0, 1);
   ExpectNear(TVector3(0, 0, 1) * EulerRotationMatrix(0, kPi / 2, 0), 1, 0, 0);
   ExpectNear(TVector3(1, 0, 0) * AxisAngleRotationMatrix({0, 0, 1}, kPi / 2), 0, -1, 0);
+}
+
+TEST(MatrixMath, AxisAngleTurnsByMinusTheAngleAndKeepsTheAxisAsGiven) {
+  // Minus a third of a turn about (1, 1, 1): x goes to z, z to y, y to x.
+  const float k = 1.0f / std::sqrt(3.0f);
+  const TMatrix4 m = AxisAngleRotationMatrix({k, k, k}, 2.0f * kPi / 3.0f);
+  ExpectNear(TVector3(1, 0, 0) * m, 0, 0, 1);
+  ExpectNear(TVector3(0, 0, 1) * m, 0, 1, 0);
+  ExpectNear(TVector3(0, 1, 0) * m, 1, 0, 0);
+  EXPECT_EQ(m[3][3], 1.0f);
+  EXPECT_EQ(m[0][3], 0.0f);
+  // An axis of length 2 is not normalised: c = 0, s = 1, t = 1.
+  const TMatrix4 twice = AxisAngleRotationMatrix({0, 0, 2}, kPi / 2);
+  ExpectNear(twice[0], 0, -2, 0);
+  ExpectNear(twice[1], 2, 0, 0);
+  ExpectNear(twice[2], 0, 0, 4);
+}
+
+TEST(MatrixMath, TransposeWithPointMovesThePointThroughTheMatrix) {
+  TMatrix4 m = EulerRotationMatrix(0.4f, -0.2f, 0.9f);
+  m[3].Set(7, -8, 9);
+  const TMatrix4 r = TransposeWithPoint(m, {1, 2, 3});
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(r[i][j], m[j][i]) << i << "," << j;
+    EXPECT_EQ(r[i][3], 0.0f);
+  }
+  const TVector3 moved = TVector3(1, 2, 3) * m;
+  ExpectNear(r[3], moved.x, moved.y, moved.z);
+  EXPECT_EQ(r[3][3], 1.0f);
 }
 
 TEST(MatrixMath, EulerIsXThenYThenZ) {

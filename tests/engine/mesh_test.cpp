@@ -490,6 +490,37 @@ TEST_F(MeshNodeRender, ABoxOffScreenIsNeitherDrawnNorCounted) {
   }
 }
 
+TEST(Bounds, IsOnScreenMirrorsCornersBehindTheEye) {
+  // The recording device projects points as they are, so depth is z. Every
+  // corner lies right of the 640-pixel viewport; those behind the eye are
+  // mirrored about its centre to the left side, so the box spans the screen.
+  TRecordingDevice device;
+  TCamera camera;
+  TBounds box;
+  box.min.Set(700, 100, -5);
+  box.max.Set(800, 200, 10);
+  EXPECT_EQ(box.IsOnScreen(&device, &camera), 1);
+  box.min.z = 2;  // wholly in front: wholly right of the viewport
+  EXPECT_EQ(box.IsOnScreen(&device, &camera), 0);
+
+  const struct {
+    TVector3 min, max;
+    int onScreen;
+  } cases[] = {
+      {{100, 100, 2}, {200, 200, 5}, 1},
+      {{-50, 100, 2}, {-1, 200, 5}, 0},        // left of x
+      {{100, 481, 2}, {200, 600, 5}, 0},       // below y + h
+      {{100, 100, 1201}, {200, 200, 1500}, 0},  // beyond far
+      {{100, 100, 0.2f}, {200, 200, 0.5f}, 0},  // nearer than near
+      {{-100, -100, 1}, {1000, 1000, 1200}, 1},
+  };
+  for (const auto& c : cases) {
+    box.min = c.min;
+    box.max = c.max;
+    EXPECT_EQ(box.IsOnScreen(&device, &camera), c.onScreen) << c.min.x << " " << c.min.y << " " << c.min.z;
+  }
+}
+
 TEST_F(MeshNodeRender, DebugDrawingsFollowTheFlagsAndTheScenesMask) {
   node.debugDrawFlags = 0x3F;
   node.Render(&device, &camera);

@@ -108,6 +108,24 @@ TEST_F(PipelineTest, CullListsByKindVisibilityAndView) {
   EXPECT_EQ(CurrentFrame.largestRadius, 10.0f);
 }
 
+TEST_F(PipelineTest, ListsRunInReverseWalkOrderAndKeptLightsInWalkOrder) {
+  // Children are visited newest first, depth first: b, b's child, a.
+  TProbeNode a, b, bChild;
+  TLight first, second;
+  a.Attach(&scene);
+  b.Attach(&scene);
+  bChild.Attach(&b);
+  first.Attach(&a);
+  second.Attach(&bChild);
+  for (TSceneNode* n : std::initializer_list<TSceneNode*>{&a, &b, &bChild}) n->position.Set(0, 0, 10);
+  scene.Update();
+  scene.Cull(&camera);
+  EXPECT_EQ(List(scene.renderList), (std::vector<TSceneNode*>{&a, &bChild, &b}));
+  // Collected as second, first; the filter turns them round once more.
+  EXPECT_EQ(List(scene.lightList), (std::vector<TSceneNode*>{&second, &first}));
+  EXPECT_EQ(CurrentFrame.camera, &camera);
+}
+
 TEST_F(PipelineTest, ChildrenNotCulledFlagListsOnlyTheNode) {
   TProbeNode group, child;
   group.Attach(&scene);

@@ -17,7 +17,8 @@ struct TBuilt {
   std::unique_ptr<TMaterial> ownMaterial;
 
   TBuilt(TMeshNode* built, bool madeMaterial) : node(built) {
-    if (built && madeMaterial && built->mesh->polygonCount > 0) ownMaterial.reset(built->mesh->polygons[0].material);
+    if (built && madeMaterial && built->mesh->polygonCount > 0)
+      ownMaterial.reset(built->mesh->polygons[0].material);
   }
   TMesh& mesh() const { return *node->mesh; }
 };
@@ -102,7 +103,8 @@ TEST(MakeTorus, EveryCornerLiesOnTheTorus) {
   }
   // Polygon (0, 0) runs (0, 1), (0, 0), (1, 0), (1, 1).
   const int expected[4] = {1, 0, 4, 5};
-  for (int c = 0; c < 4; ++c) EXPECT_EQ(torus.mesh().VertexIndex(torus.mesh().polygons[0].corners[c]), expected[c]);
+  for (int c = 0; c < 4; ++c)
+    EXPECT_EQ(torus.mesh().VertexIndex(torus.mesh().polygons[0].corners[c]), expected[c]);
   EXPECT_NEAR(torus.node->bounds.radius, ring + tube, 1e-4f);
 }
 
@@ -114,7 +116,8 @@ TEST(MakeBall, CountsPolesAndCorners) {
   EXPECT_EQ(ball.mesh().polygonCount, 16);
   ExpectEveryCornerInMesh(ball.mesh());
   ExpectOneMaterial(ball.mesh(), ball.ownMaterial.get());
-  for (int i = 0; i < ball.mesh().vertexCount; ++i) EXPECT_NEAR(ball.mesh().vertices[i].position.Length(), 3.0f, 1e-5f);
+  for (int i = 0; i < ball.mesh().vertexCount; ++i)
+    EXPECT_NEAR(ball.mesh().vertices[i].position.Length(), 3.0f, 1e-5f);
   EXPECT_EQ(ball.mesh().vertices[8].position.y, 3.0f);
   EXPECT_EQ(ball.mesh().vertices[9].position.y, -3.0f);
   std::set<int> used;
@@ -155,7 +158,8 @@ TEST(MakeGrid, CountsAndCentre) {
   EXPECT_NEAR(first.uv1[0].y, 2.0f / 4, 1e-6f);
   EXPECT_NEAR(first.uv1[1].x, 1.0f / 3, 1e-6f);
   // Flat and facing one way.
-  for (int i = 0; i < grid.mesh().vertexCount; ++i) EXPECT_NEAR(std::fabs(grid.mesh().vertices[i].normal.y), 1.0f, 1e-6f);
+  for (int i = 0; i < grid.mesh().vertexCount; ++i)
+    EXPECT_NEAR(std::fabs(grid.mesh().vertices[i].normal.y), 1.0f, 1e-6f);
 }
 
 TEST(Builders, CountsOutsideTheirRangeBuildNothing) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <sstream>
 
+#include "engine/camera.h"
 #include "engine/enginefatal.h"
 #include "engine/scenenode.h"
 #include "recordingdevice.h"
@@ -123,6 +126,79 @@ TEST(SceneNode, AxesAreThreeColouredLines) {
   EXPECT_EQ(y.vertices[1].y, 4.0f);
   EXPECT_EQ(y.vertices[1].g, 1.0f);
   EXPECT_EQ(y.vertices[1].r, 0.0f);
+}
+
+TEST(SceneNode, ViewMatrixIsTheWorldMatrixInTheCamerasSpace) {
+  // A camera at (5, 0, 0) turned a quarter about y: its x axis is world -z,
+  // its forward (z) axis world +x.
+  TCamera camera;
+  camera.worldMatrix = EulerRotationMatrix(0, std::numbers::pi_v<float> / 2, 0);
+  camera.worldMatrix[3].Set(5, 0, 0);
+  TSceneNode node;
+  node.worldMatrix = TranslationMatrix(15, 2, 3);
+  node.BuildViewMatrix(&camera);
+  // (10, 2, 3) from the camera: -3 across, 2 down, 10 ahead.
+  ExpectNear(node.viewMatrix[3], -3, 2, 10);
+  EXPECT_EQ(node.viewMatrix[3][3], 1.0f);
+  // The node's own x axis (world x) points straight ahead of the camera.
+  ExpectNear(node.viewMatrix[0], 0, 0, 1);
+  ExpectNear(node.viewMatrix[2], -1, 0, 0);
+  EXPECT_EQ(node.viewMatrix[0][3], 0.0f);
+}
+
+TEST(Bounds, BoxIsTwelveWhiteEdgesBetweenTheDocumentedCorners) {
+  TRecordingDevice device;
+  TBounds bounds;
+  bounds.min.Set(-1, -2, -3);
+  bounds.max.Set(4, 5, 6);
+  bounds.DrawBox(&device);
+  bounds.DrawBox(nullptr);
+  ASSERT_EQ(device.calls.size(), 13u);
+  EXPECT_EQ(device.calls[0].name, "SetMaterial");
+  const TVector3 corners[8] = {{-1, -2, -3}, {4, -2, -3}, {4, 5, -3}, {-1, 5, -3},
+                               {-1, -2, 6},  {4, -2, 6},  {4, 5, 6},  {-1, 5, 6}};
+  const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                            {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  for (int e = 0; e < 12; ++e) {
+    const auto& line = device.calls[1 + e];
+    ASSERT_EQ(line.name, "DrawLineList");
+    ASSERT_EQ(line.count, 2);
+    for (int end = 0; end < 2; ++end) {
+      const TVector3& c = corners[edges[e][end]];
+      const TDeviceVertex& v = line.vertices[end];
+      EXPECT_EQ(v.x, c.x) << e;
+      EXPECT_EQ(v.y, c.y) << e;
+      EXPECT_EQ(v.z, c.z) << e;
+      EXPECT_EQ(v.r + v.g + v.b + v.a, 4.0f) << "white";
+    }
+  }
+}
+
+TEST(Bounds, CirclesAreThreeClosedStripsOfTheRadius) {
+  TRecordingDevice device;
+  TBounds bounds;
+  bounds.radius = 2.0f;
+  bounds.DrawCircles(&device);
+  ASSERT_EQ(device.CountOf("DrawLineStrip"), 3);
+  const auto& xy = device.calls[1];
+  const auto& xz = device.calls[2];
+  const auto& yz = device.calls[3];
+  for (const auto* strip : {&xy, &xz, &yz}) {
+    ASSERT_EQ(strip->count, 33);
+    EXPECT_NEAR(strip->vertices[0].x, strip->vertices[32].x, 1e-5f) << "closed";
+    EXPECT_NEAR(strip->vertices[0].y, strip->vertices[32].y, 1e-5f);
+    EXPECT_NEAR(strip->vertices[0].z, strip->vertices[32].z, 1e-5f);
+    EXPECT_EQ(strip->vertices[5].b, 0.6f);
+  }
+  // Point 8 lies a quarter of the way round: sin = 1, cos = 0.
+  EXPECT_NEAR(xy.vertices[8].x, 2.0f, 1e-5f);
+  EXPECT_NEAR(xy.vertices[8].y, 0.0f, 1e-5f);
+  EXPECT_NEAR(xy.vertices[0].y, 2.0f, 1e-5f);
+  EXPECT_EQ(xy.vertices[0].z, 0.0f);
+  EXPECT_NEAR(xz.vertices[0].z, 2.0f, 1e-5f);
+  EXPECT_EQ(xz.vertices[8].y, 0.0f);
+  EXPECT_EQ(yz.vertices[8].x, 0.0f);
+  EXPECT_NEAR(yz.vertices[8].y, 2.0f, 1e-5f);
 }
 
 TEST(EngineFatal, WritesTheMessageAndExitsWithOne) {

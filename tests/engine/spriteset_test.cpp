@@ -31,6 +31,9 @@ TEST_F(SpriteTest, SpritesSizeByPerspectiveAndSkipOutsideDepth) {
   EXPECT_EQ(device.calls[1].name, "SetMaterial");
   EXPECT_EQ(device.calls[1].object, &material);
   EXPECT_EQ(sprites.Render(nullptr, &camera), 0);
+  device.calls.clear();
+  EXPECT_EQ(sprites.Render(&device, nullptr), 0) << "no camera to size the sprites by";
+  EXPECT_TRUE(device.calls.empty());
   delete record;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kit/kit_writers.h"
 #include "platform/kit/kitreaders.h"
 
@@ -95,6 +97,35 @@ TEST(JpgReader, RefusesBrokenAndHostileFiles) {
       {"no components", withComponents(0)},
   };
   for (const auto& c : cases) EXPECT_FALSE(kitwrite::Read(plat::ReadJpg, c.bytes, image)) << c.name;
+}
+
+// Every scan of a progressive file walks the whole picture again, and a
+// repeated refinement scan takes only a few dozen bytes. The largest picture
+// loads with its ordinary handful of scans, but not with two hundred more.
+TEST(JpgReader, RefusesAFloodOfScansOverALargePicture) {
+  Picture p = kitwrite::Colour(plat::kKitMaxSide, 1024, plat::kPixelGrey9);
+  std::fill(p.pixels.begin(), p.pixels.end(), std::uint8_t(128));
+  const Bytes standard = kitwrite::Jpeg(p, 75, true);
+  TKitImage image;
+  ASSERT_TRUE(kitwrite::Read(plat::ReadJpg, standard, image));
+
+  // The last scan with its Huffman table, up to the end-of-picture marker.
+  auto marker = [&](std::uint8_t code, std::size_t before) {
+    std::size_t found = 0;
+    for (std::size_t i = 0; i + 1 < before; ++i)
+      if (standard[i] == 0xff && standard[i + 1] == code) found = i;
+    return found;
+  };
+  const std::size_t end = standard.size() - 2;
+  const std::size_t scan = marker(0xda, end);
+  const std::size_t table = marker(0xc4, scan);
+  ASSERT_GT(scan, 0u);
+  const std::size_t from = table > 0 ? table : scan;
+  Bytes flood(standard.begin(), standard.begin() + std::ptrdiff_t(end));
+  for (int i = 0; i < 200; ++i)
+    flood.insert(flood.end(), standard.begin() + std::ptrdiff_t(from), standard.begin() + std::ptrdiff_t(end));
+  flood.insert(flood.end(), {0xff, 0xd9});
+  EXPECT_FALSE(kitwrite::Read(plat::ReadJpg, flood, image));
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "kit/kit_fixture.h"
@@ -76,6 +80,9 @@ TEST(KitResize, TrueColourAveragesOrInterpolates) {
       {1, 1, {77}, 3, 5, {77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77}},
       {4, 2, {0, 100, 200, 40, 0, 100, 200, 40}, 2, 4, {50, 120, 50, 120, 50, 120, 50, 120}},
       {5, 1, {10, 20, 30, 40, 50}, 5, 1, {10, 20, 30, 40, 50}},
+      // Narrow and tall: scaled down before across, with the same result.
+      {1, 4, {0, 100, 200, 40}, 2, 2, {50, 50, 120, 120}},
+      {2, 4, {0, 10, 100, 110, 200, 210, 40, 50}, 4, 2, {50, 53, 58, 60, 120, 123, 128, 130}},
   };
   for (const Case& c : cases) {
     TKitImage image = Grey(c.pixels, c.fromW, c.fromH);
@@ -119,6 +126,36 @@ TEST(KitResize, DropsMipLevelsAndHonoursPitch) {
   attached.Attach(memory.data(), 2, 2, 8, 3);
   ASSERT_TRUE(attached.Resize(1, 2));
   EXPECT_EQ(Bytes(attached), (std::vector<int>{2, 4}));
+}
+
+// Lets this process map at most `headroom` more bytes than it holds now.
+void LimitAddressSpaceGrowth(std::uint64_t headroom) {
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t pages = 0;
+  statm >> pages;
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) + headroom;
+  ::setrlimit(RLIMIT_AS, &limit);
+}
+
+// Turning a one-pixel-wide column of the largest side into a row (and back)
+// must not pass through a side x side grid of working values (4 GiB): the
+// resize has to fit in a small multiple of the pictures themselves.
+TEST(KitResize, ColumnToRowNeedsLittleMemory) {
+  const int side = plat::kKitMaxSide;
+  for (bool tall : {true, false}) {
+    EXPECT_EXIT(
+        {
+          TKitImage image(tall ? 1 : side, tall ? side : 1, 9);
+          for (int i = 0; i < side; ++i) image.Pixels()[i] = (i & 1) ? 200 : 100;
+          LimitAddressSpaceGrowth(std::uint64_t{256} << 20);
+          bool ok = image.Resize(tall ? side : 1, tall ? 1 : side);
+          for (int i = 0; ok && i < side; ++i) ok = image.Pixels()[i] == 150;
+          std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << (tall ? "column to row" : "row to column");
+  }
 }
 
 TEST(KitResize, RefusesBadSizes) {

@@ -54,6 +54,27 @@ TEST_F(InstanceCheckTest, ASecondLauncherFindsTheFirstAndAsksItToComeToTheFront)
   EXPECT_FALSE(first.TakeActivation());  // one knock, one activation
 }
 
+TEST_F(InstanceCheckTest, KnockingAtAFirstLauncherThatDoesNotAnswerNeverHangs) {
+  // The first launcher takes no knock (as when it is hung), so its queue
+  // fills up; later launchers still end at once. The child ends itself if
+  // one of them waits.
+  TInstanceBlock first;
+  ASSERT_FALSE(TInstanceChecker(first, dir.Path()).PreviousInstanceRunning());
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        for (int i = 0; i < 50; ++i) {
+          TInstanceBlock later;
+          TInstanceChecker checker(later, dir.Path());
+          if (!checker.PreviousInstanceRunning()) _exit(1);
+          checker.ActivatePreviousInstance();
+        }
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(first.TakeActivation());
+}
+
 TEST_F(InstanceCheckTest, AfterTheFirstHasEndedANewLauncherStartsNormally) {
   {
     TInstanceBlock first;

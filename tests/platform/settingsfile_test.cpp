@@ -1,6 +1,8 @@
 #include "platform/settingsfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -155,6 +157,21 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeitherReadNorReplaced) {
   EXPECT_FALSE(file.ReadDword(kKey, "N"));
   EXPECT_FALSE(file.WriteDword(kKey, "N", 2));
   EXPECT_EQ(std::filesystem::file_size(path), size);
+}
+
+TEST_F(SettingsFileTest, APipeWhereTheFileShouldBeIsRefusedWithoutWaiting) {
+  // Opening a pipe for reading waits for a writer that never comes; the
+  // child ends itself if that happens.
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        const bool refused = !file.ReadDword(kKey, "N") && !file.ReadString(kKey, "T") &&
+                             !file.WriteDword(kKey, "N", 1);
+        _exit(refused ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
 TEST_F(SettingsFileTest, LeavesNoTemporaryFilesBehind) {

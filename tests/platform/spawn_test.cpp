@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -150,6 +152,41 @@ TEST_F(SpawnTest, LaunchDetachedTellsSuccessFailureAndStillRunning) {
     EXPECT_EQ(plat::LaunchDetached(c.args, c.wait), c.outcome);
   }
   EXPECT_EQ(ReadWholeFile(dir / "args.out"), "-x|a b|");
+}
+
+TEST_F(SpawnTest, ProgramsStartWithPlainSignalHandlingWhateverThisProgramSetUp) {
+  // A toolkit may ignore SIGPIPE or block signals in this program; neither
+  // must reach the programs it starts.
+  WriteScript(dir / "signals", "sed -n 's/^Sig\\(Blk\\|Ign\\):[[:space:]]*//p' /proc/$$/status > \"$0.out\"\n");
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGPIPE, &ignore, &previous), 0);
+  sigset_t blocked, saved;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR1);
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &saved), 0);
+
+  const auto started = plat::SpawnProcess(dir / "signals", {"signals"}, dir.Path());
+  const int spawnedExit = started.pid > 0 ? WaitForExit(started.pid) : -1;
+  const std::string spawned = ReadWholeFile(dir / "signals.out");
+  std::filesystem::remove(dir / "signals.out");
+  const auto launched = plat::LaunchDetached({dir / "signals"}, 5000ms);
+  const std::string detached = ReadWholeFile(dir / "signals.out");
+
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  sigaction(SIGPIPE, &previous, nullptr);
+
+  EXPECT_EQ(spawnedExit, 0);
+  EXPECT_EQ(launched, plat::LaunchOutcome::Succeeded);
+  for (const std::string& masks : {spawned, detached}) {
+    SCOPED_TRACE(masks);
+    // Two lines of hexadecimal masks: blocked, then ignored signals.
+    std::istringstream in(masks);
+    std::string blockedMask, ignoredMask;
+    ASSERT_TRUE(in >> blockedMask >> ignoredMask);
+    EXPECT_EQ(std::stoull(blockedMask, nullptr, 16) >> (SIGUSR1 - 1) & 1, 0u);
+    EXPECT_EQ(std::stoull(ignoredMask, nullptr, 16) >> (SIGPIPE - 1) & 1, 0u);
+  }
 }
 
 TEST_F(SpawnTest, LaunchDetachedLeavesNoChildBehind) {

@@ -15,7 +15,8 @@ void TChunkWriter::End() {
   const std::size_t start = open.back();
   open.pop_back();
   const auto length = static_cast<uint32_t>(bytes.size() - start);
-  for (int i = 0; i < 4; ++i) bytes[start + 2 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    bytes[start + 2 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
 }
 
 void TChunkWriter::U16(uint16_t value) {

@@ -101,8 +101,8 @@ struct TLightDesc {
   std::optional<float> multiplier;
   bool spot = false;
   TVector3 target{0.0f, 0.0f, 0.0f};  // spot lights only
-  float hotspot = 30.0f;               // degrees
-  float falloff = 45.0f;               // degrees
+  float hotspot = 30.0f;              // degrees
+  float falloff = 45.0f;              // degrees
 };
 
 struct TFogDesc {

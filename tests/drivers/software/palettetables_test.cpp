@@ -56,8 +56,8 @@ void ExpectGreyTables(const TPaletteTables& t) {
       const GreyShade d = GreyDither(GreyDarken(k, level));
       const GreyShade l = GreyDither(GreyLighten(k, level));
       if (dark[0] != d.single || dark[1] != d.a || dark[2] != d.b) {
-        ADD_FAILURE() << "darken level " << level << " colour " << k << ": " << int(dark[0]) << " " << int(dark[1])
-                      << " " << int(dark[2]);
+        ADD_FAILURE() << "darken level " << level << " colour " << k << ": " << int(dark[0]) << " "
+                      << int(dark[1]) << " " << int(dark[2]);
         ++mismatches;
       }
       if (light[0] != l.single || light[1] != l.a || light[2] != l.b) {
@@ -112,7 +112,8 @@ TEST(PaletteTablesWeights, SquareRootOfTheDifferenceTimesHundred) {
     int difference, weight;
   } cases[] = {{0, 0}, {1, 100}, {-1, 100}, {2, 141}, {4, 200}, {-64, 800}, {255, 1596}, {-256, 1600}};
   for (int table = 0; table < 3; ++table) {
-    for (const auto& c : cases) EXPECT_EQ(t->distanceWeights[table][c.difference + 256], c.weight) << c.difference;
+    for (const auto& c : cases)
+      EXPECT_EQ(t->distanceWeights[table][c.difference + 256], c.weight) << c.difference;
   }
   EXPECT_FALSE(t->IsBuilt());
 }
@@ -145,10 +146,10 @@ TEST(PaletteTablesKey, FingerprintOfAChainOfPaletteBytes) {
 TEST(PaletteTablesNearest, ComparesInHlsNotInRgb) {
   auto t = NewTables();
   RgbPalette p{};
-  SetEntry(p, 1, 255, 0, 0);    // red     (128, 255, 0)
-  SetEntry(p, 2, 128, 0, 0);    // dark red (64, 255, 0)
-  SetEntry(p, 3, 0, 255, 0);    // green   (128, 255, 170)
-  SetEntry(p, 4, 0, 0, 255);    // blue    (128, 255, 85)
+  SetEntry(p, 1, 255, 0, 0);  // red     (128, 255, 0)
+  SetEntry(p, 2, 128, 0, 0);  // dark red (64, 255, 0)
+  SetEntry(p, 3, 0, 255, 0);  // green   (128, 255, 170)
+  SetEntry(p, 4, 0, 0, 255);  // blue    (128, 255, 85)
   for (int k = 5; k < 256; ++k) SetEntry(p, k, 255, 255, 255);
   TakePaletteOnly(*t, p);
   // Orange is (128, 255, 235). Hue differences are not wrapped, so green

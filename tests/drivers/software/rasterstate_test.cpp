@@ -26,7 +26,9 @@ constexpr uint8_t kBackground = 250;
 // level x 8 + (colour AND 7), so a pixel tells which level and which of
 // {plain, dither A, dither B} it came from; lighten entries are 192 + level
 // x 8 + (colour AND 7).
-uint8_t DarkenEntry(int level, int colour, int which) { return uint8_t(which * 64 + level * 8 + (colour & 7)); }
+uint8_t DarkenEntry(int level, int colour, int which) {
+  return uint8_t(which * 64 + level * 8 + (colour & 7));
+}
 uint8_t LightenEntry(int level, int colour) { return uint8_t(192 + level * 8 + (colour & 7)); }
 
 ScreenVertex Corner(float x, float y, float w = 1.0f, float intensity = 0.0f) {
@@ -150,7 +152,7 @@ TEST_F(RasterTest, RectanglesCoverThePixelsOfTheFillRule) {
 }
 
 TEST_F(RasterTest, DegenerateOrUnusableInputDrawsNothing) {
-  Draw({Corner(5, 10), Corner(30, 10), Corner(50, 10)});  // all on one row
+  Draw({Corner(5, 10), Corner(30, 10), Corner(50, 10)});        // all on one row
   Draw({Corner(5, 10), Corner(30, 10.2f), Corner(50, 10.4f)});  // no row centre inside
   Draw({Corner(5, 5), Corner(30, 5)});
   std::vector<ScreenVertex> many(TRasterState::kMaxCorners + 1, Corner(1, 1));
@@ -182,7 +184,7 @@ TEST_F(RasterTest, PolygonsSharingAnEdgeNeitherOverlapNorLeaveAGap) {
   // A convex polygon with fractional corners, then the same polygon as a
   // fan of triangles around an inner point: every pixel once, the same set.
   ClearFrame();
-  const ScreenVertex ring[] = {Corner(12.3f, 20.7f), Corner(31.6f, 22.2f), Corner(44.9f, 30.5f),
+  const ScreenVertex ring[] = {Corner(12.3f, 20.7f),  Corner(31.6f, 22.2f), Corner(44.9f, 30.5f),
                                Corner(39.25f, 44.5f), Corner(21.1f, 41.9f), Corner(9.4f, 33.3f)};
   Draw({ring[0], ring[1], ring[2], ring[3], ring[4], ring[5]});
   const std::vector<uint8_t> whole = Frame();
@@ -220,8 +222,8 @@ TEST_F(RasterTest, DepthRuleKeepsNearerPixelsAndLetsTiesThrough) {
   };
   // 1/w x 268431360 >> 12; values from 1/w > 1 clamp at 65535 instead of
   // running out of 32 bits, and negative ones stay 0.
-  const Case cases[] = {{1.0f, 65535}, {0.5f, 32767}, {0.25f, 16383}, {9.0f, 65535}, {4000.0f, 65535},
-                        {-2.0f, 0}};
+  const Case cases[] = {{1.0f, 65535}, {0.5f, 32767},    {0.25f, 16383},
+                        {9.0f, 65535}, {4000.0f, 65535}, {-2.0f, 0}};
   for (const Case& c : cases) {
     ClearFrame();
     Draw({Corner(2, 2, c.w), Corner(12, 2, c.w), Corner(12, 12, c.w), Corner(2, 12, c.w)});
@@ -262,7 +264,8 @@ TEST_F(RasterTest, GouraudLevelsComeFromTheIntensity) {
     int level;
   };
   // I = intensity x 2048, level I >> 16; 256 and above overshoot to 0.
-  const Case cases[] = {{255.0f, 7}, {256.0f, 0}, {300.0f, 0}, {100.0f, 3}, {31.9f, 0}, {32.0f, 1}, {-5.0f, 0}};
+  const Case cases[] = {{255.0f, 7}, {256.0f, 0}, {300.0f, 0}, {100.0f, 3},
+                        {31.9f, 0},  {32.0f, 1},  {-5.0f, 0}};
   for (const Case& c : cases) {
     ClearFrame();
     Draw({Corner(2, 2, 1, c.intensity), Corner(12, 2, 1, c.intensity), Corner(12, 12, 1, c.intensity),
@@ -302,9 +305,9 @@ TEST_F(RasterTest, FlatAndTranslucentLevelsFollowTheShading) {
     uint8_t expected;
   };
   const Case cases[] = {
-      {0, 0, 2, DarkenEntry(7, 3, 0)},                // unlit: base level 7
-      {0, kMaterialSelfLit, 2, LightenEntry(0, 3)},   // self-lit: base level 0 of the lighten table
-      {1, 0, 2, DarkenEntry(2, 3, 0)},                // flat: the face's level
+      {0, 0, 2, DarkenEntry(7, 3, 0)},               // unlit: base level 7
+      {0, kMaterialSelfLit, 2, LightenEntry(0, 3)},  // self-lit: base level 0 of the lighten table
+      {1, 0, 2, DarkenEntry(2, 3, 0)},               // flat: the face's level
       {1, kMaterialSelfLit, 5, LightenEntry(5, 3)},
       {1, kMaterialDithered, 4, DarkenEntry(4, 3, 0)},  // flat fillers never dither
   };
@@ -333,7 +336,8 @@ TEST_F(RasterTest, FlatAndTranslucentLevelsFollowTheShading) {
     UseMaterial();
     ASSERT_TRUE(raster.translucent);
     raster.SetFlatLevel(4);
-    Draw({Corner(2, 2, 0.5f, 200), Corner(12, 2, 0.5f, 200), Corner(12, 12, 0.5f, 200), Corner(2, 12, 0.5f, 200)});
+    Draw({Corner(2, 2, 0.5f, 200), Corner(12, 2, 0.5f, 200), Corner(12, 12, 0.5f, 200),
+          Corner(2, 12, 0.5f, 200)});
     EXPECT_EQ(Pixel(5, 5), (kBackground * 7 + DarkenEntry(t.level, 3, 0)) & 0xFF) << t.shadeColor;
     EXPECT_EQ(Depth(5, 5), 32767);
   }
@@ -519,7 +523,7 @@ TEST_F(RasterTest, LowQualityRowRangeAndViewportColumns) {
   raster.BeginFrame();
   Draw({Corner(3, 21, 1), Corner(9, 21, 1), Corner(9, 26, 1), Corner(3, 26, 1)});  // rows 21..25
   Draw({Corner(30, 7, 1), Corner(40, 7, 1), Corner(40, 9, 1), Corner(30, 9, 1)});  // rows 7..8
-  EXPECT_EQ(raster.lowQualityFirstRow, 6);  // rounded down to even
+  EXPECT_EQ(raster.lowQualityFirstRow, 6);                                         // rounded down to even
   EXPECT_EQ(raster.lowQualityEndRow, 26);
   // Only the viewport's columns are copied.
   const int viewport[4] = {0, 0, 36, kHeight};

@@ -318,17 +318,6 @@ TEST_F(LauncherDlgTest, TheDialogIsDrawn) {
   ASSERT_TRUE(dialog.OnInitDialog());
   dialog.Show();
   dialog.Raise();
-  RunFor(700ms);
-  const wxImage shot = Screenshot(dialog);
-  ASSERT_TRUE(shot.IsOk());
-  std::set<std::uint32_t> colours;
-  for (int y = 0; y < shot.GetHeight(); y += 2)
-    for (int x = 0; x < shot.GetWidth(); x += 2)
-      colours.insert(static_cast<std::uint32_t>(shot.GetRed(x, y)) << 16 | shot.GetGreen(x, y) << 8 |
-                     shot.GetBlue(x, y));
-  // Artwork, banner, logo, glyphs and text: far more than a blank window.
-  EXPECT_GT(colours.size(), 100u);
-
   // The artwork sits at the top left, as painted.
   const wxPoint at = dialog.FindWindow(TLauncherDlg::kIdArtwork)->GetPosition();
   const wxSize size = dialog.FindWindow(TLauncherDlg::kIdArtwork)->GetSize();
@@ -337,8 +326,28 @@ TEST_F(LauncherDlgTest, TheDialogIsDrawn) {
                           .ToImage()
                           .Scale(size.x, size.y, wxIMAGE_QUALITY_NEAREST);
   const wxPoint probe(size.x / 2, size.y * 3 / 4);
-  EXPECT_EQ(shot.GetRed(at.x + probe.x, at.y + probe.y), art.GetRed(probe.x, probe.y));
-  EXPECT_EQ(shot.GetGreen(at.x + probe.x, at.y + probe.y), art.GetGreen(probe.x, probe.y));
+
+  // The X server maps and paints the window in its own time: look until the
+  // picture is there, or the time is up.
+  wxImage shot;
+  std::set<std::uint32_t> colours;
+  auto artworkShown = [&] {
+    return shot.GetRed(at.x + probe.x, at.y + probe.y) == art.GetRed(probe.x, probe.y) &&
+           shot.GetGreen(at.x + probe.x, at.y + probe.y) == art.GetGreen(probe.x, probe.y);
+  };
+  RunUntil([&] {
+    shot = Screenshot(dialog);
+    colours.clear();
+    for (int y = 0; shot.IsOk() && y < shot.GetHeight(); y += 2)
+      for (int x = 0; x < shot.GetWidth(); x += 2)
+        colours.insert(static_cast<std::uint32_t>(shot.GetRed(x, y)) << 16 | shot.GetGreen(x, y) << 8 |
+                       shot.GetBlue(x, y));
+    return colours.size() > 100 && artworkShown();
+  });
+  ASSERT_TRUE(shot.IsOk());
+  // Artwork, banner, logo, glyphs and text: far more than a blank window.
+  EXPECT_GT(colours.size(), 100u);
+  EXPECT_TRUE(artworkShown());
 }
 
 }  // namespace

@@ -160,8 +160,8 @@ TEST_F(Load3ds, MaterialBlendAndFlags) {
     int shadeColor;
   };
   const Case cases[] = {
-      {0, false, false, 2, 1, 0, 0, 1.0f, 2},  {40, false, false, 1, 4, 5, 1, 0.6f, 1},
-      {40, true, true, 3, 4, 1, 1, 0.6f, 2},   {0, true, false, 2, 1, 1, 0, 1.0f, 2},
+      {0, false, false, 2, 1, 0, 0, 1.0f, 2},   {40, false, false, 1, 4, 5, 1, 0.6f, 1},
+      {40, true, true, 3, 4, 1, 1, 0.6f, 2},    {0, true, false, 2, 1, 1, 0, 1.0f, 2},
       {100, false, false, 2, 4, 5, 1, 0.0f, 2},
   };
   for (const Case& c : cases) {
@@ -230,7 +230,8 @@ TEST_F(Load3ds, TextureMaps) {
 
 TEST_F(Load3ds, MapNamesThatLeaveTheFolderAreRefused) {
   files.Picture("good.bmp");
-  const char* names[] = {"..\\good.bmp", "../good.bmp", "sub/good.bmp", "C:good.bmp", "/etc/passwd", "..", "."};
+  const char* names[] = {
+      "..\\good.bmp", "../good.bmp", "sub/good.bmp", "C:good.bmp", "/etc/passwd", "..", "."};
   for (const char* name : names) {
     InfoLines().clear();
     max3ds::TMaterialDesc desc;
@@ -351,7 +352,8 @@ TEST_F(Load3ds, HierarchyFromParentIds) {
   EXPECT_EQ(FindNode(root, "D")->parent, a);
   // A parent id that names no record: under the root.
   EXPECT_EQ(FindNode(root, "Lost")->parent, root);
-  for (const char* name : {"A", "B", "C", "D", "Lost"}) EXPECT_EQ(FindNode(root, name)->scene, loaded.GetScene());
+  for (const char* name : {"A", "B", "C", "D", "Lost"})
+    EXPECT_EQ(FindNode(root, name)->scene, loaded.GetScene());
 }
 
 TEST_F(Load3ds, ParentIdsInACircleStillMakeATree) {
@@ -630,7 +632,7 @@ TEST_F(Load3ds, KeyCountsBeyondTheChunkStopAtItsEnd) {
   file.out.U32(0);
   file.out.U32(0);
   file.out.U32(0xFFFFFFFF);
-  file.out.U32(3);  // frame 3
+  file.out.U32(3);       // frame 3
   file.out.U16(0xFFFF);  // every flag bit: floats to read that are not there
   file.out.End();
   file.out.End();

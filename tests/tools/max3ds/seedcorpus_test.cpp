@@ -85,7 +85,9 @@ max3ds::TSceneDesc Hierarchy() {
   return scene;
 }
 
-Bytes Cut(const Bytes& b, std::size_t keep) { return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(keep)); }
+Bytes Cut(const Bytes& b, std::size_t keep) {
+  return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(keep));
+}
 
 Bytes Patched(Bytes b, std::size_t at, std::initializer_list<uint8_t> bytes) {
   std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
@@ -130,7 +132,8 @@ TEST(SceneSeedCorpus, HoldsEverySeedAndEachLoads) {
     fs::create_directories(CorpusFolder());
     for (const Seed& seed : seeds) {
       std::ofstream(CorpusFolder() / seed.name, std::ios::binary)
-          .write(reinterpret_cast<const char*>(seed.bytes.data()), static_cast<std::streamsize>(seed.bytes.size()));
+          .write(reinterpret_cast<const char*>(seed.bytes.data()),
+                 static_cast<std::streamsize>(seed.bytes.size()));
     }
   }
   scenetest::TSceneFixture files;

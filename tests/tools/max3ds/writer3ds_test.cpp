@@ -75,7 +75,8 @@ TEST(Write3ds, CameraPointsInFileAxesAndFieldOfView) {
   const std::size_t cam = object + 8;  // after the name "C\0"
   ASSERT_EQ(U16(b, cam), 0x4700);
   const float expected[8] = {-1, -3, 2, -4, -6, 5, 7, 55};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(Float(b, cam + 6 + 4 * static_cast<std::size_t>(i)), expected[i]) << i;
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(Float(b, cam + 6 + 4 * static_cast<std::size_t>(i)), expected[i]) << i;
 }
 
 TEST(Write3ds, KeyHeaderIsFrameFlagsThenSetParameters) {
@@ -94,14 +95,14 @@ TEST(Write3ds, KeyHeaderIsFrameFlagsThenSetParameters) {
   ASSERT_NE(track, std::string::npos);
   const std::size_t keys = Find(b, 0xB020, track + 6, track + U32(b, track + 2));
   ASSERT_NE(keys, std::string::npos);
-  EXPECT_EQ(U16(b, keys + 6), 0);     // track flags
-  EXPECT_EQ(U32(b, keys + 16), 1u);   // key count
+  EXPECT_EQ(U16(b, keys + 6), 0);    // track flags
+  EXPECT_EQ(U32(b, keys + 16), 1u);  // key count
   const std::size_t key = keys + 20;
-  EXPECT_EQ(U32(b, key), 70000u);             // the whole 32-bit frame
-  EXPECT_EQ(U16(b, key + 4), 0x2 | 0x10);     // continuity and ease from
+  EXPECT_EQ(U32(b, key), 70000u);          // the whole 32-bit frame
+  EXPECT_EQ(U16(b, key + 4), 0x2 | 0x10);  // continuity and ease from
   EXPECT_EQ(Float(b, key + 6), 0.5f);
   EXPECT_EQ(Float(b, key + 10), 0.25f);
-  EXPECT_EQ(Float(b, key + 14), -1.0f);       // the point in file axes
+  EXPECT_EQ(Float(b, key + 14), -1.0f);  // the point in file axes
   EXPECT_EQ(Float(b, key + 18), -3.0f);
   EXPECT_EQ(Float(b, key + 22), 2.0f);
   EXPECT_EQ(keys + U32(b, keys + 2), key + 26);
