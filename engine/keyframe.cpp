@@ -119,7 +119,10 @@ void RotationControls(const TRotationKey& key, const TRotationKey& previous, con
   const TQuaternion qm = LnDif(before, key.value);
   TQuaternion after = next.value;
   if (NormDot(after, key.value) < 0.0f) after = Conjugate(after);
-  const TQuaternion qn = LnDif(after, key.value);
+  // The step towards the next key is taken from this key to it, the way the
+  // step from the previous key is taken, so that the controls of evenly
+  // turning keys lie on the turn itself and the turn keeps an even speed.
+  const TQuaternion qn = LnDif(key.value, after);
 
   const TTangentFactors f = Factors(key, previous.frame, next.frame);
   const float bias = key.bias, c = key.continuity;

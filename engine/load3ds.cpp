@@ -24,6 +24,10 @@ constexpr int kMaxDepth = 32;
 constexpr std::size_t kMaxNameLength = 255;
 constexpr std::size_t kMaxTexturePath = 255;
 constexpr uint16_t kNoParent = 0xFFFF;
+// The scene walks recurse once per level of the node tree; no model is
+// anywhere near this deep, and a file that chains its nodes deeper has the
+// excess hung under the root so the walks cannot exhaust the stack.
+constexpr int kMaxHierarchyDepth = 256;
 
 // File axes to engine axes.
 TVector3 Swapped(float x, float y, float z) { return {-x, z, -y}; }
@@ -309,6 +313,15 @@ void T3dsLoader::AttachRecords() {
       }
     }
     record.node->Attach(parent);
+  }
+  for (const auto& record : records) {
+    if (!record->node) continue;
+    int levels = 0;
+    for (const TSceneNode* up = record->node->parent; up && up != scene; up = up->parent)
+      if (++levels >= kMaxHierarchyDepth) {
+        record->node->Attach(scene);
+        break;
+      }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "drivers/software/drawops.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "drivers/software/cliptransform.h"
@@ -51,6 +52,9 @@ void TDrawOperations::DrawMesh(TMesh* mesh) {
     TPolygon& polygon = mesh->polygons[p];
     const int count = polygon.cornerCount;
     if (count < 3 || !polygon.corners) continue;
+    // A mesh copied from one whose polygons named vertices it did not hold
+    // has null corners; such a polygon cannot be drawn.
+    if (std::find(polygon.corners, polygon.corners + count, nullptr) != polygon.corners + count) continue;
     device.SetMaterial(polygon.material);
     if (!raster.material) continue;
     const TMaterial& material = *raster.material;

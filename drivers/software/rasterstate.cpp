@@ -17,6 +17,9 @@ constexpr double kDepthScale = 268431360.0;
 constexpr double kIntensityScale = 2048.0;
 constexpr double kFixedOne = 65536.0;
 constexpr int kRunLength = 16;
+// Far beyond any buffer in 16.16, yet far inside 64 bits however many rows
+// are stepped after it.
+constexpr int64_t kFarOff = int64_t{1} << 56;
 
 // Nearest integer, halves to even, of a value that may be out of any sane
 // range (or not a number, taken as 0). The limit keeps every accumulator
@@ -219,7 +222,15 @@ struct EdgeChain {
       const float xFirst = a.x + (static_cast<float>(firstRow) - a.y) * slope;
       x = RoundClamped(static_cast<double>(xFirst) * kFixedOne) - 1;
       dx = RoundClamped(static_cast<double>(slope) * kFixedOne);
-      if (row > firstRow) x += dx * (row - firstRow);
+      if (row > firstRow) {
+        // An edge from far above the buffer (only from absurd coordinates)
+        // saturates instead of overflowing; the span ends are clamped
+        // anyway.
+        int64_t advance;
+        if (__builtin_mul_overflow(dx, int64_t{row} - firstRow, &advance))
+          advance = dx < 0 ? -kFarOff : kFarOff;
+        x = std::clamp(x + std::clamp(advance, -kFarOff, kFarOff), -kFarOff, kFarOff);
+      }
       edgeEndRow = endRow;
     }
     return true;

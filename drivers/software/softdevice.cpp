@@ -127,8 +127,10 @@ int TSoftDevice::Clear(std::uint32_t flags) {
   // cleared.
   const int x0 = std::clamp(viewport[0], 0, backBuffer->Width());
   const int y0 = std::clamp(viewport[1], 0, backBuffer->Height());
-  const int x1 = std::clamp(viewport[0] + viewport[2], x0, backBuffer->Width());
-  const int y1 = std::clamp(viewport[1] + viewport[3], y0, backBuffer->Height());
+  const int x1 = static_cast<int>(
+      std::clamp<std::int64_t>(std::int64_t{viewport[0]} + viewport[2], x0, backBuffer->Width()));
+  const int y1 = static_cast<int>(
+      std::clamp<std::int64_t>(std::int64_t{viewport[1]} + viewport[3], y0, backBuffer->Height()));
   if (flags & 1) {
     for (int y = y0; y < y1; ++y) std::fill(backBuffer->Row(y) + x0, backBuffer->Row(y) + x1, clearColourIndex);
   }

@@ -15,21 +15,32 @@ namespace {
 constexpr std::size_t kHeaderSize = 128;
 constexpr std::size_t kPaletteSize = 769;  // marker byte 12 and 256 x R, G, B
 
-// Decodes the run-length scheme (a byte with the top two bits set repeats
-// the next byte by its low six bits) until out is full.
-bool DecodeRuns(KitByteReader& in, std::uint8_t* out, std::size_t count) {
+// The run-length scheme: a byte with the top two bits set repeats the next
+// byte by its low six bits. A run may go on into the next line.
+struct Runs {
+  std::uint8_t value = 0;
+  std::size_t left = 0;
+};
+
+// Decodes until out is full; what is left of the last run stays in runs.
+bool DecodeRuns(KitByteReader& in, Runs& runs, std::uint8_t* out, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
-    std::uint8_t b = in.U8();
-    std::size_t n = 1;
-    if ((b & 0xc0) == 0xc0) {
-      n = b & 0x3f;
-      b = in.U8();
+    if (runs.left == 0) {
+      std::uint8_t b = in.U8();
+      std::size_t n = 1;
+      if ((b & 0xc0) == 0xc0) {
+        n = b & 0x3f;
+        b = in.U8();
+      }
+      if (!in.Ok()) return false;
+      runs = {b, n};
+      continue;
     }
-    if (!in.Ok()) return false;
-    n = std::min(n, count - done);
-    std::memset(out + done, b, n);
+    const std::size_t n = std::min(runs.left, count - done);
+    std::memset(out + done, runs.value, n);
     done += n;
+    runs.left -= n;
   }
   return true;
 }
@@ -71,16 +82,15 @@ bool ReadPcx(const std::uint8_t* data, std::size_t size, TKitImage& out) {
   if (total > (encoding ? available / 2 * 63 + 63 : available)) return false;
   if (!out.Create(width, height, planes == 1 ? kPixelPalette8 : kPixelBgr24)) return false;
 
-  std::vector<std::uint8_t> body(total);
+  // One line at a time: the line length comes from the header alone and
+  // may be far wider than the picture.
+  std::vector<std::uint8_t> buffer(lineBytes);
+  const std::uint8_t* line = buffer.data();
   KitByteReader pixels(data + kHeaderSize, available);
-  if (encoding) {
-    if (!DecodeRuns(pixels, body.data(), total)) return false;
-  } else if (!pixels.Bytes(body.data(), total)) {
-    return false;
-  }
-
+  Runs runs;
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* line = body.data() + std::size_t(y) * lineBytes;
+    if (encoding ? !DecodeRuns(pixels, runs, buffer.data(), lineBytes) : !pixels.Bytes(buffer.data(), lineBytes))
+      return false;
     std::uint8_t* row = out.Row(y);
     if (planes == 1) {
       std::memcpy(row, line, width);

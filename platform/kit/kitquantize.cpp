@@ -19,7 +19,9 @@ std::uint32_t Key(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 int Channel(std::uint32_t key, int channel) { return (key >> (16 - 8 * channel)) & 0xFF; }
 
 // Remembers the answers of the nearest-colour search; pictures repeat
-// their colours, and the search tries every entry.
+// their colours, and the search tries every entry. Only the first colours
+// met are remembered, so that a picture of millions of distinct colours
+// does not grow the map to hundreds of megabytes.
 class NearestCache {
  public:
   NearestCache(const std::uint8_t* palette, int entries) : palette(palette), entries(entries) {}
@@ -29,9 +31,11 @@ class NearestCache {
     auto found = known.find(key);
     if (found != known.end()) return found->second;
     auto index = static_cast<std::uint8_t>(NearestKitColor(palette, entries, r, g, b));
-    known.emplace(key, index);
+    if (known.size() < kMostKnown) known.emplace(key, index);
     return index;
   }
+
+  static constexpr std::size_t kMostKnown = std::size_t{1} << 16;
 
  private:
   const std::uint8_t* palette;

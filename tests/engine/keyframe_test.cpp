@@ -285,6 +285,35 @@ TEST(KeyTrack, RotationsBetweenKeys) {
   EXPECT_NEAR(2.0f * std::atan2(at(5.0f).z, at(5.0f).w), kPi / 4, 1e-4f);
 }
 
+TEST(KeyTrack, RotationsTurningEvenlyKeepAnEvenSpeedOnEverySegment) {
+  // Keys an eighth turn apart: every segment, the inner ones too, turns at
+  // the keys' own speed.
+  TKeyTrack track(new TRotationKey);
+  for (int i = 0; i < 4; ++i) KeyAt<TRotationKey>(track, i * 10)->value = AboutZ(static_cast<float>(i) * kPi / 4);
+  for (float f : {2.5f, 5.0f, 12.5f, 15.0f, 17.5f, 25.0f, 27.5f}) {
+    ASSERT_EQ(track.Evaluate(f), 1);
+    const TQuaternion& q = static_cast<TRotationKey*>(track.result)->value;
+    EXPECT_NEAR(2.0f * std::atan2(q.z, q.w), f / 10.0f * kPi / 4, 1e-4f) << f;
+  }
+}
+
+TEST(KeyTrack, RotationFollowsTheScalarSplineOfItsAngle) {
+  // Turns about one axis add up like numbers, so a rotation track and a
+  // scalar track of its angles bend alike between uneven keys.
+  const float angles[] = {0.0f, 0.5f, 1.7f, 1.9f};
+  TKeyTrack rotation(new TRotationKey);
+  TKeyTrack scalar(new TScalarKey);
+  for (int i = 0; i < 4; ++i) {
+    KeyAt<TRotationKey>(rotation, i * 10)->value = AboutZ(angles[i]);
+    Scalar(scalar, i * 10, angles[i]);
+  }
+  for (float f : {5.0f, 12.5f, 15.0f, 17.5f, 25.0f}) {
+    ASSERT_EQ(rotation.Evaluate(f), 1);
+    const TQuaternion& q = static_cast<TRotationKey*>(rotation.result)->value;
+    EXPECT_NEAR(2.0f * std::atan2(q.z, q.w), ScalarAt(scalar, f), 0.03f) << f;
+  }
+}
+
 TEST(KeyTrack, LoopingRepeatsWithThePeriodOfTheLastFrame) {
   TKeyTrack track(new TScalarKey);
   track.loop = 1;

@@ -155,6 +155,25 @@ TEST(KitBmp, RoundTripsOddSizes) {
   }
 }
 
+// A screenshot saves a locked display, whose rows may lie further apart
+// than its width: only each row's own pixels go into the file.
+TEST(KitBmp, WritesAPaddedDisplayRowByRow) {
+  std::vector<std::uint8_t> shared(768);
+  for (int k = 0; k < 256; ++k) kittest::SetEntry(shared.data(), k, k, 255 - k, k / 2);
+  kittest::SharedPaletteScope scope(shared.data());
+  std::vector<std::uint8_t> display = {1, 2, 3, 0xEE, 0xEE, 4, 5, 6, 0xEE, 0xEE};  // 3 x 2, pitch 5
+  TKitImage screen;
+  screen.Attach(display.data(), 3, 2, 11, 5);
+  ASSERT_TRUE(screen.IsOk());
+  Bytes file;
+  ASSERT_TRUE(screen.EncodeBmp(file));
+  ASSERT_EQ(file.size(), 14u + 40 + 1024 + 2 * 4);
+  const Bytes rows = {4, 5, 6, 0, 1, 2, 3, 0};  // bottom row first, padded to 4 bytes
+  EXPECT_TRUE(std::equal(rows.begin(), rows.end(), file.begin() + 1078));
+  const Bytes entry4 = {2, 251, 4, 0};  // the shared palette's entry 4 as B, G, R, 0
+  EXPECT_TRUE(std::equal(entry4.begin(), entry4.end(), file.begin() + 54 + 16));
+}
+
 TEST(KitBmp, SavesToAFile) {
   std::filesystem::path dir =
       std::filesystem::path(::testing::TempDir()) / ("kitbmp_" + std::to_string(::getpid()));

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "kit/allocation_probe.h"
 #include "kit/kit_fixture.h"
 
 namespace {
@@ -285,6 +286,28 @@ TEST(KitConvert, EveryPairOfTypesConverts) {
         EXPECT_LE(std::abs(image.Pixels()[i] - i * 51), tolerance) << from << " -> " << to << " @" << i;
       }
     }
+  }
+}
+
+// A quarter of a million distinct colours: what the conversion remembers of
+// its nearest-colour answers must not grow with the number of colours.
+TEST(KitConvert, ManyDistinctColoursNeedBoundedMemory) {
+  std::vector<std::uint8_t> palette(768);
+  for (int k = 0; k < 256; ++k) SetEntry(palette.data(), k, k, k, k);
+  TKitImage image(512, 512, 24);
+  for (int i = 0; i < 512 * 512; ++i) {
+    image.Pixels()[i * 3] = static_cast<std::uint8_t>(i);
+    image.Pixels()[i * 3 + 1] = static_cast<std::uint8_t>(i >> 8);
+    image.Pixels()[i * 3 + 2] = static_cast<std::uint8_t>(i >> 16);
+  }
+  for (int mode : {plat::kRemapNearest, plat::kRemapDiffuse}) {
+    SharedPaletteScope scope(palette.data(), mode);
+    TKitImage copy(image);
+    kittest::AllocationProbe probe;
+    ASSERT_TRUE(copy.Convert(11));
+    // The colours read (1 MiB), the new pixels (256 KiB) and at most 64 Ki
+    // remembered answers; remembering every colour took over 8 MiB.
+    EXPECT_LT(probe.Peak(), std::size_t{5} << 20) << "mode " << mode;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kit/allocation_probe.h"
 #include "kit/kit_writers.h"
 #include "platform/kit/kitreaders.h"
 
@@ -66,6 +67,43 @@ TEST(PcxReader, RefusesBrokenAndHostileFiles) {
   };
   TKitImage image;
   for (const auto& c : cases) EXPECT_FALSE(kitwrite::Read(plat::ReadPcx, c.bytes, image)) << c.name;
+}
+
+// The header alone sets the line length: a picture one pixel wide may claim
+// lines of 64 KiB per plane, which a few MiB of runs fill. Only the pixels
+// of the picture may cost memory, not every line byte the file describes.
+TEST(PcxReader, WideLinesOfANarrowPictureNeedLittleMemory) {
+  const int height = 1000;
+  const int bytesPerLine = 65534;
+  Bytes b = {0x0a, 5, 1, 8};
+  kitwrite::Put16LE(b, 0);
+  kitwrite::Put16LE(b, 0);
+  kitwrite::Put16LE(b, 0);  // one pixel wide
+  kitwrite::Put16LE(b, height - 1);
+  b.resize(65, 0);
+  b.push_back(3);
+  kitwrite::Put16LE(b, bytesPerLine);
+  b.resize(128, 0);
+  const std::size_t total = std::size_t(bytesPerLine) * 3 * height;
+  for (std::size_t done = 0; done < total; done += 63) {
+    const std::size_t line = done / (std::size_t(bytesPerLine) * 3);
+    b.insert(b.end(), {0xff, std::uint8_t(line * 7)});  // a run of 63
+  }
+  TKitImage image;
+  kittest::AllocationProbe probe;
+  ASSERT_TRUE(plat::ReadPcx(b.data(), b.size(), image));
+  EXPECT_LT(probe.Peak(), std::size_t{1} << 20);
+  ASSERT_EQ(image.Width(), 1);
+  ASSERT_EQ(image.Height(), height);
+  // Each line's first byte of a plane comes from the run that covers it.
+  for (int y = 0; y < height; ++y) {
+    const std::size_t first = std::size_t(y) * bytesPerLine * 3;
+    const std::uint8_t* p = image.PixelAt(0, y);
+    for (int plane = 0; plane < 3; ++plane) {
+      const std::size_t at = first + std::size_t(plane) * bytesPerLine;
+      ASSERT_EQ(p[2 - plane], std::uint8_t((at - at % 63) / (std::size_t(bytesPerLine) * 3) * 7)) << y;
+    }
+  }
 }
 
 }  // namespace

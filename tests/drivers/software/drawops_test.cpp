@@ -383,6 +383,18 @@ TEST_F(DrawOpsTest, MeshBackFacesAreSkippedUnlessTwoSided) {
   ops.DrawMesh(nullptr);
 }
 
+TEST_F(DrawOpsTest, MeshPolygonsWithMissingCornersAreSkipped) {
+  QuadMesh quad(&red, &green);
+  quad.mesh.polygons[0].corners[0] = nullptr;
+  quad.mesh.polygons[1].corners[2] = nullptr;
+  ops.DrawMesh(&quad.mesh);
+  EXPECT_TRUE(Untouched());
+  quad.mesh.polygons[1].corners[2] = &quad.mesh.vertices[3];
+  ops.DrawMesh(&quad.mesh);
+  EXPECT_GT(CountOf(Shaded(7, kGreen)), 20);
+  EXPECT_EQ(CountOf(Shaded(7, kRed)), 0);
+}
+
 TEST_F(DrawOpsTest, TranslucentMeshPolygonsAreQueuedWithTheirMaterial) {
   red.SetBlend(4, 5);
   QuadMesh quad(&red, &green);

@@ -582,6 +582,17 @@ TEST_F(RasterTest, PolygonsReachingPastTheBufferAreCut) {
   EXPECT_EQ(Pixel(kWidth - 1, kHeight - 1), 2);
 }
 
+TEST_F(RasterTest, EdgesFromFarAboveTheBufferSaturate) {
+  // The left edge starts a billion rows above the buffer with a slope far
+  // beyond 16.16: stepping it down to row 0 must not overflow, and it lies
+  // far to the left of every row of the buffer. The right edge is x = 20.
+  Draw({Corner(20, -1e9f), Corner(20, 1e9f), Corner(-3e20f, 1e9f)});
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_EQ(Pixel(x, y), x < 20 ? DarkenEntry(7, 3, 0) : kBackground) << x << "," << y;
+  }
+}
+
 TEST_F(RasterTest, LinesAreHorizontalOrVerticalAndStayInsideTheViewport) {
   const int full[4] = {0, 0, kWidth, kHeight};
   const uint8_t colour = raster.colorIndex;

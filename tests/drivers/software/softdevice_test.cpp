@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -210,6 +211,17 @@ TEST_F(SoftDeviceTest, ClearStaysInsideTheBufferWhateverTheViewport) {
   EXPECT_EQ(CountBytes(0), kWidth * kHeight);
   device.SetViewport(kWidth + 5, 0, 50, 50);
   EXPECT_EQ(device.Clear(3), 1);
+
+  // Bounds beyond the range of int are cut at the buffer, not wrapped.
+  FillBack(0xAA);
+  device.SetViewport(10, 20, INT_MAX, INT_MAX);
+  EXPECT_EQ(device.Clear(3), 1);
+  EXPECT_EQ(CountBytes(0), (kWidth - 10) * (kHeight - 20));
+  EXPECT_EQ(device.rasterState.DepthAt(kWidth - 1, kHeight - 1), 0);
+  FillBack(0xAA);
+  device.SetViewport(INT_MAX - 5, INT_MAX - 5, 100, 100);
+  EXPECT_EQ(device.Clear(3), 1);
+  EXPECT_EQ(CountBytes(0xAA), kWidth * kHeight);
 }
 
 TEST_F(SoftDeviceTest, ClearColourIsTheNearestPaletteEntry) {

@@ -371,6 +371,27 @@ TEST_F(Load3ds, ParentIdsInACircleStillMakeATree) {
   EXPECT_EQ(reached, 3);
 }
 
+TEST_F(Load3ds, OverlyDeepChainsAreHungUnderTheRoot) {
+  std::vector<std::pair<std::string, int>> chain;
+  for (int i = 0; i < 600; ++i) chain.emplace_back("N" + std::to_string(i), i - 1);
+  T3dsLoader& loaded = files.Load(Dummies(chain));
+  const TSceneNode* root = loaded.GetScene();
+  int deepest = 0, nodes = 0;
+  std::vector<std::pair<const TSceneNode*, int>> stack{{root, 0}};
+  while (!stack.empty()) {
+    auto [node, depth] = stack.back();
+    stack.pop_back();
+    deepest = std::max(deepest, depth);
+    for (const TSceneNode* child = node->firstChild; child; child = child->nextSibling) {
+      stack.emplace_back(child, depth + 1);
+      ++nodes;
+    }
+  }
+  EXPECT_EQ(nodes, 600);
+  EXPECT_LE(deepest, 256);
+  EXPECT_GT(deepest, 200);
+}
+
 TEST_F(Load3ds, PoseAtFrameZeroAndTracksAtAnyFrame) {
   TSceneDesc scene;
   max3ds::TMeshDesc mesh;
