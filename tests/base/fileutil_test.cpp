@@ -1,3 +1,4 @@
+#include "common/temp_folder.h"
 #include "base/fileutil.h"
 
 #include <gtest/gtest.h>
@@ -14,21 +15,6 @@ namespace {
 
 class FileUtilTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pm-fileutil-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    ASSERT_NE(::mkdtemp(buf.data()), nullptr);
-    root = buf.data();
-    before = fs::current_path();
-    fs::current_path(root);
-  }
-  void TearDown() override {
-    fs::current_path(before);
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-
   static void MakeFile(const std::string& path) {
     fs::path p = path;
     if (p.has_parent_path()) fs::create_directories(p.parent_path());
@@ -45,8 +31,8 @@ class FileUtilTest : public testing::Test {
     return names;
   }
 
-  std::string root;
-  fs::path before;
+  WorkingFolder folder;
+  std::string root = folder.Path();
 };
 
 TEST(IsPathSeparator, OnlyTheTwoSlashes) {

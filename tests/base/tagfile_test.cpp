@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_folder.h"
 #include "base/serializable.h"
 #include "base/tagkey.h"
 #include "base/tagreader.h"
@@ -186,18 +187,6 @@ void Store(const std::string& path, const Bytes& bytes) {
 
 class TagFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pm-tagfile-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    root = name.data();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-
   std::string PathOf(const std::string& name) const { return (root / name).string(); }
 
   std::vector<std::string> FolderNames() const {
@@ -207,7 +196,8 @@ class TagFileTest : public testing::Test {
     return names;
   }
 
-  fs::path root;
+  TempFolder folder;
+  fs::path root = folder.Path();
 };
 
 // ---------------------------------------------------------------- writer

@@ -20,7 +20,7 @@
 #include "engine/meshnode.h"
 #include "engine/paintmark.h"
 #include "engine/texture.h"
-#include "engine_temp_folder.h"
+#include "common/temp_folder.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ class Records : public ::testing::Test {
     return false;
   }
 
-  TEngineTempFolder folder;
+  TempFolder folder;
   TTagReader reader;
   TPtrArray<TMeshNode> meshes;
   TPtrArray<TMaterial> materials;

@@ -11,7 +11,7 @@
 
 #include "engine/enginefatal.h"
 #include "engine/texturelist.h"
-#include "engine_temp_folder.h"
+#include "common/temp_folder.h"
 #include "recordingdevice.h"
 
 namespace {
@@ -250,7 +250,7 @@ class TextureFiles : public ::testing::Test {
     return path;
   }
 
-  TEngineTempFolder folder;
+  TempFolder folder;
 };
 
 TEST_F(TextureFiles, LoadsFromAPathAndFits) {

@@ -166,8 +166,8 @@ TEST_F(SettingsFileTest, APipeWhereTheFileShouldBeIsRefusedWithoutWaiting) {
   EXPECT_EXIT(
       {
         alarm(10);
-        const bool refused = !file.ReadDword(kKey, "N") && !file.ReadString(kKey, "T") &&
-                             !file.WriteDword(kKey, "N", 1);
+        const bool refused =
+            !file.ReadDword(kKey, "N") && !file.ReadString(kKey, "T") && !file.WriteDword(kKey, "N", 1);
         _exit(refused ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -157,8 +157,9 @@ TEST_F(SpawnTest, LaunchDetachedTellsSuccessFailureAndStillRunning) {
 TEST_F(SpawnTest, ProgramsStartWithPlainSignalHandlingWhateverThisProgramSetUp) {
   // A toolkit may ignore SIGPIPE or block signals in this program; neither
   // must reach the programs it starts.
-  WriteScript(dir / "signals", "sed -n 's/^Sig\\(Blk\\|Ign\\):[[:space:]]*//p' /proc/$$/status > \"$0.out\"\n");
-  struct sigaction ignore {}, previous {};
+  WriteScript(dir / "signals",
+              "sed -n 's/^Sig\\(Blk\\|Ign\\):[[:space:]]*//p' /proc/$$/status > \"$0.out\"\n");
+  struct sigaction ignore = {}, previous = {};
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(sigaction(SIGPIPE, &ignore, &previous), 0);
   sigset_t blocked, saved;
