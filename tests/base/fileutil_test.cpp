@@ -1,4 +1,3 @@
-#include "common/temp_folder.h"
 #include "base/fileutil.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "common/temp_folder.h"
 
 namespace fs = std::filesystem;
 
