@@ -127,6 +127,9 @@ bool TLauncherDlg::OnInitDialog() {
   DisplayModeCombo->SetSelection(mode >= 0 && mode < kDisplayModeCount ? mode : 0);
 
   SnapshotsButton->Disable();
+  // Nothing here hosts the internet features yet: a button that would do
+  // nothing is shown greyed rather than left to be clicked in vain.
+  InternetButton->Disable();
   GoButton->SetFocus();
   return true;
 }

@@ -69,7 +69,8 @@ TEST_F(LauncherDlgTest, AFirstStartStoresAutoAndShowsTheMainDialog) {
       EXPECT_EQ(button->GetLabel(), label);
       EXPECT_TRUE(button->HasGlyph()) << label;
       EXPECT_EQ(button->GlyphDisplaySize(), HalfDialogUnitsToPixels(dialog, 16, 16));
-      EXPECT_EQ(button->IsEnabled(), id != TLauncherDlg::kIdViewSnapshots) << label;
+      EXPECT_EQ(button->IsEnabled(), id != TLauncherDlg::kIdViewSnapshots && id != TLauncherDlg::kIdInternetFeatures)
+          << label;
     }
 
     const std::pair<int, wxSize> pictures[] = {
@@ -207,6 +208,7 @@ TEST_F(LauncherDlgTest, WhileTheGameRunsTheDialogIsDisabledButStillAnswers) {
   EXPECT_TRUE(dialog.IsEnabled());
   EXPECT_FALSE(wxIsBusy());
   EXPECT_FALSE(dialog.FindWindow(TLauncherDlg::kIdViewSnapshots)->IsEnabled());
+  EXPECT_FALSE(dialog.FindWindow(TLauncherDlg::kIdInternetFeatures)->IsEnabled());
 }
 
 TEST_F(LauncherDlgTest, AGameThatCannotStartIsReportedAndTheDialogStaysUsable) {
