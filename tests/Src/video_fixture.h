@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/debugger.h"
+#include "common/temp_folder.h"
 #include "engine/camera.h"
 #include "engine/light.h"
 #include "engine/material.h"
@@ -67,25 +68,9 @@ inline bool Logged(const std::string& line) {
 // A fresh folder that is the working directory while the object lives, set
 // up as a game folder: Data\Tarnlit.vd, Data\Pal.bmp, the splash logo and a
 // texture.
-class TGameFolder {
+class TGameFolder : public WorkingFolder {
  public:
-  TGameFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pellmoor-video-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-    std::filesystem::create_directories("Data/GfxDemo/Splash");
-  }
-  TGameFolder(const TGameFolder&) = delete;
-  TGameFolder& operator=(const TGameFolder&) = delete;
-  ~TGameFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-
-  const std::filesystem::path& Path() const { return path_; }
+  TGameFolder() { std::filesystem::create_directories("Data/GfxDemo/Splash"); }
 
   static void InstallDriver(const char* builtPath, const char* name = "Data/Tarnlit.vd") {
     std::filesystem::copy_file(builtPath, name, std::filesystem::copy_options::overwrite_existing);
@@ -126,10 +111,6 @@ class TGameFolder {
       out.write(pixel, 3);
     }
   }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
 };
 
 // A textured, mipmapped, Gouraud-shaded ball in front of the camera, lit by

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/temp_folder.h"
+#include "common/temp_folder.h"
 
 namespace {
 

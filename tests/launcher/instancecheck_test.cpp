@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "launcher/temp_folder.h"
+#include "common/temp_folder.h"
 
 namespace {
 

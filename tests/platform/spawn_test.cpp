@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "launcher/temp_folder.h"
+#include "common/temp_folder.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/temp_folder.h"
 #include "drivers/software/palettetables.h"
 
 using RgbPalette = std::array<std::uint8_t, 768>;
@@ -37,28 +38,3 @@ inline void TakePaletteOnly(TPaletteTables& t, const RgbPalette& rgb) {
   }
 }
 
-// A fresh temporary folder that is the working directory while the object
-// lives; the previous working directory comes back and the folder goes.
-class TWorkingFolder {
- public:
-  TWorkingFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pellmoor-softdriver-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  TWorkingFolder(const TWorkingFolder&) = delete;
-  TWorkingFolder& operator=(const TWorkingFolder&) = delete;
-  ~TWorkingFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
-};

@@ -183,7 +183,7 @@ TEST(PaletteTablesNearest, AnExactEntryGivesTheFirstEntryOfThatForm) {
 
 // One full build of the grey palette, checked entry by entry.
 TEST(PaletteTablesBuild, GreyPaletteTablesMatchTheHandRules) {
-  TWorkingFolder folder;
+  WorkingFolder folder;
   auto t = NewTables();
   const RgbPalette grey = GreyPalette();
   t->SetPaletteFromSource(grey.data());
@@ -209,7 +209,7 @@ TEST(PaletteTablesBuild, GreyPaletteTablesMatchTheHandRules) {
 // the two once their lightness is nearer the pair's average (127) than
 // either end.
 TEST(PaletteTablesBuild, BlackAndWhiteDitherPairs) {
-  TWorkingFolder folder;
+  WorkingFolder folder;
   auto t = NewTables();
   RgbPalette p{};
   SetEntry(p, 1, 255, 255, 255);
@@ -247,11 +247,11 @@ TEST(PaletteTablesBuild, BlackAndWhiteDitherPairs) {
 }
 
 TEST(PaletteTablesCache, FileHoldsKeyTablesAndPaletteAndIsLoadedNextTime) {
-  TWorkingFolder folder;
+  WorkingFolder folder;
   const RgbPalette grey = GreyPalette();
   auto first = NewTables();
   first->SetPaletteFromSource(grey.data());
-  std::vector<std::uint8_t> file = ReadFile(folder.Path() / "Tarnlit.plt");
+  std::vector<std::uint8_t> file = ReadFile(folder / "Tarnlit.plt");
   ASSERT_EQ(file.size(), 177284u);
   // Nothing else is left behind (the file was written through a temporary).
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
@@ -270,7 +270,7 @@ TEST(PaletteTablesCache, FileHoldsKeyTablesAndPaletteAndIsLoadedNextTime) {
 
   // A second start takes the file as it is: a byte changed in it shows.
   file[110980 + 5 * 256 + 77] = 201;
-  WriteFile(folder.Path() / "Tarnlit.plt", file);
+  WriteFile(folder / "Tarnlit.plt", file);
   auto second = NewTables();
   second->SetPaletteFromSource(grey.data());
   EXPECT_EQ(second->BlendTable()[5 * 256 + 77], 201);
@@ -295,7 +295,7 @@ TEST(PaletteTablesCache, ShortStaleOrOldFilesAreRebuilt) {
   const RgbPalette grey = GreyPalette();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TWorkingFolder folder;
+    WorkingFolder folder;
     // Key 127 and tables of zeros; the palette section, where there is one,
     // is the grey palette or one that differs only in entry 7, which leaves
     // the key alone.
@@ -307,28 +307,28 @@ TEST(PaletteTablesCache, ShortStaleOrOldFilesAreRebuilt) {
       }
       if (!c.ownPalette) bytes[176516 + 7 * 3] = 200;
     }
-    WriteFile(folder.Path() / "Tarnlit.plt", bytes);
+    WriteFile(folder / "Tarnlit.plt", bytes);
     auto t = NewTables();
     t->SetPaletteFromSource(grey.data());
     ExpectGreyTables(*t);
-    EXPECT_EQ(fs::file_size(folder.Path() / "Tarnlit.plt"), 177284u);
+    EXPECT_EQ(fs::file_size(folder / "Tarnlit.plt"), 177284u);
   }
 }
 
 TEST(PaletteTablesCache, AnUnwritableCacheStillGivesTables) {
-  TWorkingFolder folder;
+  WorkingFolder folder;
   // A folder in the file's place can neither be read nor replaced.
-  fs::create_directory(folder.Path() / "Tarnlit.plt");
+  fs::create_directory(folder / "Tarnlit.plt");
   auto t = NewTables();
   const RgbPalette grey = GreyPalette();
   t->SetPaletteFromSource(grey.data());
   ExpectGreyTables(*t);
   EXPECT_FALSE(t->SavePaletteCache());
-  EXPECT_TRUE(fs::is_directory(folder.Path() / "Tarnlit.plt"));
+  EXPECT_TRUE(fs::is_directory(folder / "Tarnlit.plt"));
 }
 
 TEST(PaletteTablesBuild, LaterPalettesDoNotTouchTheTables) {
-  TWorkingFolder folder;
+  WorkingFolder folder;
   auto t = NewTables();
   const RgbPalette grey = GreyPalette();
   t->SetPaletteFromSource(grey.data());

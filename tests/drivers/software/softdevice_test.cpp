@@ -52,7 +52,7 @@ class SoftDeviceTest : public ::testing::Test {
     return v;
   }
 
-  TWorkingFolder folder;
+  WorkingFolder folder;
   TSoftDevice device;
 };
 

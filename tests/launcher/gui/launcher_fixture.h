@@ -18,7 +18,7 @@
 #include "launcher/launcherdlg.h"
 #include "launcher/messagebox.h"
 #include "launcher/regvalues.h"
-#include "launcher/temp_folder.h"
+#include "common/temp_folder.h"
 
 struct ShownBox {
   std::string text, caption;

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "base/debugger.h"
-#include "engine/engine_temp_folder.h"
 #include "engine/load3ds.h"
 #include "platform/kit/kitimage.h"
 #include "tools/max3ds/chunkwriter.h"
 #include "tools/max3ds/writer3ds.h"
+#include "common/temp_folder.h"
 
 namespace scenetest {
 
@@ -57,7 +57,7 @@ class TSceneFixture {
   }
 
  private:
-  TEngineTempFolder folder;
+  TempFolder folder;
   std::vector<std::unique_ptr<T3dsLoader>> loaders;
 };
 
