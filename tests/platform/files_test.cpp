@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,18 +23,6 @@ namespace {
 // Each test works in a fresh folder of its own, removed afterwards.
 class FilesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pm-files-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    ASSERT_NE(::mkdtemp(buf.data()), nullptr);
-    root = buf.data();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-
   // A game-style path below the test folder: '\' separators.
   std::string Game(const std::string& relative) const { return root + "\\" + relative; }
   std::string Disk(const std::string& relative) const { return root + "/" + relative; }
@@ -58,7 +48,8 @@ class FilesTest : public testing::Test {
     return names;
   }
 
-  std::string root;
+  TempFolder folder;
+  std::string root = folder.Path();
 };
 
 TEST_F(FilesTest, ResolveMatchesEveryComponentIgnoringCase) {
