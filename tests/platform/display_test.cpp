@@ -1,11 +1,13 @@
 #include "platform/display.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/displayfeed.h"
 #include "platform/events.h"
 #include "platform/letterbox.h"
 
@@ -224,12 +226,17 @@ TEST_F(DisplayTest, NewModeOfAnotherSize) {
 }
 
 TEST_F(DisplayTest, FullScreenChoiceHolds) {
+  // Full screen keeps the desktop's own mode; the picture is scaled into it.
+  auto windowFlags = [] { return SDL_GetWindowFlags(SDL_GetWindowFromID(plat::displayfeed::WindowId())); };
   plat::SetDisplayFullScreen(true);
   EXPECT_TRUE(plat::IsDisplayFullScreen());
-  ASSERT_TRUE(plat::SetDisplayMode(640, 480, 8));
+  EXPECT_EQ(windowFlags() & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  ASSERT_TRUE(plat::SetDisplayMode(320, 200, 8));  // a new window, made full screen at once
   EXPECT_TRUE(plat::IsDisplayFullScreen());
+  EXPECT_EQ(windowFlags() & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN_DESKTOP);
   plat::SetDisplayFullScreen(false);
   EXPECT_FALSE(plat::IsDisplayFullScreen());
+  EXPECT_EQ(windowFlags() & SDL_WINDOW_FULLSCREEN, 0u);
 }
 
 }  // namespace
