@@ -26,7 +26,7 @@ void Put32(Bytes& out, std::uint32_t v) {
 }
 
 // A BMP file built field by field, for the reader's variants.
-struct BmpSpec {
+struct BmpLayout {
   std::uint32_t headerSize = 40;
   std::int32_t width = 1;
   std::int32_t height = 1;
@@ -40,7 +40,7 @@ struct BmpSpec {
   std::int64_t offsetAdjust = 0;  // added to the correct pixel offset
 };
 
-Bytes BuildBmp(const BmpSpec& s) {
+Bytes BuildBmp(const BmpLayout& s) {
   Bytes info;
   if (s.headerSize == 12) {
     Put32(info, 12);
@@ -200,7 +200,7 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 }
 
 TEST(KitBmp, ReadsOneAndFourBitPictures) {
-  BmpSpec one;
+  BmpLayout one;
   one.width = 10;
   one.height = 2;
   one.bits = 1;
@@ -217,7 +217,7 @@ TEST(KitBmp, ReadsOneAndFourBitPictures) {
   }
   EXPECT_EQ(image.Palette()[3], 255);
 
-  BmpSpec four;
+  BmpLayout four;
   four.width = 3;
   four.height = 1;
   four.bits = 4;
@@ -233,7 +233,7 @@ TEST(KitBmp, ReadsOneAndFourBitPictures) {
 }
 
 TEST(KitBmp, ReadsTopDownAndCoreHeaders) {
-  BmpSpec top;
+  BmpLayout top;
   top.width = 1;
   top.height = -2;
   top.data = {1, 2, 3, 0, 4, 5, 6, 0};
@@ -242,7 +242,7 @@ TEST(KitBmp, ReadsTopDownAndCoreHeaders) {
   EXPECT_EQ(image.PixelAt(0, 0)[0], 1);
   EXPECT_EQ(image.PixelAt(0, 1)[0], 4);
 
-  BmpSpec core;
+  BmpLayout core;
   core.headerSize = 12;
   core.width = 2;
   core.height = 1;
@@ -258,7 +258,7 @@ TEST(KitBmp, ReadsTopDownAndCoreHeaders) {
 }
 
 TEST(KitBmp, ReadsRunLengthData) {
-  BmpSpec rle;
+  BmpLayout rle;
   rle.width = 6;
   rle.height = 3;
   rle.bits = 8;
@@ -276,7 +276,7 @@ TEST(KitBmp, ReadsRunLengthData) {
     for (int x = 0; x < 6; ++x) EXPECT_EQ(image.PixelAt(x, y)[0], expected[y][x]) << x << "," << y;
   }
 
-  BmpSpec rle4;
+  BmpLayout rle4;
   rle4.width = 6;
   rle4.height = 1;
   rle4.bits = 4;
@@ -291,7 +291,7 @@ TEST(KitBmp, ReadsRunLengthData) {
 
 TEST(KitBmp, ReadsSixteenAndThirtyTwoBitVariants) {
   TKitImage image;
-  BmpSpec plain16;
+  BmpLayout plain16;
   plain16.width = 1;
   plain16.bits = 16;
   plain16.data = {0x1F, 0x7C, 0, 0};
@@ -299,7 +299,7 @@ TEST(KitBmp, ReadsSixteenAndThirtyTwoBitVariants) {
   EXPECT_EQ(image.PixelType(), 14);
   EXPECT_EQ(image.Pixels()[1], 0x7C);
 
-  BmpSpec fields565 = plain16;
+  BmpLayout fields565 = plain16;
   fields565.compression = 3;
   fields565.masks = {0xF800, 0x07E0, 0x001F};
   fields565.data = {0x1F, 0xF8, 0, 0};
@@ -307,7 +307,7 @@ TEST(KitBmp, ReadsSixteenAndThirtyTwoBitVariants) {
   EXPECT_EQ(image.PixelType(), 16);
   EXPECT_EQ(image.Pixels()[1], 0xF8);
 
-  BmpSpec v5 = fields565;  // a V5 header with an alpha mask: ARGB 4444
+  BmpLayout v5 = fields565;  // a V5 header with an alpha mask: ARGB 4444
   v5.headerSize = 124;
   v5.masks = {0x0F00, 0x00F0, 0x000F, 0xF000};
   v5.data = {0x34, 0x12, 0, 0};
@@ -315,7 +315,7 @@ TEST(KitBmp, ReadsSixteenAndThirtyTwoBitVariants) {
   EXPECT_EQ(image.PixelType(), 17);
   EXPECT_EQ(image.Pixels()[0], 0x34);
 
-  BmpSpec odd = plain16;  // masks of no kit type: decoded to true colour
+  BmpLayout odd = plain16;  // masks of no kit type: decoded to true colour
   odd.compression = 3;
   odd.masks = {0x000F, 0x00F0, 0x0F00};
   odd.data = {0xF0, 0x0F, 0, 0};  // red 0, green 15, blue 15
@@ -325,7 +325,7 @@ TEST(KitBmp, ReadsSixteenAndThirtyTwoBitVariants) {
   EXPECT_EQ(image.Pixels()[1], 255);
   EXPECT_EQ(image.Pixels()[2], 0);
 
-  BmpSpec opaque32;
+  BmpLayout opaque32;
   opaque32.width = 2;
   opaque32.bits = 32;
   opaque32.data = {1, 2, 3, 0, 4, 5, 6, 0};
@@ -333,7 +333,7 @@ TEST(KitBmp, ReadsSixteenAndThirtyTwoBitVariants) {
   EXPECT_EQ(image.PixelType(), 24);
   EXPECT_EQ(image.Pixels()[3], 4);
 
-  BmpSpec alpha32 = opaque32;
+  BmpLayout alpha32 = opaque32;
   alpha32.data = {1, 2, 3, 0, 4, 5, 6, 128};
   ASSERT_TRUE(Read(BuildBmp(alpha32), image));
   EXPECT_EQ(image.PixelType(), 32);
@@ -369,7 +369,7 @@ TEST(KitBmp, RefusesTruncatedFiles) {
 }
 
 TEST(KitBmp, RefusesHostileHeaders) {
-  BmpSpec good;
+  BmpLayout good;
   good.width = 2;
   good.height = 2;
   good.bits = 8;
@@ -380,77 +380,77 @@ TEST(KitBmp, RefusesHostileHeaders) {
 
   struct Case {
     const char* what;
-    BmpSpec spec;
+    BmpLayout layout;
   };
   std::vector<Case> cases;
   auto add = [&](const char* what, auto change) {
-    BmpSpec s = good;
+    BmpLayout s = good;
     change(s);
     cases.push_back({what, s});
   };
-  add("zero width", [](BmpSpec& s) { s.width = 0; });
-  add("negative width", [](BmpSpec& s) { s.width = -2; });
-  add("zero height", [](BmpSpec& s) { s.height = 0; });
-  add("lowest height", [](BmpSpec& s) { s.height = INT32_MIN; });
-  add("huge width", [](BmpSpec& s) { s.width = 100000; });
-  add("huge area", [](BmpSpec& s) {
+  add("zero width", [](BmpLayout& s) { s.width = 0; });
+  add("negative width", [](BmpLayout& s) { s.width = -2; });
+  add("zero height", [](BmpLayout& s) { s.height = 0; });
+  add("lowest height", [](BmpLayout& s) { s.height = INT32_MIN; });
+  add("huge width", [](BmpLayout& s) { s.width = 100000; });
+  add("huge area", [](BmpLayout& s) {
     s.width = 16384;
     s.height = 16384;
   });
-  add("data short of the size", [](BmpSpec& s) {
+  add("data short of the size", [](BmpLayout& s) {
     s.width = 4000;
     s.height = 4000;
   });
-  add("two planes", [](BmpSpec& s) { s.planes = 2; });
-  add("seven bits", [](BmpSpec& s) { s.bits = 7; });
-  add("JPEG inside", [](BmpSpec& s) { s.compression = 4; });
-  add("RLE8 at 24 bits", [](BmpSpec& s) {
+  add("two planes", [](BmpLayout& s) { s.planes = 2; });
+  add("seven bits", [](BmpLayout& s) { s.bits = 7; });
+  add("JPEG inside", [](BmpLayout& s) { s.compression = 4; });
+  add("RLE8 at 24 bits", [](BmpLayout& s) {
     s.compression = 1;
     s.bits = 24;
     s.palette.clear();
   });
-  add("RLE top-down", [](BmpSpec& s) {
+  add("RLE top-down", [](BmpLayout& s) {
     s.compression = 1;
     s.height = -2;
   });
-  add("too many colours", [](BmpSpec& s) { s.colorsUsed = 257; });
-  add("palette past the end", [](BmpSpec& s) {
+  add("too many colours", [](BmpLayout& s) { s.colorsUsed = 257; });
+  add("palette past the end", [](BmpLayout& s) {
     s.palette.resize(100);
     s.data.clear();
   });
-  add("pixels inside the palette", [](BmpSpec& s) { s.offsetAdjust = -4; });
-  add("pixels past the end", [](BmpSpec& s) { s.offsetAdjust = 100; });
-  add("unknown header size", [](BmpSpec& s) { s.headerSize = 5000; });
-  add("header too short", [](BmpSpec& s) { s.headerSize = 13; });
-  add("bit fields at 8 bits", [](BmpSpec& s) {
+  add("pixels inside the palette", [](BmpLayout& s) { s.offsetAdjust = -4; });
+  add("pixels past the end", [](BmpLayout& s) { s.offsetAdjust = 100; });
+  add("unknown header size", [](BmpLayout& s) { s.headerSize = 5000; });
+  add("header too short", [](BmpLayout& s) { s.headerSize = 13; });
+  add("bit fields at 8 bits", [](BmpLayout& s) {
     s.compression = 3;
     s.masks = {0xE0, 0x1C, 0x03};
   });
-  add("scattered mask", [](BmpSpec& s) {
+  add("scattered mask", [](BmpLayout& s) {
     s.bits = 16;
     s.palette.clear();
     s.compression = 3;
     s.masks = {0xF00F, 0x00F0, 0x0F00};
   });
-  add("masks past the end", [](BmpSpec& s) {
+  add("masks past the end", [](BmpLayout& s) {
     s.bits = 32;
     s.palette.clear();
     s.compression = 3;
     s.data.clear();
   });
-  add("RLE runs out of the picture", [](BmpSpec& s) {
+  add("RLE runs out of the picture", [](BmpLayout& s) {
     s.compression = 1;
     s.data = {5, 1, 0, 1};
   });
-  add("RLE delta out of the picture", [](BmpSpec& s) {
+  add("RLE delta out of the picture", [](BmpLayout& s) {
     s.compression = 1;
     s.data = {0, 2, 9, 0, 1, 1};
   });
-  add("RLE absolute run cut short", [](BmpSpec& s) {
+  add("RLE absolute run cut short", [](BmpLayout& s) {
     s.compression = 1;
     s.data = {0, 4, 1, 2};
   });
-  add("tiny RLE file claiming a huge picture", [](BmpSpec& s) {
+  add("tiny RLE file claiming a huge picture", [](BmpLayout& s) {
     s.compression = 1;
     s.width = 16384;
     s.height = 1024;
@@ -458,7 +458,7 @@ TEST(KitBmp, RefusesHostileHeaders) {
   });
   for (const Case& c : cases) {
     TKitImage out;
-    EXPECT_FALSE(Read(BuildBmp(c.spec), out)) << c.what;
+    EXPECT_FALSE(Read(BuildBmp(c.layout), out)) << c.what;
   }
   Bytes longHeader = BuildBmp(good);
   longHeader[14] = 0x7C;  // 124 bytes of header in a file that ends sooner

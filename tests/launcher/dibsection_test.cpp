@@ -19,7 +19,7 @@ void Put32(std::string& s, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-struct BmpSpec {
+struct BmpLayout {
   std::int32_t width = 2, height = 2;
   unsigned bits = 24;
   std::vector<std::uint32_t> colours;  // 0x00RRGGBB
@@ -31,7 +31,7 @@ struct BmpSpec {
   size_t cutAt = std::string::npos;
 };
 
-std::string MakeBmp(const BmpSpec& b) {
+std::string MakeBmp(const BmpLayout& b) {
   const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(b.colours.size()) * 4;
   const std::uint32_t size = offset + static_cast<std::uint32_t>(b.rows.size());
   std::string s = b.type;
@@ -120,7 +120,7 @@ TEST(DibGeometryTest, ColourTableSizesAndRowBytes) {
 }
 
 TEST_F(DibSectionTest, A24BitFileHasNoColourTableAndTheHalftonePalette) {
-  BmpSpec b;
+  BmpLayout b;
   // Bottom row first: blue, green; then the top row: red, white.
   b.rows =
       std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00", 8) + std::string("\x00\x00\xFF\xFF\xFF\xFF\x00\x00", 8);
@@ -147,7 +147,7 @@ TEST_F(DibSectionTest, PalettedFilesTakeTheirPaletteFromTheColourTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bits);
-    BmpSpec b;
+    BmpLayout b;
     b.width = 3;
     b.bits = c.bits;
     b.colours = Greys(ColourTableSize(static_cast<int>(c.bits)));
@@ -164,7 +164,7 @@ TEST_F(DibSectionTest, PalettedFilesTakeTheirPaletteFromTheColourTable) {
 }
 
 TEST_F(DibSectionTest, ATopDownFileKeepsItsRowOrder) {
-  BmpSpec b;
+  BmpLayout b;
   b.height = -2;
   b.rows =
       std::string("\x00\x00\xFF\x00\x00\xFF\x00\x00", 8) + std::string("\xFF\x00\x00\xFF\x00\x00\x00\x00", 8);
@@ -176,40 +176,40 @@ TEST_F(DibSectionTest, ATopDownFileKeepsItsRowOrder) {
 }
 
 TEST_F(DibSectionTest, RefusesWhatIsNotAPlainBmpAndStaysEmpty) {
-  BmpSpec good;
+  BmpLayout good;
   good.rows = std::string(16, '\x7F');
   struct Case {
     const char* why;
-    BmpSpec spec;
+    BmpLayout layout;
   };
   std::vector<Case> cases;
   auto add = [&](const char* why, auto change) {
-    BmpSpec s = good;
+    BmpLayout s = good;
     change(s);
     cases.push_back({why, s});
   };
-  add("info header of 108 bytes", [](BmpSpec& s) { s.headerSize = 108; });
-  add("not BM", [](BmpSpec& s) { s.type = "MB"; });
-  add("run-length compressed", [](BmpSpec& s) { s.compression = 1; });
-  add("cut inside the file header", [](BmpSpec& s) { s.cutAt = 10; });
-  add("cut inside the info header", [](BmpSpec& s) { s.cutAt = 30; });
-  add("cut inside the colour table", [](BmpSpec& s) {
+  add("info header of 108 bytes", [](BmpLayout& s) { s.headerSize = 108; });
+  add("not BM", [](BmpLayout& s) { s.type = "MB"; });
+  add("run-length compressed", [](BmpLayout& s) { s.compression = 1; });
+  add("cut inside the file header", [](BmpLayout& s) { s.cutAt = 10; });
+  add("cut inside the info header", [](BmpLayout& s) { s.cutAt = 30; });
+  add("cut inside the colour table", [](BmpLayout& s) {
     s.bits = 8;
     s.colours = Greys(256);
     s.cutAt = 14 + 40 + 100;
   });
-  add("file shorter than its header says", [](BmpSpec& s) { s.fileSizeDelta = 10; });
-  add("bits offset past the end", [](BmpSpec& s) { s.fileSizeDelta = -16; });
-  add("zero width", [](BmpSpec& s) { s.width = 0; });
-  add("zero height", [](BmpSpec& s) { s.height = 0; });
-  add("2 bits per pixel", [](BmpSpec& s) { s.bits = 2; });
-  add("enormous", [](BmpSpec& s) {
+  add("file shorter than its header says", [](BmpLayout& s) { s.fileSizeDelta = 10; });
+  add("bits offset past the end", [](BmpLayout& s) { s.fileSizeDelta = -16; });
+  add("zero width", [](BmpLayout& s) { s.width = 0; });
+  add("zero height", [](BmpLayout& s) { s.height = 0; });
+  add("2 bits per pixel", [](BmpLayout& s) { s.bits = 2; });
+  add("enormous", [](BmpLayout& s) {
     s.width = 100000;
     s.height = 100000;
   });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    EXPECT_FALSE(Read(MakeBmp(c.spec)));
+    EXPECT_FALSE(Read(MakeBmp(c.layout)));
     EXPECT_TRUE(dib.IsEmpty());
     EXPECT_TRUE(dib.Bits().empty());
   }
@@ -217,7 +217,7 @@ TEST_F(DibSectionTest, RefusesWhatIsNotAPlainBmpAndStaysEmpty) {
 }
 
 TEST_F(DibSectionTest, RowsTheFileDoesNotReachStayBlack) {
-  BmpSpec b;
+  BmpLayout b;
   b.height = 3;
   b.rows = std::string(8, '\xFF');  // the bottom row only
   ASSERT_TRUE(Read(MakeBmp(b)));
@@ -238,7 +238,7 @@ TEST_F(DibSectionTest, CreateFromInfoNeverCopiesMoreThanThePictureHolds) {
 }
 
 TEST_F(DibSectionTest, ColourTableAndPaletteStayInStep) {
-  BmpSpec b;
+  BmpLayout b;
   b.bits = 8;
   b.colours = Greys(256);
   b.rows = std::string("\x01\x02\x00\x00\x03\x04\x00\x00", 8);
@@ -267,7 +267,7 @@ TEST_F(DibSectionTest, ColourTableAndPaletteStayInStep) {
 }
 
 TEST_F(DibSectionTest, WithoutAColourTableOnlyThePaletteChanges) {
-  BmpSpec b;
+  BmpLayout b;
   b.rows = std::string(16, '\x10');
   ASSERT_TRUE(Read(MakeBmp(b)));
   const TRgbQuad blue{255, 0, 0, 0};
@@ -280,7 +280,7 @@ TEST_F(DibSectionTest, WithoutAColourTableOnlyThePaletteChanges) {
 }
 
 TEST_F(DibSectionTest, ResetEmptiesThePictureButKeepsThePalette) {
-  BmpSpec b;
+  BmpLayout b;
   b.rows = std::string(16, '\x10');
   ASSERT_TRUE(Read(MakeBmp(b)));
   dib.Reset();
