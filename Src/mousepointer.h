@@ -1,0 +1,65 @@
+#pragma once
+// The pointer the game draws itself into the front buffer: a glove, a tool
+// picture, or a picture the player carries. It follows the platform's pointer
+// at most every 17 ms, stays inside the screen and keeps the screen under it.
+
+#include <cstdint>
+
+#include "base/rect.h"
+
+class TKitImage;
+
+class TMousePointer {
+ public:
+  static constexpr int kSize = 32;
+  static constexpr int kMaxX = 640 - 16;
+  static constexpr int kMaxY = 480 - 16;
+  static constexpr std::uint32_t kUpdateIntervalMs = 17;
+
+  // Creates the palette helper window (which takes the input focus) and puts
+  // the pointer at (600, 200).
+  TMousePointer();
+  ~TMousePointer();
+  TMousePointer(const TMousePointer&) = delete;
+  TMousePointer& operator=(const TMousePointer&) = delete;
+
+  // The two save-under pictures and the shared glove picture; needs the video
+  // mode (pictures are in the display pixel format).
+  void LoadImages();
+  // Follows the platform pointer and pumps the waiting messages, at most
+  // every 17 ms; redraws the pointer when it moved and redraw is set.
+  void Update(bool redraw);
+  void Hide();
+  void Show();
+  void RestoreBackground(int buffer, TPoint at);
+  void SaveBackground(int buffer);
+  void Draw(int buffer);
+  // Back to the glove.
+  void ResetCursor();
+  void CarryImage(TKitImage* picture);
+  void DropImage();
+
+  // The platform's button mask (bit 0 left, bit 1 right).
+  int Buttons() const;
+
+  TKitImage* glove = nullptr;
+  TKitImage* tool = nullptr;
+  TKitImage* saveUnder = nullptr;
+  TKitImage* carriedSaveUnder = nullptr;
+  TPoint carryOffset;
+  bool toolMode = false;
+  bool restoreCarried = false;
+  bool carrying = false;
+  TKitImage* carried = nullptr;
+  TPoint position;
+  TPoint previousPosition;
+  int previousButtons = 0;
+  bool hidden = false;
+
+ private:
+  std::uint32_t lastUpdate = 0;
+  bool updatedOnce = false;
+};
+
+// The only area where a carried picture is drawn (the car view).
+inline const TRect CarryArea(5, 85, 385, 342);
