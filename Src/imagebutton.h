@@ -3,8 +3,7 @@
 
 #include "Src/button.h"
 #include "base/ptrarray.h"
-
-class TKitImage;
+#include "platform/kit/kitimage.h"
 
 class TImageButton : public TButton {
  public:
