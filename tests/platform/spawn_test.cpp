@@ -156,9 +156,14 @@ TEST_F(SpawnTest, LaunchDetachedTellsSuccessFailureAndStillRunning) {
 
 TEST_F(SpawnTest, ProgramsStartWithPlainSignalHandlingWhateverThisProgramSetUp) {
   // A toolkit may ignore SIGPIPE or block signals in this program; neither
-  // must reach the programs it starts.
+  // must reach the programs it starts. The started shell reads its own masks
+  // with built-ins only: a child of it would read them while the shell holds
+  // every signal blocked around its fork.
   WriteScript(dir / "signals",
-              "sed -n 's/^Sig\\(Blk\\|Ign\\):[[:space:]]*//p' /proc/$$/status > \"$0.out\"\n");
+              "exec < /proc/$$/status > \"$0.out\"\n"
+              "while read -r key value; do\n"
+              "  case $key in SigBlk:|SigIgn:) echo \"$value\" ;; esac\n"
+              "done\n");
   struct sigaction ignore = {}, previous = {};
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(sigaction(SIGPIPE, &ignore, &previous), 0);
