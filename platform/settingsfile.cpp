@@ -98,6 +98,10 @@ std::optional<std::pair<std::string, std::string>> ValueOf(const std::string& li
   if (eq == std::string::npos) return std::nullopt;
   std::string rest = line.substr(eq + 1);
   if (!rest.empty() && rest.back() == '\r') rest.pop_back();
+  // Blanks around '=' are layout, as around the name; a text's own blanks
+  // after its "sz:" stay, since the writer puts them there.
+  const size_t start = rest.find_first_not_of(" \t");
+  rest.erase(0, start == std::string::npos ? rest.size() : start);
   return std::make_pair(Trim(line.substr(0, eq)), rest);
 }
 

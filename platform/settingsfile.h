@@ -10,9 +10,11 @@
 //   Greeting=sz:Hello\nWorld
 //
 // In texts, a backslash is written "\\", a line feed "\n" and a carriage
-// return "\r"; any other backslash stands for itself. Key and value names
-// compare without regard to ASCII case, as registry names do. Lines the
-// reader does not understand are kept as they are when the file is written.
+// return "\r"; any other backslash stands for itself. Blanks around a name,
+// and between '=' and the kind ("dword:", "sz:"), are layout: "Mode = dword: 2"
+// reads as 2. Key and value names compare without regard to ASCII case, as
+// registry names do. Lines the reader does not understand are kept as they
+// are when the file is written.
 //
 // Every operation reads the file anew, and every write replaces the whole
 // file at once (a temporary file renamed over it), so a crash never leaves

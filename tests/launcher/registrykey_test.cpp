@@ -46,6 +46,13 @@ TEST_F(RegistryKeyTest, AMissingNumberIsStoredWithItsDefaultOnFirstRead) {
   EXPECT_EQ(key.GetRegDword(kDisplayModeValue, 0), 2u);
 }
 
+TEST_F(RegistryKeyTest, AHandWrittenValueWithBlanksIsReadAndLeftAsItIs) {
+  const std::string written = "[" + key.KeyPath() + "]\nDisplayMode = dword: 0\n";
+  WriteWholeFile(path, written);
+  EXPECT_EQ(key.GetRegDword(kDisplayModeValue, kDefaultDisplayMode), 0u);
+  EXPECT_EQ(ReadWholeFile(path), written);
+}
+
 TEST_F(RegistryKeyTest, SetThenGetGivesTheValueBack) {
   key.SetRegDword(kDisplayModeValue, 1);
   EXPECT_EQ(key.GetRegDword(kDisplayModeValue, 2), 1u);

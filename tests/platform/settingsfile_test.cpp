@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/temp_folder.h"
@@ -98,6 +99,32 @@ TEST_F(SettingsFileTest, AValueOfTheOtherKindOrBadNumberReadsAsMissing) {
   }
   WriteWholeFile(path, "[" + kKey + "]\nV=dword:5\n");
   EXPECT_FALSE(file.ReadString(kKey, "V"));
+}
+
+TEST_F(SettingsFileTest, BlanksAroundTheEqualsSignAreLayout) {
+  struct Case {
+    const char* line;
+    std::optional<std::uint32_t> dword;
+    std::optional<std::string> text;
+  } cases[] = {
+      {"DisplayMode = dword: 0", 0u, std::nullopt},
+      {"DisplayMode =dword:1", 1u, std::nullopt},
+      {"DisplayMode=\t dword:2\t", 2u, std::nullopt},
+      {"DisplayMode = sz:Hello", std::nullopt, "Hello"},
+      // A text's own blanks after "sz:" are part of it.
+      {"DisplayMode = sz: two  ", std::nullopt, " two  "},
+      {"DisplayMode =   ", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    WriteWholeFile(path, "[" + kKey + "]\n" + std::string(c.line) + "\n");
+    EXPECT_EQ(file.ReadDword(kKey, "DisplayMode"), c.dword);
+    EXPECT_EQ(file.ReadString(kKey, "DisplayMode"), c.text);
+  }
+  // Rewriting such a value replaces that line, not a second one beside it.
+  WriteWholeFile(path, "[" + kKey + "]\nDisplayMode = dword: 0\n");
+  ASSERT_TRUE(file.WriteDword(kKey, "DisplayMode", 1));
+  EXPECT_EQ(ReadWholeFile(path), "[" + kKey + "]\nDisplayMode=dword:1\n");
 }
 
 TEST_F(SettingsFileTest, WritingKeepsEveryOtherLineAndAddsToTheRightKey) {

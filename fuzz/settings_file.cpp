@@ -1,0 +1,55 @@
+// Feeds arbitrary bytes to the settings-file reader as a whole file, then
+// writes into it: whatever was there, a value written must read back as
+// written, and reading must never fail on what the writer left.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "platform/settingsfile.h"
+
+namespace {
+
+const std::string kKey = "\\Software\\Vantrel\\Quillfen\\";
+
+const std::string& WorkFile() {
+  static const std::string path = [] {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("pm_fuzz_settings_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    static const std::filesystem::path made = folder;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(made, ignored);
+    });
+    return (folder / "registry").string();
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& path = WorkFile();
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  plat::SettingsFile file(path);
+  for (const char* name : {"DisplayMode", "MsgBody", "", "[x", "V"}) {
+    file.ReadDword(kKey, name);
+    file.ReadString(kKey, name);
+    file.ReadString("", name);
+  }
+
+  const std::uint32_t number = size > 0 ? data[0] * 16777619u + static_cast<std::uint32_t>(size) : 7;
+  const std::string text(reinterpret_cast<const char*>(data), size < 40 ? size : 40);
+  const bool wroteNumber = file.WriteDword(kKey, "DisplayMode", number);
+  const bool wroteText = file.WriteString(kKey, "MsgBody", text);
+  if (wroteNumber && file.ReadDword(kKey, "DisplayMode") != number) std::abort();
+  if (wroteText && file.ReadString(kKey, "MsgBody") != text) std::abort();
+  return 0;
+}
