@@ -1,0 +1,32 @@
+#pragma once
+// The game program's entry: opens "Output.log", reads the command line, runs
+// the start-up sequence, the main loop and the shut-down sequence, and
+// catches processor faults around all of it.
+
+#include <iosfwd>
+
+class TDebugger;
+
+// Exit codes of the game program.
+enum : int {
+  kExitNormal = 0,
+  kExitEngineFatal = 1,     // the 3D engine's own fatal path
+  kExitNoDirect3D = 2,      // the Direct3D mode was asked for and did not open
+  kExitHardwareFault = 3,   // a processor fault reached the entry
+  kExitFatalLog = 4,        // any fatal log line
+};
+
+// Both kinds of log line go to "Output.log", in the order written.
+extern std::ostream InfoStream;
+extern std::ostream FatalStream;
+
+// The entry. Its arguments are not used: the command line comes from the
+// platform (plat::GetCommandLine).
+int WinMain(void* instance, void* previousInstance, char* commandLine, int showFlag);
+
+// The log objects' output: level 0 to InfoStream, level 1 with "FATAL ERROR: "
+// to FatalStream and then exit code 4; every line flushed.
+void GameLogOutput(int level, TDebugger* log);
+
+// The frame rate in the bottom right corner, while it is 60 or less.
+void DrawFrameRateOverlay();
