@@ -15,9 +15,8 @@ constexpr std::size_t kPairsOffset = 4;
 constexpr std::size_t kLightenOffset = kPairsOffset + TPaletteTables::kPairAverageBytes;
 constexpr std::size_t kDarkenOffset = kLightenOffset + TPaletteTables::kShadeTableBytes;
 constexpr std::size_t kBlendOffset = kDarkenOffset + TPaletteTables::kShadeTableBytes;
-constexpr std::size_t kPaletteOffset = kBlendOffset + TPaletteTables::kBlendTableBytes;
-static_assert(kPaletteOffset + 768 == TPaletteTables::kCacheFileSize);
-static_assert(kBlendOffset == 110980 && kPaletteOffset == 176516);
+static_assert(kBlendOffset + TPaletteTables::kBlendTableBytes == TPaletteTables::kCacheFileSize);
+static_assert(kBlendOffset == 110980 && TPaletteTables::kCacheFileSize == 176516);
 
 // Position of pair (i, i) among the pairs (i, j), i <= j, listed row by row.
 constexpr int PairRowStart(int i) { return i * 256 - i * (i - 1) / 2; }
@@ -272,8 +271,11 @@ bool TPaletteTables::LoadPaletteCache() {
                             static_cast<std::uint32_t>(bytes[kKeyOffset + 2]) << 16 |
                             static_cast<std::uint32_t>(bytes[kKeyOffset + 3]) << 24;
   if (static_cast<std::int32_t>(key) != PaletteKey()) return false;
-  if (std::memcmp(bytes.data() + kPaletteOffset, palette, sizeof palette) != 0) return false;
-  std::memcpy(pairAverages, bytes.data() + kPairsOffset, kPairAverageBytes);
+  // The averages follow from the palette's HLS form alone, so they are made
+  // afresh and the file's must match them: a file of another palette that
+  // happens to share the key is told apart without a copy of the palette.
+  BuildPairAverages();
+  if (std::memcmp(bytes.data() + kPairsOffset, pairAverages, kPairAverageBytes) != 0) return false;
   std::memcpy(lightenTable, bytes.data() + kLightenOffset, kShadeTableBytes);
   std::memcpy(darkenTable, bytes.data() + kDarkenOffset, kShadeTableBytes);
   std::memcpy(blendTable, bytes.data() + kBlendOffset, kBlendTableBytes);
@@ -289,7 +291,6 @@ bool TPaletteTables::SavePaletteCache() const {
   std::memcpy(bytes.data() + kLightenOffset, lightenTable, kShadeTableBytes);
   std::memcpy(bytes.data() + kDarkenOffset, darkenTable, kShadeTableBytes);
   std::memcpy(bytes.data() + kBlendOffset, blendTable, kBlendTableBytes);
-  std::memcpy(bytes.data() + kPaletteOffset, palette, sizeof palette);
   // Written whole through a temporary file, so a crash or a full disk never
   // leaves a short cache that a later run could take.
   return plat::ReplaceFile(kCacheFileName, bytes.data(), bytes.size());

@@ -15,11 +15,10 @@
 //   98,692       6,144   lighten table
 //   104,836      6,144   darken table
 //   110,980      65,536  blend table
-//   176,516      768     the palette the tables were built from, 256 x
-//                        (blue, green, red), as held in `palette`
-// 177,284 bytes in all. The key alone is a fingerprint of five palette bytes,
-// so a file is taken only when it has exactly this size and was built from
-// the very same palette; anything else is rebuilt and the file replaced.
+// 176,516 bytes in all. The key alone is a fingerprint of five palette bytes,
+// so a file is taken only when it has exactly this size, carries the key and
+// its pair averages are those of the current palette (the average of a pair
+// (i, i) is entry i's own HLS form); anything else is rebuilt and replaced.
 #include <cstddef>
 #include <cstdint>
 
@@ -35,7 +34,7 @@ class TPaletteTables {
   static constexpr std::size_t kBlendTableBytes = 256 * 256;
   static constexpr std::size_t kPairAverageBytes = kPairCount * 3;
   static constexpr std::size_t kCacheFileSize =
-      4 + kPairAverageBytes + 2 * kShadeTableBytes + kBlendTableBytes + 768;
+      4 + kPairAverageBytes + 2 * kShadeTableBytes + kBlendTableBytes;
   static constexpr const char* kCacheFileName = "Tarnlit.plt";
 
   // Fills the distance weights; the colour tables stay empty until the first

@@ -24,7 +24,7 @@
 namespace {
 
 // Bytes of the palette cache file as the driver writes it.
-constexpr std::size_t kCacheSize = 177284;
+constexpr std::size_t kCacheSize = 176516;
 constexpr std::size_t kDarkenOffset = 104836;
 constexpr std::size_t kBlendOffset = 110980;
 
@@ -152,13 +152,17 @@ TEST_F(VideoSystemTest, PaletteCacheFileHoldsTheTablesOfTheGamePalette) {
   std::int32_t key = 0;
   std::memcpy(&key, cache.data(), 4);
   EXPECT_EQ(key, PaletteKey(palette));
-  // The palette the tables were built from closes the file, (blue, green,
-  // red) per entry.
-  for (int k = 0; k < 256; ++k) {
-    const std::uint8_t* stored = cache.data() + kCacheSize - 768 + k * 3;
-    ASSERT_EQ(stored[0], palette[k * 3 + 2]) << k;
-    ASSERT_EQ(stored[1], palette[k * 3 + 1]) << k;
-    ASSERT_EQ(stored[2], palette[k * 3]) << k;
+  // The average of a pair (k, k) is entry k's own (lightness, saturation,
+  // hue): black, white, red, green and blue of the cube.
+  struct Form {
+    int entry, l, s, h;
+  };
+  for (const Form& f : {Form{0, 0, 0, 170}, Form{215, 255, 0, 170}, Form{180, 128, 255, 0},
+                        Form{30, 128, 255, 170}, Form{5, 128, 255, 85}}) {
+    const std::size_t at = 4 + static_cast<std::size_t>(f.entry * 256 - f.entry * (f.entry - 1) / 2) * 3;
+    EXPECT_EQ(cache[at], f.l) << f.entry;
+    EXPECT_EQ(cache[at + 1], f.s) << f.entry;
+    EXPECT_EQ(cache[at + 2], f.h) << f.entry;
   }
   // Darken level 7 of a colour of the cube is that colour; level 0 is black.
   for (int k : {0, 1, 43, 100, kYellowIndex, 215}) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -246,13 +247,13 @@ TEST(PaletteTablesBuild, BlackAndWhiteDitherPairs) {
   EXPECT_EQ(t->BlendTable()[0 * 256 + 0], 0);
 }
 
-TEST(PaletteTablesCache, FileHoldsKeyTablesAndPaletteAndIsLoadedNextTime) {
+TEST(PaletteTablesCache, FileHoldsKeyAndTablesAndIsLoadedNextTime) {
   WorkingFolder folder;
   const RgbPalette grey = GreyPalette();
   auto first = NewTables();
   first->SetPaletteFromSource(grey.data());
   std::vector<std::uint8_t> file = ReadFile(folder / "Tarnlit.plt");
-  ASSERT_EQ(file.size(), 177284u);
+  ASSERT_EQ(file.size(), 176516u);
   // Nothing else is left behind (the file was written through a temporary).
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
   EXPECT_EQ(file[0], 127);
@@ -263,9 +264,12 @@ TEST(PaletteTablesCache, FileHoldsKeyTablesAndPaletteAndIsLoadedNextTime) {
   EXPECT_EQ(std::memcmp(file.data() + 98692, first->LightenTable(), 6144), 0);
   EXPECT_EQ(std::memcmp(file.data() + 104836, first->DarkenTable(), 6144), 0);
   EXPECT_EQ(std::memcmp(file.data() + 110980, first->BlendTable(), 65536), 0);
-  // The palette it was built from, entry by entry as (blue, green, red).
+  // The average of each pair (k, k) is grey k's own HLS form (k, 0, 170).
   for (int k = 0; k < 256; ++k) {
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(file[176516 + k * 3 + c], k);
+    const std::size_t at = 4 + static_cast<std::size_t>(k * 256 - k * (k - 1) / 2) * 3;
+    ASSERT_EQ(file[at], k) << k;
+    ASSERT_EQ(file[at + 1], 0) << k;
+    ASSERT_EQ(file[at + 2], 170) << k;
   }
 
   // A second start takes the file as it is: a byte changed in it shows.
@@ -276,42 +280,61 @@ TEST(PaletteTablesCache, FileHoldsKeyTablesAndPaletteAndIsLoadedNextTime) {
   EXPECT_EQ(second->BlendTable()[5 * 256 + 77], 201);
   EXPECT_EQ(std::memcmp(second->DarkenTable(), first->DarkenTable(), 6144), 0);
   EXPECT_EQ(std::memcmp(second->LightenTable(), first->LightenTable(), 6144), 0);
+  EXPECT_EQ(ReadFile(folder / "Tarnlit.plt"), file);
 }
 
-// A cache file is taken only when it is whole and was built from the very
-// same palette; anything else is rebuilt and replaced.
-TEST(PaletteTablesCache, ShortStaleOrOldFilesAreRebuilt) {
+// A cache file is taken only when it is whole, carries the key and holds the
+// pair averages of the current palette; anything else is rebuilt and
+// replaced by a file of the one size.
+TEST(PaletteTablesCache, ShortForeignOrOddSizedFilesAreRebuilt) {
+  const RgbPalette grey = GreyPalette();
+  std::vector<std::uint8_t> good;
+  {
+    WorkingFolder folder;
+    NewTables()->SetPaletteFromSource(grey.data());
+    good = ReadFile(folder / "Tarnlit.plt");
+  }
+  ASSERT_EQ(good.size(), 176516u);
+  // Pair (7, 7) of a palette whose entry 7 is another colour; entry 7 is
+  // not among the bytes of the key, so the key stays 127.
+  constexpr std::size_t kPair77 = 4 + (7 * 256 - 7 * 6 / 2) * 3;
+  // The blend table is zeroed in every case, so a file that is taken shows
+  // through its blend table and a rebuilt one gives the grey tables.
   struct Case {
     const char* what;
-    std::size_t size;
-    bool ownPalette;  // the palette section holds the current palette
+    std::function<void(std::vector<std::uint8_t>&)> change;
+    bool taken;
   };
   const Case cases[] = {
-      {"short file with the right key", 50000, true},
-      {"whole file of another palette with the same key", 177284, false},
-      {"file without the palette section", 176516, true},
-      {"file one byte too long", 177285, true},
+      {"whole file of this palette", [](std::vector<std::uint8_t>&) {}, true},
+      {"short file with the right key", [](std::vector<std::uint8_t>& b) { b.resize(50000); }, false},
+      {"another palette with the same key", [&](std::vector<std::uint8_t>& b) { b[kPair77] = 200; }, false},
+      {"right key and no pair averages",
+       [](std::vector<std::uint8_t>& b) { std::fill(b.begin() + 4, b.begin() + 98692, 0); }, false},
+      {"another key", [](std::vector<std::uint8_t>& b) { b[0] = 126; }, false},
+      {"one byte too long", [](std::vector<std::uint8_t>& b) { b.push_back(0); }, false},
+      {"the palette appended",
+       [&](std::vector<std::uint8_t>& b) {
+         for (int k = 0; k < 256; ++k) b.insert(b.end(), 3, static_cast<std::uint8_t>(k));
+       },
+       false},
   };
-  const RgbPalette grey = GreyPalette();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WorkingFolder folder;
-    // Key 127 and tables of zeros; the palette section, where there is one,
-    // is the grey palette or one that differs only in entry 7, which leaves
-    // the key alone.
-    std::vector<std::uint8_t> bytes(c.size, 0);
-    bytes[0] = 127;
-    if (c.size >= 177284) {
-      for (int k = 0; k < 256; ++k) {
-        for (int ch = 0; ch < 3; ++ch) bytes[176516 + k * 3 + ch] = static_cast<std::uint8_t>(k);
-      }
-      if (!c.ownPalette) bytes[176516 + 7 * 3] = 200;
-    }
+    std::vector<std::uint8_t> bytes = good;
+    std::fill(bytes.begin() + 110980, bytes.begin() + 176516, 0);
+    c.change(bytes);
     WriteFile(folder / "Tarnlit.plt", bytes);
     auto t = NewTables();
     t->SetPaletteFromSource(grey.data());
-    ExpectGreyTables(*t);
-    EXPECT_EQ(fs::file_size(folder / "Tarnlit.plt"), 177284u);
+    if (c.taken) {
+      EXPECT_EQ(t->BlendTable()[200 * 256 + 100], 0);
+      EXPECT_EQ(ReadFile(folder / "Tarnlit.plt"), bytes);
+    } else {
+      ExpectGreyTables(*t);
+      EXPECT_EQ(ReadFile(folder / "Tarnlit.plt"), good);
+    }
   }
 }
 
