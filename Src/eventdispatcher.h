@@ -42,7 +42,7 @@ class TEventDispatcher : public TEventRouter {
   int keysDown[kMaxKeys] = {};
   int keysDownBefore[kMaxKeys] = {};
   // The active screen or the top open dialog; its OnRefresh runs every frame.
-  TEventReceiver* defaultTarget = nullptr;
+  TUIElement* defaultTarget = nullptr;
 
  private:
   void SendMouseEvents();

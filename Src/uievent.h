@@ -27,13 +27,14 @@ enum : std::int32_t {
 
 // Mouse events: a, b = the pointer in screen pixels (640 x 480, origin top
 // left). Key events: a = the scan code. c and d are 0 in every event the game
-// sends. An event made from a code alone (refresh) leaves a to d unset.
+// sends. An event made from a code alone (refresh) carries zeros, which no
+// receiver reads.
 struct TUIEvent {
-  std::int32_t code;
-  std::int32_t a;
-  std::int32_t b;
-  std::int32_t c;
-  std::int32_t d;
+  std::int32_t code = 0;
+  std::int32_t a = 0;
+  std::int32_t b = 0;
+  std::int32_t c = 0;
+  std::int32_t d = 0;
 
   TUIEvent() = default;
   explicit TUIEvent(std::int32_t aCode) : code(aCode) {}

@@ -1,0 +1,138 @@
+#include "Src/mousepointer.h"
+
+#include <cmath>
+
+#include "Src/palettewindow.h"
+#include "Src/pastefuncs.h"
+#include "Src/resourcer.h"
+#include "Src/videosys.h"
+#include "platform/clock.h"
+#include "platform/kit/kitimage.h"
+#include "platform/messagequeue.h"
+#include "platform/mouse.h"
+#include "platform/windowlist.h"
+
+namespace {
+
+constexpr int kStartX = 600;
+constexpr int kStartY = 200;
+
+}  // namespace
+
+TMousePointer::TMousePointer() : position(kStartX, kStartY), previousPosition(kStartX, kStartY) {
+  plat::SetFocusWindow(GetHelperWindow());
+  plat::SetCursorPosition(kStartX, kStartY);
+}
+
+TMousePointer::~TMousePointer() {
+  delete saveUnder;
+  delete carriedSaveUnder;
+}
+
+void TMousePointer::LoadImages() {
+  const int format = VideoSystem->GetPixelFormat();
+  delete saveUnder;
+  delete carriedSaveUnder;
+  saveUnder = new TKitImage(kSize, kSize, format);
+  carriedSaveUnder = new TKitImage(kSize, kSize, format);
+  glove = Resourcer.LoadBitmap("Pointers\\Glove.tga", true);
+}
+
+int TMousePointer::Buttons() const { return plat::MouseButtons(); }
+
+void TMousePointer::Update(bool redraw) {
+  const std::uint32_t now = plat::NowMs();
+  if (updatedOnce && now - lastUpdate < kUpdateIntervalMs) return;
+  updatedOnce = true;
+  lastUpdate = now;
+
+  // A quit request stops the pump and stays pending for the main loop.
+  plat::DispatchWaitingMessages();
+
+  previousPosition = position;
+  int x = 0;
+  int y = 0;
+  plat::GetCursorPosition(x, y);
+  if (VideoSystem) {
+    x -= VideoSystem->GetWindowOriginX();
+    y -= VideoSystem->GetWindowOriginY();
+  }
+  position = TPoint(x, y);
+  if (position.x > kMaxX || position.x < 0) {
+    position.x = position.x > kMaxX ? kMaxX : 0;
+    plat::SetCursorPosition(position.x, y);
+  }
+  if (position.y > kMaxY || position.y < 0) {
+    position.y = position.y > kMaxY ? kMaxY : 0;
+    plat::SetCursorPosition(position.x, position.y);
+  }
+
+  if (redraw && !(position == previousPosition)) {
+    RestoreBackground(kFrontBuffer, previousPosition);
+    Show();
+  }
+}
+
+void TMousePointer::Hide() {
+  hidden = true;
+  RestoreBackground(kFrontBuffer, position);
+}
+
+void TMousePointer::Show() {
+  SaveBackground(kFrontBuffer);
+  Draw(kFrontBuffer);
+  hidden = false;
+}
+
+// Nothing is saved, restored or drawn before LoadImages: there is no display
+// to draw into yet.
+void TMousePointer::RestoreBackground(int buffer, TPoint at) {
+  if (!saveUnder) return;
+  if (!restoreCarried) {
+    PasteBitmapToScreen(buffer, at, saveUnder);
+    return;
+  }
+  PasteBitmapToScreen(buffer, TPoint(at.x + carryOffset.x, at.y + carryOffset.y), carriedSaveUnder);
+}
+
+void TMousePointer::SaveBackground(int buffer) {
+  if (!saveUnder) return;
+  if (toolMode && carrying) {
+    const int left = position.x + carryOffset.x;
+    const int top = position.y + carryOffset.y;
+    GrabFromScreen(carriedSaveUnder, TPoint(0, 0), buffer,
+                   TRect(left, top, left + carried->Width(), top + carried->Height()));
+    return;
+  }
+  GrabFromScreen(saveUnder, TPoint(0, 0), buffer, TRect(position.x, position.y, position.x + kSize, position.y + kSize));
+}
+
+void TMousePointer::Draw(int buffer) {
+  restoreCarried = false;
+  if (!saveUnder) return;
+  if (toolMode && carrying) {
+    const int left = position.x + carryOffset.x;
+    const int top = position.y + carryOffset.y;
+    TRect r(left, top, left + carried->Width(), top + carried->Height());
+    if (!r.Intersect(CarryArea)) return;
+    const TRect source(r.left - left, r.top - top, r.right - left, r.bottom - top);
+    PasteKeyedToScreen(buffer, r.TopLeft(), carried, source);
+    restoreCarried = true;
+    return;
+  }
+  TKitImage* picture = toolMode ? tool : glove;
+  if (picture) PasteKeyedBitmapToScreen(buffer, position, picture);
+}
+
+void TMousePointer::ResetCursor() { toolMode = false; }
+
+void TMousePointer::CarryImage(TKitImage* picture) {
+  carried = picture;
+  const int w = picture->Width();
+  const int h = picture->Height();
+  if (carriedSaveUnder) carriedSaveUnder->Resize(w, h);
+  carrying = true;
+  carryOffset = TPoint(static_cast<int>(std::trunc(-w * 0.5)), static_cast<int>(std::trunc(-h * 0.5)));
+}
+
+void TMousePointer::DropImage() { carrying = false; }
