@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <unordered_set>
 
 #include "platform/files.h"
 
@@ -396,19 +397,22 @@ bool ReadPackDirectory(std::uint32_t firstOffset) {
   if (size < 0) return false;
   pack.size = std::uint64_t(size);
   try {
+    // Other writers may lay entries out in any order, so a link may point
+    // anywhere inside the file. The walk stops at an entry already read (a
+    // loop), and never reads more entries than the file has room for, so
+    // links into the middle of entries cannot make it read one per byte.
+    const std::uint64_t room = pack.size / PackEntrySize;
+    std::unordered_set<std::uint64_t> visited;
     std::uint64_t offset = firstOffset;
     std::uint8_t stored[PackEntrySize];
-    while (offset < pack.size) {
+    while (offset < pack.size && pack.directory.size() < room) {
       // A chain that runs off the end of the file stops there.
       if (pack.size - offset < PackEntrySize) break;
+      if (!visited.insert(offset).second) break;
       if (!ReadExactly(*pack.file, offset, stored, PackEntrySize)) return false;
       TPackEntry entry;
       DecodePackEntry(stored, *pack.table, entry);
       pack.directory.push_back(entry);
-      // Only a chain that moves forward past the entry just read is followed:
-      // it cannot loop, and the directory never holds more entries than the
-      // file has room for.
-      if (entry.nextEntry < offset + PackEntrySize) break;
       offset = entry.nextEntry;
     }
   } catch (const std::bad_alloc&) {

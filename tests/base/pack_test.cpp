@@ -489,7 +489,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {true, false, true}},
         THostileCase{"compressed flag on plain data", 0, [](TPackEntry& e, std::size_t) { e.flags |= PackCompressed; },
                      {false, true, true}},
-        THostileCase{"chain pointing back", 1, [](TPackEntry& e, std::size_t) { e.nextEntry = 0; },
+        THostileCase{"chain looping back to the first entry", 1,
+                     [](TPackEntry& e, std::size_t) { e.nextEntry = std::uint32_t(PackSettings().banner.size() + 17); },
                      {true, true, false}},
         THostileCase{"chain pointing at itself", 1,
                      [](TPackEntry& e, std::size_t) { e.nextEntry = std::uint32_t(PackSettings().banner.size() + 17 + 316); },
@@ -512,24 +513,91 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST_F(PackDataTest, ChainStopsAtAnEntryThatDoesNotMovePastItself) {
-  // The next entry would start inside the entry just read: following it would
-  // read overlapping garbage entries, up to one per byte of the file.
+// Names in a pack's listing, in chain order.
+std::vector<std::string> ListedNames(const TPackListing& listing) {
+  std::vector<std::string> names;
+  for (const TPackListEntry& e : listing) names.push_back(e.name.get());
+  return names;
+}
+
+TEST_F(PackDataTest, ChainIsFollowedWhereverItLeadsUntilItComesBackToAnEntry) {
+  // Entries lie one, two, three in the file; the chain visits them in
+  // another order, as another writer may lay them out.
+  struct Case {
+    const char* what;
+    std::size_t next[3];  // chain index each entry links to; 3 is the end of the file
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"stepping back", {2, 3, 1}, {"one", "three", "two"}},
+      {"looping", {1, 2, 1}, {"one", "two", "three"}},
+      {"looping to the start", {2, 0, 1}, {"one", "three", "two"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TPackWriter w;
+    for (const char* name : {"one", "two", "three"}) ASSERT_TRUE(w.Add(name, TextBytes(name), 0));
+    Bytes pack;
+    ASSERT_TRUE(w.Build(pack));
+    const std::size_t first = PackSettings().banner.size() + 17;
+    for (std::size_t i = 0; i < 3; ++i) {
+      TPackEntry e = EntryAt(pack, i);
+      e.nextEntry = std::uint32_t(c.next[i] < 3 ? first + c.next[i] * PackEntrySize : pack.size());
+      EncodePackEntry(e, MakePackXorTable(PackSettings()), pack.data() + first + i * PackEntrySize);
+    }
+    ClosePack();
+    WriteFile("c.dat", pack);
+    for (const char* name : {"one", "two", "three"}) {
+      lstream s(Path(std::string("c/") + name).c_str());
+      ASSERT_TRUE(s.is_open()) << name;
+      EXPECT_EQ(ReadAll(s), TextBytes(name));
+    }
+    lstream s(Path("c/one").c_str());
+    const TPackListing* listing = s.ListPackEntries();
+    ASSERT_NE(listing, nullptr);
+    EXPECT_EQ(ListedNames(*listing), c.listed);
+  }
+}
+
+TEST_F(PackDataTest, LinksIntoTheMiddleOfEntriesReadNoMoreEntriesThanTheFileHasRoomFor) {
+  // After the header, bytes made so that the entry read at every fourth byte
+  // links to the one four bytes on: without a bound the walk would read an
+  // entry for every four bytes of the file.
   TPackWriter w;
-  for (const char* name : {"one", "two", "three"}) ASSERT_TRUE(w.Add(name, TextBytes(name), 0));
+  ASSERT_TRUE(w.Add("one", TextBytes("one"), 0));
   Bytes pack;
   ASSERT_TRUE(w.Build(pack));
-  const std::size_t second = PackSettings().banner.size() + 17 + PackEntrySize;
-  TPackEntry e = EntryAt(pack, 1);
-  e.nextEntry = std::uint32_t(second + 1);
-  EncodePackEntry(e, MakePackXorTable(PackSettings()), pack.data() + second);
-  WriteFile("o.dat", pack);
-  lstream s(Path("o/two").c_str());
-  ASSERT_TRUE(s.is_open());
-  const TPackListing* listing = s.ListPackEntries();
+  const std::size_t first = PackSettings().banner.size() + 17;
+  const TXorTable table = MakePackXorTable(PackSettings());
+  auto tableWord = [&](std::size_t at) {
+    return std::uint32_t(table[at]) | std::uint32_t(table[at + 1]) << 8 | std::uint32_t(table[at + 2]) << 16 |
+           std::uint32_t(table[at + 3]) << 24;
+  };
+  // An entry's next link is its word 4 XORed with table word 4, then with its
+  // word 76 (the fifth mask word) XORed with table word 76.
+  const std::uint32_t scramble = tableWord(16) ^ tableWord(304);
+  Bytes body(100 * PackEntrySize, 0);
+  for (std::size_t p = 16; p + 288 < body.size(); ++p) {
+    const std::size_t q = (p - 16) / 4 * 4;  // the entry whose link holds byte p
+    const std::uint32_t link = std::uint32_t(first + q + 4) ^ scramble;
+    body[p + 288] = body[p] ^ std::uint8_t(link >> 8 * ((p - 16) % 4));
+  }
+  pack.resize(first);
+  pack.insert(pack.end(), body.begin(), body.end());
+  WriteFile("m.dat", pack);
+
+  // Check the bytes really chain as described before relying on them.
+  for (std::size_t q : {std::size_t(0), std::size_t(4), std::size_t(400)}) {
+    TPackEntry e;
+    DecodePackEntry(pack.data() + first + q, table, e);
+    ASSERT_EQ(e.nextEntry, first + q + 4) << q;
+  }
+  lstream s(Path("m/nothing").c_str());
+  EXPECT_FALSE(s.is_open());
+  lstream any(Path("m.dat").c_str());  // on disk: the listing needs an open stream
+  ASSERT_TRUE(any.is_open());
+  const TPackListing* listing = any.ListPackEntries();
   ASSERT_NE(listing, nullptr);
-  ASSERT_EQ(listing->size(), 2u);
-  EXPECT_STREQ((*listing)[1].name.get(), "two");
+  EXPECT_EQ(listing->size(), pack.size() / PackEntrySize);
 }
 
 TEST_F(PackDataTest, UncompressedEntryNeverReadsPastItsStoredBytes) {
