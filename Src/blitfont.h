@@ -53,7 +53,8 @@ class TBlitFont {
 
   // Loads and slices the picture; a picture that cannot be loaded or holds
   // fewer glyphs than the charset is fatal.
-  TBlitFont(const char* path, const char* aCharset, int aSpaceWidth, bool darkInk, bool keyed, float threshold);
+  TBlitFont(const char* path, const char* aCharset, int aSpaceWidth, bool darkInk, bool keyed,
+            float threshold);
   TBlitFont(const TBlitFont&) = delete;
   TBlitFont& operator=(const TBlitFont&) = delete;
 
@@ -94,7 +95,12 @@ class TBlitFont {
   unsigned char keyedFlag = 0;
 
  private:
+  // The glyph drawn for a character; null for a blank, a code 0x80 or above
+  // and a character without a glyph, which all advance by the space width.
   const TBlitGlyph* DrawableGlyph(char c) const;
+  int MeasureChars(const char* text, int length) const;
+
+  TString path;
 };
 
 // The 94 characters of most fonts and the 75 of the sign-in font.

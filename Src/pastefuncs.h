@@ -18,11 +18,11 @@ enum : int {
 // How the rows of a copy's destination and source are spaced: by the
 // picture's own width x bytes per pixel, or by the display's ScreenPitch.
 enum : int {
-  kPitchPictures = 0,       // picture to picture
-  kPitchToScreen = 1,       // into the front buffer
-  kPitchFromScreen = 2,     // out of the front buffer
-  kPitchToBackBuffer = 3,   // into the back buffer (a plain picture in the software mode)
-  kPitchFromBackBuffer = 4, // out of the back buffer
+  kPitchPictures = 0,        // picture to picture
+  kPitchToScreen = 1,        // into the front buffer
+  kPitchFromScreen = 2,      // out of the front buffer
+  kPitchToBackBuffer = 3,    // into the back buffer (a plain picture in the software mode)
+  kPitchFromBackBuffer = 4,  // out of the back buffer
 };
 
 // Opaque copies: the whole source, or the source rect (right and bottom

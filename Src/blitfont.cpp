@@ -1,0 +1,260 @@
+#include "Src/blitfont.h"
+
+#include <cstdint>
+
+#include "Src/pastefuncs.h"
+#include "Src/resourcer.h"
+#include "Src/videosys.h"
+#include "base/debugger.h"
+#include "base/kitload.h"
+#include "engine/renderdevice.h"
+#include "platform/kit/kitformats.h"
+#include "platform/kit/kitimage.h"
+
+const char* const FullCharset =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789~!@#$%^&*()_+|`-=\\{}:\"<>?[];',./";
+const char* const SignInCharset =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!$()-=\\:\"?,./";
+
+TBlitFont* StandardFont = nullptr;
+TBlitFont* DialogFont = nullptr;
+TBlitFont* DialogTitleFont = nullptr;
+TBlitFont* CashFont = nullptr;
+TBlitFont* SignInFont = nullptr;
+TBlitFont* TinyWhiteFont = nullptr;
+TBlitFont* TinyBlackFont = nullptr;
+
+namespace {
+
+constexpr std::uint32_t LockFront = 3;
+constexpr std::uint32_t LockBack = 2;
+
+TDebugger& Log(TDebugger* log, int level) {
+  // Lines written before the program's log objects exist still go out.
+  static TDebugger info(0, false);
+  static TDebugger fatal(1, true);
+  if (log) return *log;
+  return level == 0 ? info : fatal;
+}
+
+TDebugger& Info(int line) { return Log(InfoLog, 0).Begin("Src\\blitfont", line); }
+TDebugger& Fatal(int line) { return Log(FatalLog, 1).Begin("Src\\blitfont", line); }
+
+bool IsBreak(char c) { return c == ' ' || c == '\n'; }
+
+}  // namespace
+
+TBlitGlyph::~TBlitGlyph() { delete picture; }
+
+TBlitFont::TBlitFont(const char* aPath, const char* aCharset, int aSpaceWidth, bool darkInk, bool keyed,
+                     float threshold)
+    : glyphs(256, TPtrArray<TBlitGlyph>::DeleteItem, 16),
+      spaceWidth(aSpaceWidth),
+      charset(aCharset),
+      darkInkFlag(darkInk ? 1 : 0),
+      keyedFlag(keyed ? 1 : 0),
+      path(aPath) {
+  TKitImage picture;
+  if (!LoadKitImage(picture, path) || !picture.Convert(plat::kPixelBgr24)) {
+    Fatal(__LINE__).Append("ERROR: Couldn't load font file: ").Append(path).End();
+    return;
+  }
+  SliceGlyphs(picture, threshold);
+  int count = 0;
+  int widths = 0;
+  int heights = 0;
+  for (const TBlitGlyph* glyph : glyphs) {
+    if (!glyph) continue;
+    ++count;
+    widths += glyph->picture->Width();
+    heights += glyph->picture->Height();
+  }
+  if (count > 0) {
+    averageWidth = widths / count;
+    averageHeight = heights / count;
+  }
+}
+
+bool TBlitFont::FindGlyphColumns(const TKitImage& picture, int index, float threshold, TRect& columns) const {
+  if (picture.PixelType() != plat::kPixelBgr24) return false;
+  bool inRun = false;
+  int start = 0;
+  int runs = 0;
+  for (int x = 0; x < picture.Width(); ++x) {
+    float v = 0.0f;
+    for (int y = 0; y < picture.Height(); ++y) {
+      const std::uint8_t* p = picture.PixelAt(x, y);
+      const float brightness = static_cast<float>(p[0] + p[1] + p[2]) / 765.0f;
+      const float ink = darkInkFlag ? 1.0f - brightness : brightness;
+      if (ink > v) v = ink;
+    }
+    if (!inRun) {
+      if (v >= threshold) {
+        inRun = true;
+        start = x;
+      }
+    } else if (v <= threshold) {
+      inRun = false;
+      if (runs == index) {
+        columns = TRect(start - 1, 0, x + 1, picture.Height());
+        return true;
+      }
+      ++runs;
+    }
+  }
+  return false;
+}
+
+void TBlitFont::SliceGlyphs(const TKitImage& picture, float threshold) {
+  for (int i = 0; i < charset.GetLength(); ++i) {
+    const char c = charset[i];
+    TRect columns;
+    if (!FindGlyphColumns(picture, i, threshold, columns)) {
+      Fatal(__LINE__)
+          .Append("Font Error: Not enough chars in the font source image. Stopped at char ")
+          .Append(i)
+          .Append(" (\"")
+          .Append(c)
+          .Append("\" )")
+          .End();
+      return;
+    }
+    auto* glyph = new TKitImage(picture.Crop(columns));
+    if (!glyph->IsOk() || !VideoSystem || !glyph->Convert(VideoSystem->GetPixelFormat())) {
+      delete glyph;
+      Fatal(__LINE__).Append("ERROR: Couldn't load font file: ").Append(path).End();
+      return;
+    }
+    TBlitGlyph*& slot = glyphs[static_cast<unsigned char>(c)];
+    delete slot;
+    slot = new TBlitGlyph(glyph);
+  }
+}
+
+const TBlitGlyph* TBlitFont::DrawableGlyph(char c) const {
+  const auto code = static_cast<unsigned char>(c);
+  if (c == ' ' || code >= 0x80) return nullptr;
+  return glyphs[code];
+}
+
+int TBlitFont::MeasureChars(const char* text, int length) const {
+  int width = 0;
+  for (int i = 0; i < length; ++i) {
+    const TBlitGlyph* glyph = DrawableGlyph(text[i]);
+    width += glyph ? glyph->picture->Width() : spaceWidth;
+  }
+  return width;
+}
+
+int TBlitFont::MeasureText(TString text) const { return MeasureChars(text.GetText(), text.GetLength()); }
+
+int TBlitFont::BreakLines(const TString& text, int width, TString* lines) const {
+  TString rest = text;
+  int count = 0;
+  while (count < MaxLines) {
+    const char* r = rest.GetText();
+    const int length = rest.GetLength();
+    if (MeasureChars(r, length) <= width) {
+      rest.Trim();
+      lines[count++] = rest;
+      break;
+    }
+    // The longest prefix that fits; g is the index of its last character.
+    int fits = length;
+    while (fits > 0 && MeasureChars(r, fits) > width) --fits;
+    int g = fits > 0 ? fits - 1 : 0;
+    while (g > 0 && !IsBreak(r[g])) --g;
+    for (int j = 0; j < g; ++j)
+      if (r[j] == '\n') {
+        g = j;
+        break;
+      }
+    TString line = rest.Left(g + 1);
+    rest.DeleteLeft(g + 1);
+    line.Trim();
+    lines[count++] = line;
+  }
+  return count;
+}
+
+int TBlitFont::TopOfLines(const TRect& rect, int vertical, int count) const {
+  if (vertical == kAlignBottom) return rect.bottom - averageHeight * count;
+  if (vertical == kAlignMiddle)
+    return static_cast<int>(rect.top + (rect.bottom - rect.top) * 0.5f - averageHeight * 0.5f * count);
+  return rect.top;
+}
+
+void TBlitFont::DrawText(TString text, TRect rect, int horizontal, int vertical, int glyphMode,
+                         int bufferChoice) {
+  TString lines[MaxLines];
+  const int count = BreakLines(text, rect.right - rect.left, lines);
+  const int top = TopOfLines(rect, vertical, count);
+  const bool keyed = glyphMode == kGlyphFontDefault ? keyedFlag != 0 : glyphMode == kGlyphKeyed;
+  TRenderDevice* device = VideoSystem ? VideoSystem->GetDevice() : nullptr;
+  if (!device) return;
+  if (bufferChoice == kDrawFront || bufferChoice == kDrawBoth) {
+    if (TKitImage* front = device->Lock(LockFront)) {
+      DrawLines(front, true, rect, lines, count, top, horizontal, keyed);
+      device->Unlock();
+    }
+  }
+  if (bufferChoice == kDrawBack || bufferChoice == kDrawBoth) {
+    if (TKitImage* back = device->Lock(LockBack)) {
+      DrawLines(back, false, rect, lines, count, top, horizontal, keyed);
+      device->Unlock();
+    }
+  }
+}
+
+void TBlitFont::DrawLines(TKitImage* image, bool front, const TRect& rect, const TString* lines, int count,
+                          int top, int horizontal, bool keyed) {
+  const int mode = front ? kPitchToScreen : kPitchToBackBuffer;
+  int y = top;
+  for (int i = 0; i < count; ++i) {
+    const TString& line = lines[i];
+    int x = rect.left;
+    if (horizontal == kAlignRight)
+      x = rect.right - MeasureText(line);
+    else if (horizontal == kAlignCentre)
+      x = static_cast<int>(rect.left + (rect.right - rect.left) * 0.5f - MeasureText(line) * 0.5f);
+    for (int k = 0; k < line.GetLength(); ++k) {
+      const TBlitGlyph* glyph = DrawableGlyph(line[k]);
+      if (!glyph) {
+        x += spaceWidth;
+        continue;
+      }
+      if (keyed)
+        BlitKeyedBitmap(image, TPoint(x, y), glyph->picture, mode);
+      else
+        BlitBitmap(image, TPoint(x, y), glyph->picture, mode);
+      x += glyph->picture->Width();
+    }
+    y += averageHeight;
+  }
+}
+
+void LoadBlitFonts() {
+  Info(__LINE__).Append("Loading BlitFonts..").End();
+  auto font = [](const char* file, const char* charset, int space, bool darkInk, bool keyed,
+                 float threshold) {
+    const TString path = DataFolder + "GfxCmn\\Fonts\\" + file;
+    return new TBlitFont(path.GetText(), charset, space, darkInk, keyed, threshold);
+  };
+  StandardFont = font("Standard.tga", FullCharset, 6, false, true, 0.4f);
+  DialogFont = font("DialogFont.tga", FullCharset, 6, true, false, 0.6f);
+  DialogTitleFont = font("DialogTitle.tga", FullCharset, 6, false, true, 0.4f);
+  CashFont = font("CashFont.tga", "0123456789.$", 2, false, true, 0.4f);
+  SignInFont = font("SignInFont.tga", SignInCharset, 6, true, false, 0.4f);
+  TinyWhiteFont = font("TinyWhite.tga", FullCharset, 6, false, false, 0.4f);
+  TinyBlackFont = font("TinyBlack.tga", FullCharset, 6, true, false, 0.4f);
+  Info(__LINE__).Append("..Done").End();
+}
+
+void DeleteBlitFonts() {
+  Info(__LINE__).Append("Deleting BlitFonts.").End();
+  for (TBlitFont** font : {&StandardFont, &DialogFont, &DialogTitleFont, &CashFont, &SignInFont,
+                           &TinyWhiteFont, &TinyBlackFont}) {
+    delete *font;
+    *font = nullptr;
+  }
+}

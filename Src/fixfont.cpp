@@ -1,0 +1,271 @@
+#include "Src/fixfont.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+#include "Src/resourcer.h"
+#include "base/debugger.h"
+#include "base/kitload.h"
+#include "engine/texture.h"
+#include "engine/texturelist.h"
+#include "platform/kit/kitformats.h"
+#include "platform/kit/kitimage.h"
+
+const char* const FixedFontCharset = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+TFixedFont* WhiteFont = nullptr;
+TFixedFont* BlackFont = nullptr;
+
+namespace {
+
+constexpr float AlphaThreshold = 0.4f;
+constexpr int GlyphTextureSide = 16;
+constexpr float GlyphTextureEdge = 0.99f;
+constexpr int FormatBufferSize = 256;
+
+TDebugger& Log(TDebugger* log, int level) {
+  // Lines written before the program's log objects exist still go out.
+  static TDebugger info(0, false);
+  static TDebugger fatal(1, true);
+  if (log) return *log;
+  return level == 0 ? info : fatal;
+}
+
+TDebugger& Info(int line) { return Log(InfoLog, 0).Begin("Src\\fixfont", line); }
+TDebugger& Fatal(int line) { return Log(FatalLog, 1).Begin("Src\\fixfont", line); }
+
+// Fonts made so far in this run; each font's number keeps its glyph
+// textures' names apart from every other font's.
+int FontsMade = 0;
+
+void SetCorners(TSpriteQuad& sprite, float x0, float y0, float x1, float y1) {
+  sprite.corner0.x = x0;
+  sprite.corner0.y = y0;
+  sprite.corner1.x = x1;
+  sprite.corner1.y = y1;
+}
+
+}  // namespace
+
+TKitImage MergeFontAlpha(const TKitImage& colour, const TKitImage& alpha) {
+  TKitImage shape(alpha);
+  TKitImage merged(colour);
+  if (!shape.Resize(colour.Width(), colour.Height()) || !shape.Convert(plat::kPixelPalette8) ||
+      !merged.Convert(plat::kPixelBgra32))
+    return TKitImage();
+  for (int y = 0; y < merged.Height(); ++y)
+    for (int x = 0; x < merged.Width(); ++x) merged.PixelAt(x, y)[3] = *shape.PixelAt(x, y);
+  return merged;
+}
+
+TFontGlyph::TFontGlyph(const TKitImage& picture, TTextureList* textureList, const char* textureName)
+    : material(new TMaterial),
+      sprite(material),
+      texture(nullptr),
+      width(picture.Width()),
+      height(picture.Height()) {
+  TKitImage scaled(picture);
+  scaled.Resize(GlyphTextureSide, GlyphTextureSide);
+  scaled.Convert(plat::kPixelArgb4444);
+  material->SetBlend(kBlendSrcAlpha, kBlendInvSrcAlpha);
+  sprite.corner0.u = 0.0f;
+  sprite.corner0.v = 0.0f;
+  sprite.corner1.u = GlyphTextureEdge;
+  sprite.corner1.v = GlyphTextureEdge;
+  texture = new TTexture(scaled, textureName, plat::kPixelArgb4444, kTextureFromList);
+  material->texture = texture;
+  if (textureList) textureList->Add(texture);
+}
+
+TFontGlyph::~TFontGlyph() {
+  delete texture;
+  delete material;
+}
+
+TFixedFont::TFixedFont(const char* colourPath, const char* alphaPath, const char* aCharset, int aSpaceWidth,
+                       TTextureList* aTextureList)
+    : glyphs(256, TPtrArray<TFontGlyph>::DeleteItem, 16),
+      spaceWidth(aSpaceWidth),
+      charset(aCharset),
+      textureList(aTextureList),
+      fontNumber(++FontsMade) {
+  TKitImage colour;
+  TKitImage alpha;
+  const bool colourLoaded = LoadKitImage(colour, colourPath);
+  if (!LoadKitImage(alpha, alphaPath)) {
+    Fatal(__LINE__).Append("ERROR: Couldn't load font file: ").Append(alphaPath).End();
+    return;
+  }
+  TKitImage merged = colourLoaded ? MergeFontAlpha(colour, alpha) : TKitImage();
+  if (!merged.IsOk()) {
+    Fatal(__LINE__).Append("ERROR: Couldn't load font file: ").Append(colourPath).End();
+    return;
+  }
+  SliceGlyphs(merged);
+  int count = 0;
+  int widths = 0;
+  int heights = 0;
+  for (const TFontGlyph* glyph : glyphs) {
+    if (!glyph) continue;
+    ++count;
+    widths += glyph->width;
+    heights += glyph->height;
+  }
+  if (count > 0) {
+    averageWidth = widths / count;
+    averageHeight = heights / count;
+  }
+}
+
+TFixedFont::~TFixedFont() {
+  // The list only points to the glyphs' textures: it goes first.
+  delete textureList;
+  textureList = nullptr;
+  glyphs.Clear();
+}
+
+bool TFixedFont::FindGlyphColumns(const TKitImage& picture, int index, TRect& columns) {
+  if (picture.PixelType() != plat::kPixelBgra32) return false;
+  bool inRun = false;
+  int start = 0;
+  int runs = 0;
+  for (int x = 0; x < picture.Width(); ++x) {
+    float v = 0.0f;
+    for (int y = 0; y < picture.Height(); ++y) {
+      const float a = static_cast<float>(picture.PixelAt(x, y)[3]) / 256.0f;
+      if (a > v) v = a;
+    }
+    if (!inRun) {
+      if (v >= AlphaThreshold) {
+        inRun = true;
+        start = x;
+      }
+    } else if (v <= AlphaThreshold) {
+      inRun = false;
+      if (runs == index) {
+        columns = TRect(start, 0, x, picture.Height());
+        return true;
+      }
+      ++runs;
+    }
+  }
+  return false;
+}
+
+void TFixedFont::SliceGlyphs(const TKitImage& picture) {
+  for (int i = 0; i < charset.GetLength(); ++i) {
+    const char c = charset[i];
+    TRect columns;
+    if (!FindGlyphColumns(picture, i, columns)) {
+      Fatal(__LINE__)
+          .Append("Font Error: Not enough chars in the font source image. Stopped at char ")
+          .Append(i)
+          .Append(" (\"")
+          .Append(c)
+          .Append("\" )")
+          .End();
+      return;
+    }
+    const auto code = static_cast<unsigned char>(c);
+    TString name;
+    name.Format("FontChar %d-%d", fontNumber, code);
+    TFontGlyph*& slot = glyphs[code];
+    delete slot;
+    slot = new TFontGlyph(picture.Crop(columns), textureList, name.GetText());
+  }
+}
+
+void TFixedFont::DrawText(TRenderDevice* device, int x, int y, const TString& text) {
+  DrawTextScaled(device, x, y, text, 1.0f);
+}
+
+void TFixedFont::DrawTextScaled(TRenderDevice* device, int x, int y, const TString& text, float scale) {
+  const float s = scale;
+  float px = static_cast<float>(x);
+  float py = static_cast<float>(y);
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char c = text[i];
+    const auto code = static_cast<unsigned char>(c);
+    if (c == ' ') {
+      px += s * (averageWidth + spaceWidth);
+    } else if (c == '\n') {
+      py += s * (averageHeight + spaceWidth);
+      px = static_cast<float>(x);
+    } else if (TFontGlyph* glyph = code < 0x80 ? glyphs[code] : nullptr) {
+      const float cx = px + s * averageWidth * 0.5f;
+      const float cy = py + s * averageHeight * 0.5f;
+      SetCorners(glyph->sprite, cx - s * glyph->width * 0.5f, cy - s * glyph->height * 0.5f,
+                 cx + s * glyph->width * 0.5f, cy + s * glyph->height * 0.5f);
+      device->SetMaterial(glyph->material);
+      device->DrawSprite(&glyph->sprite);
+      px += s * (averageWidth + spaceWidth);
+    }
+  }
+}
+
+void TFixedFont::DrawTextPixel(TRenderDevice* device, int x, int y, const TString& text, float scale) {
+  const float s = scale;
+  float px = static_cast<float>(x);
+  float py = static_cast<float>(y);
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char c = text[i];
+    const auto code = static_cast<unsigned char>(c);
+    if (c == ' ') {
+      px += s * (averageWidth + spaceWidth);
+    } else if (c == '\n') {
+      py += s * (averageHeight + spaceWidth);
+      px = static_cast<float>(x);
+    } else if (TFontGlyph* glyph = code < 0x80 ? glyphs[code] : nullptr) {
+      SetCorners(glyph->sprite, px + 0.5f, py + 0.5f, px + glyph->width + 0.5f, py + glyph->height + 0.5f);
+      device->SetMaterial(glyph->material);
+      device->DrawSprite(&glyph->sprite);
+      px += static_cast<float>(glyph->width + spaceWidth);
+    }
+  }
+}
+
+void TFixedFont::DrawTextFormat(TRenderDevice* device, int x, int y, const char* format, ...) {
+  char buffer[FormatBufferSize];
+  va_list arguments;
+  va_start(arguments, format);
+  const int written = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  va_end(arguments);
+  if (written < 0) buffer[0] = '\0';
+  DrawText(device, x, y, buffer);
+}
+
+int TFixedFont::MeasureText(const TString& text) const {
+  int width = 0;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char c = text[i];
+    const auto code = static_cast<unsigned char>(c);
+    const TFontGlyph* glyph = c != ' ' && code < 0x80 ? glyphs[code] : nullptr;
+    width += glyph ? glyph->width : spaceWidth;
+  }
+  return width;
+}
+
+void LoadFixedFonts() {
+  Info(__LINE__).Append("Loading FixedFonts..").End();
+  const TString white = DataFolder + "GfxCmn\\Fonts\\WhiteFont.tga";
+  const TString black = DataFolder + "GfxCmn\\Fonts\\BlackFont.tga";
+  WhiteFont = new TFixedFont(white.GetText(), white.GetText(), FixedFontCharset, 2, new TTextureList);
+  BlackFont = new TFixedFont(black.GetText(), white.GetText(), FixedFontCharset, 2, new TTextureList);
+  for (unsigned code = 0; code < 256; ++code) {
+    const TFontGlyph* whiteGlyph = WhiteFont->GetGlyph(static_cast<unsigned char>(code));
+    if (!whiteGlyph) continue;
+    whiteGlyph->texture->flags = 0;
+    if (const TFontGlyph* blackGlyph = BlackFont->GetGlyph(static_cast<unsigned char>(code)))
+      blackGlyph->texture->flags = 0;
+  }
+  Info(__LINE__).Append("..Done").End();
+}
+
+void DeleteFixedFonts() {
+  Info(__LINE__).Append("Deleting FixedFonts.").End();
+  delete WhiteFont;
+  WhiteFont = nullptr;
+  delete BlackFont;
+  BlackFont = nullptr;
+}
