@@ -1,5 +1,7 @@
 #include "Src/cmdline.h"
 
+#include <cctype>
+
 #include "base/debugger.h"
 #include "base/tstring.h"
 #include "platform/commandline.h"
@@ -20,10 +22,15 @@ namespace {
 TString NextWord(TString& rest) { return rest.Tokenize(0, ""); }
 
 // A value is always the very next word; one that is not a number leaves the
-// option as it was. Out-of-range numbers stop at the ends of the int range.
+// option as it was. A number begins with a digit, or with '-' and a digit, so
+// that an option word taken as a value ("-CarID -ShowFPS") sets nothing.
+// Out-of-range numbers stop at the ends of the int range.
 void ReadNumber(TString& rest, int& option) {
+  TString word = NextWord(rest);
+  word.Trim();
+  if (word[0] == '-' && !std::isdigit(static_cast<unsigned char>(word[1]))) return;
   int value;
-  if (NextWord(rest).ToInt(value)) option = value;
+  if (word.ToInt(value)) option = value;
 }
 
 }  // namespace
