@@ -1,6 +1,7 @@
 #include "Src/videosys.h"
 
 #include <array>
+#include <cstdio>
 
 #include "Src/palettewindow.h"
 #include "Src/resourcer.h"
@@ -116,7 +117,9 @@ TVideoDriver::TVideoDriver(const char* aPath) : driverName("Unknown") {
   GetHelperWindow();
   module = plat::LoadLibrary(aPath);
   if (!module) {
-    Info().Append(plat::LibraryError().c_str()).End();
+    // "Output.log" keeps to the game's own lines; the loader's reason is for
+    // whoever runs the program.
+    std::fprintf(stderr, "%s\n", plat::LibraryError().c_str());
     failed = 1;
     return;
   }

@@ -59,11 +59,6 @@ inline void CaptureLog(int level, TDebugger* log) {
   }
   if (level == 0) LoggedLines().push_back(log->line);
 }
-inline bool Logged(const std::string& line) {
-  for (const std::string& l : LoggedLines())
-    if (l == line) return true;
-  return false;
-}
 
 // A fresh folder that is the working directory while the object lives, set
 // up as a game folder: Data\Tarnlit.vd, Data\Pal.bmp, the splash logo and a

@@ -23,6 +23,8 @@
 
 namespace {
 
+using Lines = std::vector<std::string>;
+
 // Bytes of the palette cache file as the driver writes it.
 constexpr std::size_t kCacheSize = 176516;
 constexpr std::size_t kDarkenOffset = 104836;
@@ -105,6 +107,18 @@ TEST_F(VideoSystemTest, DriversThatCannotBeUsed) {
   EXPECT_FLOAT_EQ(noLogo.version, 0.25f);
   TVideoDriver missing("Data\\Missing.vd");
   EXPECT_STREQ(missing.GetDriverName(), "Unknown");
+  // Binding writes no line of its own; why a library did not load goes to
+  // the standard error stream.
+  EXPECT_EQ(LoggedLines(), Lines{});
+}
+
+TEST_F(VideoSystemTest, TheLoadersReasonGoesToStandardErrorNotToTheLog) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(VideoSystem->OpenDirect3DMode());
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("Tarnhard.vd"), std::string::npos) << errors;
+  EXPECT_EQ(LoggedLines(), (Lines{"Opening video mode: Direct3D 16-bit",
+                                  "Driver \"Data\\Tarnhard.vd\" could not be initialized"}));
 }
 
 TEST_F(VideoSystemTest, SoftwareModeOpens640x480AndMeasuresThePitch) {
@@ -118,12 +132,11 @@ TEST_F(VideoSystemTest, SoftwareModeOpens640x480AndMeasuresThePitch) {
   EXPECT_FALSE(VideoSystem->windowed);
   EXPECT_EQ(VideoSystem->GetPixelFormat(), plat::kPixelShared11);
   EXPECT_EQ(VideoSystem->GetScreenPitch(), 640);
-  EXPECT_TRUE(Logged("Opening video mode: Software 8-bit"));
-  EXPECT_TRUE(Logged("Video buffer size: (640, 480) x 1"));
   // The pattern sprite starts at column 10 of row 0, whose pixel takes the
   // pattern's last (black) texel as the coordinates wrap; so the first lit
   // pixel is column 11, and the pattern repeats one row later.
-  EXPECT_TRUE(Logged("Calculated screen pitch: 640 (11 682)"));
+  EXPECT_EQ(LoggedLines(), (Lines{"Opening video mode: Software 8-bit", "Video buffer size: (640, 480) x 1",
+                                  "Calculated screen pitch: 640 (11 682)"}));
 
   // The game's palette went to the shared palette and the display.
   const std::uint8_t* shared = GetSharedPalette();
@@ -271,8 +284,9 @@ TEST_F(VideoSystemTest, DepthOfTheSceneHidesWhatLiesBehind) {
 TEST_F(VideoSystemTest, ScreenshotsAreNumberedBitmapsOfTheVisibleBuffer) {
   OpenSoftware();
   TRenderDevice* device = VideoSystem->GetDevice();
+  LoggedLines().clear();
   VideoSystem->TakeScreenshot();
-  EXPECT_TRUE(Logged("ALERT: Writing screenshot Data\\screenshots/Hobwright-0.bmp"));
+  EXPECT_EQ(LoggedLines(), Lines{"ALERT: Writing screenshot Data\\screenshots/Hobwright-0.bmp"});
   TKitImage shot;
   ASSERT_TRUE(LoadKitImage(shot, "Data\\screenshots\\Hobwright-0.bmp"));
   EXPECT_EQ(shot.Width(), 640);
@@ -296,37 +310,41 @@ TEST_F(VideoSystemTest, ScreenshotsAreNumberedBitmapsOfTheVisibleBuffer) {
   for (int n = 3; n < 99; ++n) std::ofstream("Data/screenshots/Hobwright-" + std::to_string(n) + ".bmp") << "x";
   LoggedLines().clear();
   VideoSystem->TakeScreenshot();
-  EXPECT_TRUE(Logged("ALERT: Writing screenshot Data\\screenshots/Hobwright-99.bmp"));
+  EXPECT_EQ(LoggedLines(), Lines{"ALERT: Writing screenshot Data\\screenshots/Hobwright-99.bmp"});
   EXPECT_GT(std::filesystem::file_size("Data/screenshots/Hobwright-99.bmp"), 640u * 480u);
   LoggedLines().clear();
   VideoSystem->TakeScreenshot();
-  EXPECT_TRUE(Logged("Too many screenshots(100). delete some."));
-  EXPECT_EQ(LoggedLines().size(), 1u);
+  EXPECT_EQ(LoggedLines(), Lines{"Too many screenshots(100). delete some."});
 }
 
 TEST_F(VideoSystemTest, Direct3DModeWithoutItsDriverFails) {
   EXPECT_FALSE(VideoSystem->OpenDirect3DMode());
-  EXPECT_TRUE(Logged("Opening video mode: Direct3D 16-bit"));
-  EXPECT_TRUE(Logged("Driver \"Data\\Tarnhard.vd\" could not be initialized"));
   EXPECT_EQ(VideoSystem->GetDevice(), nullptr);
   EXPECT_FALSE(SoftwareMode);
   // The software mode still opens afterwards, as the automatic choice does.
   OpenSoftware();
   EXPECT_TRUE(SoftwareMode);
+  EXPECT_EQ(LoggedLines(), (Lines{"Opening video mode: Direct3D 16-bit",
+                                  "Driver \"Data\\Tarnhard.vd\" could not be initialized",
+                                  "Opening video mode: Software 8-bit", "Video buffer size: (640, 480) x 1",
+                                  "Calculated screen pitch: 640 (11 682)"}));
 }
 
 TEST_F(VideoSystemTest, Direct3DDriverWithout16BitModeFails) {
   TGameFolder::InstallDriver(TEST_HARD32_PLUGIN, "Data/Tarnhard.vd");
   EXPECT_FALSE(VideoSystem->OpenDirect3DMode());
-  EXPECT_TRUE(Logged("Driver \"Test Hardware\" does not support 640x480 (16 bit color)"));
+  EXPECT_EQ(LoggedLines(), (Lines{"Opening video mode: Direct3D 16-bit",
+                                  "Driver \"Test Hardware\" does not support 640x480 (16 bit color)"}));
   EXPECT_EQ(VideoSystem->GetDevice(), nullptr);
 }
 
 TEST_F(VideoSystemTest, Direct3DDeviceWithAnUnreadableBufferIsClosedNotDeleted) {
   TGameFolder::InstallDriver(TEST_HARD16_PLUGIN, "Data/Tarnhard.vd");
   EXPECT_FALSE(VideoSystem->OpenDirect3DMode());
-  EXPECT_TRUE(Logged("Device: Test Hardware Device opened"));
-  EXPECT_TRUE(Logged("Invalid ScreenPitch. Closing Device"));
+  // The test device gives no buffer to lock, so nothing is scanned.
+  EXPECT_EQ(LoggedLines(), (Lines{"Opening video mode: Direct3D 16-bit", "Device: Test Hardware Device opened",
+                                  "Video buffer size: (0, 0) x 0", "Calculated screen pitch: 0 (-1 0)",
+                                  "Invalid ScreenPitch. Closing Device"}));
   EXPECT_EQ(VideoSystem->GetDevice(), nullptr);
   EXPECT_EQ(VideoSystem->width, 0);
   // The driver still owns its device and deletes it when it is freed
