@@ -27,6 +27,7 @@ const char* const kDisplayModeItems[] = {
     "Auto - Attempts to find the best display mode",
 };
 constexpr int kDisplayModeCount = 3;
+constexpr int kDisplayModeAuto = 2;
 
 }  // namespace
 
@@ -67,8 +68,11 @@ TLauncherDlg::TLauncherDlg(TLauncherApp& app, std::string programFolder)
   // whole text, the combo box starts after it and ends where it should, and
   // the label is centred on the combo box's own height.
   const int comboLeft = std::max(at(56, 0).x, label->GetPosition().x + label->GetSize().x + size(3, 0).x);
-  DisplayModeCombo = new wxChoice(this, kIdDisplayMode, wxPoint(comboLeft, at(0, 163).y),
-                                  wxSize(at(220, 0).x - comboLeft, -1));
+  // A read-only combo box is the drop-down list that reports the list
+  // closing, so that choosing the item already shown can be stored too.
+  DisplayModeCombo =
+      new wxComboBox(this, kIdDisplayMode, wxString(), wxPoint(comboLeft, at(0, 163).y),
+                     wxSize(at(220, 0).x - comboLeft, -1), 0, nullptr, wxCB_READONLY | wxCB_DROPDOWN);
   label->Move(label->GetPosition().x,
               DisplayModeCombo->GetPosition().y + (DisplayModeCombo->GetSize().y - label->GetSize().y) / 2);
   SetClientSize(size(233, 188));
@@ -83,7 +87,8 @@ TLauncherDlg::TLauncherDlg(TLauncherApp& app, std::string programFolder)
       wxEVT_BUTTON, [this](wxCommandEvent&) { OpenHelpFile(Folder); }, kIdHelp);
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_OK); }, kIdQuit);
-  Bind(wxEVT_CHOICE, &TLauncherDlg::OnDisplayModeChanged, this, kIdDisplayMode);
+  Bind(wxEVT_COMBOBOX, &TLauncherDlg::OnDisplayModeChanged, this, kIdDisplayMode);
+  Bind(wxEVT_COMBOBOX_CLOSEUP, &TLauncherDlg::OnDisplayModeChanged, this, kIdDisplayMode);
   Bind(wxEVT_TIMER, &TLauncherDlg::OnGameTimer, this, GameTimer.GetId());
   Bind(wxEVT_CLOSE_WINDOW, &TLauncherDlg::OnClose, this);
   Bind(wxEVT_CHAR_HOOK, &TLauncherDlg::OnCharHook, this);
@@ -121,10 +126,10 @@ bool TLauncherDlg::OnInitDialog() {
   Logo->SetBitmap(kIdPictureLogo);
 
   for (const char* item : kDisplayModeItems) DisplayModeCombo->Append(item);
-  // An unknown stored mode shows the first item but is not rewritten: the
-  // game still gets "auto" until the player picks an item.
+  // An unknown stored mode shows "Auto", which is what "Go!" sends for it; it
+  // is not rewritten until the player picks an item.
   const int mode = App.DisplayMode;
-  DisplayModeCombo->SetSelection(mode >= 0 && mode < kDisplayModeCount ? mode : 0);
+  DisplayModeCombo->SetSelection(mode >= 0 && mode < kDisplayModeCount ? mode : kDisplayModeAuto);
 
   SnapshotsButton->Disable();
   // Nothing here hosts the internet features yet: a button that would do

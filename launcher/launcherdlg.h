@@ -2,7 +2,7 @@
 // The launcher's main dialog: the display mode, "Go!" to start the game
 // beside the launcher, and the reason when the game could not run.
 
-#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/evtloopsrc.h>
 #include <wx/iconbndl.h>
@@ -49,6 +49,9 @@ class TLauncherDlg : public wxDialog {
   void SpawnGame();
   bool IsWaitingForGame() const { return GamePid >= 0; }
 
+  // Stores the item chosen, also when it is the one already shown: the list
+  // shows "Auto" for a stored mode it does not know, and choosing "Auto"
+  // then stores 2.
   void OnDisplayModeChanged(wxCommandEvent& event);
 
   // Restores and raises this dialog (and a message box it shows).
@@ -80,7 +83,7 @@ class TLauncherDlg : public wxDialog {
   TIconButton* HelpButton = nullptr;
   TIconButton* InternetButton = nullptr;
   TIconButton* QuitButton = nullptr;
-  wxChoice* DisplayModeCombo = nullptr;
+  wxComboBox* DisplayModeCombo = nullptr;
 
   wxTimer GameTimer;
   int GamePid = -1;

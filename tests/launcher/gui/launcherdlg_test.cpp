@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
@@ -32,6 +33,20 @@ class LauncherDlgTest : public LauncherGuiTest {
  protected:
   std::optional<std::uint32_t> StoredMode() const {
     return plat::SettingsFile(registry).ReadDword(kLauncherKeyPath, kDisplayModeValue);
+  }
+  static wxComboBox* Combo(TLauncherDlg& dialog) {
+    auto* combo = dynamic_cast<wxComboBox*>(dialog.FindWindow(TLauncherDlg::kIdDisplayMode));
+    EXPECT_NE(combo, nullptr);
+    return combo;
+  }
+  // Picks an item as the player does: the selection, then the list's event.
+  static void Choose(TLauncherDlg& dialog, int item, wxEventType type) {
+    wxComboBox* combo = Combo(dialog);
+    combo->SetSelection(item);
+    wxCommandEvent event(type, TLauncherDlg::kIdDisplayMode);
+    event.SetInt(item);
+    event.SetEventObject(combo);
+    combo->ProcessWindowEvent(event);
   }
   // Presses "Go!" and waits until the launcher has seen the game end.
   void Go(TLauncherDlg& dialog) {
@@ -69,7 +84,8 @@ TEST_F(LauncherDlgTest, AFirstStartStoresAutoAndShowsTheMainDialog) {
       EXPECT_EQ(button->GetLabel(), label);
       EXPECT_TRUE(button->HasGlyph()) << label;
       EXPECT_EQ(button->GlyphDisplaySize(), HalfDialogUnitsToPixels(dialog, 16, 16));
-      EXPECT_EQ(button->IsEnabled(), id != TLauncherDlg::kIdViewSnapshots && id != TLauncherDlg::kIdInternetFeatures)
+      EXPECT_EQ(button->IsEnabled(),
+                id != TLauncherDlg::kIdViewSnapshots && id != TLauncherDlg::kIdInternetFeatures)
           << label;
     }
 
@@ -229,16 +245,20 @@ TEST_F(LauncherDlgTest, AGameThatCannotStartIsReportedAndTheDialogStaysUsable) {
   EXPECT_EQ(boxes[0].owner, &dialog);
 }
 
-TEST_F(LauncherDlgTest, AnUnknownStoredModeShowsSoftwareButIsKeptUntilThePlayerChooses) {
-  App().RegistryKey().SetRegDword(kDisplayModeValue, 7);
-  App().DisplayMode = static_cast<int>(App().GetRegDword(kDisplayModeValue, 2));
-  TLauncherDlg dialog(App(), launcherFolder);
-  ASSERT_TRUE(dialog.OnInitDialog());
-  auto* combo = dynamic_cast<wxChoice*>(dialog.FindWindow(TLauncherDlg::kIdDisplayMode));
-  EXPECT_EQ(combo->GetSelection(), 0);
-  EXPECT_EQ(StoredMode(), 7u);
-  Go(dialog);
-  EXPECT_EQ(GameRecord().at(3), "auto");
+TEST_F(LauncherDlgTest, AnUnknownStoredModeShowsAutoWhichIsWhatGoSends) {
+  for (const std::uint32_t stored : {7u, 3u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(stored);
+    std::filesystem::remove(gameRecord);
+    App().RegistryKey().SetRegDword(kDisplayModeValue, stored);
+    App().DisplayMode = static_cast<int>(App().GetRegDword(kDisplayModeValue, 2));
+    TLauncherDlg dialog(App(), launcherFolder);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    EXPECT_EQ(Combo(dialog)->GetSelection(), 2);
+    EXPECT_EQ(StoredMode(), stored);  // not rewritten while the dialog starts
+    Go(dialog);
+    EXPECT_EQ(GameRecord().at(3), "auto");
+    App().InstanceBlock().Release();
+  }
 }
 
 TEST_F(LauncherDlgTest, ChoosingAModeStoresItAtOnceForTheNextStart) {
@@ -246,12 +266,7 @@ TEST_F(LauncherDlgTest, ChoosingAModeStoresItAtOnceForTheNextStart) {
     TLauncherDlg dialog(App(), launcherFolder);
     ASSERT_TRUE(dialog.OnInitDialog());
     EXPECT_EQ(StoredMode(), std::nullopt);  // nothing is stored while the dialog starts
-    auto* combo = dynamic_cast<wxChoice*>(dialog.FindWindow(TLauncherDlg::kIdDisplayMode));
-    combo->SetSelection(1);
-    wxCommandEvent event(wxEVT_CHOICE, TLauncherDlg::kIdDisplayMode);
-    event.SetInt(1);
-    event.SetEventObject(combo);
-    combo->ProcessWindowEvent(event);
+    Choose(dialog, 1, wxEVT_COMBOBOX);
     EXPECT_EQ(App().DisplayMode, 1);
     EXPECT_EQ(StoredMode(), 1u);
     Go(dialog);
@@ -261,7 +276,26 @@ TEST_F(LauncherDlgTest, ChoosingAModeStoresItAtOnceForTheNextStart) {
   App().DisplayMode = static_cast<int>(App().GetRegDword(kDisplayModeValue, 2));
   TLauncherDlg next(App(), launcherFolder);
   ASSERT_TRUE(next.OnInitDialog());
-  EXPECT_EQ(dynamic_cast<wxChoice*>(next.FindWindow(TLauncherDlg::kIdDisplayMode))->GetSelection(), 1);
+  EXPECT_EQ(Combo(next)->GetSelection(), 1);
+}
+
+TEST_F(LauncherDlgTest, ChoosingTheItemAlreadyShownStoresItToo) {
+  // The list closing with the shown item chosen brings no selection change.
+  const std::pair<int, const char*> cases[] = {{0, "soft"}, {1, "d3d"}, {2, "auto"}};
+  for (const auto& [item, word] : cases) {
+    SCOPED_TRACE(item);
+    std::filesystem::remove(gameRecord);
+    App().RegistryKey().SetRegDword(kDisplayModeValue, 7);
+    App().DisplayMode = 7;
+    TLauncherDlg dialog(App(), launcherFolder);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    Choose(dialog, item, wxEVT_COMBOBOX_CLOSEUP);
+    EXPECT_EQ(App().DisplayMode, item);
+    EXPECT_EQ(StoredMode(), static_cast<std::uint32_t>(item));
+    Go(dialog);
+    EXPECT_EQ(GameRecord().at(3), word);
+    App().InstanceBlock().Release();
+  }
 }
 
 TEST_F(LauncherDlgTest, HelpOpensTheHelpFileBesideTheLauncher) {
