@@ -62,20 +62,27 @@ TLauncherDlg::TLauncherDlg(TLauncherApp& app, std::string programFolder)
   QuitButton = new TIconButton(this, kIdQuit, "Quit", at(135, 99), size(87, 14));
   Banner = new TPictureStatic(this, kIdBanner, at(129, 125), size(68, 25));
   Logo = new TPictureStatic(this, kIdLogo, at(202, 125), size(26, 25));
-  new wxStaticBox(this, wxID_ANY, wxString(), at(4, 151), size(224, 32));
+  auto* modeFrame = new wxStaticBox(this, wxID_ANY, wxString(), at(4, 151), size(224, 32));
   auto* label = new wxStaticText(this, wxID_ANY, "Display Mode:", at(8, 165));
   // Desktop fonts run wider than dialog units allow for: the label keeps its
-  // whole text, the combo box starts after it and ends where it should, and
-  // the label is centred on the combo box's own height.
+  // whole text, the combo box starts after it and is wide enough for its
+  // longest item, and the label is centred on the combo box's own height.
+  // A combo box that outgrows its place widens its frame and the dialog.
   const int comboLeft = std::max(at(56, 0).x, label->GetPosition().x + label->GetSize().x + size(3, 0).x);
   // A read-only combo box is the drop-down list that reports the list
   // closing, so that choosing the item already shown can be stored too.
-  DisplayModeCombo =
-      new wxComboBox(this, kIdDisplayMode, wxString(), wxPoint(comboLeft, at(0, 163).y),
-                     wxSize(at(220, 0).x - comboLeft, -1), 0, nullptr, wxCB_READONLY | wxCB_DROPDOWN);
+  DisplayModeCombo = new wxComboBox(this, kIdDisplayMode, wxString(), wxPoint(comboLeft, at(0, 163).y),
+                                    wxDefaultSize, 0, nullptr, wxCB_READONLY | wxCB_DROPDOWN);
+  int longest = 0;
+  for (const char* item : kDisplayModeItems)
+    longest = std::max(longest, DisplayModeCombo->GetTextExtent(item).x);
+  const int comboWidth = std::max(at(220, 0).x - comboLeft, DisplayModeCombo->GetSizeFromTextSize(longest).x);
+  DisplayModeCombo->SetSize(comboWidth, -1);
+  const int overflow = std::max(0, comboLeft + comboWidth - at(220, 0).x);
+  modeFrame->SetSize(modeFrame->GetSize() + wxSize(overflow, 0));
   label->Move(label->GetPosition().x,
               DisplayModeCombo->GetPosition().y + (DisplayModeCombo->GetSize().y - label->GetSize().y) / 2);
-  SetClientSize(size(233, 188));
+  SetClientSize(size(233, 188) + wxSize(overflow, 0));
 
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { SpawnGame(); }, kIdGo);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/statbox.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <set>
@@ -296,6 +298,32 @@ TEST_F(LauncherDlgTest, ChoosingTheItemAlreadyShownStoresItToo) {
     EXPECT_EQ(GameRecord().at(3), word);
     App().InstanceBlock().Release();
   }
+}
+
+TEST_F(LauncherDlgTest, TheDisplayModeListShowsEveryItemWhole) {
+  TLauncherDlg dialog(App(), launcherFolder);
+  ASSERT_TRUE(dialog.OnInitDialog());
+  wxComboBox* combo = Combo(dialog);
+  ASSERT_EQ(combo->GetCount(), 3u);
+  // The toolkit's own measure of what the longest item needs.
+  EXPECT_GE(combo->GetSize().x, combo->GetBestSize().x);
+  int longest = 0;
+  for (unsigned i = 0; i < combo->GetCount(); ++i)
+    longest = std::max(longest, combo->GetTextExtent(combo->GetString(i)).x);
+  EXPECT_GE(combo->GetSize().x, combo->GetSizeFromTextSize(longest).x);
+
+  // It stays inside its frame, and the frame inside the dialog.
+  const wxRect client(dialog.GetClientSize());
+  const wxRect comboRect = combo->GetRect();
+  EXPECT_TRUE(client.Contains(comboRect));
+  bool framed = false;
+  for (wxWindow* child : dialog.GetChildren())
+    if (auto* box = dynamic_cast<wxStaticBox*>(child); box && box->GetRect().Contains(comboRect)) {
+      framed = true;
+      EXPECT_TRUE(client.Contains(box->GetRect()));
+    }
+  EXPECT_TRUE(framed);
+  EXPECT_GE(dialog.GetClientSize().x, dialog.ConvertDialogToPixels(wxSize(233, 188)).x);
 }
 
 TEST_F(LauncherDlgTest, HelpOpensTheHelpFileBesideTheLauncher) {
