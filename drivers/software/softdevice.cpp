@@ -88,6 +88,11 @@ void TSoftDevice::Close() {
   display.Restore();
   delete backBuffer;
   backBuffer = nullptr;
+  // The game may free its materials once the device is closed, and the next
+  // Open re-applies the current material; queued polygons hold theirs too.
+  SetMaterial(nullptr);
+  translucentQueue.Reset();
+  vertexPool.Reset();
 }
 
 TKitImage* TSoftDevice::Lock(std::uint32_t flags) {

@@ -147,6 +147,47 @@ TEST_F(SoftDeviceTest, SwitchingStates4And8KeepsTheMaterial) {
   EXPECT_EQ(device.currentMaterial, SoftDefaultMaterial());
 }
 
+// The game frees its materials after closing the device; the next Open must
+// not re-apply one (ASan reports the use of freed memory otherwise).
+TEST_F(SoftDeviceTest, CloseForgetsTheCurrentMaterial) {
+  OpenDevice();
+  auto* material = new TMaterial;
+  material->color = TVector3(1.0f, 0.0f, 0.0f);
+  device.SetMaterial(material);
+  ASSERT_EQ(device.Frame(0), 1);
+  device.SetMaterial(material);
+  ASSERT_EQ(device.Frame(2), 1);
+  ASSERT_EQ(device.currentMaterial, material);
+  device.Close();
+  EXPECT_EQ(device.currentMaterial, SoftDefaultMaterial());
+  EXPECT_EQ(device.rasterState.material, SoftDefaultMaterial());
+  delete material;
+  OpenDevice();
+  EXPECT_EQ(device.currentMaterial, SoftDefaultMaterial());
+  EXPECT_EQ(device.SetRenderState(0x4, 1), 1);
+  EXPECT_EQ(device.Frame(2), 1);
+}
+
+// A frame cut short by Close leaves no queued polygon with its material.
+TEST_F(SoftDeviceTest, CloseEmptiesTheTranslucentQueue) {
+  OpenDevice();
+  auto* glass = new TMaterial;
+  glass->blendSrc = 2;
+  glass->flags |= kMaterialTwoSided;
+  device.SetMaterial(glass);
+  ASSERT_TRUE(device.rasterState.translucent);
+  device.SetRenderState(kStateTransform, 0);
+  std::vector<TDeviceVertex> square = {ScreenVertexAt(10, 10), ScreenVertexAt(10, 40), ScreenVertexAt(40, 40),
+                                       ScreenVertexAt(40, 10)};
+  device.DrawPolygon(square.data(), 4);
+  ASSERT_EQ(device.translucentQueue.Count(), 1);
+  device.Close();
+  EXPECT_EQ(device.translucentQueue.Count(), 0);
+  delete glass;
+  OpenDevice();
+  EXPECT_EQ(device.Frame(2), 1);
+}
+
 TEST_F(SoftDeviceTest, OneLockAtATime) {
   OpenDevice();
   EXPECT_EQ(device.Lock(2), device.backBuffer);
