@@ -396,6 +396,11 @@ void TRasterState::EndFrame(const int viewport[4]) {
 
 void TRasterState::DrawPolygonSpans(ScreenVertex* const* corners, int count) {
   if (!ready || corners == nullptr || count < 3 || count > kMaxCorners) return;
+  // A corner that is not a finite number passed every outcode test, so the
+  // viewport never cut it; such a polygon has no shape to draw.
+  for (int k = 0; k < count; ++k) {
+    if (!std::isfinite(corners[k]->X) || !std::isfinite(corners[k]->Y)) return;
+  }
   const ScreenVertex& c0 = *corners[0];
   const ScreenVertex& c1 = *corners[1];
   const ScreenVertex& c2 = *corners[2];

@@ -67,7 +67,8 @@ class TRasterState {
 
   // Fills a convex polygon of projected corners (X, Y in pixels, W = 1/w,
   // r = intensity 0..255, u0, v0 = texture coordinates x 255/w). Lists of
-  // fewer than 3 or more than kMaxCorners corners draw nothing.
+  // fewer than 3 or more than kMaxCorners corners, or with a corner whose X
+  // or Y is not finite, draw nothing.
   void DrawPolygonSpans(ScreenVertex* const* corners, int count);
   // A horizontal or vertical line in the material's colour; no depth test.
   // Pixels outside the viewport (and the back buffer) are left alone.

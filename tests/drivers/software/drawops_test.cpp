@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -228,6 +229,35 @@ TEST_F(DrawOpsTest, ClippingPastTheCornerListsIsRefused) {
   std::vector<TDeviceVertex> fits = spiked(kMaxPolygonCorners - 3);  // 128 after clipping
   ops.DrawPolygon(fits.data(), static_cast<int>(fits.size()));
   EXPECT_EQ(Pixel(32, 24), Shaded(7, kRed));
+}
+
+// A corner that is not a number passes every outcode test, so only the
+// rasteriser can keep such a polygon out of the buffer.
+TEST_F(DrawOpsTest, PolygonsWithCornersThatAreNotFiniteAreRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const int small[4] = {20, 16, 20, 12};
+  transform.SetViewport(small);
+  red.flags |= kMaterialTwoSided;
+  device.SetMaterial(&red);
+  struct Case {
+    const char* what;
+    bool transformed;
+    float x, y;
+  };
+  const Case cases[] = {{"NaN x, transformed", true, nan, 2.0f},    {"NaN y, transformed", true, 2.0f, nan},
+                        {"NaN x, screen pixels", false, nan, 20.0f}, {"NaN y, screen pixels", false, 30.0f, nan},
+                        {"infinite x, transformed", true, inf, 2.0f}, {"infinite y, screen pixels", false, 30.0f, -inf}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    transform.transform = c.transformed;
+    std::vector<TDeviceVertex> square =
+        c.transformed ? Square(-4, -4, 4, 4, 10) : Square(24, 18, 36, 26, 1);
+    square[2].x = c.x;
+    square[2].y = c.y;
+    ops.DrawPolygon(square.data(), 4);
+    ASSERT_TRUE(Untouched());
+  }
 }
 
 TEST_F(DrawOpsTest, WhollyOutsideOnePlaneIsDroppedBeforeClipping) {

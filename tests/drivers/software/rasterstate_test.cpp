@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -161,6 +162,13 @@ TEST_F(RasterTest, DegenerateOrUnusableInputDrawsNothing) {
   many[1] = Corner(40, 1);
   many[2] = Corner(40, 40);
   raster.DrawPolygonSpans(list.data(), static_cast<int>(list.size()));
+  // Corners that are not finite numbers.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  Draw({Corner(5, 5), Corner(40, 5), Corner(nan, 40), Corner(5, 40)});
+  Draw({Corner(5, 5), Corner(40, nan), Corner(40, 40)});
+  Draw({Corner(5, 5), Corner(40, 5), Corner(40, inf)});
+  Draw({Corner(-inf, 5), Corner(40, 5), Corner(40, 40)});
   for (bool drawn : Drawn()) ASSERT_FALSE(drawn);
 
   TRasterState unattached;
