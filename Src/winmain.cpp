@@ -1,0 +1,127 @@
+#include "Src/winmain.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+
+#include "Src/blitfont.h"
+#include "Src/cmdline.h"
+#include "Src/eventdispatcher.h"
+#include "Src/frameclock.h"
+#include "Src/startup.h"
+#include "Src/videosys.h"
+#include "base/debugger.h"
+#include "base/hardwareex.h"
+#include "base/tstring.h"
+#include "engine/renderdevice.h"
+#include "platform/keyboard.h"
+#include "platform/messagequeue.h"
+#include "platform/scancodes.h"
+
+namespace {
+
+std::filebuf LogFile;
+
+// Messages handled on one pass of the main loop before a frame may run.
+constexpr int MessagesPerPass = 5;
+
+// The screenshot key; the scan-code table names only the keys the platform
+// itself needs.
+constexpr int ScanP = 0x19;
+
+bool OpenLog() {
+  return LogFile.open("Output.log", std::ios::out | std::ios::trunc | std::ios::binary) != nullptr;
+}
+
+// Handles up to MessagesPerPass waiting messages; false when one of them is
+// the quit request.
+bool HandleMessages() {
+  plat::Message message;
+  for (int i = 0; i < MessagesPerPass; ++i) {
+    if (i > 0 && !plat::PeekMessage(message, false)) break;
+    if (!plat::GetMessage(message)) return false;
+    plat::DispatchMessage(message);
+  }
+  return true;
+}
+
+// One frame; false when the player asked to leave.
+bool RunFrame() {
+  EventDispatcher.PumpFrame();
+  if (ShowFPS) DrawFrameRateOverlay();
+  if (AllowScreenshots && plat::IsKeyDown(ScanP)) VideoSystem->TakeScreenshot();
+  if (plat::IsKeyDown(plat::ScanAlt) && plat::IsKeyDown(plat::ScanF4)) return false;
+  return true;
+}
+
+// Messages and frames alternate: a frame runs only on a pass that finds no
+// message waiting. No frame cap and no sleep.
+void RunMainLoop() {
+  for (;;) {
+    plat::Message message;
+    if (plat::PeekMessage(message, false)) {
+      if (!HandleMessages()) return;
+    } else if (!RunFrame()) {
+      return;
+    }
+  }
+}
+
+int RunGame() {
+  InstallHardwareExceptionTranslator();
+  OpenLog();
+  CreateDebugger(GameLogOutput);
+  if (!ParseCommandLine()) return kExitNormal;
+  if (!RunStartUp()) return kExitNoDirect3D;
+  InfoLog->Begin("Src\\winmain", __LINE__).Append("Entering main loop..").End();
+  RunMainLoop();
+  RunShutDown();
+  return kExitNormal;
+}
+
+// Gives the display back and says what happened. The frames between the
+// entry and the fault were abandoned, so nothing else is torn down; the
+// screen saver is let go, as the program is about to end.
+int ReportHardwareException(const THardwareEx& fault) {
+  if (VideoSystem && VideoSystem->GetDevice()) VideoSystem->GetDevice()->Close();
+  RestoreSystemSettings();
+  FatalStream << "FATAL ERROR: Exception [\"" << fault.text << "\" Address: " << std::hex
+              << reinterpret_cast<std::uintptr_t>(fault.address) << std::dec << "]\n";
+  FatalStream.flush();
+  return kExitHardwareFault;
+}
+
+}  // namespace
+
+std::ostream InfoStream(&LogFile);
+std::ostream FatalStream(&LogFile);
+
+int WinMain(void*, void*, char*, int) {
+  try {
+    return RunTranslated(RunGame);
+  } catch (const THardwareEx& fault) {
+    return ReportHardwareException(fault);
+  }
+}
+
+void GameLogOutput(int level, TDebugger* log) {
+  if (level == 1) {
+    FatalStream << "FATAL ERROR: " << log->line << '\n';
+    FatalStream.flush();
+    std::exit(kExitFatalLog);
+  }
+  if (level == 0) {
+    InfoStream << log->line << '\n';
+    InfoStream.flush();
+  }
+  InfoStream.flush();
+}
+
+void DrawFrameRateOverlay() {
+  const float fps = 1.0f / FrameTime;
+  if (fps > 60.0f) return;
+  TString text;
+  text.Format("%4.2f", static_cast<double>(fps));
+  StandardFont->DrawText(text, TRect(0, 0, 640, 480), kAlignRight, kAlignBottom, kGlyphOpaque, kDrawBoth);
+}

@@ -1,0 +1,202 @@
+// The game program's entry run as a process of its own, in a fresh game
+// folder: the built game program, and a probe that runs the same entry with
+// scripted input or a fault.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Src/video_fixture.h"
+#include "Src/winmain.h"
+#include "platform/spawn.h"
+
+namespace {
+
+// A grey picture with `count` glyphs of two ink columns, two columns apart,
+// as an uncompressed 8-bit grey TGA. Dark ink is black on white.
+void WriteGlyphStrip(const std::string& path, int count, bool darkInk) {
+  constexpr int Height = 10;
+  const int width = 2 + count * 4;
+  const std::uint8_t ink = darkInk ? 0 : 255;
+  const std::uint8_t paper = darkInk ? 255 : 0;
+  std::ofstream out(path, std::ios::binary);
+  const std::uint8_t header[18] = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
+                                   Height, 0, 8, 0x20};
+  out.write(reinterpret_cast<const char*>(header), sizeof header);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const bool inGlyph = x >= 2 && (x - 2) % 4 < 2 && y > 0 && y < Height - 1;
+      out.put(static_cast<char>(inGlyph ? ink : paper));
+    }
+}
+
+// What the start-up loads, made by code: the driver, the palette, the logo
+// the pitch measure draws, the fonts and the pointer's glove.
+void MakeGameFolder() {
+  TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
+  ASSERT_TRUE(TGameFolder::WritePalettePicture(GamePalette()));
+  TGameFolder::WriteSplashLogo(64, 32, 255, 255, 0);
+  std::filesystem::create_directories("Data/GfxCmn/Fonts");
+  std::filesystem::create_directories("Data/GfxDemo/Pointers");
+  constexpr int Glyphs = 94;
+  for (const char* name : {"Standard", "DialogTitle", "CashFont", "TinyWhite", "WhiteFont", "BlackFont"})
+    WriteGlyphStrip(std::string("Data/GfxCmn/Fonts/") + name + ".tga", Glyphs, false);
+  for (const char* name : {"DialogFont", "SignInFont", "TinyBlack"})
+    WriteGlyphStrip(std::string("Data/GfxCmn/Fonts/") + name + ".tga", Glyphs, true);
+  WriteGlyphStrip("Data/GfxDemo/Pointers/Glove.tga", 7, false);
+}
+
+std::vector<std::string> LogLines() {
+  std::vector<std::string> lines;
+  std::ifstream in("Output.log", std::ios::binary);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Leak checking off for the programs started while it lives: after a fault
+// the program ends without tearing down what it had loaded.
+class TNoLeakCheck {
+ public:
+  TNoLeakCheck() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    if (options) previous = options;
+    setenv("ASAN_OPTIONS", (previous ? *previous + ":" : std::string()).append("detect_leaks=0").c_str(), 1);
+  }
+  ~TNoLeakCheck() {
+    if (previous)
+      setenv("ASAN_OPTIONS", previous->c_str(), 1);
+    else
+      unsetenv("ASAN_OPTIONS");
+  }
+  TNoLeakCheck(const TNoLeakCheck&) = delete;
+  TNoLeakCheck& operator=(const TNoLeakCheck&) = delete;
+
+ private:
+  std::optional<std::string> previous;
+};
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class GameEntry : public testing::Test {
+ protected:
+  // Starts the program in the game folder and waits for its end.
+  int Run(const std::vector<std::string>& args) {
+    const plat::SpawnResult started = plat::SpawnProcess(args[0], args, folder.Path());
+    EXPECT_GE(started.pid, 0) << "error " << started.error;
+    if (started.pid < 0) return -1;
+    return WaitForExit(started.pid);
+  }
+
+  static int WaitForExit(int pid) {
+    for (;;) {
+      if (const std::optional<int> code = plat::PollExitCode(pid)) return *code;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  TGameFolder folder;
+};
+
+TEST_F(GameEntry, WithoutMustBeHereWritesOneLineAndEndsWithZero) {
+  EXPECT_EQ(Run({PELLMOOR_PROGRAM_PATH}), kExitNormal);
+  EXPECT_EQ(ReadWholeFile("Output.log"), "Missing \"-MustBeHere\" command line parameter.\n");
+  EXPECT_FALSE(std::filesystem::exists("Tarnlit.plt"));
+}
+
+TEST_F(GameEntry, ALaterRunEmptiesTheLog) {
+  WriteWholeFile("Output.log", std::string(4000, 'x') + "\n");
+  EXPECT_EQ(Run({PELLMOOR_PROGRAM_PATH, "-Software"}), kExitNormal);
+  EXPECT_EQ(ReadWholeFile("Output.log"), "Missing \"-MustBeHere\" command line parameter.\n");
+}
+
+TEST_F(GameEntry, Direct3DThatDoesNotOpenEndsWithTwo) {
+  MakeGameFolder();
+  EXPECT_EQ(Run({PELLMOOR_PROGRAM_PATH, "-Vid", "d3d", "-MustBeHere"}), kExitNoDirect3D);
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Extremely professional looking output file (TM).");
+  EXPECT_EQ(lines.back(), "Driver \"Data\\Tarnhard.vd\" could not be initialized");
+  EXPECT_TRUE(HasLine(lines, "Opening video mode: Direct3D 16-bit"));
+  EXPECT_FALSE(HasLine(lines, "Opening video mode: Software 8-bit"));
+  EXPECT_FALSE(HasLine(lines, "Entering main loop.."));
+}
+
+TEST_F(GameEntry, MissingSoftwareDriverIsFatal) {
+  EXPECT_EQ(Run({PELLMOOR_PROGRAM_PATH, "-Vid", "soft", "-MustBeHere"}), kExitFatalLog);
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("FATAL ERROR: ", 0), 0u) << lines.back();
+  EXPECT_NE(lines.back().find("Driver \"Data\\Tarnlit.vd\" could not be initialized"), std::string::npos);
+}
+
+// The window's close (the session asking the program to end comes the same
+// way) ends the main loop like Alt+F4.
+TEST_F(GameEntry, AutoFallsBackToSoftwareAndACloseEndsWithZero) {
+  MakeGameFolder();
+  const plat::SpawnResult started =
+      plat::SpawnProcess(PELLMOOR_PROGRAM_PATH, {PELLMOOR_PROGRAM_PATH, "-vid", "AUTO", "-mustbehere"}, folder.Path());
+  ASSERT_GE(started.pid, 0);
+  std::optional<int> code;
+  while (!(code = plat::PollExitCode(started.pid)) && !HasLine(LogLines(), "Entering main loop.."))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(code) << "ended early with " << *code;
+  kill(started.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(started.pid), kExitNormal);
+
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_TRUE(HasLine(lines, "Opening video mode: Direct3D 16-bit"));
+  EXPECT_TRUE(HasLine(lines, "Opening video mode: Software 8-bit"));
+  EXPECT_TRUE(HasLine(lines, "Gracefully exited main loop."));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Gracefully exiting program.");
+}
+
+TEST_F(GameEntry, AltF4EndsTheMainLoopAndShutsDownInOrder) {
+  MakeGameFolder();
+  EXPECT_EQ(Run({ENTRY_PROBE_PATH, "altf4", "-Vid", "soft", "-MustBeHere"}), kExitNormal);
+  const std::vector<std::string> lines = LogLines();
+  const auto entering = std::find(lines.begin(), lines.end(), "Entering main loop..");
+  ASSERT_NE(entering, lines.end());
+  EXPECT_TRUE(HasLine({lines.begin(), entering}, "Opening video mode: Software 8-bit"));
+  EXPECT_FALSE(HasLine({lines.begin(), entering}, "Opening video mode: Direct3D 16-bit"));
+  // The shut-down lines of this sequence, in order, with only the units' own
+  // lines between them.
+  const std::vector<std::string> shutDown = {"Gracefully exited main loop.", "Cleaning up..",
+                                             "UnRefing all resources..", "Detaching all resources..",
+                                             "Gracefully exiting program."};
+  auto at = entering;
+  for (const std::string& line : shutDown) {
+    at = std::find(at, lines.end(), line);
+    ASSERT_NE(at, lines.end()) << "missing or out of order: " << line;
+  }
+  EXPECT_EQ(lines.back(), "Gracefully exiting program.");
+  EXPECT_EQ(std::find(entering, lines.end(), "Gracefully exited main loop."), entering + 1);
+}
+
+TEST_F(GameEntry, HardwareFaultEndsWithThreeAndTheFatalLine) {
+  MakeGameFolder();
+  TNoLeakCheck noLeakCheck;
+  EXPECT_EQ(Run({ENTRY_PROBE_PATH, "fault", "-Vid", "soft", "-MustBeHere"}), kExitHardwareFault);
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(std::regex_match(lines.back(), std::regex(R"(FATAL ERROR: Exception \["access violation" Address: [0-9a-f]+\])")))
+      << lines.back();
+  EXPECT_FALSE(HasLine(lines, "Gracefully exited main loop."));
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// The game's entry as its own process, with what a test needs to play into
+// it that the game program cannot take from outside:
+//   entry_probe altf4 <game words...>   the player presses Alt+F4 after a while
+//   entry_probe fault <game words...>   a message whose handling faults
+// The game words follow the program name on the command line, as the game
+// program's own would.
+
+#include <cstring>
+#include <string>
+
+#include "Src/winmain.h"
+#include "platform/clock.h"
+#include "platform/commandline.h"
+#include "platform/messagequeue.h"
+#include "platform/scancodes.h"
+#include "platform/scriptedinput.h"
+#include "platform/windowlist.h"
+
+namespace {
+
+constexpr std::uint32_t FaultMessage = plat::MsgUser + 1;
+
+volatile int* volatile NullTarget = nullptr;
+
+// Out of the sanitizer's sight, so that the store reaches the processor.
+__attribute__((noinline, no_sanitize("undefined"))) void StoreThrough(volatile int* target) { *target = 1; }
+
+std::intptr_t FaultingProc(plat::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                           std::intptr_t lParam) {
+  if (message == FaultMessage) StoreThrough(NullTarget);
+  return plat::DefaultWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 64;
+  std::string commandLine = "Pellmoor";
+  for (int i = 2; i < argc; ++i) commandLine += std::string(" ") + argv[i];
+  plat::RecordCommandLine(commandLine);
+
+  if (std::strcmp(argv[1], "altf4") == 0) {
+    // Late enough for the start-up to be over and frames to have run.
+    const std::uint32_t at = plat::NowMs() + 500;
+    plat::ScriptKeyDown(at, plat::ScanAlt);
+    plat::ScriptKeyDown(at, plat::ScanF4);
+  } else if (std::strcmp(argv[1], "fault") == 0) {
+    plat::RegisterWindowClass("EntryProbeFault", FaultingProc);
+    plat::PostMessage(plat::CreateWindow("EntryProbeFault", "fault"), FaultMessage, 0, 0);
+  } else {
+    return 64;
+  }
+  return WinMain(nullptr, nullptr, nullptr, 1);
+}
