@@ -1,0 +1,78 @@
+#pragma once
+// The game palette: 256 colours, laid out in families so that the 2D art and
+// the software driver's shade and blend tables both find what they need.
+//
+//   index    family
+//   0        black: the transparent colour of keyed pastes, used for nothing else
+//   1-31     neutral greys, darkest to white
+//   32-55    steel blue-grey, the panels of the interface, darkest to lightest
+//   56-71    amber and orange accents, darkest to palest
+//   72-79    paper: the light ground of dialog texts, darkest to lightest
+//   80-85    paper-to-ink blends, so dark text on paper keeps smooth edges
+//   86-91    panel-to-white blends, so light text on steel keeps smooth edges
+//   92-99    signal lamps: red, green, yellow and blue, each dark and bright
+//   100-126  the 27 paint colours of the cars, in paint table order
+//   127-234  four shades of each paint: deep, dark, mid-dark and highlight
+//   235-242  rust and earth browns (worn and scrapped parts, tyres, floors)
+//   243-248  glass and sky blues
+//   249-255  leather and work-glove tans
+
+#include <array>
+#include <cstdint>
+
+namespace sampledata {
+
+struct Rgb {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+};
+
+inline constexpr int kKeyIndex = 0;
+inline constexpr int kGreyFirst = 1;
+inline constexpr int kGreyCount = 31;
+inline constexpr int kSteelFirst = 32;
+inline constexpr int kSteelCount = 24;
+inline constexpr int kAmberFirst = 56;
+inline constexpr int kAmberCount = 16;
+inline constexpr int kPaperFirst = 72;
+inline constexpr int kPaperCount = 8;
+inline constexpr int kInkBlendFirst = 80;
+inline constexpr int kInkBlendCount = 6;
+inline constexpr int kPanelBlendFirst = 86;
+inline constexpr int kPanelBlendCount = 6;
+inline constexpr int kSignalFirst = 92;
+inline constexpr int kSignalCount = 8;
+inline constexpr int kPaintFirst = 100;
+inline constexpr int kPaintCount = 27;
+inline constexpr int kPaintShadeFirst = 127;
+inline constexpr int kPaintShades = 4;
+inline constexpr int kEarthFirst = 235;
+inline constexpr int kEarthCount = 8;
+inline constexpr int kGlassFirst = 243;
+inline constexpr int kGlassCount = 6;
+inline constexpr int kLeatherFirst = 249;
+inline constexpr int kLeatherCount = 7;
+
+// The named colours every picture is drawn with. Text grounds are exact
+// palette entries, because the opaque fonts paste their ground with them.
+inline constexpr Rgb kPanel{46, 56, 68};        // steel panel, the ground of light text
+inline constexpr Rgb kPanelInk{236, 238, 240};  // light text on steel
+inline constexpr Rgb kPaper{224, 216, 196};     // dialog and sign-in text ground
+inline constexpr Rgb kPaperInk{28, 32, 40};     // dark text on paper
+inline constexpr Rgb kAmber{255, 176, 48};      // the accent colour
+inline constexpr Rgb kLabelInk{244, 240, 228};  // light text on black (keyed fonts)
+
+using Palette = std::array<Rgb, 256>;
+
+// The paint colours of the cars (the first row of "GfxCmn\PaintColors.tga").
+const std::array<Rgb, kPaintCount>& PaintColours();
+
+// The whole palette, built once.
+const Palette& GamePalette();
+
+// The palette entry (never 0) nearest to a colour by squared RGB distance,
+// the lowest index winning ties, as the imaging kit remaps pictures.
+int NearestIndex(const Palette& palette, float r, float g, float b);
+
+}  // namespace sampledata

@@ -1,0 +1,17 @@
+#include "tools/sampledata/sampledata.h"
+
+#include "tools/sampledata/blitfonts.h"
+#include "tools/sampledata/dialogart.h"
+#include "tools/sampledata/fixedfonts.h"
+#include "tools/sampledata/palettefiles.h"
+#include "tools/sampledata/pointers.h"
+
+namespace sampledata {
+
+bool MakeSampleData(const std::string& dataFolder, const std::string& fontFolder) {
+  return MakePaletteFiles(dataFolder) && MakeBlitFonts(dataFolder, fontFolder) &&
+         MakeFixedFonts(dataFolder, fontFolder) && MakePointers(dataFolder) &&
+         MakeDialogArt(dataFolder, fontFolder);
+}
+
+}  // namespace sampledata
