@@ -6,6 +6,8 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
 #include "launcher/dialogunits.h"
 #include "launcher/resources.h"
 
@@ -25,16 +27,45 @@ void Frame(wxDC& dc, const wxRect& r, const wxColour& topLeft, const wxColour& b
   dc.DrawLine(ri, t, ri, b);
 }
 
-}  // namespace
+int Brightness(const wxColour& c) { return (c.Red() + c.Green() + c.Blue()) / 3; }
 
-void DrawSunkenEdge(wxDC& dc, const wxRect& rect) {
-  Frame(dc, rect, Sys(wxSYS_COLOUR_3DSHADOW), Sys(wxSYS_COLOUR_3DHIGHLIGHT));
-  Frame(dc, wxRect(rect).Deflate(1), Sys(wxSYS_COLOUR_3DDKSHADOW), Sys(wxSYS_COLOUR_3DLIGHT));
+// Each channel moved by `by`, within 0..255.
+wxColour Shifted(const wxColour& c, int by) {
+  auto channel = [by](int v) { return static_cast<unsigned char>(std::clamp(v + by, 0, 255)); };
+  return wxColour(channel(c.Red()), channel(c.Green()), channel(c.Blue()));
 }
 
-void DrawRaisedEdge(wxDC& dc, const wxRect& rect) {
-  Frame(dc, rect, Sys(wxSYS_COLOUR_3DLIGHT), Sys(wxSYS_COLOUR_3DDKSHADOW));
-  Frame(dc, wxRect(rect).Deflate(1), Sys(wxSYS_COLOUR_3DHIGHLIGHT), Sys(wxSYS_COLOUR_3DSHADOW));
+}  // namespace
+
+TEdgeColours VisibleEdgeColours(const wxColour& face, const wxColour& light, const wxColour& highlight,
+                                const wxColour& shadow, const wxColour& darkShadow) {
+  TEdgeColours c{face, light, highlight, shadow, darkShadow};
+  if (Brightness(face) > 255 - kMinLightEdgeContrast)
+    c.Face = Shifted(face, 255 - kMinLightEdgeContrast - Brightness(face));
+  if (Brightness(highlight) - Brightness(c.Face) < kMinLightEdgeContrast)
+    c.Highlight = Shifted(c.Face, kMinLightEdgeContrast);
+  if (Brightness(light) - Brightness(c.Face) < kMinLightEdgeContrast / 2)
+    c.Light = Shifted(c.Face, kMinLightEdgeContrast / 2);
+  // A darkened face must not swallow the inner dark edge either.
+  if (Brightness(c.Face) - Brightness(shadow) < kMinLightEdgeContrast)
+    c.Shadow = Shifted(c.Face, -kMinLightEdgeContrast);
+  return c;
+}
+
+TEdgeColours SystemEdgeColours() {
+  return VisibleEdgeColours(Sys(wxSYS_COLOUR_BTNFACE), Sys(wxSYS_COLOUR_3DLIGHT),
+                            Sys(wxSYS_COLOUR_3DHIGHLIGHT), Sys(wxSYS_COLOUR_3DSHADOW),
+                            Sys(wxSYS_COLOUR_3DDKSHADOW));
+}
+
+void DrawSunkenEdge(wxDC& dc, const wxRect& rect, const TEdgeColours& colours) {
+  Frame(dc, rect, colours.Shadow, colours.Highlight);
+  Frame(dc, wxRect(rect).Deflate(1), colours.DarkShadow, colours.Light);
+}
+
+void DrawRaisedEdge(wxDC& dc, const wxRect& rect, const TEdgeColours& colours) {
+  Frame(dc, rect, colours.Light, colours.DarkShadow);
+  Frame(dc, wxRect(rect).Deflate(1), colours.Highlight, colours.Shadow);
 }
 
 TIconButtonLayout IconButtonLayout(const wxRect& client, const wxSize& glyph, const wxSize& text,
@@ -88,29 +119,30 @@ void TIconButton::DrawItem(wxDC& dc, bool selected, bool disabled) {
   const wxSize text = dc.GetTextExtent(GetLabel());
   const TIconButtonLayout layout = IconButtonLayout(client, GlyphSize, text, selected);
 
-  DrawSunkenEdge(dc, client);
+  const TEdgeColours edges = SystemEdgeColours();
+  DrawSunkenEdge(dc, client, edges);
   const wxRect face = wxRect(client).Deflate(1);
   dc.SetPen(*wxTRANSPARENT_PEN);
-  dc.SetBrush(wxBrush(Sys(wxSYS_COLOUR_BTNFACE)));
+  dc.SetBrush(wxBrush(edges.Face));
   dc.DrawRectangle(face);
   if (selected)
-    DrawSunkenEdge(dc, face);
+    DrawSunkenEdge(dc, face, edges);
   else
-    DrawRaisedEdge(dc, face);
+    DrawRaisedEdge(dc, face, edges);
 
   if (!disabled && Glyph.IsOk() && layout.Glyph.width > 0 && layout.Glyph.height > 0) {
     wxImage scaled = Glyph.ConvertToImage();
     scaled.Rescale(layout.Glyph.width, layout.Glyph.height, wxIMAGE_QUALITY_NEAREST);
     dc.DrawBitmap(wxBitmap(scaled), layout.Glyph.GetTopLeft(), false);
   }
-  DrawRaisedEdge(dc, wxRect(layout.Glyph).Inflate(2));
+  DrawRaisedEdge(dc, wxRect(layout.Glyph).Inflate(2), edges);
 
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   if (disabled) {
     // Grey and embossed, as a disabled caption looks on a 3D face.
-    dc.SetTextForeground(Sys(wxSYS_COLOUR_3DHIGHLIGHT));
+    dc.SetTextForeground(edges.Highlight);
     dc.DrawText(GetLabel(), layout.Caption + wxPoint(1, 1));
-    dc.SetTextForeground(Sys(wxSYS_COLOUR_3DSHADOW));
+    dc.SetTextForeground(edges.Shadow);
   } else {
     dc.SetTextForeground(Sys(wxSYS_COLOUR_BTNTEXT));
   }

@@ -5,6 +5,7 @@
 // sends wxEVT_BUTTON with its id.
 
 #include <wx/bitmap.h>
+#include <wx/colour.h>
 #include <wx/control.h>
 
 struct TIconButtonLayout {
@@ -54,6 +55,26 @@ class TIconButton : public wxControl {
   bool KeyTracking = false;
 };
 
+// The colours of Windows-style 3D edges and of the face they frame.
+struct TEdgeColours {
+  wxColour Face, Light, Highlight, Shadow, DarkShadow;
+};
+
+// How much brighter (0..255, the mean of red, green and blue) than the face
+// the inner light edge is at least, and the outer one at least half as much;
+// also how much darker the inner dark edge is at least.
+inline constexpr int kMinLightEdgeContrast = 32;
+
+// Edge colours from a theme's own. Themes whose light edge colours barely
+// differ from their face (the usual light desktop themes) would show only
+// the dark half of every edge: such light edges are brightened, and a face
+// too bright to leave room for them is darkened. The inner dark edge is kept
+// as far below the face; the outer one stays as given.
+TEdgeColours VisibleEdgeColours(const wxColour& face, const wxColour& light, const wxColour& highlight,
+                                const wxColour& shadow, const wxColour& darkShadow);
+// The same for the desktop's colours.
+TEdgeColours SystemEdgeColours();
+
 // Windows-style 3D edges, two pixels wide, inside `rect`.
-void DrawSunkenEdge(wxDC& dc, const wxRect& rect);
-void DrawRaisedEdge(wxDC& dc, const wxRect& rect);
+void DrawSunkenEdge(wxDC& dc, const wxRect& rect, const TEdgeColours& colours);
+void DrawRaisedEdge(wxDC& dc, const wxRect& rect, const TEdgeColours& colours);

@@ -1,7 +1,12 @@
 #include "launcher/messagebox.h"
 
-#include <wx/msgdlg.h>
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -11,11 +16,54 @@ TMessageBoxHook& Hook() {
   return hook;
 }
 
+int ResultOf(int id) {
+  switch (id) {
+    case wxID_YES:
+      return wxYES;
+    case wxID_NO:
+      return wxNO;
+    case wxID_CANCEL:
+      return wxCANCEL;
+    default:
+      return wxOK;
+  }
+}
+
 }  // namespace
+
+wxDialog* CreateLauncherMessageDialog(const wxString& text, const wxString& caption, long style,
+                                      wxWindow* owner) {
+  auto* dialog = new wxDialog(owner, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
+                              wxDEFAULT_DIALOG_STYLE | (style & wxSTAY_ON_TOP));
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  if (style & wxICON_MASK) {
+    const wxBitmap icon =
+        wxArtProvider::GetBitmap(wxArtProvider::GetMessageBoxIconId(style), wxART_MESSAGE_BOX);
+    if (icon.IsOk())
+      row->Add(new wxStaticBitmap(dialog, wxID_ANY, icon), wxSizerFlags().Top().Border(wxRIGHT, 12));
+  }
+  row->Add(new wxStaticText(dialog, wxID_ANY, text), wxSizerFlags(1).CenterVertical());
+
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(row, wxSizerFlags(1).Expand().Border(wxALL, 12));
+  const long buttons = style & (wxOK | wxCANCEL | wxYES_NO | wxNO_DEFAULT | wxCANCEL_DEFAULT);
+  if (wxSizer* buttonRow = dialog->CreateSeparatedButtonSizer(buttons ? buttons : wxOK))
+    column->Add(buttonRow, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, 12));
+  dialog->SetSizerAndFit(column);
+
+  // Yes and No end the box as OK and Cancel do; without Cancel, Esc is No.
+  for (int id : {wxID_YES, wxID_NO})
+    dialog->Bind(
+        wxEVT_BUTTON, [dialog, id](wxCommandEvent&) { dialog->EndModal(id); }, id);
+  if ((style & wxYES_NO) && !(style & wxCANCEL)) dialog->SetEscapeId(wxID_NO);
+  dialog->CentreOnParent();
+  return dialog;
+}
 
 int LauncherMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* owner) {
   if (Hook()) return Hook()(text, caption, style, owner);
-  return wxMessageBox(text, caption, style, owner);
+  std::unique_ptr<wxDialog> dialog(CreateLauncherMessageDialog(text, caption, style, owner));
+  return ResultOf(dialog->ShowModal());
 }
 
 void SetMessageBoxHook(TMessageBoxHook hook) { Hook() = std::move(hook); }

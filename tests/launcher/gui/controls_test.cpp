@@ -2,11 +2,15 @@
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/settings.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
 
 #include "launcher/dialogunits.h"
 #include "launcher/dibsection.h"
 #include "launcher/gui/launcher_fixture.h"
 #include "launcher/iconbutton.h"
+#include "launcher/messagebox.h"
 #include "launcher/picturestatic.h"
 #include "launcher/resources.h"
 
@@ -84,10 +88,97 @@ TEST_F(ControlsTest, AButtonShowsItsGlyphOnlyWhileEnabled) {
   const wxImage disabled = Render(*button, false, true);
   EXPECT_EQ(GreenPixels(disabled, wxRect(enabled.GetSize())), 0);
   // The raised frame around the glyph is drawn either way.
-  const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT);
+  const wxColour light = SystemEdgeColours().Light;
   const wxPoint frame = layout.Glyph.GetTopLeft() - wxPoint(2, 2);
   EXPECT_EQ(disabled.GetRed(frame.x, frame.y + 3), light.Red());
   EXPECT_EQ(enabled.GetRed(frame.x, frame.y + 3), light.Red());
+}
+
+TEST_F(ControlsTest, TheLightEdgesOfARaisedFrameShowAgainstTheFace) {
+  auto* button = new TIconButton(parent, 1001, "Go!", wxPoint(0, 0), wxSize(120, 28));
+  button->SetGlyph(kIdGlyphGo);
+  wxMemoryDC measure;
+  measure.SetFont(button->GetFont());
+  const TIconButtonLayout layout = IconButtonLayout(
+      wxRect(button->GetClientSize()), button->GlyphDisplaySize(), measure.GetTextExtent("Go!"), false);
+  auto brightness = [](const wxImage& image, wxPoint at) {
+    return (image.GetRed(at.x, at.y) + image.GetGreen(at.x, at.y) + image.GetBlue(at.x, at.y)) / 3;
+  };
+  for (const bool disabled : {false, true}) {
+    SCOPED_TRACE(disabled);
+    const wxImage image = Render(*button, false, disabled);
+    const wxPoint outer = layout.Glyph.GetTopLeft() - wxPoint(2, 2);
+    const wxPoint face = outer - wxPoint(3, 0);  // left of the frame, on the button's face
+    // Outer and inner light lines at the frame's left side, below its corner.
+    EXPECT_GE(brightness(image, outer + wxPoint(0, 3)) - brightness(image, face),
+              kMinLightEdgeContrast / 2 - 1);
+    EXPECT_GE(brightness(image, outer + wxPoint(1, 3)) - brightness(image, face), kMinLightEdgeContrast - 1);
+    // The button's own raised face shows its light edge too.
+    EXPECT_GE(brightness(image, wxPoint(2, 5)) - brightness(image, face), kMinLightEdgeContrast - 1);
+  }
+}
+
+TEST_F(ControlsTest, AMessageBoxShowsItsIcon) {
+  struct Case {
+    long style;
+    bool icon;
+    bool onTop;
+  } cases[] = {
+      {wxOK | wxICON_ERROR | wxSTAY_ON_TOP, true, true},
+      {wxOK | wxICON_ERROR, true, false},
+      {wxYES_NO | wxICON_QUESTION, true, false},
+      {wxOK, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    wxDialog* box =
+        CreateLauncherMessageDialog("Invalid configuration. Cannot run.", "Error", c.style, nullptr);
+    EXPECT_EQ(box->GetTitle(), "Error");
+    EXPECT_EQ(box->HasFlag(wxSTAY_ON_TOP), c.onTop);
+    wxStaticBitmap* icon = nullptr;
+    bool hasText = false;
+    for (wxWindow* child : box->GetChildren()) {
+      if (auto* bitmap = dynamic_cast<wxStaticBitmap*>(child)) icon = bitmap;
+      if (auto* text = dynamic_cast<wxStaticText*>(child))
+        hasText |= text->GetLabel() == "Invalid configuration. Cannot run.";
+    }
+    EXPECT_TRUE(hasText);
+    ASSERT_EQ(icon != nullptr, c.icon);
+    if (icon) {
+      const wxImage image = icon->GetBitmap().ConvertToImage();
+      ASSERT_TRUE(image.IsOk());
+      EXPECT_GE(image.GetWidth(), 16);
+      // Not a blank square: the icon has a drawn shape.
+      int opaque = 0;
+      for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) opaque += !image.HasAlpha() || image.GetAlpha(x, y) > 128;
+      EXPECT_GT(opaque, image.GetWidth() * image.GetHeight() / 4);
+      // Above the text, not under it.
+      EXPECT_TRUE(box->GetClientRect().Contains(icon->GetRect()));
+    }
+    box->Destroy();
+  }
+}
+
+TEST_F(ControlsTest, AMessageBoxReturnsTheButtonChosen) {
+  SetMessageBoxHook({});
+  const std::pair<int, int> cases[] = {{wxID_OK, wxOK}, {wxID_YES, wxYES}, {wxID_NO, wxNO}};
+  for (const auto& [id, result] : cases) {
+    SCOPED_TRACE(id);
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [id = id](wxTimerEvent&) {
+      for (wxWindow* window : wxTopLevelWindows)
+        if (auto* box = dynamic_cast<wxDialog*>(window); box && box->IsModal())
+          if (wxWindow* button = box->FindWindow(id)) {
+            wxCommandEvent click(wxEVT_BUTTON, id);
+            click.SetEventObject(button);
+            button->ProcessWindowEvent(click);
+          }
+    });
+    timer.StartOnce(300);
+    const long buttons = id == wxID_OK ? wxOK : wxYES_NO;
+    EXPECT_EQ(LauncherMessageBox("Are you sure?", "Verify", buttons | wxICON_QUESTION, parent), result);
+  }
 }
 
 TEST_F(ControlsTest, APressedButtonMovesItsCaptionNotItsGlyph) {
