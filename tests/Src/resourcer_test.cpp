@@ -1,0 +1,198 @@
+// The resource manager: data paths, shared bitmaps with their reference
+// counts, freeing what nobody holds, and the conversion of loaded pictures
+// to the display pixel format.
+
+#include "Src/resourcer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Src/palettewindow.h"
+#include "Src/screen_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A 24-bit BMP of one colour under Data/GfxDemo.
+void WriteColourPicture(const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  TKitImage picture(6, 4, plat::kPixelBgr24);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      std::uint8_t* p = picture.PixelAt(x, y);
+      p[0] = b;
+      p[1] = g;
+      p[2] = r;
+    }
+  ASSERT_TRUE(picture.SaveBmp("Data/GfxDemo/" + name));
+}
+
+int CountOf(const TKitImage* picture) {
+  const TResourceEntry* entry = Resourcer.FindByObject(picture);
+  return entry ? entry->count : -1;
+}
+
+TEST(ResourcePaths, JoinTheDataFolderAndKeepLongNamesWhole) {
+  EXPECT_STREQ(DataFolder.GetText(), "Data\\");
+  EXPECT_STREQ(TResourcer::GfxPath("Pointers\\Glove.tga"), "Data\\GfxDemo\\Pointers\\Glove.tga");
+  EXPECT_STREQ(TResourcer::SoundPath("misc\\zoom1.wav"), "Data\\Sound8\\misc\\zoom1.wav");
+  const std::string longName = std::string(300, 'x') + ".tga";
+  EXPECT_EQ(std::string(TResourcer::GfxPath(longName.c_str())), "Data\\GfxDemo\\" + longName);
+  EXPECT_EQ(std::string(TResourcer::SoundPath(longName.c_str())), "Data\\Sound8\\" + longName);
+}
+
+using ResourcerTest = SoftwareScreenTest;
+
+TEST_F(ResourcerTest, APictureLoadedTwiceIsSharedUntilBothReferencesAreBack) {
+  WriteColourPicture("Panel.bmp", 255, 0, 0);
+  TKitImage* first = Resourcer.LoadBitmap("Panel.bmp", true);
+  TKitImage* second = Resourcer.LoadBitmap("Panel.bmp", true);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(CountOf(first), 2);
+  EXPECT_EQ(first->PixelType(), plat::kPixelShared11);
+  EXPECT_EQ(*first->PixelAt(5, 3), kRed);
+  EXPECT_EQ(LoggedLines(), Lines{"Loading Resource: Data\\GfxDemo\\Panel.bmp"});
+
+  // One reference back: the picture stays.
+  EXPECT_TRUE(Resourcer.Unref(first));
+  Resourcer.DetachUnused();
+  EXPECT_EQ(Resourcer.FindByObject(first)->count, 1);
+  EXPECT_EQ(Resourcer.entries.GetCount(), 1u);
+
+  // Both back: freed.
+  EXPECT_TRUE(Resourcer.Unref(first));
+  Resourcer.DetachUnused();
+  EXPECT_EQ(Resourcer.entries.GetCount(), 0u);
+  EXPECT_EQ(LoggedLines().back(), "Detaching Resource: Data\\GfxDemo\\Panel.bmp");
+}
+
+TEST_F(ResourcerTest, PathsThatDifferInLetterCaseNameOneEntry) {
+  WriteColourPicture("Panel.bmp", 0, 0, 255);
+  TKitImage* picture = Resourcer.LoadBitmap("Panel.bmp", true);
+  EXPECT_EQ(Resourcer.LoadBitmap("PANEL.bmp", true), picture);
+  EXPECT_EQ(Resourcer.LoadBitmap("data\\gfxdemo\\panel.BMP", false), picture);
+  EXPECT_EQ(CountOf(picture), 3);
+  EXPECT_EQ(*picture->PixelAt(0, 0), kBlue);
+  EXPECT_TRUE(Resourcer.UnrefByPath("DATA\\GFXDEMO\\PANEL.BMP"));
+  EXPECT_EQ(CountOf(picture), 2);
+  EXPECT_FALSE(Resourcer.UnrefByPath("Data\\GfxDemo\\Other.bmp"));
+}
+
+TEST_F(ResourcerTest, ObjectsNoEntryHoldsAreNotCounted) {
+  WriteColourPicture("Panel.bmp", 255, 0, 0);
+  TKitImage* picture = Resourcer.LoadBitmap("Panel.bmp", true);
+  TKitImage stranger(2, 2, plat::kPixelShared11);
+  EXPECT_FALSE(Resourcer.Unref(nullptr));
+  EXPECT_FALSE(Resourcer.Unref(&stranger));
+  EXPECT_EQ(Resourcer.FindByObject(&stranger), nullptr);
+  EXPECT_EQ(Resourcer.FindByObject(nullptr), nullptr);
+  EXPECT_EQ(CountOf(picture), 1);
+}
+
+TEST_F(ResourcerTest, AnEntryOfAnotherKindIsNotHandedOutAsABitmap) {
+  WriteColourPicture("Panel.bmp", 255, 0, 0);
+  TKitImage* picture = Resourcer.LoadBitmap("Panel.bmp", true);
+  TResourceEntry* entry = Resourcer.FindByObject(picture);
+  entry->kind = kResourceSound;
+  TKitImage* again = Resourcer.LoadBitmap("Panel.bmp", true);
+  EXPECT_NE(again, picture);
+  EXPECT_EQ(Resourcer.entries.GetCount(), 2u);
+  // Back to what it holds, so that it is freed as a bitmap.
+  entry->kind = kResourceBitmap;
+}
+
+TEST_F(ResourcerTest, DetachingFreesUnheldEntriesAndClosesTheGaps) {
+  for (const char* name : {"A.bmp", "B.bmp", "C.bmp", "D.bmp"}) WriteColourPicture(name, 255, 255, 0);
+  TKitImage* a = Resourcer.LoadBitmap("A.bmp", true);
+  TKitImage* b = Resourcer.LoadBitmap("B.bmp", true);
+  TKitImage* c = Resourcer.LoadBitmap("C.bmp", true);
+  Resourcer.Unref(b);
+  LoggedLines().clear();
+  Resourcer.DetachUnused();
+  EXPECT_EQ(LoggedLines(), Lines{"Detaching Resource: Data\\GfxDemo\\B.bmp"});
+  ASSERT_EQ(Resourcer.entries.GetCount(), 2u);
+  EXPECT_EQ(Resourcer.entries[0]->object, a);
+  EXPECT_EQ(Resourcer.entries[1]->object, c);
+  TKitImage* d = Resourcer.LoadBitmap("D.bmp", true);
+  EXPECT_EQ(Resourcer.entries[2]->object, d);
+
+  // Shut-down frees everything, held or not, in list order.
+  LoggedLines().clear();
+  Resourcer.UnrefAll();
+  Resourcer.DetachUnused();
+  EXPECT_EQ(LoggedLines(),
+            (Lines{"Detaching Resource: Data\\GfxDemo\\A.bmp", "Detaching Resource: Data\\GfxDemo\\C.bmp",
+                   "Detaching Resource: Data\\GfxDemo\\D.bmp"}));
+  EXPECT_EQ(Resourcer.entries.GetCount(), 0u);
+}
+
+// An 8-bit picture whose palette holds the game palette reversed in its
+// first 43 entries (entry 255 - k = game entry k) and white everywhere
+// else, so that the fast path and the kit's colour matching differ.
+TKitImage ReversedPalettePicture(const std::uint8_t* game) {
+  TKitImage picture(4, 2, plat::kPixelPalette8);
+  std::uint8_t* own = picture.Palette();
+  std::memset(own, 255, 768);
+  for (int k = 0; k < 43; ++k) std::memcpy(own + (255 - k) * 3, game + k * 3, 3);
+  const std::uint8_t pixels[8] = {255 - kBlue, 255 - kBlack, 255 - 30, 255 - 100, 0, 1, 2, 3};
+  std::memcpy(picture.Pixels(), pixels, 8);
+  return picture;
+}
+
+TEST_F(ResourcerTest, ReversedPaletteTgaPicturesAreInvertedIntoDisplayPixels) {
+  const TKitImage picture = ReversedPalettePicture(GetSharedPalette());
+  WriteTga("Data/GfxDemo/Reversed.tga", picture);
+  TKitImage* loaded = Resourcer.LoadBitmap("Reversed.tga", true);
+  EXPECT_EQ(loaded->PixelType(), plat::kPixelShared11);
+  const std::uint8_t inverted[8] = {kBlue, kBlack, 30, 100, 255, 254, 253, 252};
+  EXPECT_EQ(std::memcmp(loaded->Pixels(), inverted, 8), 0);
+
+  // The same picture as a BMP, or as a TGA whose 43rd entry differs, is
+  // matched colour by colour: a white palette entry becomes white.
+  ASSERT_TRUE(picture.SaveBmp("Data/GfxDemo/Reversed.bmp"));
+  TKitImage changed = picture;
+  changed.Palette()[(255 - 42) * 3 + 1] ^= 1;
+  WriteTga("Data/GfxDemo/Changed.tga", changed);
+  for (const char* name : {"Reversed.bmp", "Changed.tga"}) {
+    const TKitImage* matched = Resourcer.LoadBitmap(name, true);
+    EXPECT_EQ(matched->PixelType(), plat::kPixelShared11) << name;
+    EXPECT_EQ(*matched->PixelAt(0, 0), kBlue) << name;
+    EXPECT_EQ(*matched->PixelAt(3, 0), kWhite) << name;
+  }
+}
+
+TEST(ResourcerDirect3D, PicturesBecome16BitWhenTheDisplayIs16Bit) {
+  TGameFolder folder;
+  CreateDebugger(CaptureLog);
+  CreateVideoSystem();
+  VideoSystem->pixelFormat = plat::kPixelRgb565;
+  SoftwareMode = false;
+  WriteColourPicture("Panel.bmp", 255, 0, 0);
+  const TKitImage* picture = Resourcer.LoadBitmap("Panel.bmp", true);
+  ASSERT_EQ(picture->PixelType(), plat::kPixelRgb565);
+  EXPECT_EQ(picture->PixelAt(0, 0)[0], 0x00);
+  EXPECT_EQ(picture->PixelAt(0, 0)[1], 0xF8);
+  Resourcer.UnrefAll();
+  Resourcer.DetachUnused();
+  DestroyVideoSystem();
+  DestroyDebugger();
+}
+
+TEST(ResourcerDeathTest, APictureThatCannotBeLoadedIsFatal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TGameFolder folder;
+  EXPECT_EXIT(
+      {
+        CreateDebugger(CaptureLog);
+        CreateVideoSystem();
+        VideoSystem->pixelFormat = plat::kPixelRgb565;
+        Resourcer.LoadBitmap("Missing.bmp", true);
+      },
+      ::testing::ExitedWithCode(4),
+      "resourcer:121\\) Error loading bitmap resource\\. Data.GfxDemo.Missing\\.bmp");
+}
+
+}  // namespace
