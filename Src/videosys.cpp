@@ -39,8 +39,12 @@ TDebugger& Log(TDebugger* log, int level) {
   return level == 0 ? info : fatal;
 }
 
-TDebugger& Info() { return Log(InfoLog, 0).Begin(__FILE__, __LINE__); }
-TDebugger& Fatal(int line) { return Log(FatalLog, 1).Begin(__FILE__, line); }
+// Lines name the unit as the game's source tree does; fatal lines carry the
+// game's own line numbers.
+constexpr const char* SourceName = "Src\\videosys";
+
+TDebugger& Info() { return Log(InfoLog, 0).Begin(SourceName, __LINE__); }
+TDebugger& Fatal(int line) { return Log(FatalLog, 1).Begin(SourceName, line); }
 
 TString NotInitialisedLine(const TString& path) {
   return TString("Driver \"") + path + "\" could not be initialized";
@@ -208,12 +212,12 @@ void TVideoSystem::OpenSoftwareMode() {
   // A fatal line ends the program; the returns only guard against a log
   // callback that comes back.
   if (driver->failed) {
-    Fatal(__LINE__).Append(NotInitialisedLine(driver->path.GetText())).End();
+    Fatal(130).Append(NotInitialisedLine(driver->path.GetText())).End();
     return;
   }
   TRenderDevice* soft = driver->GetFirstDevice();
   if (!soft) {
-    Fatal(__LINE__).Append("Couldn't open software vd.").End();
+    Fatal(134).Append("Couldn't open software vd.").End();
     return;
   }
 
@@ -234,7 +238,7 @@ void TVideoSystem::OpenSoftwareMode() {
   }
 
   if (!soft->Open(ScreenWidth, ScreenHeight)) {
-    Fatal(__LINE__).Append("Error opening software video mode").End();
+    Fatal(142).Append("Error opening software video mode").End();
     return;
   }
   width = ScreenWidth;
@@ -288,35 +292,35 @@ void TVideoSystem::OpenMode(int aDriverIndex, int aWidth, int aHeight, int aBits
       aWindowed == windowed)
     return;
   if (aDriverIndex < kDriverDirect3D || aDriverIndex > kDriverAccelerator) {
-    Fatal(__LINE__).Append(NotInitialisedLine("")).End();
+    Fatal(172).Append(NotInitialisedLine("")).End();
     return;
   }
   TVideoDriver* driver = BindDriver(aDriverIndex);
   if (driver->failed) {
-    Fatal(__LINE__).Append(NotInitialisedLine(driver->path.GetText())).End();
+    Fatal(172).Append(NotInitialisedLine(driver->path.GetText())).End();
     return;
   }
   TRenderDevice* chosen = FindDeviceWithMode(driver, aWidth, aHeight, aBits);
   if (!chosen) {
-    Fatal(__LINE__).Append(NotSupportedLine(driver->GetDriverName(), aWidth, aHeight, aBits)).End();
+    Fatal(181).Append(NotSupportedLine(driver->GetDriverName(), aWidth, aHeight, aBits)).End();
     return;
   }
   if (aWindowed) {
     // Nothing in the program makes a window for a windowed display.
     if (!window) {
-      Fatal(__LINE__).Append("Error creating window").End();
+      Fatal(216).Append("Error creating window").End();
       return;
     }
     if (device) device->Close();
     if (!chosen->OpenWindowed(window)) {
-      Fatal(__LINE__).Append("Error opening video mode").End();
+      Fatal(223).Append("Error opening video mode").End();
       return;
     }
   } else {
     window = nullptr;
     if (device) device->Close();
     if (!chosen->Open(aWidth, aHeight)) {
-      Fatal(__LINE__).Append("Error opening video mode").End();
+      Fatal(244).Append("Error opening video mode").End();
       return;
     }
   }
@@ -344,7 +348,7 @@ void TVideoSystem::Refresh() {
 
 void TVideoSystem::MeasureScreenPitch() {
   if (!device) {
-    Fatal(__LINE__).Append("Tried to find ScreenPitch with no Device.").End();
+    Fatal(306).Append("Tried to find ScreenPitch with no Device.").End();
     return;
   }
   const TVector3 black(0.0f, 0.0f, 0.0f);

@@ -17,7 +17,7 @@ TDebugger& TDebugger::Begin(const char* file, int lineNumber) {
     pending = false;
     TDebugger standIn(1, true);
     TDebugger& fatal = FatalLog ? *FatalLog : standIn;
-    fatal.Begin(__FILE__, __LINE__).Append("Last message had no terminator -- flushing residue").End();
+    fatal.Begin("debugger", 44).Append("Last message had no terminator -- flushing residue").End();
   }
   line[0] = '\0';
   if (withLocation) Append("(").Append(file).Append(":").Append(lineNumber).Append(") ");

@@ -1,6 +1,9 @@
 #pragma once
 // The log objects. A line is built piece by piece into the object's buffer:
-//   InfoLog->Begin(__FILE__, __LINE__).Append("Loading ").Append(name).End();
+//   InfoLog->Begin("Src\\cmdline", 86).Append("Loading ").Append(name).End();
+// Begin names the source as the game does ("Src\\cmdline", "initter"), with
+// the game's line number where it has one, else __LINE__; never __FILE__,
+// which would put the build machine's path into "Output.log".
 // End hands the line to DebugOutputCallback, which decides where it goes.
 // A FatalLog line ends the process inside the callback.
 

@@ -7,5 +7,5 @@ void TInitter::Check() const {
   // The "Debugger" guard is checked before the log objects exist.
   TDebugger standIn(1, true);
   TDebugger& fatal = FatalLog ? *FatalLog : standIn;
-  fatal.Begin(__FILE__, __LINE__).Append(name).Append(" must be initialized").End();
+  fatal.Begin("initter", 11).Append(name).Append(" must be initialized").End();
 }

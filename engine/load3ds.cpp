@@ -42,7 +42,7 @@ float FocalFromFov(float degrees) { return 1.0f / std::tan(degrees * std::number
 
 void LogRefusedMap(const std::string& name) {
   if (InfoLog)
-    InfoLog->Begin(__FILE__, __LINE__)
+    InfoLog->Begin("engine\\load3ds", __LINE__)
         .Append("3DS: texture map \"")
         .Append(name.c_str())
         .Append("\" refused")

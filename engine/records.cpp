@@ -21,7 +21,7 @@ namespace {
 class TInfoLine {
  public:
   explicit TInfoLine(const char* text) {
-    if (InfoLog) InfoLog->Begin(__FILE__, __LINE__).Append(text);
+    if (InfoLog) InfoLog->Begin("engine\\records", __LINE__).Append(text);
   }
   TInfoLine(const TInfoLine&) = delete;
   TInfoLine& operator=(const TInfoLine&) = delete;

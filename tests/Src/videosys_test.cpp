@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 
@@ -355,13 +356,68 @@ TEST_F(VideoSystemTest, Direct3DDeviceWithAnUnreadableBufferIsClosedNotDeleted) 
   EXPECT_STREQ(device->name.GetText(), "Test Hardware Device");
 }
 
+// Every line the video system writes, fatal ones included, as the log's
+// callback receives them; fatal lines come back here instead of ending the
+// test, and the code after them returns at once.
+std::vector<std::string>& AllLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+void KeepEveryLine(int, TDebugger* log) { AllLines().push_back(log->line); }
+
+// Fatal lines carry the game's source name and line number, and no line
+// holds a path of the machine the program was built on.
+TEST_F(VideoSystemTest, FatalLinesNameTheGamesSourceAndLine) {
+  struct Case {
+    const char* what;
+    const char* driver;  // installed as Data/Tarnlit.vd and Data/Tarnhard.vd
+    std::function<void()> run;
+    std::string fatal;
+  };
+  const Case cases[] = {
+      {"software driver missing", nullptr, [] { VideoSystem->OpenSoftwareMode(); },
+       "(Src\\videosys:130) Driver \"Data\\Tarnlit.vd\" could not be initialized"},
+      {"software driver without devices", TEST_NO_DEVICE_PLUGIN, [] { VideoSystem->OpenSoftwareMode(); },
+       "(Src\\videosys:134) Couldn't open software vd."},
+      {"driver index outside the table", nullptr, [] { VideoSystem->OpenMode(3, 640, 480, 16, false); },
+       "(Src\\videosys:172) Driver \"\" could not be initialized"},
+      {"mode driver missing", nullptr, [] { VideoSystem->OpenMode(0, 640, 480, 16, false); },
+       "(Src\\videosys:172) Driver \"Data\\Tarnhard.vd\" could not be initialized"},
+      {"mode not offered", TEST_HARD32_PLUGIN, [] { VideoSystem->OpenMode(0, 640, 480, 16, false); },
+       "(Src\\videosys:181) Driver \"Test Hardware\" does not support 640x480 (16 bit color)"},
+      {"windowed without a window", TEST_HARD16_PLUGIN, [] { VideoSystem->OpenMode(0, 640, 480, 16, true); },
+       "(Src\\videosys:216) Error creating window"},
+      {"pitch without a device", nullptr, [] { VideoSystem->MeasureScreenPitch(); },
+       "(Src\\videosys:306) Tried to find ScreenPitch with no Device."},
+      {"video guard cleared", nullptr, [] { VideoInitter.Check(); }, "(initter:11) Video must be initialized"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("Data/Tarnlit.vd");
+    std::filesystem::remove("Data/Tarnhard.vd");
+    if (c.driver) {
+      TGameFolder::InstallDriver(c.driver);
+      TGameFolder::InstallDriver(c.driver, "Data/Tarnhard.vd");
+    }
+    DestroyVideoSystem();
+    if (c.fatal.find("initter") == std::string::npos) CreateVideoSystem();
+    CreateDebugger(KeepEveryLine);
+    AllLines().clear();
+    c.run();
+    ASSERT_FALSE(AllLines().empty());
+    EXPECT_EQ(AllLines().back(), c.fatal);
+    for (const std::string& line : AllLines()) EXPECT_EQ(line.find('/'), std::string::npos) << line;
+    if (!VideoSystem) CreateVideoSystem();
+  }
+}
+
 using VideoSystemDeathTest = VideoSystemTest;
 
 TEST_F(VideoSystemDeathTest, SoftwareModeFailuresAreFatal) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::filesystem::remove("Data/Tarnlit.vd");
   EXPECT_EXIT(VideoSystem->OpenSoftwareMode(), ::testing::ExitedWithCode(4),
-              "Driver \"Data\\\\Tarnlit.vd\" could not be initialized");
+              "FATAL ERROR: \\(Src\\\\videosys:130\\) Driver \"Data\\\\Tarnlit.vd\" could not be initialized");
   TGameFolder::InstallDriver(TEST_NULL_LOGO_PLUGIN);
   EXPECT_EXIT(VideoSystem->OpenSoftwareMode(), ::testing::ExitedWithCode(4),
               "Driver \"Data\\\\Tarnlit.vd\" could not be initialized");

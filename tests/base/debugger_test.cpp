@@ -123,7 +123,7 @@ TEST_F(DebuggerTest, AppendFormatsEachArgumentType) {
 }
 
 TEST_F(DebuggerTest, AppendsChainInOneExpression) {
-  InfoLog->Begin(__FILE__, __LINE__)
+  InfoLog->Begin("base\\debugger_test", __LINE__)
       .Append("Loading ")
       .Append(TString("x.car"))
       .Append(' ')
@@ -212,7 +212,7 @@ TEST(DebuggerDeathTest, BeginTwiceWithoutEndIsFatalAndDropsTheFirstLine) {
         InfoLog->Begin("x", 2).Append("second").End();
       },
       ExitedWithCode(1),
-      AllOf(MatchesRegex("FATAL ERROR: \\(.*debugger\\.cpp:[0-9]+\\) "
+      AllOf(MatchesRegex("FATAL ERROR: \\(debugger:44\\) "
                          "Last message had no terminator -- flushing residue\n"),
             Not(HasSubstr("first")), Not(HasSubstr("second"))));
 }
@@ -236,7 +236,7 @@ TEST(DebuggerDeathTest, UnendedLineBeforeTheLogsExistIsStillFatal) {
         log.Begin("x", 2);
       },
       ExitedWithCode(1),
-      MatchesRegex("FATAL ERROR: \\(.*debugger\\.cpp:[0-9]+\\) "
+      MatchesRegex("FATAL ERROR: \\(debugger:44\\) "
                    "Last message had no terminator -- flushing residue\n"));
 }
 
@@ -261,7 +261,7 @@ TEST(InitterDeathTest, CheckOnAClearedGuardIsFatal) {
         guard.Check();
       },
       ExitedWithCode(1),
-      MatchesRegex("FATAL ERROR: \\(.*initter\\.cpp:[0-9]+\\) Video must be initialized\n"));
+      MatchesRegex("FATAL ERROR: \\(initter:11\\) Video must be initialized\n"));
 }
 
 TEST(InitterDeathTest, CheckOfTheDebuggerGuardBeforeTheLogsExistIsFatal) {
@@ -271,7 +271,7 @@ TEST(InitterDeathTest, CheckOfTheDebuggerGuardBeforeTheLogsExistIsFatal) {
         DebuggerInitter.Check();
       },
       ExitedWithCode(1),
-      MatchesRegex("FATAL ERROR: \\(.*initter\\.cpp:[0-9]+\\) Debugger must be initialized\n"));
+      MatchesRegex("FATAL ERROR: \\(initter:11\\) Debugger must be initialized\n"));
 }
 
 }  // namespace
