@@ -142,7 +142,7 @@ void TPhraseBook::Substitute(TString& text) {
     int i = ChooseVariant(s->count, s->key);
     if (i < 0) i = 0;
     if (i > s->count - 1) i = s->count - 1;
-    text.ReplaceAll(s->token, s->variants[i]);
+    text.ReplaceAll(s->token, s->variants[i], SubstitutedMaxLength);
   }
 
   text.ReplaceAll(".", ". ");

@@ -25,6 +25,12 @@ struct TPhraseSubst {
 
 class TPhraseBook {
  public:
+  // A phrase is a sentence or two, but a file whose variants hold
+  // placeholders multiplies the text with every record: eight placeholders
+  // in a variant grow it eightfold per line. 64 KiB is far beyond any real
+  // message and keeps such a file to a bounded result.
+  static constexpr int SubstitutedMaxLength = 64 * 1024;
+
   TPhraseBook();
   virtual ~TPhraseBook();
 
@@ -46,7 +52,8 @@ class TPhraseBook {
   // Moves every cursor on n times.
   void Advance(int n);
   // Replaces the placeholders of the substitution records, then puts the
-  // text in sentence case.
+  // text in sentence case. A record whose replacement would make the text
+  // longer than SubstitutedMaxLength leaves it as it is.
   void Substitute(TString& text);
   // The index of the variant a substitution uses; the base takes the first.
   virtual int ChooseVariant(int count, TString key);

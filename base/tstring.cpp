@@ -363,18 +363,38 @@ int TString::Find(const char* sought, int start) const {
   return -1;
 }
 
-void TString::ReplaceAll(TString from, TString to) {
-  int position = 0;
-  for (;;) {
-    const int found = Find(from.GetText(), position);
-    if (found < 0) return;
-    TString before = TakeLeft(found);
-    DeleteLeft(from.GetLength());
-    TString rest = *this;
-    *this = before + to;
-    position = GetLength();
-    *this += rest;
+bool TString::ReplaceAll(TString from, TString to, int maxLength) {
+  // Occurrences are found in the text as it was, by Find's own rules, each
+  // search starting where the last occurrence ended; so inserted text is
+  // never searched again. One pass counts them, a second builds the result.
+  const TString source = *this;
+  const char* sought = from.GetText();
+  const int fromLength = from.GetLength();
+  const int toLength = to.GetLength();
+  std::int64_t length = source.GetLength();
+  int found = 0;
+  for (int p = 0; (p = source.Find(sought, p)) >= 0; p += fromLength) {
+    length += toLength - fromLength;
+    ++found;
   }
+  if (found == 0) return true;
+  if (length > maxLength) return false;
+
+  TString result;
+  char* out = result.GetBuffer(static_cast<int>(length) + 1);
+  const char* in = source.GetText();
+  int copied = 0;
+  for (int p = 0; (p = source.Find(sought, p)) >= 0; p += fromLength) {
+    std::memcpy(out, in + copied, p - copied);
+    out += p - copied;
+    std::memcpy(out, to.GetText(), toLength);
+    out += toLength;
+    copied = p + fromLength;
+  }
+  std::memcpy(out, in + copied, source.GetLength() - copied + 1);
+  result.data->length = static_cast<int>(length);
+  *this = result;
+  return true;
 }
 
 void TString::Trim() {

@@ -6,6 +6,7 @@
 // Strings are used from the game's single thread only; the reference count
 // takes no lock.
 
+#include <climits>
 #include <iosfwd>
 
 struct TStringData;
@@ -74,7 +75,10 @@ class TString {
   TString TakeRight(int n);
 
   int Find(const char* sought, int start = 0) const;
-  void ReplaceAll(TString from, TString to);
+  // Replaces every occurrence in one pass; inserted text is never searched
+  // again. When the result would be longer than maxLength characters the
+  // string stays as it is and the answer is false.
+  bool ReplaceAll(TString from, TString to, int maxLength = INT_MAX - 1);
   void Trim();
   bool ToInt(int& out) const;
   bool ToFloat(float& out) const;

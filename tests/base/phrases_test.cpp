@@ -122,6 +122,23 @@ TEST_F(PhraseBookTest, OverlongLinesAreReadInPieces) {
   ASSERT_NE(book.FindEntry("Long", ""), nullptr);
 }
 
+TEST_F(PhraseBookTest, PlaceholdersThatMultiplyThemselvesStopAtTheLengthCap) {
+  // Each line makes eight placeholders of one: seven lines would make
+  // 8^7 of them, twenty lines far more than memory holds.
+  std::string file = "story = \"%X\"\n";
+  for (int i = 0; i < 20; ++i) file += "%X = k \"%X%X%X%X%X%X%X%X\"\n";
+  LoadText(file);
+  ASSERT_EQ(book.substitutions.GetCount(), 20u);
+  TString text = book.GetPhrase("story", "");
+  book.Substitute(text);
+  // Five lines fit within the cap (8^5 placeholders of two characters); the
+  // others leave the text as it is, then sentence case lowers the rest.
+  std::string expected;
+  for (int i = 0; i < 8 * 8 * 8 * 8 * 8; ++i) expected += "%x";
+  ASSERT_EQ(expected.size(), std::size_t(TPhraseBook::SubstitutedMaxLength));
+  EXPECT_EQ(Text(text), expected);
+}
+
 TEST_F(PhraseBookTest, LoadFailsWhenTheFileIsMissing) {
   EXPECT_FALSE(book.Load(Path("missing.txt").c_str()));
   EXPECT_FALSE(book.Load(""));

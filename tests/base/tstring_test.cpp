@@ -427,12 +427,52 @@ TEST(TStringTest, ReplaceAllNeverSearchesInsertedText) {
   const Case cases[] = {
       {"aba", "a", "aa", "aabaa"}, {"a.b.c", ".", "\\", "a\\b\\c"},          {"xx", "x", "", ""},
       {"abc", "", "z", "abc"},     {"hello world", "o", "0", "hell0 w0rld"}, {"abab", "ab", "b", "bb"},
+      // Occurrences are those Find gives, searching on where the last one ended.
+      {"aaab", "aab", "-", "aaab"}, {"aabaab", "aab", "-", "--"},             {"aaaa", "aa", "b", "bb"},
+      {"", "a", "b", ""},           {"abc", "abc", "", ""},
   };
   for (const Case& c : cases) {
     TString s(c.text);
     s.ReplaceAll(c.from, c.to);
     EXPECT_STREQ(s.GetText(), c.expected) << c.text << ": " << c.from << " -> " << c.to;
   }
+}
+
+TEST(TStringTest, ReplaceAllLeavesTheStringAloneWhenTheResultWouldPassTheLimit) {
+  struct Case {
+    const char* text;
+    const char* from;
+    const char* to;
+    int limit;
+    bool replaced;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a-a-a", "a", "bb", 8, true, "bb-bb-bb"},  {"a-a-a", "a", "bb", 7, false, "a-a-a"},
+      {"aaaa", "a", "", 0, true, ""},             {"abc", "x", "yyyy", 1, true, "abc"},
+      {"abc", "b", "bb", 3, false, "abc"},
+  };
+  for (const Case& c : cases) {
+    TString s(c.text);
+    EXPECT_EQ(s.ReplaceAll(c.from, c.to, c.limit), c.replaced) << c.text << " within " << c.limit;
+    EXPECT_STREQ(s.GetText(), c.expected);
+    EXPECT_EQ(s.GetLength(), int(std::strlen(c.expected)));
+  }
+}
+
+TEST(TStringTest, ReplaceAllHandlesManyOccurrencesInLongText) {
+  // Rebuilding the whole string for every occurrence would take minutes here.
+  std::string text, expected;
+  for (int i = 0; i < 300000; ++i) {
+    text += "ab.";
+    expected += "ab. ";
+  }
+  TString s(text.c_str());
+  const TString shared = s;
+  EXPECT_TRUE(s.ReplaceAll(".", ". "));
+  EXPECT_EQ(s.GetLength(), int(expected.size()));
+  EXPECT_EQ(std::string(s.GetText()), expected);
+  EXPECT_EQ(std::string(shared.GetText()), text);  // copies keep their text
 }
 
 TEST(TStringTest, TrimRemovesOuterWhiteSpace) {
