@@ -35,6 +35,7 @@ void TMousePointer::LoadImages() {
   delete carriedSaveUnder;
   saveUnder = new TKitImage(kSize, kSize, format);
   carriedSaveUnder = new TKitImage(kSize, kSize, format);
+  backgroundSaved = false;
   glove = Resourcer.LoadBitmap("Pointers\\Glove.tga", true);
 }
 
@@ -87,7 +88,7 @@ void TMousePointer::Show() {
 // Nothing is saved, restored or drawn before LoadImages: there is no display
 // to draw into yet.
 void TMousePointer::RestoreBackground(int buffer, TPoint at) {
-  if (!saveUnder) return;
+  if (!saveUnder || !backgroundSaved) return;
   if (!restoreCarried) {
     PasteBitmapToScreen(buffer, at, saveUnder);
     return;
@@ -97,6 +98,7 @@ void TMousePointer::RestoreBackground(int buffer, TPoint at) {
 
 void TMousePointer::SaveBackground(int buffer) {
   if (!saveUnder) return;
+  backgroundSaved = true;
   if (toolMode && carrying) {
     const int left = position.x + carryOffset.x;
     const int top = position.y + carryOffset.y;
@@ -111,13 +113,15 @@ void TMousePointer::Draw(int buffer) {
   restoreCarried = false;
   if (!saveUnder) return;
   if (toolMode && carrying) {
+    // SaveBackground kept the carried picture's area, so that area is what
+    // goes back, even when nothing of the picture lies in the car area.
+    restoreCarried = true;
     const int left = position.x + carryOffset.x;
     const int top = position.y + carryOffset.y;
     TRect r(left, top, left + carried->Width(), top + carried->Height());
     if (!r.Intersect(CarryArea)) return;
     const TRect source(r.left - left, r.top - top, r.right - left, r.bottom - top);
     PasteKeyedToScreen(buffer, r.TopLeft(), carried, source);
-    restoreCarried = true;
     return;
   }
   TKitImage* picture = toolMode ? tool : glove;

@@ -57,6 +57,8 @@ class TMousePointer {
   bool hidden = false;
 
  private:
+  // Nothing is restored before the first save: the save-under is blank.
+  bool backgroundSaved = false;
   std::uint32_t lastUpdate = 0;
   bool updatedOnce = false;
 };
