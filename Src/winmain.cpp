@@ -30,9 +30,8 @@ constexpr int MessagesPerPass = 5;
 // itself needs.
 constexpr int ScanP = 0x19;
 
-bool OpenLog() {
-  return LogFile.open("Output.log", std::ios::out | std::ios::trunc | std::ios::binary) != nullptr;
-}
+// A log that cannot be opened loses its lines; the game runs all the same.
+void OpenLog() { LogFile.open("Output.log", std::ios::out | std::ios::trunc | std::ios::binary); }
 
 // Handles up to MessagesPerPass waiting messages; false when one of them is
 // the quit request.
@@ -53,19 +52,6 @@ bool RunFrame() {
   if (AllowScreenshots && plat::IsKeyDown(ScanP)) VideoSystem->TakeScreenshot();
   if (plat::IsKeyDown(plat::ScanAlt) && plat::IsKeyDown(plat::ScanF4)) return false;
   return true;
-}
-
-// Messages and frames alternate: a frame runs only on a pass that finds no
-// message waiting. No frame cap and no sleep.
-void RunMainLoop() {
-  for (;;) {
-    plat::Message message;
-    if (plat::PeekMessage(message, false)) {
-      if (!HandleMessages()) return;
-    } else if (!RunFrame()) {
-      return;
-    }
-  }
 }
 
 int RunGame() {
@@ -102,6 +88,19 @@ int WinMain(void*, void*, char*, int) {
     return RunTranslated(RunGame);
   } catch (const THardwareEx& fault) {
     return ReportHardwareException(fault);
+  }
+}
+
+// A frame runs only on a pass that finds no message waiting. No frame cap and
+// no sleep.
+void RunMainLoop() {
+  for (;;) {
+    plat::Message message;
+    if (plat::PeekMessage(message, false)) {
+      if (!HandleMessages()) return;
+    } else if (!RunFrame()) {
+      return;
+    }
   }
 }
 

@@ -10,10 +10,10 @@ class TDebugger;
 // Exit codes of the game program.
 enum : int {
   kExitNormal = 0,
-  kExitEngineFatal = 1,     // the 3D engine's own fatal path
-  kExitNoDirect3D = 2,      // the Direct3D mode was asked for and did not open
-  kExitHardwareFault = 3,   // a processor fault reached the entry
-  kExitFatalLog = 4,        // any fatal log line
+  kExitEngineFatal = 1,    // the 3D engine's own fatal path
+  kExitNoDirect3D = 2,     // the Direct3D mode was asked for and did not open
+  kExitHardwareFault = 3,  // a processor fault reached the entry
+  kExitFatalLog = 4,       // any fatal log line
 };
 
 // Both kinds of log line go to "Output.log", in the order written.
@@ -23,6 +23,10 @@ extern std::ostream FatalStream;
 // The entry. Its arguments are not used: the command line comes from the
 // platform (plat::GetCommandLine).
 int WinMain(void* instance, void* previousInstance, char* commandLine, int showFlag);
+
+// Messages and frames alternate until the player leaves (Alt+F4, or the
+// window's close) or the program is asked to quit.
+void RunMainLoop();
 
 // The log objects' output: level 0 to InfoStream, level 1 with "FATAL ERROR: "
 // to FatalStream and then exit code 4; every line flushed.

@@ -57,7 +57,8 @@ TEST_P(CommandLineWords, SetTheStartOptions) {
   if (c.expected.mustBeHere) {
     EXPECT_TRUE(TLogCapture::Lines().empty());
   } else {
-    EXPECT_EQ(TLogCapture::Lines(), std::vector<std::string>{"Missing \"-MustBeHere\" command line parameter."});
+    EXPECT_EQ(TLogCapture::Lines(),
+              std::vector<std::string>{"Missing \"-MustBeHere\" command line parameter."});
   }
   ResetStartOptions();
 }
@@ -109,7 +110,9 @@ const TCommandLineCase CommandLineCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineWords, testing::ValuesIn(CommandLineCases),
-                         [](const testing::TestParamInfo<TCommandLineCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<TCommandLineCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST(CommandLine, ReadsTheProcessCommandLine) {
   TLogCapture log;

@@ -2,14 +2,13 @@
 // folder: the built game program, and a probe that runs the same entry with
 // scripted input or a fault.
 
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -18,46 +17,11 @@
 #include <thread>
 #include <vector>
 
-#include "Src/video_fixture.h"
+#include "Src/startup_fixture.h"
 #include "Src/winmain.h"
 #include "platform/spawn.h"
 
 namespace {
-
-// A grey picture with `count` glyphs of two ink columns, two columns apart,
-// as an uncompressed 8-bit grey TGA. Dark ink is black on white.
-void WriteGlyphStrip(const std::string& path, int count, bool darkInk) {
-  constexpr int Height = 10;
-  const int width = 2 + count * 4;
-  const std::uint8_t ink = darkInk ? 0 : 255;
-  const std::uint8_t paper = darkInk ? 255 : 0;
-  std::ofstream out(path, std::ios::binary);
-  const std::uint8_t header[18] = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                   static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
-                                   Height, 0, 8, 0x20};
-  out.write(reinterpret_cast<const char*>(header), sizeof header);
-  for (int y = 0; y < Height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const bool inGlyph = x >= 2 && (x - 2) % 4 < 2 && y > 0 && y < Height - 1;
-      out.put(static_cast<char>(inGlyph ? ink : paper));
-    }
-}
-
-// What the start-up loads, made by code: the driver, the palette, the logo
-// the pitch measure draws, the fonts and the pointer's glove.
-void MakeGameFolder() {
-  TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
-  ASSERT_TRUE(TGameFolder::WritePalettePicture(GamePalette()));
-  TGameFolder::WriteSplashLogo(64, 32, 255, 255, 0);
-  std::filesystem::create_directories("Data/GfxCmn/Fonts");
-  std::filesystem::create_directories("Data/GfxDemo/Pointers");
-  constexpr int Glyphs = 94;
-  for (const char* name : {"Standard", "DialogTitle", "CashFont", "TinyWhite", "WhiteFont", "BlackFont"})
-    WriteGlyphStrip(std::string("Data/GfxCmn/Fonts/") + name + ".tga", Glyphs, false);
-  for (const char* name : {"DialogFont", "SignInFont", "TinyBlack"})
-    WriteGlyphStrip(std::string("Data/GfxCmn/Fonts/") + name + ".tga", Glyphs, true);
-  WriteGlyphStrip("Data/GfxDemo/Pointers/Glove.tga", 7, false);
-}
 
 std::vector<std::string> LogLines() {
   std::vector<std::string> lines;
@@ -148,8 +112,8 @@ TEST_F(GameEntry, MissingSoftwareDriverIsFatal) {
 // way) ends the main loop like Alt+F4.
 TEST_F(GameEntry, AutoFallsBackToSoftwareAndACloseEndsWithZero) {
   MakeGameFolder();
-  const plat::SpawnResult started =
-      plat::SpawnProcess(PELLMOOR_PROGRAM_PATH, {PELLMOOR_PROGRAM_PATH, "-vid", "AUTO", "-mustbehere"}, folder.Path());
+  const plat::SpawnResult started = plat::SpawnProcess(
+      PELLMOOR_PROGRAM_PATH, {PELLMOOR_PROGRAM_PATH, "-vid", "AUTO", "-mustbehere"}, folder.Path());
   ASSERT_GE(started.pid, 0);
   std::optional<int> code;
   while (!(code = plat::PollExitCode(started.pid)) && !HasLine(LogLines(), "Entering main loop.."))
@@ -185,6 +149,7 @@ TEST_F(GameEntry, AltF4EndsTheMainLoopAndShutsDownInOrder) {
     ASSERT_NE(at, lines.end()) << "missing or out of order: " << line;
   }
   EXPECT_EQ(lines.back(), "Gracefully exiting program.");
+  EXPECT_EQ(ReadWholeFile("ScreenSaver.txt"), "1 0");
   EXPECT_EQ(std::find(entering, lines.end(), "Gracefully exited main loop."), entering + 1);
 }
 
@@ -194,9 +159,12 @@ TEST_F(GameEntry, HardwareFaultEndsWithThreeAndTheFatalLine) {
   EXPECT_EQ(Run({ENTRY_PROBE_PATH, "fault", "-Vid", "soft", "-MustBeHere"}), kExitHardwareFault);
   const std::vector<std::string> lines = LogLines();
   ASSERT_FALSE(lines.empty());
-  EXPECT_TRUE(std::regex_match(lines.back(), std::regex(R"(FATAL ERROR: Exception \["access violation" Address: [0-9a-f]+\])")))
+  EXPECT_TRUE(std::regex_match(
+      lines.back(), std::regex(R"(FATAL ERROR: Exception \["access violation" Address: [0-9a-f]+\])")))
       << lines.back();
   EXPECT_FALSE(HasLine(lines, "Gracefully exited main loop."));
+  // Held off while the game ran, given back after the fault.
+  EXPECT_EQ(ReadWholeFile("ScreenSaver.txt"), "1 0");
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ TEST(VersionText, DescribesTheRunningSystem) {
   TOsVersionRecord expected;
   SetVersionFromSystem(system, expected);
   EXPECT_STREQ(GetWindowsVersionText().GetText(), FormatVersionText(expected).GetText());
-  EXPECT_EQ(std::string(GetWindowsVersionText().GetText()).rfind("Emulated OS: " + system.name + " " + system.machine, 0),
+  EXPECT_EQ(std::string(GetWindowsVersionText().GetText())
+                .rfind("Emulated OS: " + system.name + " " + system.machine, 0),
             0u);
 }
 

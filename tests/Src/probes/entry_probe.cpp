@@ -3,9 +3,13 @@
 //   entry_probe altf4 <game words...>   the player presses Alt+F4 after a while
 //   entry_probe fault <game words...>   a message whose handling faults
 // The game words follow the program name on the command line, as the game
-// program's own would.
+// program's own would. Afterwards the probe writes "ScreenSaver.txt": whether
+// the screen saver was held off while the game ran (when the main loop
+// handled the probe's first message) and after the entry returned, as
+// "<during> <after>".
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "Src/winmain.h"
@@ -13,20 +17,27 @@
 #include "platform/commandline.h"
 #include "platform/messagequeue.h"
 #include "platform/scancodes.h"
+#include "platform/screensaver.h"
 #include "platform/scriptedinput.h"
 #include "platform/windowlist.h"
 
 namespace {
 
-constexpr std::uint32_t FaultMessage = plat::MsgUser + 1;
+constexpr std::uint32_t RecordMessage = plat::MsgUser + 1;
+constexpr std::uint32_t FaultMessage = plat::MsgUser + 2;
 
 volatile int* volatile NullTarget = nullptr;
+
+bool SuppressedWhileRunning = false;
 
 // Out of the sanitizer's sight, so that the store reaches the processor.
 __attribute__((noinline, no_sanitize("undefined"))) void StoreThrough(volatile int* target) { *target = 1; }
 
-std::intptr_t FaultingProc(plat::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                           std::intptr_t lParam) {
+std::intptr_t ProbeProc(plat::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                        std::intptr_t lParam) {
+  if (message == RecordMessage || message == FaultMessage) {
+    SuppressedWhileRunning = plat::IsScreenSaverSuppressed();
+  }
   if (message == FaultMessage) StoreThrough(NullTarget);
   return plat::DefaultWindowProc(window, message, wParam, lParam);
 }
@@ -39,16 +50,20 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) commandLine += std::string(" ") + argv[i];
   plat::RecordCommandLine(commandLine);
 
+  plat::RegisterWindowClass("EntryProbe", ProbeProc);
+  const plat::WindowHandle window = plat::CreateWindow("EntryProbe", "probe");
   if (std::strcmp(argv[1], "altf4") == 0) {
+    plat::PostMessage(window, RecordMessage, 0, 0);
     // Late enough for the start-up to be over and frames to have run.
     const std::uint32_t at = plat::NowMs() + 500;
     plat::ScriptKeyDown(at, plat::ScanAlt);
     plat::ScriptKeyDown(at, plat::ScanF4);
   } else if (std::strcmp(argv[1], "fault") == 0) {
-    plat::RegisterWindowClass("EntryProbeFault", FaultingProc);
-    plat::PostMessage(plat::CreateWindow("EntryProbeFault", "fault"), FaultMessage, 0, 0);
+    plat::PostMessage(window, FaultMessage, 0, 0);
   } else {
     return 64;
   }
-  return WinMain(nullptr, nullptr, nullptr, 1);
+  const int exitCode = WinMain(nullptr, nullptr, nullptr, 1);
+  std::ofstream("ScreenSaver.txt") << SuppressedWhileRunning << ' ' << plat::IsScreenSaverSuppressed();
+  return exitCode;
 }
