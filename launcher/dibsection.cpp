@@ -3,12 +3,12 @@
 #include <wx/bitmap.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "launcher/resources.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -32,10 +32,6 @@ std::size_t NeededBytes(const TBitmapInfoHeader& h) {
   return static_cast<std::size_t>(DibRowBytes(h.Width, h.BitCount)) *
          static_cast<std::size_t>(std::abs(h.Height));
 }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -81,6 +77,7 @@ void CreateHalftonePalette(TPalette& palette, int n) {
 
 void TDibSection::Reset() {
   HasDib = false;
+  Drawn = wxBitmap();
   Pixels.clear();
   BitmapInfo = TBitmapInfo{};
   Colours = 0;
@@ -95,7 +92,9 @@ bool TDibSection::LoadResource(int id) {
 
 bool TDibSection::CreateFromBitmap(const wxImage& bitmap, const TPalette* palette) {
   Reset();
-  if (!bitmap.IsOk() || bitmap.GetWidth() > kMaxSide || bitmap.GetHeight() > kMaxSide) return false;
+  if (!bitmap.IsOk() || bitmap.GetWidth() > kMaxSide || bitmap.GetHeight() > kMaxSide ||
+      std::int64_t{bitmap.GetWidth()} * bitmap.GetHeight() > kMaxDibPixels)
+    return false;
 
   // Resource pictures come as 24-bit colour, so the DIB has no colour table.
   TBitmapInfoHeader& h = BitmapInfo.Header;
@@ -137,7 +136,8 @@ bool TDibSection::CreateFromInfo(const TBitmapInfo* info, const std::uint8_t* bi
   // Only uncompressed rows can be held; a picture of another kind is refused
   // rather than shown as noise.
   if (!SupportedDepth(src.BitCount) || src.Compression != kBiRgb || src.Width <= 0 || src.Width > kMaxSide ||
-      src.Height == 0 || src.Height < -kMaxSide || src.Height > kMaxSide)
+      src.Height == 0 || src.Height < -kMaxSide || src.Height > kMaxSide ||
+      std::int64_t{src.Width} * std::abs(std::int64_t{src.Height}) > kMaxDibPixels)
     return false;
   const std::size_t needed = NeededBytes(src);
   if (needed > kMaxBitsBytes) return false;
@@ -159,17 +159,20 @@ bool TDibSection::CreateFromInfo(const TBitmapInfo* info, const std::uint8_t* bi
 
 bool TDibSection::ReadBmpFile(const std::string& path) {
   Reset();
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
+  // Regular files only, opened without waiting: the snapshot folders are
+  // the player's, and a pipe there must not hang the launcher.
+  plat::InputFile file(path);
+  if (!file.IsOpen()) return false;
+  const std::int64_t realSize = file.Size();
 
   std::uint8_t fileHeader[14];
-  if (std::fread(fileHeader, 1, sizeof fileHeader, file.get()) != sizeof fileHeader) return false;
+  if (file.Read(fileHeader, sizeof fileHeader) != sizeof fileHeader) return false;
   if (Le16(fileHeader) != 0x4D42) return false;
   const std::uint32_t fileSize = Le32(fileHeader + 2);
   const std::uint32_t bitsOffset = Le32(fileHeader + 10);
 
   std::uint8_t infoHeader[40];
-  if (std::fread(infoHeader, 1, sizeof infoHeader, file.get()) != sizeof infoHeader) return false;
+  if (file.Read(infoHeader, sizeof infoHeader) != sizeof infoHeader) return false;
   auto info = std::make_unique<TBitmapInfo>();
   TBitmapInfoHeader& h = info->Header;
   h.Size = Le32(infoHeader);
@@ -188,17 +191,19 @@ bool TDibSection::ReadBmpFile(const std::string& path) {
   const unsigned tableSize = ColourTableSize(h.BitCount);
   for (unsigned i = 0; i < tableSize; ++i) {
     std::uint8_t q[4];
-    if (std::fread(q, 1, 4, file.get()) != 4) return false;
+    if (file.Read(q, 4) != 4) return false;
     info->Colors[i] = {q[0], q[1], q[2], q[3]};
   }
 
   // The pixel rows run from the bits offset to the end the header states.
-  if (fileSize <= bitsOffset) return false;
+  // That end is checked against the file as it is before anything is
+  // allocated: a header may claim any size.
+  if (fileSize <= bitsOffset || fileSize > realSize) return false;
   const std::size_t bitsLength = fileSize - bitsOffset;
   if (bitsLength > kMaxBitsBytes) return false;
-  if (std::fseek(file.get(), static_cast<long>(bitsOffset), SEEK_SET) != 0) return false;
+  if (!file.Seek(bitsOffset, plat::SeekFrom::Start)) return false;
   std::vector<std::uint8_t> bits(bitsLength);
-  if (std::fread(bits.data(), 1, bitsLength, file.get()) != bitsLength) return false;
+  if (file.Read(bits.data(), bitsLength) != bitsLength) return false;
 
   h.SizeImage = static_cast<std::uint32_t>(bitsLength);
   return CreateFromInfo(info.get(), bits.data(), bits.size());
@@ -244,61 +249,62 @@ bool TDibSection::SetPaletteEntries(const TPalette& palette) {
 bool TDibSection::SetColourTable(unsigned n, const TRgbQuad* entries) {
   if (!HasDib || Colours == 0 || n == 0 || n > 256 || !entries) return false;
   std::copy(entries, entries + std::min(n, Colours), BitmapInfo.Colors);
+  Drawn = wxBitmap();
   return true;
 }
 
 wxImage TDibSection::ToImage() const {
   if (!HasDib) return wxImage();
+  return StretchedImage(BitmapInfo.Header.Width, std::abs(BitmapInfo.Header.Height));
+}
+
+TRgbQuad TDibSection::PixelAt(int x, int y) const {
   const TBitmapInfoHeader& h = BitmapInfo.Header;
-  const int width = h.Width;
-  const int height = std::abs(h.Height);
-  const std::uint32_t rowBytes = DibRowBytes(h.Width, h.BitCount);
-  wxImage image(width, height, false);
+  const int stored = h.Height > 0 ? std::abs(h.Height) - 1 - y : y;
+  const std::uint8_t* row = Pixels.data() + static_cast<size_t>(stored) * DibRowBytes(h.Width, h.BitCount);
+  unsigned index = 0;
+  switch (h.BitCount) {
+    case 1:
+      index = (row[x / 8] >> (7 - x % 8)) & 1;
+      break;
+    case 4:
+      index = (row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
+      break;
+    case 8:
+      index = row[x];
+      break;
+    case 16: {
+      const unsigned v = Le16(row + x * 2);
+      return {static_cast<std::uint8_t>((v & 31) * 255 / 31),
+              static_cast<std::uint8_t>(((v >> 5) & 31) * 255 / 31),
+              static_cast<std::uint8_t>(((v >> 10) & 31) * 255 / 31), 0};
+    }
+    case 24:
+      return {row[x * 3], row[x * 3 + 1], row[x * 3 + 2], 0};
+    default:  // 32
+      return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], 0};
+  }
+  return index < Colours ? BitmapInfo.Colors[index] : TRgbQuad{};
+}
+
+wxImage TDibSection::StretchedImage(int w, int h) const {
+  if (!HasDib || w <= 0 || h <= 0 || std::int64_t{w} * h > kMaxDibPixels) return wxImage();
+  const unsigned long width = static_cast<unsigned long>(BitmapInfo.Header.Width);
+  const unsigned long height = static_cast<unsigned long>(std::abs(BitmapInfo.Header.Height));
+  wxImage image(w, h, false);
   unsigned char* out = image.GetData();
-  for (int y = 0; y < height; ++y) {
-    const int stored = h.Height > 0 ? height - 1 - y : y;
-    const std::uint8_t* row = Pixels.data() + static_cast<size_t>(stored) * rowBytes;
-    for (int x = 0; x < width; ++x) {
-      std::uint8_t r = 0, g = 0, b = 0;
-      unsigned index = 0;
-      switch (h.BitCount) {
-        case 1:
-          index = (row[x / 8] >> (7 - x % 8)) & 1;
-          break;
-        case 4:
-          index = (row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
-          break;
-        case 8:
-          index = row[x];
-          break;
-        case 16: {
-          const unsigned v = Le16(row + x * 2);
-          r = static_cast<std::uint8_t>(((v >> 10) & 31) * 255 / 31);
-          g = static_cast<std::uint8_t>(((v >> 5) & 31) * 255 / 31);
-          b = static_cast<std::uint8_t>((v & 31) * 255 / 31);
-          break;
-        }
-        case 24:
-          b = row[x * 3];
-          g = row[x * 3 + 1];
-          r = row[x * 3 + 2];
-          break;
-        default:  // 32
-          b = row[x * 4];
-          g = row[x * 4 + 1];
-          r = row[x * 4 + 2];
-          break;
-      }
-      if (h.BitCount <= 8 && index < Colours) {
-        const TRgbQuad& q = BitmapInfo.Colors[index];
-        r = q.Red;
-        g = q.Green;
-        b = q.Blue;
-      }
-      unsigned char* p = out + (static_cast<size_t>(y) * width + x) * 3;
-      p[0] = r;
-      p[1] = g;
-      p[2] = b;
+  // Nearest pixel in 16.16 fixed point, as StretchDIBits with COLORONCOLOR
+  // and wx's own nearest-pixel scaling pick them.
+  const unsigned long xStep = (width << 16) / static_cast<unsigned long>(w);
+  const unsigned long yStep = (height << 16) / static_cast<unsigned long>(h);
+  unsigned long sy = 0;
+  for (int y = 0; y < h; ++y, sy += yStep) {
+    unsigned long sx = 0;
+    for (int x = 0; x < w; ++x, sx += xStep) {
+      const TRgbQuad q = PixelAt(static_cast<int>(sx >> 16), static_cast<int>(sy >> 16));
+      *out++ = q.Red;
+      *out++ = q.Green;
+      *out++ = q.Blue;
     }
   }
   return image;
@@ -308,8 +314,11 @@ wxImage TDibSection::ToImage() const {
 // is one; so it is kept for callers but not selected into the device.
 int TDibSection::Draw(wxDC& dc, int x, int y, int w, int h, bool /*forceBackground*/) const {
   if (!HasDib || w <= 0 || h <= 0) return 0;
-  wxImage image = ToImage();
-  if (image.GetWidth() != w || image.GetHeight() != h) image.Rescale(w, h, wxIMAGE_QUALITY_NEAREST);
-  dc.DrawBitmap(wxBitmap(image), x, y, false);
+  if (!Drawn.IsOk() || Drawn.GetWidth() != w || Drawn.GetHeight() != h) {
+    const wxImage image = StretchedImage(w, h);
+    if (!image.IsOk()) return 0;
+    Drawn = wxBitmap(image);
+  }
+  dc.DrawBitmap(Drawn, x, y, false);
   return std::abs(BitmapInfo.Header.Height);
 }

@@ -4,6 +4,7 @@
 // bitmap resources or from BMP files and stretched into any wx device
 // context.
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/image.h>
 
@@ -59,6 +60,10 @@ std::uint32_t DibRowBytes(std::int32_t width, int bitsPerPixel);
 // halftone palette: 16 fixed colours, the 6x6x6 colour cube, 24 greys.
 void CreateHalftonePalette(TPalette& palette, int n);
 
+// The most pixels a picture may have (4096 x 4096): a 24-bit expansion of
+// it stays below 50 MB. Snapshots and launcher pictures are far smaller.
+inline constexpr std::int64_t kMaxDibPixels = std::int64_t{1} << 24;
+
 class TDibSection {
  public:
   void Reset();
@@ -77,7 +82,14 @@ class TDibSection {
 
   // Stretches the whole picture into (x, y, w, h), dropping or repeating
   // pixels (no blending); returns the number of rows drawn, 0 for nothing.
+  // The stretched picture is kept for the next draw of the same size, so a
+  // window that repaints does not expand the picture again.
   int Draw(wxDC& dc, int x, int y, int w, int h, bool forceBackground) const;
+
+  // The whole picture stretched to w x h in 24-bit colour, as Draw shows
+  // it; invalid when empty, or when w x h is nothing or more than a picture
+  // may hold. Only the pixels asked for are expanded.
+  wxImage StretchedImage(int w, int h) const;
 
   bool IsEmpty() const { return !HasDib; }
   const TPalette& Palette() const { return Pal; }
@@ -90,10 +102,15 @@ class TDibSection {
   wxImage ToImage() const;
 
  private:
+  // The colour of one pixel, (0, 0) at the top left.
+  TRgbQuad PixelAt(int x, int y) const;
+
   bool HasDib = false;
   std::vector<std::uint8_t> Pixels;
   TBitmapInfo BitmapInfo;
   unsigned Usage = kDibRgbColors;
   unsigned Colours = 0;
   TPalette Pal;
+  // What Draw drew last; emptied by every change of pixels or colours.
+  mutable wxBitmap Drawn;
 };

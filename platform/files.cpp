@@ -264,10 +264,13 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
 
 bool InputFile::Open(std::string_view path) {
   Close();
-  int opened = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe put where a file should be is refused below
+  // instead of hanging the program in open() until a writer comes.
+  int opened = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (opened < 0) return false;
   struct stat st;
-  if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(opened);
     return false;
   }

@@ -31,7 +31,8 @@ std::string ResolvePath(std::string_view path);
 
 enum class SeekFrom { Start, Current, End };
 
-// A file opened for reading. Only regular files open; a folder does not.
+// A file opened for reading. Only regular files open; a folder, a pipe or a
+// device does not, and opening one never waits.
 class InputFile {
  public:
   InputFile() = default;

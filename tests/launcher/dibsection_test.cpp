@@ -1,6 +1,8 @@
 #include "launcher/dibsection.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -214,6 +216,93 @@ TEST_F(DibSectionTest, RefusesWhatIsNotAPlainBmpAndStaysEmpty) {
     EXPECT_TRUE(dib.Bits().empty());
   }
   EXPECT_FALSE(dib.ReadBmpFile(dir / "missing.bmp"));
+}
+
+TEST_F(DibSectionTest, AHeaderClaimingMoreThanTheFileHoldsIsRefused) {
+  // 62 bytes on disk; the header says 250 MB.
+  BmpLayout b;
+  b.bits = 1;
+  b.colours = {0x000000, 0xFFFFFF};
+  b.rows = std::string(4, '\x80');
+  b.width = 1;
+  b.height = 1;
+  b.fileSizeDelta = 250'000'000;
+  const std::string bytes = MakeBmp(b);
+  ASSERT_EQ(bytes.size(), 66u);
+  EXPECT_FALSE(Read(bytes.substr(0, 62)));
+  EXPECT_FALSE(Read(bytes));
+  EXPECT_TRUE(dib.IsEmpty());
+  b.fileSizeDelta = 0;
+  EXPECT_TRUE(Read(MakeBmp(b)));
+}
+
+TEST_F(DibSectionTest, APipeNamedLikeAPictureIsRefusedWithoutWaiting) {
+  // Opening a pipe for reading waits for a writer that never comes; the
+  // child ends itself if that happens.
+  const std::string pipe = dir / "x.bmp";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        TDibSection d;
+        _exit(!d.ReadBmpFile(pipe) && !d.ReadBmpFile("/dev/zero") && d.IsEmpty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(DibSectionTest, GamePathsAreFoundWhateverTheirCase) {
+  BmpLayout b;
+  b.rows = std::string(16, '\x10');
+  WriteWholeFile(dir / "Shot.bmp", MakeBmp(b));
+  EXPECT_TRUE(dib.ReadBmpFile(dir.Path() + "\\SHOT.BMP"));
+}
+
+TEST_F(DibSectionTest, PicturesWithTooManyPixelsAreRefused) {
+  struct Case {
+    std::int32_t width, height;
+    bool accepted;
+  } cases[] = {
+      {16384, 16384, false},  // 1 bit: 32 MB of rows, 805 MB once expanded
+      {16384, 1025, false},  {4096, 4096, true}, {16384, 1024, true}, {1, 16384, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    BmpLayout b;
+    b.bits = 1;
+    b.colours = {0x000000, 0xFFFFFF};
+    b.width = c.width;
+    b.height = c.height;
+    b.rows = std::string(4, '\xFF');  // the rest stays black
+    EXPECT_EQ(Read(MakeBmp(b)), c.accepted);
+    EXPECT_EQ(dib.IsEmpty(), !c.accepted);
+  }
+}
+
+TEST_F(DibSectionTest, StretchingPicksTheNearestPixelsOnly) {
+  BmpLayout b;
+  b.width = 5;
+  b.height = 3;
+  b.bits = 8;
+  b.colours = Greys(256);
+  for (int row = 0; row < 3; ++row) b.rows += std::string("\x00\x40\x80\xC0\xFF\x00\x00\x00", 8);
+  b.rows[8 + 2] = '\x11';  // the middle row's middle pixel
+  ASSERT_TRUE(Read(MakeBmp(b)));
+  const wxImage whole = dib.ToImage();
+  const std::pair<int, int> sizes[] = {{5, 3}, {10, 6}, {3, 2}, {17, 11}, {2, 9}};
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    const wxImage stretched = dib.StretchedImage(w, h);
+    ASSERT_TRUE(stretched.IsOk());
+    const wxImage expected = whole.Scale(w, h, wxIMAGE_QUALITY_NEAREST);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) ASSERT_EQ(Rgb(stretched, x, y), Rgb(expected, x, y)) << x << "," << y;
+  }
+  EXPECT_EQ(Rgb(dib.StretchedImage(10, 6), 4, 2), 0x111111u);
+  // Shrinking never blends: one pixel is the top-left one, not an average.
+  EXPECT_EQ(Rgb(dib.StretchedImage(1, 1), 0, 0), 0u);
+  EXPECT_FALSE(dib.StretchedImage(0, 5).IsOk());
+  EXPECT_FALSE(dib.StretchedImage(8192, 8192).IsOk());  // more than any picture may have
+  EXPECT_FALSE(TDibSection().StretchedImage(5, 5).IsOk());
 }
 
 TEST_F(DibSectionTest, RowsTheFileDoesNotReachStayBlack) {

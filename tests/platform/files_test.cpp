@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +147,27 @@ TEST_F(FilesTest, InputFileRefusesMissingFilesAndFolders) {
   EXPECT_FALSE(file.Open(Game("Data\\Missing.bin")));
   EXPECT_FALSE(file.Open(Game("Data\\Folder")));
   EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(FilesTest, InputFileRefusesPipesAndDevicesWithoutWaiting) {
+  // Opening a pipe for reading waits for a writer that never comes; the
+  // child ends itself if that happens.
+  MakeFolder("Data");
+  ASSERT_EQ(mkfifo(Disk("Data/Shot.bmp").c_str(), 0600), 0);
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        plat::InputFile file;
+        const bool refused = !file.Open(Game("Data\\shot.BMP")) && !file.Open("/dev/null") && !file.IsOpen();
+        _exit(refused ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  // A regular file beside it still opens and reads whole.
+  MakeFile("Data/Plain.bin", "abc");
+  plat::InputFile plain(Game("Data\\Plain.bin"));
+  char buffer[4] = {};
+  EXPECT_EQ(plain.Read(buffer, sizeof buffer), 3u);
+  EXPECT_STREQ(buffer, "abc");
 }
 
 TEST_F(FilesTest, OutputFileTruncatesOrAppends) {

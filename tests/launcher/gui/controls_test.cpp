@@ -6,6 +6,9 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include <memory>
+#include <vector>
+
 #include "launcher/dialogunits.h"
 #include "launcher/dibsection.h"
 #include "launcher/gui/launcher_fixture.h"
@@ -284,6 +287,56 @@ TEST_F(ControlsTest, DrawStretchesTheWholePictureIntoTheRectangle) {
   };
   EXPECT_TRUE(magenta(9, 4));
   EXPECT_TRUE(magenta(190, 219));
+}
+
+TEST_F(ControlsTest, DrawKeepsItsStretchedPictureUntilTheColoursChange) {
+  // A 2 x 1 picture of 8 bits: black, then white.
+  auto info = std::make_unique<TBitmapInfo>();
+  info->Header = {40, 2, 1, 1, 8, kBiRgb, 0, 0, 0, 0, 0};
+  info->Colors[1] = {255, 255, 255, 0};
+  const std::uint8_t bits[4] = {0, 1, 0, 0};
+  TDibSection dib;
+  ASSERT_TRUE(dib.CreateFromInfo(info.get(), bits, sizeof bits));
+
+  auto draw = [&] {
+    wxBitmap canvas(40, 20);
+    {
+      wxMemoryDC dc(canvas);
+      EXPECT_EQ(dib.Draw(dc, 0, 0, 40, 20, false), 1);
+    }
+    return canvas.ConvertToImage();
+  };
+  wxImage first = draw();
+  EXPECT_EQ(first.GetRed(5, 5), 0);
+  EXPECT_EQ(first.GetRed(35, 5), 255);
+  wxImage again = draw();
+  EXPECT_EQ(memcmp(first.GetData(), again.GetData(), 40 * 20 * 3), 0);
+
+  const TRgbQuad red[2] = {{0, 0, 255, 0}, {0, 255, 0, 0}};
+  ASSERT_TRUE(dib.SetColourTable(2, red));
+  const wxImage recoloured = draw();
+  EXPECT_EQ(recoloured.GetRed(5, 5), 255);
+  EXPECT_EQ(recoloured.GetGreen(35, 5), 255);
+  EXPECT_EQ(recoloured.GetRed(35, 5), 0);
+}
+
+TEST_F(ControlsTest, ALargeOneBitPictureDrawsSmallWithoutExpandingWhole) {
+  auto info = std::make_unique<TBitmapInfo>();
+  info->Header = {40, 4096, 4096, 1, 1, kBiRgb, 0, 0, 0, 0, 0};
+  info->Colors[1] = {255, 255, 255, 0};
+  // Every row white on its left half.
+  std::vector<std::uint8_t> bits(static_cast<size_t>(DibRowBytes(4096, 1)) * 4096, 0);
+  for (size_t row = 0; row < 4096; ++row) std::fill_n(bits.begin() + row * 512, 256, 0xFF);
+  TDibSection dib;
+  ASSERT_TRUE(dib.CreateFromInfo(info.get(), bits.data(), bits.size()));
+  wxBitmap canvas(64, 64);
+  {
+    wxMemoryDC dc(canvas);
+    EXPECT_EQ(dib.Draw(dc, 0, 0, 64, 64, false), 4096);
+  }
+  const wxImage drawn = canvas.ConvertToImage();
+  EXPECT_EQ(drawn.GetRed(10, 40), 255);
+  EXPECT_EQ(drawn.GetRed(50, 40), 0);
 }
 
 }  // namespace

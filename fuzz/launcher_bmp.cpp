@@ -1,0 +1,53 @@
+// Feeds arbitrary bytes to the launcher's BMP reader as a file, as the
+// snapshot browser hands it thumbnails from folders the player can write
+// to, and expands whatever it accepts the ways the launcher shows it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "launcher/dibsection.h"
+
+namespace {
+
+const std::string& WorkFile() {
+  static const std::string path = [] {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("pm_fuzz_bmp_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    static const std::filesystem::path made = folder;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(made, ignored);
+    });
+    return (folder / "thumb.bmp").string();
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& path = WorkFile();
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  TDibSection dib;
+  if (!dib.ReadBmpFile(path)) {
+    if (!dib.IsEmpty() || !dib.Bits().empty()) std::abort();
+    return 0;
+  }
+  // A thumbnail cell, and the picture at its own size when that is small.
+  dib.StretchedImage(61, 47);
+  const TBitmapInfoHeader& h = dib.Info().Header;
+  if (std::int64_t{h.Width} * std::abs(std::int64_t{h.Height}) <= 256 * 256) dib.ToImage();
+  TPalette grey;
+  grey.Entries.assign(7, {128, 128, 128, 0});
+  dib.SetPaletteEntries(grey);
+  dib.StretchedImage(3, 200);
+  return 0;
+}
