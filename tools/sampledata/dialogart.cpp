@@ -52,8 +52,7 @@ bool Frame(const std::string& path, int lineHeight) {
   // Hazard tape along the bottom, under the buttons.
   const int tapeTop = 168, tapeBottom = 175;
   for (int y = tapeTop; y < tapeBottom; ++y)
-    for (int x = 6; x < kFrameWidth - 6; ++x)
-      canvas.Blend(x, y, ((x + y) / 6) % 2 ? Steel(1) : Amber(10), 1);
+    for (int x = 6; x < kFrameWidth - 6; ++x) canvas.Blend(x, y, ((x + y) / 6) % 2 ? Steel(1) : Amber(10), 1);
   canvas.Bevel(5, tapeTop - 1, kFrameWidth - 5, tapeBottom + 1, Steel(2), Steel(13), 1, true);
 
   for (float x : {6.5f, kFrameWidth - 7.5f}) {
@@ -69,10 +68,12 @@ bool Button(const std::string& path, const Typeface& face, const char* label, bo
   const Shape plateFace = RoundRectShape(2, 2, kButtonWidth - 2, kButtonHeight - 2, 3.5f);
   canvas.FillShape(plate, Steel(1));
   if (down) {
-    canvas.FillShape(plateFace, [&](int, int y) { return Lerp(Amber(6), Amber(8), y / float(kButtonHeight)); });
+    canvas.FillShape(plateFace,
+                     [&](int, int y) { return Lerp(Amber(6), Amber(8), y / float(kButtonHeight)); });
     canvas.FillShape(RectShape(3, 2, kButtonWidth - 3, 4), Amber(5));
   } else {
-    canvas.FillShape(plateFace, [&](int, int y) { return Lerp(Amber(12), Amber(8), y / float(kButtonHeight)); });
+    canvas.FillShape(plateFace,
+                     [&](int, int y) { return Lerp(Amber(12), Amber(8), y / float(kButtonHeight)); });
     canvas.FillShape(RectShape(5, 2, kButtonWidth - 5, 3), Amber(14));
     canvas.FillShape(RectShape(5, kButtonHeight - 3, kButtonWidth - 5, kButtonHeight - 2), Amber(6));
   }

@@ -49,7 +49,8 @@ bool MakeFixedFonts(const std::string& dataFolder, const std::string& fontFolder
 
   std::vector<float> columns(width, 0.0f);
   for (int y = 0; y < kFixedHeight; ++y)
-    for (int x = 0; x < width; ++x) columns[x] = std::max(columns[x], grey[std::size_t(y) * width + x] / 256.0f);
+    for (int x = 0; x < width; ++x)
+      columns[x] = std::max(columns[x], grey[std::size_t(y) * width + x] / 256.0f);
   const std::size_t runs = FindColumnRuns(columns, kThreshold).size();
   if (runs != std::strlen(kFixedCharset)) {
     std::fprintf(stderr, "sampledata: WhiteFont.tga slices into %zu glyphs, not %zu\n", runs,
@@ -57,7 +58,8 @@ bool MakeFixedFonts(const std::string& dataFolder, const std::string& fontFolder
     return false;
   }
   const std::vector<std::uint8_t> ink(grey.size(), kBlackFontInk);
-  return WriteWholeFile(dataFolder + "/GfxCmn/Fonts/WhiteFont.tga", EncodeGreyTga(width, kFixedHeight, grey)) &&
+  return WriteWholeFile(dataFolder + "/GfxCmn/Fonts/WhiteFont.tga",
+                        EncodeGreyTga(width, kFixedHeight, grey)) &&
          WriteWholeFile(dataFolder + "/GfxCmn/Fonts/BlackFont.tga", EncodeGreyTga(width, kFixedHeight, ink));
 }
 

@@ -44,7 +44,8 @@ GlyphCell RenderCell(const Typeface& face, char c, int height, int baseline, int
   return cell;
 }
 
-int JoinRuns(GlyphCell& cell, float threshold, const std::function<float(const GlyphCell&, int, int)>& value) {
+int JoinRuns(GlyphCell& cell, float threshold,
+             const std::function<float(const GlyphCell&, int, int)>& value) {
   int strengthened = 0;
   for (int pass = 0; pass < cell.width; ++pass) {
     // The cell padded by a blank column on both sides, as it stands in the strip.

@@ -2,7 +2,8 @@
 
 namespace sampledata {
 
-void DrawText(Canvas& canvas, const Typeface& face, const std::string& text, int x, int baseline, Colour ink) {
+void DrawText(Canvas& canvas, const Typeface& face, const std::string& text, int x, int baseline,
+              Colour ink) {
   for (char c : text) {
     const GlyphImage g = face.Render(c);
     for (int y = 0; y < g.height; ++y)
@@ -12,8 +13,8 @@ void DrawText(Canvas& canvas, const Typeface& face, const std::string& text, int
   }
 }
 
-void DrawTextCentred(Canvas& canvas, const Typeface& face, const std::string& text, int left, int top, int right,
-                     int bottom, Colour ink) {
+void DrawTextCentred(Canvas& canvas, const Typeface& face, const std::string& text, int left, int top,
+                     int right, int bottom, Colour ink) {
   const int width = face.Measure(text);
   const int capital = face.Render('H').top;
   const int x = left + (right - left - width + 1) / 2;

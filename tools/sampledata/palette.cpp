@@ -42,7 +42,7 @@ Palette Build() {
   Ramp(p, kPaperFirst, {{0, {150, 140, 118}}, {5, kPaper}, {7, {248, 244, 232}}});
   for (int k = 0; k < kInkBlendCount; ++k) p[kInkBlendFirst + k] = Mix(kPaper, kPaperInk, (k + 1) / 7.0);
   for (int k = 0; k < kPanelBlendCount; ++k) p[kPanelBlendFirst + k] = Mix(kPanel, kPanelInk, (k + 1) / 7.0);
-  const Rgb signals[kSignalCount] = {{120, 20, 16}, {232, 40, 32},  {20, 100, 32}, {64, 222, 72},
+  const Rgb signals[kSignalCount] = {{120, 20, 16},  {232, 40, 32},  {20, 100, 32}, {64, 222, 72},
                                      {150, 120, 10}, {242, 222, 40}, {20, 50, 124}, {64, 132, 242}};
   for (int k = 0; k < kSignalCount; ++k) p[kSignalFirst + k] = signals[k];
   const auto& paints = PaintColours();
@@ -56,7 +56,7 @@ Palette Build() {
     p[kPaintShadeFirst + k * kPaintShades + 2] = Scale(c, 0.74);
     p[kPaintShadeFirst + k * kPaintShades + 3] = Mix(c, Rgb{255, 255, 255}, 0.45);
   }
-  const Rgb earth[kEarthCount] = {{36, 24, 18},  {71, 49, 38},   {85, 78, 67},   {112, 70, 40},
+  const Rgb earth[kEarthCount] = {{36, 24, 18},  {71, 49, 38},    {85, 78, 67},   {112, 70, 40},
                                   {142, 88, 48}, {153, 134, 128}, {182, 122, 70}, {204, 178, 150}};
   for (int k = 0; k < kEarthCount; ++k) p[kEarthFirst + k] = earth[k];
   Ramp(p, kGlassFirst, {{0, {20, 40, 60}}, {5, {200, 226, 246}}});

@@ -25,7 +25,8 @@ bool MakePaletteFiles(const std::string& dataFolder) {
   const auto& paints = PaintColours();
   std::vector<Rgb> swatches;
   for (int row = 0; row < kPaintRows; ++row) swatches.insert(swatches.end(), paints.begin(), paints.end());
-  return WriteWholeFile(dataFolder + "/GfxCmn/PaintColors.tga", EncodeRgbTga(kPaintCount, kPaintRows, swatches));
+  return WriteWholeFile(dataFolder + "/GfxCmn/PaintColors.tga",
+                        EncodeRgbTga(kPaintCount, kPaintRows, swatches));
 }
 
 }  // namespace sampledata

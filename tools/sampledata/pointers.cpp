@@ -34,38 +34,42 @@ bool Save(const Canvas& canvas, const std::string& path) {
 
 // A leather work glove pointing up-left with its index finger.
 bool Glove(const std::string& path) {
-  const float turn = -16;
-  const auto at = [&](Shape s) { return Placed(std::move(s), turn, 3.0f, 1.0f); };
-  const Shape finger = at(CapsuleShape(0, 2.6f, 0, 12, 2.6f));
-  const Shape knuckles = at(Union({CapsuleShape(4.6f, 12, 4.6f, 14, 2.7f), CapsuleShape(8.8f, 13, 8.8f, 15, 2.6f),
-                                   CapsuleShape(12.4f, 14.5f, 12.4f, 16, 2.3f)}));
-  const Shape palm = at(RoundRectShape(-2.6f, 11, 14.2f, 24, 3.5f));
-  const Shape thumb = at(CapsuleShape(-1.5f, 18, -6, 12.5f, 2.5f));
-  const Shape cuff = at(RoundRectShape(-2.2f, 22.5f, 14.6f, 29.5f, 1.5f));
-  const Colour leather = ToColour(Rgb{214, 166, 96});
-  const Colour shade = ToColour(Rgb{150, 100, 48});
-  const auto leatherAt = [&](int x, int y) { return Lerp(shade, leather, Light(x, y) * 1.3f - 0.15f); };
+  const float turn = -18;
+  const auto at = [&](Shape s) { return Placed(std::move(s), turn, 4.6f, 1.2f); };
+  const Shape finger = at(CapsuleShape(0, 2.8f, 0, 13, 2.8f));
+  const Shape knuckles =
+      at(Union({CapsuleShape(4.4f, 11, 4.9f, 13, 2.8f), CapsuleShape(9.3f, 12, 9.6f, 14, 2.7f),
+                CapsuleShape(13.4f, 14, 13.6f, 16, 2.4f)}));
+  const Shape palm = at(RoundRectShape(-2.8f, 12, 15.6f, 24.5f, 4));
+  const Shape thumb = at(CapsuleShape(-1.5f, 19.5f, -4.6f, 15, 2.5f));
+  const Shape cuff = at(RoundRectShape(-1.8f, 23, 15.4f, 29.5f, 1.5f));
+  const Colour leather = ToColour(GamePalette()[kLeatherFirst + 5]);
+  const Colour shade = ToColour(GamePalette()[kLeatherFirst + 2]);
+  const auto leatherAt = [&](int x, int y) {
+    return Lerp(shade, leather, std::clamp(Light(x, y) * 1.3f - 0.1f, 0.0f, 1.0f));
+  };
 
   Canvas canvas(kPointerSize, kPointerSize, {}, false);
-  canvas.FillShape(Union({palm, thumb}), leatherAt);
-  canvas.FillShape(knuckles, leatherAt);
+  canvas.FillShape(Union({palm, thumb, knuckles}), leatherAt);
   canvas.FillShape(finger, leatherAt);
   canvas.FillShape(cuff, [&](int x, int y) {
-    return Lerp(ToColour(Rgb{150, 70, 10}), ToColour(kAmber), Light(x, y) * 1.2f - 0.1f);
+    return Lerp(ToColour(Rgb{150, 70, 10}), ToColour(kAmber),
+                std::clamp(Light(x, y) * 1.2f - 0.1f, 0.0f, 1.0f));
   });
-  // Seams: between the curled fingers, and the cuff's stitched band.
-  const Colour seam = ToColour(Rgb{112, 70, 40});
-  canvas.FillShape(at(Union({RectShape(2.2f, 10.5f, 2.9f, 15), RectShape(6.5f, 11.5f, 7.2f, 16),
-                             RectShape(10.6f, 13, 11.3f, 17)})),
-                   seam);
-  canvas.FillShape(at(RectShape(-2, 25.6f, 14.4f, 26.4f)), ToColour(Rgb{90, 40, 8}));
+  // Seams between the fingers, and the cuff's stitched band.
+  const Colour seam = ToColour(GamePalette()[kLeatherFirst + 2]);
+  canvas.FillShape(
+      at(Union({RectShape(2.4f, 9, 3.2f, 16.5f), RectShape(7, 10, 7.8f, 16.5f),
+                RectShape(11.4f, 12, 12.2f, 17.5f), CapsuleShape(-1.2f, 19, -3.2f, 16.8f, 0.45f)})),
+      seam);
+  canvas.FillShape(at(RectShape(-1.6f, 25.8f, 15.2f, 26.6f)), ToColour(Rgb{90, 40, 8}));
   canvas.Outline(ToColour(kOutline));
   return Save(canvas, path);
 }
 
 // A chrome combination spanner: open jaw at the tip, ring at the far end.
 bool Wrench(const std::string& path) {
-  const auto at = [](Shape s) { return Placed(std::move(s), -45, 5.5f, 5.5f); };
+  const auto at = [](Shape s) { return Placed(std::move(s), -45, 4.2f, 4.2f); };
   const Shape jaw = at(Difference(CircleShape(0, 3, 5.2f), RectShape(-1.9f, -3, 1.9f, 3.2f)));
   const Shape handle = at(Union({RoundRectShape(-2.2f, 6, 2.2f, 29, 1.5f)}));
   const Shape ring = at(Difference(CircleShape(0, 30, 4.6f), CircleShape(0, 30, 2.2f)));

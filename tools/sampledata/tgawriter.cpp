@@ -17,8 +17,8 @@ class ByteWriter {
 };
 
 // The 18-byte header.
-void Header(ByteWriter& w, int colourMapType, int imageType, int mapLength, int mapBits, int width, int height,
-            int depth) {
+void Header(ByteWriter& w, int colourMapType, int imageType, int mapLength, int mapBits, int width,
+            int height, int depth) {
   w.U8(0);  // no image id
   w.U8(colourMapType);
   w.U8(imageType);
