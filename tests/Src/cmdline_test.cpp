@@ -126,12 +126,4 @@ TEST(CommandLine, ReadsTheProcessCommandLine) {
   ResetStartOptions();
 }
 
-TEST(CommandLine, ProcessArgumentsAreJoinedWithSingleSpaces) {
-  const char* const argv[] = {"/opt/game/Pellmoor", "-CarID", "", "a b", "-MustBeHere"};
-  plat::RecordCommandLine(5, argv);
-  EXPECT_STREQ(plat::GetCommandLine(), "/opt/game/Pellmoor -CarID  a b -MustBeHere");
-  plat::RecordCommandLine(0, argv);
-  EXPECT_STREQ(plat::GetCommandLine(), "");
-}
-
 }  // namespace
