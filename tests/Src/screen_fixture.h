@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "Src/resourcer.h"
 #include "Src/video_fixture.h"
 #include "Src/videosys.h"
+#include "base/rect.h"
 #include "engine/renderdevice.h"
 #include "platform/kit/kitformats.h"
 #include "platform/kit/kitimage.h"
@@ -60,15 +62,37 @@ class SoftwareScreenTest : public ::testing::Test {
     return value;
   }
   // The rows of a buffer's area as text, one character per pixel: '.' for
-  // black, '#' for anything else; for pictures drawn by the font tests.
+  // black, '#' for anything else.
   std::string Area(int buffer, int left, int top, int right, int bottom) {
+    TKitImage* screen = device->Lock(static_cast<std::uint32_t>(buffer));
+    EXPECT_NE(screen, nullptr);
     std::string text;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) text += Pixel(buffer, x, y) == kBlack ? '.' : '#';
+    for (int y = top; screen && y < bottom; ++y) {
+      for (int x = left; x < right; ++x) text += *screen->PixelAt(x, y) == kBlack ? '.' : '#';
       text += '\n';
     }
+    device->Unlock();
     return text;
   }
+  // The smallest rect (right and bottom exclusive) that holds every pixel of
+  // a buffer that is not the index; all zeros when there is none.
+  TRect BoundsOfAllBut(int buffer, std::uint8_t index) {
+    TKitImage* screen = device->Lock(static_cast<std::uint32_t>(buffer));
+    EXPECT_NE(screen, nullptr);
+    TRect bounds(640, 480, 0, 0);
+    for (int y = 0; screen && y < screen->Height(); ++y)
+      for (int x = 0; x < screen->Width(); ++x)
+        if (*screen->PixelAt(x, y) != index) {
+          bounds.left = std::min(bounds.left, x);
+          bounds.top = std::min(bounds.top, y);
+          bounds.right = std::max(bounds.right, x + 1);
+          bounds.bottom = std::max(bounds.bottom, y + 1);
+        }
+    device->Unlock();
+    if (!bounds.IsNotEmpty()) bounds.Clear();
+    return bounds;
+  }
+  TRect InkBounds(int buffer) { return BoundsOfAllBut(buffer, kBlack); }
 
   TGameFolder folder;
   TRenderDevice* device = nullptr;

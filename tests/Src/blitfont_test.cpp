@@ -1,0 +1,279 @@
+// Blit fonts: glyphs cut out of a picture by the brightness of its columns,
+// line breaking, and text pasted where its alignment puts it, into the
+// buffers it names. The font pictures are made by code (font_pictures.h).
+
+#include "Src/blitfont.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Src/font_pictures.h"
+#include "Src/pastefuncs.h"
+#include "Src/screen_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Widths of the test font's glyph pictures: ink plus a column each side.
+constexpr int kWidthA = 4, kWidthB = 5, kWidthC = 6, kWidthD = 4;
+constexpr int kSpace = 6;
+
+class BlitFontTest : public SoftwareScreenTest {
+ protected:
+  void SetUp() override {
+    SoftwareScreenTest::SetUp();
+    std::filesystem::create_directories("Data/GfxCmn/Fonts");
+  }
+
+  // A font of the full charset from a picture made by code.
+  static std::unique_ptr<TBlitFont> MakeFont(const char* charset, int height, bool darkInk, bool keyed) {
+    const TKitImage picture = MakeBlitFontPicture(static_cast<int>(std::strlen(charset)), height, darkInk);
+    EXPECT_TRUE(picture.SaveBmp("Data/GfxCmn/Fonts/Test.bmp"));
+    return std::make_unique<TBlitFont>("Data\\GfxCmn\\Fonts\\Test.bmp", charset, kSpace, darkInk, keyed,
+                                       0.4f);
+  }
+
+  std::vector<std::string> Break(const TBlitFont& font, const char* text, int width) {
+    TString lines[TBlitFont::MaxLines];
+    const int count = font.BreakLines(text, width, lines);
+    std::vector<std::string> result;
+    for (int i = 0; i < count; ++i) result.push_back(lines[i].GetText());
+    return result;
+  }
+};
+
+TEST_F(BlitFontTest, GlyphsAreTheInkRunsOfThePictureWithAColumnEachSide) {
+  const auto font = MakeFont(FullCharset, 8, false, true);
+  int widths = 0;
+  for (int i = 0; i < 94; ++i) {
+    const TBlitGlyph* glyph = font->GetGlyph(static_cast<unsigned char>(FullCharset[i]));
+    ASSERT_NE(glyph, nullptr) << i;
+    EXPECT_EQ(glyph->picture->Width(), GlyphInkWidth(i) + 2) << i;
+    EXPECT_EQ(glyph->picture->Height(), 8);
+    EXPECT_EQ(glyph->picture->PixelType(), plat::kPixelShared11);
+    widths += GlyphInkWidth(i) + 2;
+  }
+  EXPECT_EQ(font->GetAverageWidth(), widths / 94);
+  EXPECT_EQ(font->GetAverageHeight(), 8);
+  EXPECT_EQ(font->GetSpaceWidth(), kSpace);
+  EXPECT_EQ(font->GetGlyph(' '), nullptr);
+  EXPECT_EQ(font->GetGlyph(0xC9), nullptr);
+  const TKitImage* a = font->GetGlyph('A')->picture;
+  EXPECT_EQ(*a->PixelAt(0, 0), kBlack);
+  EXPECT_EQ(*a->PixelAt(1, 0), kWhite);
+  EXPECT_EQ(*a->PixelAt(2, 7), kWhite);
+  EXPECT_EQ(*a->PixelAt(3, 0), kBlack);
+}
+
+TEST_F(BlitFontTest, AColumnAtTheThresholdStartsAGlyphButEndsOneThatRuns) {
+  // Columns: empty, at the threshold, ink, at the threshold, empty, ink, empty.
+  const int level[7] = {0, 102, 255, 102, 0, 255, 0};
+  TKitImage picture(7, 3, plat::kPixelBgr24);
+  for (int x = 0; x < 7; ++x)
+    for (int y = 0; y < 3; ++y) std::memset(picture.PixelAt(x, y), level[x], 3);
+  ASSERT_TRUE(picture.SaveBmp("Data/GfxCmn/Fonts/Edge.bmp"));
+  const TBlitFont font("Data\\GfxCmn\\Fonts\\Edge.bmp", "AB", kSpace, false, true, 0.4f);
+  // A: columns 1 and 2 with one more each side; B: column 5 likewise.
+  EXPECT_EQ(font.GetGlyph('A')->picture->Width(), 4);
+  EXPECT_EQ(font.GetGlyph('B')->picture->Width(), 3);
+  EXPECT_EQ(font.GetAverageWidth(), 3);
+  TRect columns;
+  EXPECT_TRUE(font.FindGlyphColumns(picture, 1, 0.4f, columns));
+  EXPECT_EQ(columns, TRect(4, 0, 7, 3));
+  EXPECT_FALSE(font.FindGlyphColumns(picture, 2, 0.4f, columns));
+}
+
+TEST_F(BlitFontTest, AGlyphWhoseInkBeginsAtColumnZeroGetsAZeroFilledColumn) {
+  const TKitImage full = MakeBlitFontPicture(2, 4, true);
+  const TKitImage picture = full.Crop(TKitRect(2, 0, full.Width(), 4));
+  ASSERT_TRUE(picture.SaveBmp("Data/GfxCmn/Fonts/Edge.bmp"));
+  const TBlitFont font("Data\\GfxCmn\\Fonts\\Edge.bmp", "AB", kSpace, true, false, 0.4f);
+  const TKitImage* a = font.GetGlyph('A')->picture;
+  ASSERT_EQ(a->Width(), kWidthA);
+  // The made-up column is zero bytes, black like the ink; the picture's own
+  // column after the glyph is its white paper.
+  for (int y = 0; y < 4; ++y) {
+    EXPECT_EQ(*a->PixelAt(0, y), kBlack);
+    EXPECT_EQ(*a->PixelAt(1, y), kBlack);
+    EXPECT_EQ(*a->PixelAt(3, y), kWhite);
+  }
+}
+
+TEST_F(BlitFontTest, BlanksHighCodesAndMissingCharactersMeasureAsTheSpaceWidth) {
+  const auto font = MakeFont("ABCD", 8, false, true);
+  EXPECT_EQ(font->MeasureText("AB"), kWidthA + kWidthB);
+  EXPECT_EQ(font->MeasureText("A B"), kWidthA + kSpace + kWidthB);
+  EXPECT_EQ(font->MeasureText("A\nB"), kWidthA + kSpace + kWidthB);
+  EXPECT_EQ(font->MeasureText("A\xC9"
+                              "B"),
+            kWidthA + kSpace + kWidthB);
+  EXPECT_EQ(font->MeasureText("A~B"), kWidthA + kSpace + kWidthB);
+  EXPECT_EQ(font->MeasureText(""), 0);
+}
+
+TEST_F(BlitFontTest, LinesBreakAtBlanksAndLineFeedsOnlyWhenTheTextDoesNotFit) {
+  const auto font = MakeFont(FullCharset, 8, false, true);
+  struct Case {
+    const char* text;
+    int width;
+    Lines lines;
+  };
+  const std::string twentyFive = [] {
+    std::string s = "A";
+    for (int i = 1; i < 25; ++i) s += " A";
+    return s;
+  }();
+  const Case cases[] = {
+      {"AB\nCD", kWidthA + kWidthB + kSpace + kWidthC + kWidthD, {"AB\nCD"}},
+      {"ABCD EFGH", kWidthA + kWidthB + kWidthC + kWidthD + kSpace + 5, {"ABCD", "EFGH"}},
+      {"ABCDEFGH", kWidthA + kWidthB + kWidthC, {"A", "B", "C", "D", "E", "FGH"}},
+      {"AB\nCD EF", 35, {"AB", "CD EF"}},
+      {"  AB  ", 100, {"AB"}},
+      {"", 100, {""}},
+      {twentyFive.c_str(), 10, Lines(20, "A")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Break(*font, c.text, c.width), c.lines) << c.text;
+}
+
+TEST_F(BlitFontTest, LinesStartAtTheTopTheBottomOrAroundTheMiddle) {
+  const auto font = MakeFont("AB", 16, false, true);
+  const TRect rect(0, 100, 50, 200);
+  EXPECT_EQ(font->TopOfLines(rect, kAlignMiddle, 3), 126);
+  EXPECT_EQ(font->TopOfLines(rect, kAlignBottom, 3), 152);
+  EXPECT_EQ(font->TopOfLines(rect, kAlignTop, 3), 100);
+  EXPECT_EQ(font->TopOfLines(rect, 7, 3), 100);
+}
+
+TEST_F(BlitFontTest, TextLandsWhereItsAlignmentPutsIt) {
+  const auto font = MakeFont(FullCharset, 8, false, true);
+  const TRect rect(100, 50, 300, 150);
+  const int width = kWidthA + kWidthB;  // "AB": ink from its second to its next-to-last column
+  const int xs[3] = {100, 300 - width, 100 + 100 - width / 2 - 1};
+  const int ys[3] = {50, 150 - 8, 100 - 4};
+  for (int h : {kAlignLeft, kAlignRight, kAlignCentre})
+    for (int v : {kAlignTop, kAlignBottom, kAlignMiddle}) {
+      FillBuffer(kFrontBuffer, kBlack);
+      FillBuffer(kBackBuffer, kBlack);
+      font->DrawText("AB", rect, h, v, kGlyphFontDefault, kDrawBoth);
+      const TRect expected(xs[h] + 1, ys[v], xs[h] + width - 1, ys[v] + 8);
+      EXPECT_EQ(InkBounds(kFrontBuffer), expected) << h << " " << v;
+      EXPECT_EQ(InkBounds(kBackBuffer), expected) << h << " " << v;
+    }
+  // The last text, centred both ways: the glyphs with their empty edge columns.
+  EXPECT_EQ(Area(kFrontBuffer, 195, 96, 205, 97), ".##..###..\n");
+}
+
+TEST_F(BlitFontTest, TextGoesOnlyIntoTheBuffersItNames) {
+  const auto font = MakeFont(FullCharset, 8, false, true);
+  const TRect rect(10, 10, 200, 100);
+  font->DrawText("ABC", rect, kAlignLeft, kAlignTop, kGlyphFontDefault, kDrawFront);
+  EXPECT_TRUE(InkBounds(kFrontBuffer).IsNotEmpty());
+  EXPECT_FALSE(InkBounds(kBackBuffer).IsNotEmpty());
+  FillBuffer(kFrontBuffer, kBlack);
+  font->DrawText("ABC", rect, kAlignLeft, kAlignTop, kGlyphFontDefault, kDrawBack);
+  EXPECT_FALSE(InkBounds(kFrontBuffer).IsNotEmpty());
+  EXPECT_TRUE(InkBounds(kBackBuffer).IsNotEmpty());
+}
+
+TEST_F(BlitFontTest, GlyphModesPasteKeyedOrOpaque) {
+  const auto keyedFont = MakeFont(FullCharset, 8, false, true);
+  const TRect rect(100, 50, 300, 150);
+  const TRect ink(101, 50, 108, 58);
+  const TRect cells(100, 50, 109, 58);
+  struct Case {
+    int mode;
+    TRect changed;
+  };
+  for (const Case& c : {Case{kGlyphFontDefault, ink}, Case{kGlyphKeyed, ink}, Case{kGlyphOpaque, cells}}) {
+    FillBuffer(kFrontBuffer, kRed);
+    keyedFont->DrawText("AB", rect, kAlignLeft, kAlignTop, c.mode, kDrawFront);
+    EXPECT_EQ(BoundsOfAllBut(kFrontBuffer, kRed), c.changed) << c.mode;
+  }
+
+  // A dark-ink font that is not keyed pastes its white paper with the ink.
+  const auto darkFont = MakeFont(FullCharset, 8, true, false);
+  FillBuffer(kFrontBuffer, kRed);
+  darkFont->DrawText("AB", rect, kAlignLeft, kAlignTop, kGlyphFontDefault, kDrawFront);
+  EXPECT_EQ(BoundsOfAllBut(kFrontBuffer, kRed), cells);
+  EXPECT_EQ(Pixel(kFrontBuffer, 100, 50), kWhite);
+  EXPECT_EQ(Pixel(kFrontBuffer, 101, 50), kBlack);
+}
+
+TEST_F(BlitFontTest, HighCodesAndMissingCharactersDrawAsBlanks) {
+  const auto font = MakeFont("AB", 8, false, true);
+  const TRect rect(0, 0, 200, 20);
+  font->DrawText("A B", rect, kAlignLeft, kAlignTop, kGlyphFontDefault, kDrawFront);
+  const std::string blank = Area(kFrontBuffer, 0, 0, 40, 8);
+  for (const char* text : {"A\xC9"
+                           "B",
+                           "A~B", "A\nB"}) {
+    FillBuffer(kFrontBuffer, kBlack);
+    font->DrawText(text, rect, kAlignLeft, kAlignTop, kGlyphFontDefault, kDrawFront);
+    EXPECT_EQ(Area(kFrontBuffer, 0, 0, 40, 8), blank) << text;
+  }
+}
+
+// The seven fonts from pictures laid out as the game's files are.
+void WriteGameFontPictures() {
+  std::filesystem::create_directories("Data/GfxCmn/Fonts");
+  struct Picture {
+    const char* file;
+    int glyphs;
+    bool darkInk;
+  };
+  for (const Picture& p : {Picture{"Standard.tga", 94, false}, Picture{"DialogFont.tga", 94, true},
+                           Picture{"DialogTitle.tga", 94, false}, Picture{"CashFont.tga", 12, false},
+                           Picture{"SignInFont.tga", 75, true}, Picture{"TinyWhite.tga", 94, false},
+                           Picture{"TinyBlack.tga", 94, true}})
+    WriteTga(std::string("Data/GfxCmn/Fonts/") + p.file, MakeBlitFontPicture(p.glyphs, 10, p.darkInk));
+}
+
+TEST_F(BlitFontTest, TheGameFontsLoadFromTheirPicturesAndGoAgain) {
+  WriteGameFontPictures();
+  LoadBlitFonts();
+  EXPECT_EQ(LoggedLines(), (Lines{"Loading BlitFonts..", "..Done"}));
+  for (TBlitFont* font :
+       {StandardFont, DialogFont, DialogTitleFont, CashFont, SignInFont, TinyWhiteFont, TinyBlackFont})
+    ASSERT_NE(font, nullptr);
+  EXPECT_EQ(std::string(SignInFont->charset.GetText()).size(), 75u);
+  EXPECT_NE(SignInFont->GetGlyph('/'), nullptr);
+  EXPECT_EQ(SignInFont->GetGlyph('~'), nullptr);
+  EXPECT_EQ(DialogFont->darkInkFlag, 1);
+  EXPECT_EQ(DialogFont->keyedFlag, 0);
+  EXPECT_EQ(StandardFont->keyedFlag, 1);
+  EXPECT_EQ(CashFont->GetSpaceWidth(), 2);
+
+  // "$12.50" from the cash font's 12 glyphs ("0123456789.$"); a letter is a
+  // blank of width 2.
+  const int cash = (4 + 2) + (3 + 2) + (4 + 2) + (3 + 2) + (4 + 2) + (2 + 2);
+  EXPECT_EQ(CashFont->MeasureText("$12.50"), cash);
+  EXPECT_EQ(CashFont->MeasureText("$1a"), 6 + 5 + 2);
+  CashFont->DrawText("$12.50", TRect(20, 30, 300, 60), kAlignLeft, kAlignTop, kGlyphFontDefault, kDrawBoth);
+  EXPECT_EQ(InkBounds(kFrontBuffer), TRect(21, 30, 20 + cash - 1, 40));
+
+  DeleteBlitFonts();
+  EXPECT_EQ(LoggedLines().back(), "Deleting BlitFonts.");
+  EXPECT_EQ(StandardFont, nullptr);
+  EXPECT_EQ(TinyBlackFont, nullptr);
+}
+
+using BlitFontDeathTest = BlitFontTest;
+
+TEST_F(BlitFontDeathTest, AMissingPictureOrTooFewGlyphsEndTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(TBlitFont("Data\\GfxCmn\\Fonts\\Nope.tga", "AB", kSpace, false, true, 0.4f),
+              ::testing::ExitedWithCode(4),
+              "blitfont:[0-9]+\\) ERROR: Couldn't load font file: Data.GfxCmn.Fonts.Nope\\.tga");
+  ASSERT_TRUE(MakeBlitFontPicture(2, 8).SaveBmp("Data/GfxCmn/Fonts/Two.bmp"));
+  EXPECT_EXIT(TBlitFont("Data\\GfxCmn\\Fonts\\Two.bmp", "ABC", kSpace, false, true, 0.4f),
+              ::testing::ExitedWithCode(4),
+              "Font Error: Not enough chars in the font source image\\. Stopped at char 2 \\(\"C\" \\)");
+}
+
+}  // namespace
