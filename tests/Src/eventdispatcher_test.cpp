@@ -1,0 +1,309 @@
+// The event dispatcher turning the scripted mouse and keyboard into events,
+// the frame clock, and the modal drag of a screen area.
+
+#include "Src/eventdispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include "Src/frameclock.h"
+#include "Src/ui_fixture.h"
+#include "Src/ui_recorder.h"
+#include "platform/keyboard.h"
+#include "platform/scancodes.h"
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+class DispatcherTest : public UIInputTest {
+ protected:
+  void SetUp() override {
+    UIInputTest::SetUp();
+    EventDispatcher.SetTarget(&screen);
+    EventDispatcher.defaultTarget = &screen;
+    EventDispatcher.keyboardTarget = &screen;
+  }
+  TEventRecorder screen;
+};
+
+TEST_F(DispatcherTest, AFrameWithoutInputSendsTheFrameTickAndRunsTheUpdate) {
+  screen.events.clear();
+  Frame();
+  EXPECT_EQ(screen.events, Events{"10009"});
+  EXPECT_EQ(screen.updates, 1);
+}
+
+TEST_F(DispatcherTest, BothButtonsInOneFrameComeInTheFixedOrder) {
+  plat::ScriptButtonDown(Next(), plat::MouseLeft | plat::MouseRight);
+  screen.events.clear();
+  Frame();
+  EXPECT_EQ(screen.events, (Events{"10004", "10005", "10009", "10001", "10002"}));
+  screen.events.clear();
+  Frame();
+  EXPECT_EQ(screen.events, (Events{"10004", "10009", "10001"}));
+  // No event reports the right button's release.
+  plat::ScriptButtonUp(Next(), plat::MouseLeft | plat::MouseRight);
+  screen.events.clear();
+  Frame();
+  EXPECT_EQ(screen.events, (Events{"10009", "10003"}));
+}
+
+TEST_F(DispatcherTest, MovingThePointerSendsAMoveWithThePosition) {
+  // A child at the new position receives the move; one at the old does not.
+  TEventRecorder atNew;
+  atNew.rect = TRect(100, 50, 100, 50);
+  TEventRecorder atOld;
+  atOld.rect = TRect(320, 240, 320, 240);
+  screen.children.Add(&atNew);
+  screen.children.Add(&atOld);
+  plat::ScriptMouseMove(Next(), 100, 50);
+  screen.events.clear();
+  Frame();
+  EXPECT_EQ(screen.events, (Events{"10009", "10007"}));
+  EXPECT_EQ(atNew.events, (Events{"10009", "10007"}));
+  EXPECT_TRUE(atOld.events.empty());
+  EXPECT_EQ(EventDispatcher.pointer.previousPosition, TPoint(320, 240));
+  screen.events.clear();
+  Frame();
+  EXPECT_EQ(screen.events, Events{"10009"}) << "no move when the pointer stays";
+}
+
+TEST_F(DispatcherTest, APressAndReleaseWithinOneFrameIsNotSeen) {
+  plat::ScriptButtonDown(Next(), plat::MouseLeft);
+  plat::ScriptButtonUp(Next(), plat::MouseLeft);
+  screen.events.clear();
+  Frame();
+  Frame();
+  EXPECT_EQ(screen.events, (Events{"10009", "10009"}));
+}
+
+TEST_F(DispatcherTest, WithoutAMouseTargetNoMouseEventsAndTheMaskIsKept) {
+  EventDispatcher.ClearTarget();
+  plat::ScriptButtonDown(Next(), plat::MouseLeft);
+  screen.events.clear();
+  Frame();
+  EXPECT_TRUE(screen.Only("1").empty());
+  EXPECT_EQ(EventDispatcher.pointer.previousButtons, 0);
+  // With the target back, the press is still new to the dispatcher.
+  EventDispatcher.SetTarget(&screen);
+  Frame();
+  EXPECT_EQ(screen.events, (Events{"10009", "10001", "10002"}));
+}
+
+TEST_F(DispatcherTest, AHeldKeyRepeatsEveryFrameAndIsReleasedOnce) {
+  plat::ScriptKeyDown(Next(), plat::ScanSpace);
+  screen.events.clear();
+  Frame();
+  Frame();
+  Frame();
+  plat::ScriptKeyUp(Next(), plat::ScanSpace);
+  Frame();
+  Frame();
+  EXPECT_EQ(screen.Only("2"), (Events{"20001 57", "20001 57", "20001 57", "20002 57"}));
+}
+
+TEST_F(DispatcherTest, NineKeysHeldReportOnlyTheEightLowestCodes) {
+  const int codes[] = {0x50, 0x02, 0x1E, 0x10, 0x39, 0x2C, 0x03, 0x48, 0x04};
+  for (int code : codes) plat::ScriptKeyDown(Next(), code);
+  screen.events.clear();
+  Frame();
+  EXPECT_EQ(screen.Only("2"), (Events{"20001 2", "20001 3", "20001 4", "20001 16", "20001 30", "20001 44",
+                                      "20001 57", "20001 72"}));
+  // Once a lower key is let go, the ninth is reported and the released one
+  // goes up.
+  plat::ScriptKeyUp(Next(), 0x02);
+  screen.events.clear();
+  Frame();
+  EXPECT_EQ(screen.Only("2"), (Events{"20001 3", "20001 4", "20001 16", "20001 30", "20001 44", "20001 57",
+                                      "20001 72", "20001 80", "20002 2"}));
+}
+
+TEST_F(DispatcherTest, WithoutAKeyboardTargetKeysAreNotReported) {
+  EventDispatcher.keyboardTarget = nullptr;
+  plat::ScriptKeyDown(Next(), plat::ScanEnter);
+  screen.events.clear();
+  Frame();
+  EXPECT_TRUE(screen.Only("2").empty());
+  EventDispatcher.keyboardTarget = &screen;
+  Frame();
+  EXPECT_EQ(screen.Only("2"), Events{"20001 28"});
+}
+
+TEST_F(DispatcherTest, AddKeyToListHoldsEachCodeOnceAndAtMostEight) {
+  EventDispatcher.keyCount = 0;
+  for (int code : {5, 6, 5, 7, 8, 9, 10, 11, 12, 13}) EventDispatcher.AddKeyToList(code);
+  EXPECT_EQ(EventDispatcher.keyCount, 8);
+  const int expected[8] = {5, 6, 7, 8, 9, 10, 11, 12};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(EventDispatcher.keysDown[i], expected[i]);
+}
+
+TEST_F(DispatcherTest, ResetTargetGoesBackToTheDefaultTarget) {
+  TEventRecorder other;
+  EventDispatcher.SetTarget(&other);
+  EXPECT_EQ(EventDispatcher.target, &other);
+  EventDispatcher.ResetTarget();
+  EXPECT_EQ(EventDispatcher.target, &screen);
+  EventDispatcher.ClearTarget();
+  EXPECT_EQ(EventDispatcher.target, nullptr);
+}
+
+TEST_F(DispatcherTest, MouseEventsGoToTheTargetAndTheUpdateToTheDefaultTarget) {
+  TEventRecorder dialog;
+  EventDispatcher.SetTarget(&dialog);
+  screen.events.clear();
+  const int updates = screen.updates;
+  Frame();
+  EXPECT_EQ(dialog.events, Events{"10009"});
+  EXPECT_TRUE(screen.Only("1").empty());
+  EXPECT_EQ(screen.updates, updates + 1);
+}
+
+TEST(FrameClock, TicksSmoothTheFrameTimeAndCountGameTime) {
+  plat::UseVirtualClock(5000);
+  StartFrameClock();
+  FrameClock.elapsed = 0;
+  GameClock = 0;
+  FrameCount = 0;
+  FrameClock.sampleClock = 0;
+  FrameClock.sampleFrames = 0;
+  EXPECT_FLOAT_EQ(FrameTime, 0.1f);
+  plat::AdvanceClock(50);
+  TickFrameClock();
+  EXPECT_EQ(GameClockBefore, 0);
+  EXPECT_EQ(GameClock, 50);
+  EXPECT_EQ(FrameCount, 1);
+  EXPECT_FLOAT_EQ(FrameTime, 0.1f * 0.85f + 0.05f * 0.15f);
+  EXPECT_EQ(FrameRate, 20);
+  plat::UseRealClock();
+}
+
+TEST(FrameClock, TheFrameRateIsSampledOverMoreThanFiveMilliseconds) {
+  plat::UseVirtualClock(5000);
+  StartFrameClock();
+  FrameClock.elapsed = 0;
+  GameClock = 0;
+  FrameCount = 0;
+  FrameClock.sampleClock = 0;
+  FrameClock.sampleFrames = 0;
+  FrameRate = 30;
+  // About 400 frames a second, in whole milliseconds: 2, 3, 2.
+  for (int ms : {2, 3}) {
+    plat::AdvanceClock(ms);
+    TickFrameClock();
+  }
+  EXPECT_EQ(FrameRate, 30) << "5 ms are not enough for a sample";
+  plat::AdvanceClock(2);
+  TickFrameClock();
+  EXPECT_EQ(FrameRate, 3 * 1000 / 7);
+  EXPECT_EQ(FrameClock.sampleClock, 7);
+  EXPECT_EQ(FrameClock.sampleFrames, 3);
+  plat::UseRealClock();
+}
+
+}  // namespace
+
+namespace {
+
+class DispatcherScreenTest : public UIScreenTest {};
+
+TEST_F(DispatcherScreenTest, LowQualitySwitchesOnBelow7AndOffAt12FramesASecond) {
+  StartFrameClock();
+  FrameClock.elapsed = 0;
+  GameClock = 0;
+  FrameClock.sampleClock = 0;
+  FrameClock.sampleFrames = FrameCount;
+  device->SetRenderState(kStateLowQuality, 0);
+  const struct {
+    std::uint32_t frameMs;
+    int rate;
+    bool lowQuality;
+  } frames[] = {
+      {50, 20, false}, {100, 10, false}, {125, 8, false}, {150, 6, true},   {100, 10, true},
+      {90, 11, true},  {84, 11, true},   {83, 12, false}, {100, 10, false}, {143, 6, true},
+  };
+  for (const auto& f : frames) {
+    plat::AdvanceClock(f.frameMs);
+    TickFrameClock();
+    EXPECT_EQ(FrameRate, f.rate) << f.frameMs << " ms";
+    EXPECT_EQ(device->IsStateOn(kStateLowQuality) != 0, f.lowQuality) << f.frameMs << " ms";
+  }
+}
+
+TEST_F(DispatcherScreenTest, DragScreenAreaMovesAPictureWithThePointer) {
+  constexpr int kPiece = Cube(5, 3, 0);
+  TKitImage* piece = MakePicture(20, 10, [](int x, int) { return x < 5 ? 0 : kPiece; });
+  PasteBitmapToScreen(kBackBuffer, TPoint(100, 100), piece);
+  PasteBitmapToScreen(kFrontBuffer, TPoint(100, 100), piece);
+  delete piece;
+  TEventRecorder screen;
+  TEventRecorder keys;
+  EventDispatcher.SetTarget(&screen);
+  EventDispatcher.defaultTarget = &screen;
+  EventDispatcher.keyboardTarget = &keys;
+  // Grab at (105, 102), drag to (305, 202) and let go there.
+  plat::ScriptMouseMove(Next(), 105, 102);
+  Frame();
+  plat::ScriptButtonDown(Next(), plat::MouseLeft);
+  Frame();
+  const std::uint32_t t = Next();
+  plat::ScriptMouseMove(t + 40, 200, 150);
+  plat::ScriptMouseMove(t + 100, 305, 202);
+  plat::ScriptKeyDown(t + 110, plat::ScanSpace);
+  plat::ScriptButtonUp(t + 200, plat::MouseLeft);
+  screen.events.clear();
+  const int updates = screen.updates;
+  const TPoint at = DragScreenArea(TRect(100, 100, 120, 110), true);
+  EXPECT_EQ(at, TPoint(305, 202));
+  EXPECT_TRUE(screen.events.empty()) << "no element receives events during the drag";
+  EXPECT_EQ(screen.updates, updates);
+  EXPECT_TRUE(keys.events.empty());
+  EXPECT_EQ(EventDispatcher.defaultTarget, &screen);
+  EXPECT_EQ(EventDispatcher.target, &screen);
+  EXPECT_EQ(EventDispatcher.keyboardTarget, &keys);
+  // After the release the dragged copy is gone again; the original stays.
+  EXPECT_EQ(Front(115, 105), kPiece);
+  EXPECT_EQ(Front(315, 205), kBackground);
+  EXPECT_EQ(Front(215, 155), kBackground);
+}
+
+// What the front buffer showed at two places while a drag was held, seen
+// from the platform's key callback, which runs inside the pump of a frame.
+struct TDragWatch {
+  int piece = -1;
+  int keyedHole = -1;
+};
+
+void LookAtTheDrag(void* context, int, int) {
+  auto* watch = static_cast<TDragWatch*>(context);
+  TRenderDevice* device = VideoSystem->GetDevice();
+  TKitImage* front = device->Lock(1);
+  watch->piece = front->Row(205)[315];
+  watch->keyedHole = front->Row(205)[301];
+  device->Unlock();
+}
+
+TEST_F(DispatcherScreenTest, DragScreenAreaShowsTheKeyedCopyUnderThePointerWhileHeld) {
+  constexpr int kPiece = Cube(5, 3, 0);
+  TKitImage* piece = MakePicture(20, 10, [](int x, int) { return x < 5 ? 0 : kPiece; });
+  PasteBitmapToScreen(kFrontBuffer, TPoint(100, 100), piece);
+  delete piece;
+  TEventRecorder screen;
+  EventDispatcher.SetTarget(&screen);
+  EventDispatcher.defaultTarget = &screen;
+  plat::ScriptMouseMove(Next(), 105, 102);
+  Frame();
+  plat::ScriptButtonDown(Next(), plat::MouseLeft);
+  Frame();
+  const std::uint32_t t = Next();
+  plat::ScriptMouseMove(t + 40, 305, 202);
+  plat::ScriptKeyDown(t + 100, plat::ScanSpace);
+  plat::ScriptButtonUp(t + 200, plat::MouseLeft);
+  TDragWatch watch;
+  plat::InstallKeyCallback(LookAtTheDrag, &watch);
+  DragScreenArea(TRect(100, 100, 120, 110), true);
+  plat::RemoveKeyCallback(LookAtTheDrag, &watch);
+  EXPECT_EQ(watch.piece, kPiece);
+  EXPECT_EQ(watch.keyedHole, kBackground) << "the picture's colour 0 is transparent";
+}
+
+}  // namespace
