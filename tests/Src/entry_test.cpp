@@ -66,11 +66,28 @@ class GameEntry : public testing::Test {
     return WaitForExit(started.pid);
   }
 
-  static int WaitForExit(int pid) {
+  // A program that hangs is stopped after a generous while, so that the
+  // suite fails instead of hanging.
+  static constexpr auto Patience = std::chrono::seconds(120);
+
+  // Polls until the program ends, or until `until` holds while it runs (the
+  // exit code is then empty).
+  template <class F>
+  static std::optional<int> WaitFor(int pid, F until) {
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
     for (;;) {
-      if (const std::optional<int> code = plat::PollExitCode(pid)) return *code;
+      if (const std::optional<int> code = plat::PollExitCode(pid)) return code;
+      if (until()) return std::nullopt;
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the program did not end; stopped";
+        kill(pid, SIGKILL);
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+  }
+
+  static int WaitForExit(int pid) {
+    return *WaitFor(pid, [] { return false; });
   }
 
   TGameFolder folder;
@@ -115,9 +132,8 @@ TEST_F(GameEntry, AutoFallsBackToSoftwareAndACloseEndsWithZero) {
   const plat::SpawnResult started = plat::SpawnProcess(
       PELLMOOR_PROGRAM_PATH, {PELLMOOR_PROGRAM_PATH, "-vid", "AUTO", "-mustbehere"}, folder.Path());
   ASSERT_GE(started.pid, 0);
-  std::optional<int> code;
-  while (!(code = plat::PollExitCode(started.pid)) && !HasLine(LogLines(), "Entering main loop.."))
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::optional<int> code =
+      WaitFor(started.pid, [] { return HasLine(LogLines(), "Entering main loop.."); });
   ASSERT_FALSE(code) << "ended early with " << *code;
   kill(started.pid, SIGTERM);
   EXPECT_EQ(WaitForExit(started.pid), kExitNormal);
