@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <set>
+#include <string>
 
 #include "engine/camera.h"
 #include "engine/light.h"
@@ -471,6 +474,178 @@ TEST_F(Load3ds, ObjectMatrixMovesVerticesIntoTheObjectsSpace) {
     const TVector3& v = mesh.vertices[static_cast<std::size_t>(i)];
     ExpectVector(turned->mesh->vertices[i].position, v.x, v.y, v.z, 1e-4f);
   }
+}
+
+// Files below are put together field by field from the format, without the
+// writer, whose conversions are the exact inverse of the reader's: a
+// convention both got wrong would pass a round trip.
+
+// Rows of a 3x3 part, written out.
+void ExpectRows(const TMatrix4& m, const std::array<std::array<float, 3>, 3>& rows, float tolerance = 1e-5f) {
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_NEAR(m[i][j], rows[std::size_t(i)][std::size_t(j)], tolerance) << "[" << i << "][" << j << "]";
+    }
+  }
+}
+
+// A track chunk's header: flags, two unused words, the key count.
+void TrackHeader(max3ds::TChunkWriter& out, std::uint16_t id, std::uint32_t keys) {
+  out.Begin(id);
+  out.U16(0);
+  out.U32(0);
+  out.U32(0);
+  out.U32(keys);
+}
+
+// A key's frame and its flags, with no spline parameters.
+void PlainKey(max3ds::TChunkWriter& out, std::uint32_t frame) {
+  out.U32(frame);
+  out.U16(0);
+}
+
+// A keyframer node header naming the object, without a parent.
+void NodeHeader(max3ds::TChunkWriter& out, std::uint16_t id, const std::string& name) {
+  out.Begin(0xB030);
+  out.U16(id);
+  out.End();
+  out.Begin(0xB010);
+  out.Name(name);
+  out.U16(0);
+  out.U16(0);
+  out.U16(0xFFFF);
+  out.End();
+}
+
+// The object "Arm": one triangle with plain corners.
+void ArmObject(max3ds::TChunkWriter& out) {
+  out.Begin(0x4000);
+  out.Name("Arm");
+  out.Begin(0x4100);
+  out.Begin(0x4110);
+  out.U16(3);
+  for (float f : {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f}) out.Float(f);
+  out.End();
+  out.Begin(0x4120);
+  out.U16(1);
+  for (std::uint16_t v : {0, 1, 2, 7}) out.U16(v);
+  out.End();
+  out.End();
+  out.End();
+}
+
+TEST_F(Load3ds, ObjectMatrixFromTheFileTakesVerticesIntoTheObjectsOwnAxes) {
+  // The object's axes in the file turn a quarter about the file's z: its x
+  // runs along the file's y, its y along the file's -x; its origin is at
+  // (10, 20, 30). The vertices are the world points of its local (1, 0, 0),
+  // (0, 1, 0) and (0, 0, 2).
+  max3ds::TChunkWriter out;
+  out.Begin(0x4D4D);
+  out.Begin(0x3D3D);
+  out.Begin(0x4000);
+  out.Name("Turned");
+  out.Begin(0x4100);
+  out.Begin(0x4110);
+  out.U16(3);
+  for (float f : {10.0f, 21.0f, 30.0f, 9.0f, 20.0f, 30.0f, 10.0f, 20.0f, 32.0f}) out.Float(f);
+  out.End();
+  out.Begin(0x4120);
+  out.U16(1);
+  for (std::uint16_t v : {0, 1, 2, 7}) out.U16(v);
+  out.End();
+  out.Begin(0x4160);
+  for (float f : {0.0f, 1.0f, 0.0f,      // x axis
+                  -1.0f, 0.0f, 0.0f,     // y axis
+                  0.0f, 0.0f, 1.0f,      // z axis
+                  10.0f, 20.0f, 30.0f})  // origin
+    out.Float(f);
+  out.End();
+  out.End();
+  out.End();
+  out.End();
+  out.End();
+  T3dsLoader& loaded = files.LoadBytes(out.Bytes());
+  TMeshNode* turned = loaded.FindObject("Turned");
+  ASSERT_NE(turned, nullptr);
+  // The local points, axis-swapped (x, y, z) -> (-x, z, -y).
+  ExpectVector(turned->mesh->vertices[0].position, -1, 0, 0);
+  ExpectVector(turned->mesh->vertices[1].position, 0, 0, -1);
+  ExpectVector(turned->mesh->vertices[2].position, 0, 2, 0);
+  ExpectRows(turned->localRotation, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}});
+}
+
+TEST_F(Load3ds, RotationKeysFromTheFileTurnOneAfterTheOther) {
+  // Key 0 turns a quarter about the file's z, key 10 a further quarter about
+  // the file's x.
+  const float quarter = kPi / 2;
+  max3ds::TChunkWriter out;
+  out.Begin(0x4D4D);
+  out.Begin(0x3D3D);
+  ArmObject(out);
+  out.End();
+  out.Begin(0xB000);
+  out.Begin(0xB002);
+  NodeHeader(out, 0, "Arm");
+  TrackHeader(out, 0xB021, 2);
+  PlainKey(out, 0);
+  for (float f : {quarter, 0.0f, 0.0f, 1.0f}) out.Float(f);
+  PlainKey(out, 10);
+  for (float f : {quarter, 1.0f, 0.0f, 0.0f}) out.Float(f);
+  out.End();
+  out.End();
+  out.End();
+  out.End();
+  T3dsLoader& loaded = files.LoadBytes(out.Bytes());
+  TMeshNode* arm = loaded.FindObject("Arm");
+  ASSERT_NE(arm, nullptr);
+  // The file's z is the engine's y: a quarter about y, (sin 45 (0, 1, 0),
+  // cos 45), takes the point (1, 0, 0) to (0, 0, -1).
+  ExpectRows(arm->localRotation, {{{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}});
+  // The file's x is the engine's -x; the stored rotation is the second turn
+  // times the first, (-1/2, 1/2, -1/2, 1/2).
+  loaded.Pose3dsScene(10.0f);
+  ExpectRows(arm->localRotation, {{{0, -1, 0}, {0, 0, -1}, {1, 0, 0}}});
+}
+
+TEST_F(Load3ds, RollFromTheFileTurnsAfterTheRotation) {
+  // A camera turned a quarter about the file's z, rolled by 30 degrees.
+  max3ds::TChunkWriter out;
+  out.Begin(0x4D4D);
+  out.Begin(0x3D3D);
+  out.Begin(0x4000);
+  out.Name("Cam");
+  out.Begin(0x4700);
+  for (float f : {0.0f, 0.0f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f, 45.0f}) out.Float(f);
+  out.End();
+  out.End();
+  out.End();
+  out.Begin(0xB000);
+  out.Begin(0xB003);
+  NodeHeader(out, 0, "Cam");
+  TrackHeader(out, 0xB021, 1);
+  PlainKey(out, 0);
+  for (float f : {kPi / 2, 0.0f, 0.0f, 1.0f}) out.Float(f);
+  out.End();
+  out.Begin(0xB024);  // roll: a 16-bit count and two bytes more
+  out.U16(0);
+  out.U32(0);
+  out.U32(0);
+  out.U16(1);
+  out.U16(0);
+  PlainKey(out, 0);
+  out.Float(30.0f);
+  out.End();
+  out.End();
+  out.End();
+  out.End();
+  T3dsLoader& loaded = files.LoadBytes(out.Bytes());
+  TCamera* cam = loaded.FindCamera("Cam");
+  ASSERT_NE(cam, nullptr);
+  // The rotation R has rows (0, 0, -1), (0, 1, 0), (1, 0, 0); the roll is
+  // -30 degrees about z, E with rows (c, -s, 0), (s, c, 0), (0, 0, 1) for
+  // c = cos 30 and s = sin 30; the pose is E R.
+  const float c = std::sqrt(3.0f) / 2, s = 0.5f;
+  ExpectRows(cam->localRotation, {{{0, -s, -c}, {0, c, -s}, {1, 0, 0}}});
 }
 
 TEST_F(Load3ds, MappingAndSeams) {
