@@ -637,10 +637,20 @@ TEST_F(RasterTest, ClearDepthStaysInsideTheBuffer) {
   Draw({Corner(0, 0), Corner(kWidth, 0), Corner(kWidth, kHeight), Corner(0, kHeight)});
   const int rect[4] = {60, 40, 100, 100};
   raster.ClearDepth(rect);
-  EXPECT_EQ(Depth(61, 41), 0);
-  EXPECT_EQ(Depth(59, 41), 65535);
-  EXPECT_EQ(Depth(61, 39), 65535);
-  EXPECT_EQ(Depth(kWidth, 0), 0);  // outside the buffer
+  // Exactly columns 60 to 63 of rows 40 to 47 are cleared: a row cut at the
+  // buffer's right edge does not run on into the start of the next row.
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const bool cleared = x >= 60 && y >= 40;
+      ASSERT_EQ(Depth(x, y), cleared ? 0 : 65535) << x << "," << y;
+    }
+  }
+  // A rectangle left of and above the buffer clears only its part inside.
+  const int before[4] = {-10, -5, 12, 7};
+  raster.ClearDepth(before);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(Depth(x, y), x < 2 && y < 2 ? 0 : 65535) << x << "," << y;
+  }
 }
 
 }  // namespace

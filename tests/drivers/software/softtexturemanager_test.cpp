@@ -2,13 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/recordingdevice.h"
 #include "engine/texture.h"
 #include "platform/kit/kitformats.h"
 #include "platform/kitpalette.h"
+
+// Blocks allocated with new and not yet deleted, program-wide: the test of
+// the manager's destructor watches its handles go.
+namespace {
+std::atomic<long> liveBlocks{0};
+long LiveBlocks() { return liveBlocks.load(); }
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (!p) throw std::bad_alloc();
+  ++liveBlocks;
+  return p;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  --liveBlocks;
+  std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -224,17 +250,21 @@ TEST_F(SoftTextureManagerTest, ReleaseAllDropsEveryHandleAndRetakesThePalette) {
 }
 
 TEST_F(SoftTextureManagerTest, DestroyingTheManagerFreesListedHandles) {
-  TTexture texture("t", 8, 8, 24, 0);
+  // Already of pixel type 11 and square, so creating its handles converts
+  // nothing and allocates only the handles and their driver data.
+  TTexture texture("t", 8, 8, plat::kPixelShared11, 0);
+  const long before = LiveBlocks();
+  long whileListed = 0;
   {
     TSoftTextureManager local(&device, nullptr);
-    device.textureManager = &local;
     ASSERT_EQ(local.CreateTexture(&texture), 1);
     ASSERT_EQ(local.CreateTexture(&texture), 1);
-    EXPECT_EQ(local.count, 2);
-    device.textureManager = &manager;
+    ASSERT_EQ(local.count, 2);
+    whileListed = LiveBlocks();
   }
-  // The leak checker of the test build tells whether both were freed.
-  EXPECT_EQ(manager.count, 0);
+  const long after = LiveBlocks();
+  EXPECT_EQ(whileListed - before, 4);  // two handles, two driver-data records
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace
