@@ -245,14 +245,14 @@ TEST_F(DrawOpsTest, PolygonsWithCornersThatAreNotFiniteAreRefused) {
     bool transformed;
     float x, y;
   };
-  const Case cases[] = {{"NaN x, transformed", true, nan, 2.0f},    {"NaN y, transformed", true, 2.0f, nan},
-                        {"NaN x, screen pixels", false, nan, 20.0f}, {"NaN y, screen pixels", false, 30.0f, nan},
-                        {"infinite x, transformed", true, inf, 2.0f}, {"infinite y, screen pixels", false, 30.0f, -inf}};
+  const Case cases[] = {
+      {"NaN x, transformed", true, nan, 2.0f},      {"NaN y, transformed", true, 2.0f, nan},
+      {"NaN x, screen pixels", false, nan, 20.0f},  {"NaN y, screen pixels", false, 30.0f, nan},
+      {"infinite x, transformed", true, inf, 2.0f}, {"infinite y, screen pixels", false, 30.0f, -inf}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     transform.transform = c.transformed;
-    std::vector<TDeviceVertex> square =
-        c.transformed ? Square(-4, -4, 4, 4, 10) : Square(24, 18, 36, 26, 1);
+    std::vector<TDeviceVertex> square = c.transformed ? Square(-4, -4, 4, 4, 10) : Square(24, 18, 36, 26, 1);
     square[2].x = c.x;
     square[2].y = c.y;
     ops.DrawPolygon(square.data(), 4);
