@@ -308,7 +308,8 @@ TEST_F(VideoSystemTest, ScreenshotsAreNumberedBitmapsOfTheVisibleBuffer) {
   EXPECT_FALSE(std::filesystem::exists("Data/screenshots/Hobwright-3.bmp"));
 
   // 99 is the last number; after it nothing is written.
-  for (int n = 3; n < 99; ++n) std::ofstream("Data/screenshots/Hobwright-" + std::to_string(n) + ".bmp") << "x";
+  for (int n = 3; n < 99; ++n)
+    std::ofstream("Data/screenshots/Hobwright-" + std::to_string(n) + ".bmp") << "x";
   LoggedLines().clear();
   VideoSystem->TakeScreenshot();
   EXPECT_EQ(LoggedLines(), Lines{"ALERT: Writing screenshot Data\\screenshots/Hobwright-99.bmp"});
@@ -343,9 +344,10 @@ TEST_F(VideoSystemTest, Direct3DDeviceWithAnUnreadableBufferIsClosedNotDeleted) 
   TGameFolder::InstallDriver(TEST_HARD16_PLUGIN, "Data/Tarnhard.vd");
   EXPECT_FALSE(VideoSystem->OpenDirect3DMode());
   // The test device gives no buffer to lock, so nothing is scanned.
-  EXPECT_EQ(LoggedLines(), (Lines{"Opening video mode: Direct3D 16-bit", "Device: Test Hardware Device opened",
-                                  "Video buffer size: (0, 0) x 0", "Calculated screen pitch: 0 (-1 0)",
-                                  "Invalid ScreenPitch. Closing Device"}));
+  EXPECT_EQ(LoggedLines(),
+            (Lines{"Opening video mode: Direct3D 16-bit", "Device: Test Hardware Device opened",
+                   "Video buffer size: (0, 0) x 0", "Calculated screen pitch: 0 (-1 0)",
+                   "Invalid ScreenPitch. Closing Device"}));
   EXPECT_EQ(VideoSystem->GetDevice(), nullptr);
   EXPECT_EQ(VideoSystem->width, 0);
   // The driver still owns its device and deletes it when it is freed
@@ -389,7 +391,8 @@ TEST_F(VideoSystemTest, FatalLinesNameTheGamesSourceAndLine) {
        "(Src\\videosys:216) Error creating window"},
       {"pitch without a device", nullptr, [] { VideoSystem->MeasureScreenPitch(); },
        "(Src\\videosys:306) Tried to find ScreenPitch with no Device."},
-      {"video guard cleared", nullptr, [] { VideoInitter.Check(); }, "(initter:11) Video must be initialized"},
+      {"video guard cleared", nullptr, [] { VideoInitter.Check(); },
+       "(initter:11) Video must be initialized"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -416,8 +419,9 @@ using VideoSystemDeathTest = VideoSystemTest;
 TEST_F(VideoSystemDeathTest, SoftwareModeFailuresAreFatal) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::filesystem::remove("Data/Tarnlit.vd");
-  EXPECT_EXIT(VideoSystem->OpenSoftwareMode(), ::testing::ExitedWithCode(4),
-              "FATAL ERROR: \\(Src\\\\videosys:130\\) Driver \"Data\\\\Tarnlit.vd\" could not be initialized");
+  EXPECT_EXIT(
+      VideoSystem->OpenSoftwareMode(), ::testing::ExitedWithCode(4),
+      "FATAL ERROR: \\(Src\\\\videosys:130\\) Driver \"Data\\\\Tarnlit.vd\" could not be initialized");
   TGameFolder::InstallDriver(TEST_NULL_LOGO_PLUGIN);
   EXPECT_EXIT(VideoSystem->OpenSoftwareMode(), ::testing::ExitedWithCode(4),
               "Driver \"Data\\\\Tarnlit.vd\" could not be initialized");
@@ -482,8 +486,7 @@ TEST(ScreenPitchScan, FindsThePatternRepeatOrNothing) {
   TKitImage deep(64, 4, plat::kPixelRgb565);
   for (int n = 0; n < 32; ++n) {
     const std::uint16_t v = n % 2 ? 0xFFFF : 0x8010;  // bright, and dim but not dark
-    for (int copy : {3, 3 + 64})
-      std::memcpy(deep.Pixels() + (copy + n) * 2, &v, 2);
+    for (int copy : {3, 3 + 64}) std::memcpy(deep.Pixels() + (copy + n) * 2, &v, 2);
   }
   TPitchScan deepScan = ScanScreenPitch(deep);
   EXPECT_EQ(deepScan.start, 3);
