@@ -129,6 +129,20 @@ TEST_F(ResourcerTest, DetachingFreesUnheldEntriesAndClosesTheGaps) {
   EXPECT_EQ(Resourcer.entries.GetCount(), 0u);
 }
 
+TEST_F(ResourcerTest, TheSoundListNamesOnlySoundEntries) {
+  WriteColourPicture("Panel.bmp", 255, 0, 0);
+  TKitImage* picture = Resourcer.LoadBitmap("Panel.bmp", true);
+  LoggedLines().clear();
+  Resourcer.LogSounds();
+  EXPECT_EQ(LoggedLines(), Lines{"Loaded Sounds:"});
+  TResourceEntry* entry = Resourcer.FindByObject(picture);
+  entry->kind = kResourceSound;
+  LoggedLines().clear();
+  Resourcer.LogSounds();
+  EXPECT_EQ(LoggedLines(), (Lines{"Loaded Sounds:", " Data\\GfxDemo\\Panel.bmp"}));
+  entry->kind = kResourceBitmap;
+}
+
 // An 8-bit picture whose palette holds the game palette reversed in its
 // first 43 entries (entry 255 - k = game entry k) and white everywhere
 // else, so that the fast path and the kit's colour matching differ.
