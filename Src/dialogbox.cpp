@@ -19,8 +19,7 @@ void TDialogBox::SetPosition(TPoint point) {
   const int h = background ? background->Height() : 0;
   rect = TRect(x, y, x + w, y + h);
   // A save-under of another size would keep only part of the screen.
-  if (saveUnder.background &&
-      (saveUnder.background->Width() != w || saveUnder.background->Height() != h)) {
+  if (saveUnder.background && (saveUnder.background->Width() != w || saveUnder.background->Height() != h)) {
     delete saveUnder.background;
     saveUnder.background = nullptr;
   }
@@ -84,6 +83,8 @@ void TDialogBox::Close() {
 }
 
 void TDialogBox::DrawTexts() {
-  if (titleFont) titleFont->DrawText(title, titleArea, kAlignCentre, kAlignMiddle, kGlyphFontDefault, kDrawBoth);
-  if (textFont) textFont->DrawText(text, textArea, textHorizontal, textVertical, kGlyphFontDefault, kDrawBoth);
+  if (titleFont)
+    titleFont->DrawText(title, titleArea, kAlignCentre, kAlignMiddle, kGlyphFontDefault, kDrawBoth);
+  if (textFont)
+    textFont->DrawText(text, textArea, textHorizontal, textVertical, kGlyphFontDefault, kDrawBoth);
 }

@@ -8,8 +8,8 @@
 #include "Src/videosys.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/messagequeue.h"
 #include "platform/kit/kitimage.h"
+#include "platform/messagequeue.h"
 #include "platform/mouse.h"
 #include "platform/scancodes.h"
 
@@ -71,7 +71,8 @@ void TEventDispatcher::SendKeyEvents() {
   for (int i = 0; i < kMaxKeys && keysDownBefore[i] != 0; ++i) {
     bool stillDown = false;
     for (int code : keysDown) stillDown = stillDown || code == keysDownBefore[i];
-    if (!stillDown && keyboardTarget) keyboardTarget->HandleEvent(TUIEvent(kEventKeyUp, keysDownBefore[i], 0));
+    if (!stillDown && keyboardTarget)
+      keyboardTarget->HandleEvent(TUIEvent(kEventKeyUp, keysDownBefore[i], 0));
   }
   for (int i = 0; i < kMaxKeys; ++i) {
     keysDownBefore[i] = keysDown[i];

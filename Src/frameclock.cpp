@@ -21,7 +21,8 @@ void SwitchLowQuality() {
   TRenderDevice* device = VideoSystem->device;
   // Two thresholds, so that a rate near one of them does not flip the mode
   // every sample.
-  const bool on = device->IsStateOn(kStateLowQuality) ? FrameRate < kLowQualityOffAt : FrameRate < kLowQualityOnBelow;
+  const bool on =
+      device->IsStateOn(kStateLowQuality) ? FrameRate < kLowQualityOffAt : FrameRate < kLowQualityOnBelow;
   device->SetRenderState(kStateLowQuality, on ? 1 : 0);
 }
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 struct TFrameClock {
-  std::uint32_t startTime = 0;    // ms of the platform clock
-  std::int32_t elapsed = 1;       // ms since the start
+  std::uint32_t startTime = 0;  // ms of the platform clock
+  std::int32_t elapsed = 1;     // ms since the start
   std::int32_t previousElapsed = 0;
   std::int32_t sampleClock = 0;   // GameClock of the last frame-rate sample
   std::int32_t sampleFrames = 0;  // FrameCount of the last sample

@@ -106,7 +106,8 @@ void TMousePointer::SaveBackground(int buffer) {
                    TRect(left, top, left + carried->Width(), top + carried->Height()));
     return;
   }
-  GrabFromScreen(saveUnder, TPoint(0, 0), buffer, TRect(position.x, position.y, position.x + kSize, position.y + kSize));
+  GrabFromScreen(saveUnder, TPoint(0, 0), buffer,
+                 TRect(position.x, position.y, position.x + kSize, position.y + kSize));
 }
 
 void TMousePointer::Draw(int buffer) {

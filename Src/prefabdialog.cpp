@@ -6,9 +6,7 @@
 
 namespace {
 
-void Fatal(int line, const char* text) {
-  FatalLog->Begin("Src\\dialogbox", line).Append(text).End();
-}
+void Fatal(int line, const char* text) { FatalLog->Begin("Src\\dialogbox", line).Append(text).End(); }
 
 void AnswerFirst(TButton* button) { static_cast<TPreFabButton*>(button)->dialog->result = 1; }
 void AnswerSecond(TButton* button) { static_cast<TPreFabButton*>(button)->dialog->result = 0; }
@@ -40,8 +38,8 @@ void TPreFabDialog::RunUntilAnswered(const TString& newTitle, const TString& new
 
 bool TPreFabDialog::Ask(const TString& newTitle, const TString& newText, int firstStyle, int secondStyle) {
   const int loaded = static_cast<int>(upImages.GetCount());
-  const bool stylesLoaded = firstStyle >= 0 && firstStyle < loaded && secondStyle >= 0 && secondStyle < loaded &&
-                            upImages.GetCount() <= downImages.GetCount();
+  const bool stylesLoaded = firstStyle >= 0 && firstStyle < loaded && secondStyle >= 0 &&
+                            secondStyle < loaded && upImages.GetCount() <= downImages.GetCount();
   if (loaded < 2 || !stylesLoaded) Fatal(184, "TPreFabDialog button images not loaded.");
   children.Clear();
   children.Add(&firstButton);

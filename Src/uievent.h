@@ -11,18 +11,18 @@ enum : std::int32_t {
 };
 
 enum : std::int32_t {
-  kEventLeftHeld = 0x10001,        // every frame while the left button is down
-  kEventLeftDown = 0x10002,        // the frame it goes down
-  kEventLeftUp = 0x10003,          // released
-  kEventRightHeld = 0x10004,       // every frame while the right button is down
-  kEventRightDown = 0x10005,       // the frame it goes down
-  kEventUnused = 0x10006,          // reaches no element operation
-  kEventMouseMove = 0x10007,       // the pointer moved since the last frame
-  kEventMouseReserved = 0x10008,   // never sent
-  kEventFrame = 0x10009,           // every frame, with the pointer position
-  kEventKeyDown = 0x20001,         // every frame while the key is held
-  kEventKeyUp = 0x20002,           // released
-  kEventRefresh = 0x30001,         // redraw yourself
+  kEventLeftHeld = 0x10001,       // every frame while the left button is down
+  kEventLeftDown = 0x10002,       // the frame it goes down
+  kEventLeftUp = 0x10003,         // released
+  kEventRightHeld = 0x10004,      // every frame while the right button is down
+  kEventRightDown = 0x10005,      // the frame it goes down
+  kEventUnused = 0x10006,         // reaches no element operation
+  kEventMouseMove = 0x10007,      // the pointer moved since the last frame
+  kEventMouseReserved = 0x10008,  // never sent
+  kEventFrame = 0x10009,          // every frame, with the pointer position
+  kEventKeyDown = 0x20001,        // every frame while the key is held
+  kEventKeyUp = 0x20002,          // released
+  kEventRefresh = 0x30001,        // redraw yourself
 };
 
 // Mouse events: a, b = the pointer in screen pixels (640 x 480, origin top

@@ -36,10 +36,24 @@ inline void WriteCubeTga(const std::string& path, int width, int height,
                          const std::function<int(int, int)>& colourAt) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream out(path, std::ios::binary);
-  const std::uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                   static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
-                                   static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8),
-                                   24, 0x20};
+  const std::uint8_t header[18] = {0,
+                                   0,
+                                   2,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   static_cast<std::uint8_t>(width),
+                                   static_cast<std::uint8_t>(width >> 8),
+                                   static_cast<std::uint8_t>(height),
+                                   static_cast<std::uint8_t>(height >> 8),
+                                   24,
+                                   0x20};
   out.write(reinterpret_cast<const char*>(header), sizeof header);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
@@ -115,7 +129,8 @@ class UIScreenTest : public UIInputTest {
     TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
     TGameFolder::WriteSplashLogo(64, 32, 255, 255, 0);
     // The glove: a 10 x 10 red square in a transparent 32 x 32 picture.
-    WriteCubeTga("Data/GfxDemo/Pointers/Glove.tga", 32, 32, [](int x, int y) { return x < 10 && y < 10 ? kGlove : 0; });
+    WriteCubeTga("Data/GfxDemo/Pointers/Glove.tga", 32, 32,
+                 [](int x, int y) { return x < 10 && y < 10 ? kGlove : 0; });
     UIInputTest::SetUp();
     CreateVideoSystem();
     VideoSystem->OpenSoftwareMode();

@@ -44,8 +44,8 @@ bool SavePng(const std::string& path, const std::vector<std::uint32_t>& pixels, 
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
   for (int y = 0; y < height; ++y) {
@@ -64,8 +64,8 @@ bool SavePng(const std::string& path, const std::vector<std::uint32_t>& pixels, 
 
 // The window's pixel at a logical screen point, once the window has shown
 // the front buffer as it is now; false when it never did within the time.
-bool WindowShows(int x, int y, std::uint32_t& colour, std::vector<std::uint32_t>* whole = nullptr, int* w = nullptr,
-                 int* h = nullptr) {
+bool WindowShows(int x, int y, std::uint32_t& colour, std::vector<std::uint32_t>* whole = nullptr,
+                 int* w = nullptr, int* h = nullptr) {
   std::vector<std::uint32_t> pixels;
   int width = 0, height = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -139,8 +139,10 @@ TEST(DialogUnderX, TheMessageBoxShowsInTheWindowAndAnswersAClick) {
   // A screen of coloured bands with a line of text.
   const TVector3 bands[] = {{0.2f, 0.3f, 0.5f}, {0.3f, 0.5f, 0.3f}, {0.6f, 0.4f, 0.2f}, {0.4f, 0.4f, 0.4f}};
   for (int i = 0; i < 4; ++i)
-    for (int buffer : {kBackBuffer, kFrontBuffer}) FillScreenRect(buffer, TRect(0, i * 120, 640, i * 120 + 120), bands[i]);
-  StandardFont->DrawText("The workshop", TRect(20, 20, 620, 60), kAlignLeft, kAlignTop, kGlyphFontDefault, kDrawBoth);
+    for (int buffer : {kBackBuffer, kFrontBuffer})
+      FillScreenRect(buffer, TRect(0, i * 120, 640, i * 120 + 120), bands[i]);
+  StandardFont->DrawText("The workshop", TRect(20, 20, 620, 60), kAlignLeft, kAlignTop, kGlyphFontDefault,
+                         kDrawBoth);
   const int screenIndex = FrontIndex(320, 180);
 
   TWatchedMessageBox box;
@@ -154,8 +156,9 @@ TEST(DialogUnderX, TheMessageBoxShowsInTheWindowAndAnswersAClick) {
   box.lookAt = now + 600;
   plat::ScriptButtonDown(now + 1200, plat::MouseLeft);
   plat::ScriptButtonUp(now + 1300, plat::MouseLeft);
-  const bool answer = box.Ask("Sell the car?", "The car goes to auction for $2400. Do you want to sell it now?",
-                              kMessageBoxOk, kMessageBoxCancel);
+  const bool answer =
+      box.Ask("Sell the car?", "The car goes to auction for $2400. Do you want to sell it now?",
+              kMessageBoxOk, kMessageBoxCancel);
   EXPECT_TRUE(answer);
   ASSERT_TRUE(box.ok) << "the window never showed a frame";
   EXPECT_EQ(box.frameIndex, box.background->PixelAt(120, 45)[0]) << "the dialog is in the front buffer";
