@@ -110,7 +110,12 @@ bool EnsureTable() {
 // What close does to the global state.
 void ForgetStreamState() {
   TPackState& pack = Pack();
+#ifndef PELLMOOR_FUZZING
+  // The table leaves memory as soon as no stream needs it. A fuzzing run
+  // opens thousands of streams a second and keeps it, so that its time goes
+  // to the reading code rather than to rebuilding the same table.
   pack.table.reset();
+#endif
   pack.lastEntry = nullptr;
   pack.listing.clear();
 }

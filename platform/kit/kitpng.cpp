@@ -84,6 +84,14 @@ bool DecodePng(png_structp png, png_infop info, PngSource& src, TKitImage& out,
   if (setjmp(png_jmpbuf(png))) return false;
 
   png_set_read_fn(png, &src, ReadFromMemory);
+#ifdef PELLMOOR_FUZZING
+  // Checksums would refuse almost every mutated file before it reaches the
+  // code under test.
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+#endif
   png_set_user_limits(png, kKitMaxSide, kKitMaxSide);
   png_set_chunk_malloc_max(png, kMaxChunkBytes);
   png_read_info(png, info);
