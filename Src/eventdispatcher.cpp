@@ -19,8 +19,6 @@ void TEventRouter::SetTarget(TEventReceiver* receiver) { target = receiver; }
 void TEventRouter::ClearTarget() { target = nullptr; }
 void TEventRouter::PumpFrame() {}
 
-void TEventDispatcher::SetTarget(TEventReceiver* receiver) { target = receiver; }
-
 void TEventDispatcher::ResetTarget() { target = defaultTarget; }
 
 void TEventDispatcher::Tick(bool redrawPointer) {

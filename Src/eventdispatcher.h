@@ -27,7 +27,6 @@ class TEventDispatcher : public TEventRouter {
  public:
   static constexpr int kMaxKeys = 8;
 
-  void SetTarget(TEventReceiver* receiver) override;
   // Target := default target; ends a mouse capture.
   void ResetTarget();
   void PumpFrame() override;

@@ -9,6 +9,7 @@
 #include "Src/ui_fixture.h"
 #include "Src/ui_recorder.h"
 #include "platform/keyboard.h"
+#include "platform/messagequeue.h"
 #include "platform/scancodes.h"
 
 namespace {
@@ -304,6 +305,31 @@ TEST_F(DispatcherScreenTest, DragScreenAreaShowsTheKeyedCopyUnderThePointerWhile
   plat::RemoveKeyCallback(LookAtTheDrag, &watch);
   EXPECT_EQ(watch.piece, kPiece);
   EXPECT_EQ(watch.keyedHole, kBackground) << "the picture's colour 0 is transparent";
+}
+
+void QuitNow(void*, int, int) { plat::RequestQuit(0); }
+
+TEST_F(DispatcherScreenTest, AQuitEndsADragAndStaysPending) {
+  TKitImage* piece = MakePicture(20, 10, [](int, int) { return Cube(5, 3, 0); });
+  PasteBitmapToScreen(kFrontBuffer, TPoint(100, 100), piece);
+  delete piece;
+  TEventRecorder screen;
+  EventDispatcher.SetTarget(&screen);
+  EventDispatcher.defaultTarget = &screen;
+  plat::ScriptMouseMove(Next(), 105, 102);
+  plat::ScriptButtonDown(Next(), plat::MouseLeft);
+  Frame();
+  // The button is never released; the window is closed instead.
+  plat::ScriptMouseMove(Next() + 40, 200, 150);
+  plat::ScriptKeyDown(Next() + 100, plat::ScanSpace);
+  plat::InstallKeyCallback(QuitNow, nullptr);
+  DragScreenArea(TRect(100, 100, 120, 110), false);
+  plat::RemoveKeyCallback(QuitNow, nullptr);
+  EXPECT_TRUE(plat::QuitRequested());
+  EXPECT_EQ(EventDispatcher.defaultTarget, &screen);
+  EXPECT_EQ(EventDispatcher.target, &screen);
+  EXPECT_EQ(Front(212, 156), kBackground) << "the dragged copy is gone";
+  EXPECT_EQ(Front(115, 105), Cube(5, 3, 0));
 }
 
 }  // namespace
