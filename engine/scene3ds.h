@@ -26,6 +26,8 @@ class T3dsScene {
   // Null when the file could not be read.
   TScene* GetScene() const { return scene; }
   bool Failed() const { return failed; }
+  // The path the file was read from.
+  const char* GetPath() const { return path.c_str(); }
   int GetKeyframeEnd() const { return keyframeEnd; }
   TTextureList* GetTextureList() const { return textureList; }
 
