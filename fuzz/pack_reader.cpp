@@ -14,7 +14,11 @@
 
 namespace {
 
-// One folder for the whole run, removed at exit.
+// One folder for the whole run and the pack beside it, named after it,
+// removed at exit. Entries are looked up under the folder's own name: the
+// folder exists and the pack is found at the first name tried there, so no
+// lookup falls back to searching the (large, shared) temporary folder for a
+// name in another case.
 struct TFuzzDir {
   std::filesystem::path path;
 
@@ -28,8 +32,11 @@ struct TFuzzDir {
   }
   ~TFuzzDir() {
     std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
+    if (path.empty()) return;
+    std::filesystem::remove_all(path, ec);
+    std::filesystem::remove(Pack(), ec);
   }
+  std::string Pack() const { return path.string() + ".dat"; }
 };
 
 // Everything the stream gives, with a seek back and forth on the way.
@@ -51,7 +58,7 @@ void Drain(lstream& s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static TFuzzDir dir;
   if (dir.path.empty()) return 0;
-  const std::string packFile = (dir.path / "fz.dat").string();
+  const std::string packFile = dir.Pack();
   {
     std::ofstream out(packFile, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
@@ -60,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ClosePack();
   IsPackFile(packFile.c_str());
 
-  const std::string inPack = (dir.path / "fz").string() + "\\";
+  const std::string inPack = dir.path.string() + "\\";
   {
     // Opening any name reads the directory.
     lstream probe((inPack + "no such entry").c_str());
