@@ -34,19 +34,19 @@ bool Save(const Canvas& canvas, const std::string& path) {
 
 // A leather work glove pointing up-left with its index finger.
 bool Glove(const std::string& path) {
-  const float turn = -18;
-  const auto at = [&](Shape s) { return Placed(std::move(s), turn, 4.6f, 1.2f); };
-  const Shape finger = at(CapsuleShape(0, 2.8f, 0, 13, 2.8f));
-  const Shape knuckles =
-      at(Union({CapsuleShape(4.4f, 11, 4.9f, 13, 2.8f), CapsuleShape(9.3f, 12, 9.6f, 14, 2.7f),
-                CapsuleShape(13.4f, 14, 13.6f, 16, 2.4f)}));
-  const Shape palm = at(RoundRectShape(-2.8f, 12, 15.6f, 24.5f, 4));
-  const Shape thumb = at(CapsuleShape(-1.5f, 19.5f, -4.6f, 15, 2.5f));
-  const Shape cuff = at(RoundRectShape(-1.8f, 23, 15.4f, 29.5f, 1.5f));
-  const Colour leather = ToColour(GamePalette()[kLeatherFirst + 5]);
-  const Colour shade = ToColour(GamePalette()[kLeatherFirst + 2]);
+  const float turn = -38;
+  const auto at = [&](Shape s) { return Placed(std::move(s), turn, 2.4f, 1.6f); };
+  const Shape finger = at(CapsuleShape(0, 2.6f, 0, 12, 2.6f));
+  const Shape knuckles = at(Union({CapsuleShape(4, 9.6f, 4, 12, 2.6f), CapsuleShape(8, 10.6f, 8, 13, 2.4f)}));
+  const Shape palm = at(RoundRectShape(-4.6f, 10, 10, 22.5f, 4.5f));
+  const Shape thumb = at(CapsuleShape(-3.4f, 18.5f, -5.8f, 14.2f, 2.4f));
+  const Shape cuff = at(RoundRectShape(-4.8f, 21, 10.2f, 27.5f, 1.5f));
+  const Colour leather = ToColour(GamePalette()[kLeatherFirst + 6]);
+  const Colour shade = ToColour(GamePalette()[kLeatherFirst + 3]);
   const auto leatherAt = [&](int x, int y) {
-    return Lerp(shade, leather, std::clamp(Light(x, y) * 1.3f - 0.1f, 0.0f, 1.0f));
+    // In whole steps of the leather ramp: tones between its entries would
+    // land on other families' colours.
+    return Lerp(shade, leather, std::round(std::clamp(Light(x, y) * 1.4f - 0.45f, 0.0f, 1.0f) * 3) / 3);
   };
 
   Canvas canvas(kPointerSize, kPointerSize, {}, false);
@@ -57,12 +57,11 @@ bool Glove(const std::string& path) {
                 std::clamp(Light(x, y) * 1.2f - 0.1f, 0.0f, 1.0f));
   });
   // Seams between the fingers, and the cuff's stitched band.
-  const Colour seam = ToColour(GamePalette()[kLeatherFirst + 2]);
-  canvas.FillShape(
-      at(Union({RectShape(2.4f, 9, 3.2f, 16.5f), RectShape(7, 10, 7.8f, 16.5f),
-                RectShape(11.4f, 12, 12.2f, 17.5f), CapsuleShape(-1.2f, 19, -3.2f, 16.8f, 0.45f)})),
-      seam);
-  canvas.FillShape(at(RectShape(-1.6f, 25.8f, 15.2f, 26.6f)), ToColour(Rgb{90, 40, 8}));
+  const Colour seam = ToColour(GamePalette()[kLeatherFirst + 3]);
+  canvas.FillShape(at(Union({RectShape(1.6f, 9, 2.3f, 14.5f), RectShape(5.5f, 10, 6.2f, 15),
+                             CapsuleShape(-1.8f, 18, -3.6f, 15.4f, 0.45f)})),
+                   seam);
+  canvas.FillShape(at(RectShape(-4.6f, 23.6f, 10, 24.4f)), ToColour(Rgb{90, 40, 8}));
   canvas.Outline(ToColour(kOutline));
   return Save(canvas, path);
 }
