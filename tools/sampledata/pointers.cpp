@@ -70,7 +70,7 @@ bool Glove(const std::string& path) {
 bool Wrench(const std::string& path) {
   const auto at = [](Shape s) { return Placed(std::move(s), -45, 4.2f, 4.2f); };
   const Shape jaw = at(Difference(CircleShape(0, 3, 5.2f), RectShape(-1.9f, -3, 1.9f, 3.2f)));
-  const Shape handle = at(Union({RoundRectShape(-2.2f, 6, 2.2f, 29, 1.5f)}));
+  const Shape handle = at(RoundRectShape(-2.2f, 6, 2.2f, 29, 1.5f));
   const Shape ring = at(Difference(CircleShape(0, 30, 4.6f), CircleShape(0, 30, 2.2f)));
   const Colour bright = ToColour(Rgb{236, 240, 246});
   const Colour dark = ToColour(Rgb{84, 96, 110});
