@@ -21,6 +21,7 @@
 #include "engine/vector.h"
 
 class TKitImage;
+class TPartData;
 class TMeshNode;
 class TPolygon;
 class TTagReader;
@@ -85,3 +86,8 @@ void WriteBitmap(TTagWriter& writer, int id, const TKitImage& image);
 void WriteTexture(TTagWriter& writer, int id, const TTexture& texture);
 void WriteMultiMaterial(TTagWriter& writer, int id, const TMultiMaterial& multiMaterial,
                         const TPtrArray<TMaterial>& materials);
+
+// A car model's part type: its mesh name is the linked mesh node's, the
+// dependency lists stop at their first negative id, and the multimaterial's
+// indices refer to the given materials.
+void WritePartData(TTagWriter& writer, int id, const TPartData& partData, const TPtrArray<TMaterial>& materials);

@@ -1,0 +1,83 @@
+#pragma once
+// A car model: one ".car" file. Its header (number, name, minimum skill) is
+// read when the model is made; the rest (textures, materials, part types,
+// meshes, sounds) the first time it is asked for with loading.
+
+#include <memory>
+
+#include "Src/partdata.h"
+#include "base/ptrarray.h"
+#include "base/tstring.h"
+#include "engine/material.h"
+
+class TMeshNode;
+class TSceneNode;
+class TTexture;
+class TVSound;
+
+// The sound a part type plays when the car starts with it installed.
+struct TIgnitionSound {
+  int partDataId = 0;
+  TVSound* sound = nullptr;
+  // The sound the model file carried for this entry, when it had one.
+  std::unique_ptr<TVSound> ownSound;
+};
+
+struct TAutoSounds {
+  TVSound* noStarter = nullptr;
+  TVSound* falseStart = nullptr;
+  TVSound* ignition = nullptr;
+  // Owned by the model that loaded them.
+  TPtrArray<TIgnitionSound> partSounds;
+};
+
+class TAutoData {
+ public:
+  explicit TAutoData(TString aPath);
+  TAutoData(const TAutoData&) = delete;
+  TAutoData& operator=(const TAutoData&) = delete;
+  // Frees the part types, and the meshes, materials, textures and sounds the
+  // full load made.
+  ~TAutoData();
+
+  // CD_ID, CD_NAME and CD_MINSKILL only.
+  void ReadHeader();
+  void LoadFull();
+  // The part type with that id; an unknown id is fatal.
+  TPartData* FindPartData(int id) const;
+  // The part type with that id, or null.
+  TPartData* LookupPartData(int id) const;
+  void FillDefaultSounds(const TAutoSounds& defaults);
+  TMeshNode* FindModelMesh();
+  void ShowModelMesh();
+  void HideModelMesh();
+  void BakeVertexShading();
+
+  int modelNumber = 0;
+  TString name;
+  bool loaded = false;
+  TString path;
+  int minSkill = 0;
+  TPtrArray<TPartData> partTypes{0, TPtrArray<TPartData>::DeleteItem, 16};
+  TSceneNode* mainNode = nullptr;
+  TPtrArray<TMeshNode> mainMeshes;
+  TSceneNode* specNode = nullptr;
+  TPtrArray<TMeshNode> specMeshes;
+  bool hasModelMesh = false;
+  TAutoSounds sounds;
+  TPtrArray<TTexture> textures;
+  // The file's materials; meshes and multimaterials point into them for the
+  // model's life.
+  TPtrArray<TMaterial> materials{0, TPtrArray<TMaterial>::DeleteItem, 16};
+
+ private:
+  void ReadChild(TTagReader& reader);
+  void LinkMeshes();
+  void BuildNodes();
+  // The dependency lists must name part types of this model and never lead
+  // back to where they started, or adding and removing parts would never
+  // end. A model that breaks this loses its part types.
+  bool CheckDependencies();
+  void PrepareMaterials();
+  void PrepareSoftwareMaterials();
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The game's car models, made at start-up and kept to shut-down.
+
+#include "Src/autodata.h"
+#include "base/ptrarray.h"
+
+// Its deleter does nothing; DeleteAllAutoData deletes the models.
+extern TPtrArray<TAutoData> AllAutoData;
+// The three shared sounds every model falls back on.
+extern TAutoSounds DefaultAutoSounds;
+
+// Loads the default sounds and makes the models (headers only).
+void InitAllAutoData();
+// The model with that number, or null; with load set a model not yet loaded
+// is loaded fully and given the default sounds first.
+TAutoData* FindAutoData(int modelNumber, bool load);
+// The number of a model drawn at random, each equally likely; 0 when there
+// is none.
+int GetRandomModelNumber();
+void DeleteAllAutoData();
