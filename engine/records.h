@@ -27,6 +27,8 @@ class TPolygon;
 class TTagReader;
 class TTagWriter;
 class TTexture;
+struct TJobPhase;
+struct TJobStat;
 struct TMaterial;
 struct TMeshVertex;
 
@@ -86,6 +88,14 @@ void WriteBitmap(TTagWriter& writer, int id, const TKitImage& image);
 void WriteTexture(TTagWriter& writer, int id, const TTexture& texture);
 void WriteMultiMaterial(TTagWriter& writer, int id, const TMultiMaterial& multiMaterial,
                         const TPtrArray<TMaterial>& materials);
+
+// The job records: a phase's image is written as its index in the job's
+// image list (the list's count when it is not there), and read back as that
+// index only; the image itself is attached by the job.
+void ReadJobPhase(TTagReader& reader, TJobPhase& phase);
+void ReadJobStat(TTagReader& reader, TJobStat& stat);
+void WriteJobPhase(TTagWriter& writer, int id, const TJobPhase& phase, const TPtrArray<TKitImage>& images);
+void WriteJobStat(TTagWriter& writer, int id, const TJobStat& stat);
 
 // A car model's part type: its mesh name is the linked mesh node's, the
 // dependency lists stop at their first negative id, and the multimaterial's

@@ -1,0 +1,36 @@
+#pragma once
+// The jobs of the game, loaded once at start-up from the job files
+// (DataFolder + "Jobs\" + name), and the choice of the job offered next.
+//
+// A job file's root JOBFILE holds one JOBDATA record per job and the
+// JOBPHASEIMAGE bitmaps its phases show; other root children are skipped.
+
+#include "base/ptrarray.h"
+#include "base/tstring.h"
+
+class TJob;
+class TKitImage;
+class TMechanic;
+
+// In load order; the list does not delete its jobs (DeleteAllJobs does).
+extern TPtrArray<TJob> AllJobs;
+// The full path of each job file loaded; a job's file index points here.
+extern TPtrArray<TString> JobFileNames;
+// The pictures shared by all jobs: slot n holds the picture of the n-th
+// phase of the job whose pictures were loaded last. The list owns them.
+extern TPtrArray<TKitImage> JobPhaseImages;
+
+// Appends the file to JobFileNames and every job in it to AllJobs. A file
+// that is missing or not a job file adds its name and no jobs.
+void LoadJobFile(const TString& name);
+// "tutorial.jpk", then "cab.jpk". Called at start-up after the car models.
+void LoadAllJobs();
+// Deletes every job, file name and phase picture.
+void DeleteAllJobs();
+
+// The first job with the id, when its car model exists (loading the model);
+// null when that job's model is unknown or there is no such job.
+TJob* FindJob(int id);
+// The cheapest job the mechanic has not completed and is skilled for (the
+// later one among equal fees); null when none qualifies.
+TJob* ChooseNextJob(TMechanic& mechanic);
