@@ -32,10 +32,15 @@ void Fatal(int line, const char* text, const char* path) {
   log->Begin(SourceName, line).Append(text).Append(path).End();
 }
 
-// The position of a marker mesh, which then leaves the scene for good.
-TVector3 TakeMarker(T3dsScene* loaded, const char* name, int line, const char* missing) {
+// A marker mesh, looked up while every node the loader lists still lives.
+TMeshNode* FindMarker(T3dsScene* loaded, const char* name, int line, const char* missing) {
   TMeshNode* marker = loaded->FindObject(name);
   if (!marker) Fatal(line, missing, loaded->GetPath());
+  return marker;
+}
+
+// The marker's position; the marker then leaves the scene for good.
+TVector3 TakeMarker(TMeshNode* marker) {
   const TVector3 position = marker->position;
   marker->Detach();
   delete marker;
@@ -80,6 +85,9 @@ void TWalkAbout::Setup(T3dsScene* loaded) {
   TMeshNode* floor = loaded->FindObject("Floor");
   if (!loaded->GetScene() || !floor) Fatal(55, "No floor mesh found in ", path);
   if (!loaded->GetCamera(0)) Fatal(__LINE__, "No camera found in ", path);
+  TMeshNode* end1 = FindMarker(loaded, "play_01", __LINE__, "No play_01 mesh found in ");
+  TMeshNode* end2 = FindMarker(loaded, "play_02", __LINE__, "No play_02 mesh found in ");
+  TMeshNode* focus = FindMarker(loaded, "CamFocus", 82, "Couldn't find CamFocus Mesh in ");
 
   scene = loaded->GetScene();
   scene->ambient.Set(0.6f, 0.6f, 0.6f);
@@ -93,16 +101,13 @@ void TWalkAbout::Setup(T3dsScene* loaded) {
     delete old;
   }
 
-  walkEnd1 = TakeMarker(loaded, "play_01", __LINE__, "No play_01 mesh found in ");
-  walkEnd2 = TakeMarker(loaded, "play_02", __LINE__, "No play_02 mesh found in ");
+  walkEnd1 = TakeMarker(end1);
+  walkEnd2 = TakeMarker(end2);
   camera->position = walkEnd1;
   camera->worldMatrix[3] = walkEnd1;
 
-  TMeshNode* focus = loaded->FindObject("CamFocus");
-  if (!focus) Fatal(82, "Couldn't find CamFocus Mesh in ", path);
   camera->LookAt(focus->position);
-  focus->Detach();
-  delete focus;
+  TakeMarker(focus);
 
   light = new TDirectionalLight;
   light->Attach(scene);

@@ -39,7 +39,9 @@ class TWalkAbout {
   // Takes over the loaded scene: its first camera, its floor and the walk
   // line; its lights are deleted and one light of its own is added. A scene
   // without "Floor", "CamFocus", "play_01", "play_02" or a camera is fatal.
-  // The loader stays with the caller, who must not delete its contents.
+  // The loader stays with the caller, who must neither delete its contents
+  // nor look anything up in it afterwards: the markers and lights it lists
+  // are deleted.
   void Setup(T3dsScene* loaded);
 
   // Walks one frame's step along the walk line in the sense of direction;
