@@ -1,5 +1,6 @@
 #include "Src/wavefile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -145,7 +146,9 @@ bool TWaveFile::Parse() {
   if (!SeekToData()) return false;
   if (dataChunk.size > std::uint32_t(std::numeric_limits<int>::max())) return Fail(WaveErrCannotRead);
   dataSize = int(dataChunk.size);
-  durationMs = int(std::int64_t(dataSize) * 1000 / bytesPerSecond);
+  // A long file at a tiny rate would not fit the milliseconds.
+  durationMs = int(std::min<std::int64_t>(std::int64_t(dataSize) * 1000 / bytesPerSecond,
+                                          std::numeric_limits<int>::max()));
   return true;
 }
 
