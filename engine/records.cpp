@@ -8,6 +8,7 @@
 #include "base/tagreader.h"
 #include "base/tagwriter.h"
 #include "base/tstring.h"
+#include "engine/jobrecords.h"
 #include "engine/material.h"
 #include "engine/meshnode.h"
 #include "engine/paintmark.h"
@@ -529,5 +530,55 @@ void WriteMultiMaterial(TTagWriter& writer, int id, const TMultiMaterial& multiM
     writer.AppendInt(entry);
   }
   writer.EndChunk();
+  writer.EndChunk();
+}
+
+void ReadJobPhase(TTagReader& reader, TJobPhase& phase) {
+  if (!EnterRecord(reader)) return;
+  while (reader.Next()) {
+    const int id = reader.GetChunkId();
+    if (id == Id(JP_TYPE)) {
+      ReadIntLeaf(reader, phase.type);
+    } else if (id == Id(JP_TEXT)) {
+      reader.ReadString(phase.text);
+      reader.Skip();
+    } else if (id == Id(JP_IMAGEINDEX)) {
+      ReadIntLeaf(reader, phase.imageIndex);
+    } else {
+      reader.Skip();
+    }
+  }
+}
+
+void ReadJobStat(TTagReader& reader, TJobStat& stat) {
+  if (!EnterRecord(reader)) return;
+  while (reader.Next()) {
+    const int id = reader.GetChunkId();
+    if (id == Id(JS_TYPE)) {
+      ReadIntLeaf(reader, stat.type);
+    } else if (id == Id(JS_SUBJECT)) {
+      ReadIntLeaf(reader, stat.subject);
+    } else if (id == Id(JS_CONDITION)) {
+      ReadIntLeaf(reader, stat.condition);
+    } else {
+      reader.Skip();
+    }
+  }
+}
+
+void WriteJobPhase(TTagWriter& writer, int id, const TJobPhase& phase, const TPtrArray<TKitImage>& images) {
+  const int index = IndexOf(images, phase.image);
+  writer.BeginChunk(static_cast<std::uint32_t>(id) | TagTypeRaw);
+  writer.WriteInt(Id(JP_TYPE), phase.type);
+  writer.WriteString(Id(JP_TEXT), phase.text);
+  writer.WriteInt(Id(JP_IMAGEINDEX), index >= 0 ? index : static_cast<int>(images.GetCount()));
+  writer.EndChunk();
+}
+
+void WriteJobStat(TTagWriter& writer, int id, const TJobStat& stat) {
+  writer.BeginChunk(static_cast<std::uint32_t>(id) | TagTypeRaw);
+  writer.WriteInt(Id(JS_TYPE), stat.type);
+  writer.WriteInt(Id(JS_SUBJECT), stat.subject);
+  writer.WriteInt(Id(JS_CONDITION), stat.condition);
   writer.EndChunk();
 }
