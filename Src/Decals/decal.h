@@ -4,7 +4,7 @@
 
 #include "base/serializable.h"
 
-struct TDecalData;
+class TDecalData;
 
 class TDecal : public TSerializable {
  public:

@@ -10,7 +10,8 @@
 class TKitImage;
 class TTagReader;
 
-struct TDecalData {
+class TDecalData {
+ public:
   // How recolouring works (TDecalImage::Recolor).
   enum { NoRecolor = 0, Tint = 1, NearWhite = 2 };
 

@@ -5,7 +5,7 @@
 
 #include "base/ptrarray.h"
 
-struct TDecalData;
+class TDecalData;
 
 // In load order; the list does not delete its types (DeleteAllDecalData
 // does).

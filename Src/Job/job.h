@@ -13,7 +13,7 @@
 class TAuto;
 class TKitImage;
 class TTagReader;
-struct TPartData;
+class TPartData;
 
 class TJob {
  public:

@@ -6,11 +6,13 @@
 class TJob;
 class TMechanic;
 
-// Saves the mechanic as it is, makes the job car (TJob::CreateCar) the
-// current car with its parts bank, puts the cash aside and gives the
-// mechanic the fee as budget; the job becomes the current job. Returns the
-// cash put aside (whole dollars, truncated).
-int BeginJob(TMechanic& mechanic, TJob& job);
+// Makes the job car (TJob::CreateCar), saves the mechanic as it is, makes
+// the job car the current car with its parts bank, puts the cash aside
+// (whole dollars, truncated) and gives the mechanic the fee as budget; the
+// job becomes the current job. Giving up relies on that save, so when the
+// profile cannot be saved the job does not start: the car is freed and the
+// result is false.
+bool BeginJob(TMechanic& mechanic, TJob& job, int& cashPutAside);
 // Pays the mechanic: cash put aside + fee + the budget left. Marks the job
 // completed, saves the mechanic, frees the job car and clears the current
 // job, car and parts bank.
@@ -20,5 +22,5 @@ void CompleteJob(TMechanic& mechanic, TJob& job, int cashPutAside);
 // so no later save can write the job's budget as the mechanic's cash. When
 // that file cannot be read, the cash put aside is restored at least. Frees
 // the job car and clears the current job, car and parts bank. False when
-// the profile could not be reloaded.
+// the profile could not be loaded back.
 bool GiveUpJob(TMechanic& mechanic, TJob& job, int cashPutAside);

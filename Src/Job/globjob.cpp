@@ -1,0 +1,97 @@
+#include "Src/Job/globjob.h"
+
+#include "Src/Job/job.h"
+#include "Src/globauto.h"
+#include "Src/mechanic.h"
+#include "Src/resourcer.h"
+#include "Src/skills.h"
+#include "base/debugger.h"
+#include "base/tagkey.h"
+#include "base/tagreader.h"
+#include "platform/kit/kitimage.h"
+
+namespace {
+
+constexpr const char* kSource = "Src\\Job\\globjob";
+
+// A job's id is its bit among the mechanic's completed-job bits.
+bool IsUsableJobId(int id) { return id >= 0 && id < CompletedJobBits; }
+
+}  // namespace
+
+TPtrArray<TJob> AllJobs;
+TPtrArray<TString> JobFileNames{0, TPtrArray<TString>::DeleteItem, 16};
+TPtrArray<TKitImage> JobPhaseImages{0, TPtrArray<TKitImage>::DeleteItem, 16};
+
+void LoadJobFile(const TString& name) {
+  const TString path = DataFolder + "Jobs\\" + name;
+  const int fileIndex = static_cast<int>(JobFileNames.Add(new TString(path)));
+  if (InfoLog)
+    InfoLog->Begin(kSource, __LINE__).Append("Loading jobs from \"").Append(path).Append("\"..").End();
+  TTagReader reader;
+  if (reader.Open(path, JOBFILE.GetId())) {
+    while (reader.Next()) {
+      if (reader.GetChunkId() != JOBDATA.GetId() || !reader.HasChildren()) {
+        reader.Skip();
+        continue;
+      }
+      auto* job = new TJob;
+      job->Load(reader);
+      job->fileIndex = fileIndex;
+      if (!IsUsableJobId(job->id)) {
+        if (InfoLog) {
+          InfoLog->Begin(kSource, __LINE__)
+              .Append("Job with id ")
+              .Append(job->id)
+              .Append(" outside 0..")
+              .Append(CompletedJobBits - 1)
+              .Append(" skipped")
+              .End();
+        }
+        delete job;
+        continue;
+      }
+      AllJobs.Add(job);
+    }
+    reader.Close();
+  }
+  if (InfoLog) InfoLog->Begin(kSource, __LINE__).Append("..Done").End();
+}
+
+void LoadAllJobs() {
+  LoadJobFile("tutorial.jpk");
+  LoadJobFile("cab.jpk");
+}
+
+void DeleteAllJobs() {
+  for (TJob*& job : AllJobs) {
+    delete job;
+    job = nullptr;
+  }
+  AllJobs.Clear();
+  JobFileNames.Clear();
+  JobPhaseImages.Clear();
+}
+
+TJob* FindJob(int id) {
+  for (TJob* job : AllJobs) {
+    if (job && job->id == id) return FindAutoData(job->modelNumber, true) ? job : nullptr;
+  }
+  return nullptr;
+}
+
+TJob* ChooseNextJob(TMechanic& mechanic) {
+  // Held as a single-precision float, as the fees are.
+  float best = 1e13f;
+  TJob* result = nullptr;
+  const int skill = mechanic.skillLevel ? mechanic.skillLevel->index : 0;
+  for (TJob* job : AllJobs) {
+    if (!job || job->fee > best || mechanic.IsJobCompleted(job->id)) continue;
+    const TAutoData* model = FindAutoData(job->modelNumber, false);
+    if (model && skill >= model->minSkill) {
+      result = job;
+      best = job->fee;
+    }
+  }
+  return result;
+}
