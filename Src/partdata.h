@@ -44,7 +44,11 @@ class TPartData {
 
   // Number of ids in a dependency list: up to the first negative one, at
   // most kMaxPartDependencies.
-  static int DependencyCount(const int (&deps)[kMaxPartDependencies]);
+  static int DependencyCount(const int (&deps)[kMaxPartDependencies]) {
+    int n = 0;
+    while (n < kMaxPartDependencies && deps[n] >= 0) ++n;
+    return n;
+  }
 
   TString name;
   int id = -1;
