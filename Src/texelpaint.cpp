@@ -37,15 +37,30 @@ void BuildDistanceTables() {
   DistanceTableBuilt = true;
 }
 
-// Texel-space corners are held within this many texture sides of the
-// origin, which bounds the walk for wild coordinates; real coordinates lie
-// well inside.
+// A triangle spans at most this many texture sides from its first corner,
+// which bounds the walk for wild coordinates; real triangles are far
+// smaller.
 constexpr float kMaxSpanSides = 4.0f;
 
-float ClampTexelCoordinate(float c, float side) {
+float ClampSpan(float offset, float side) {
   const float limit = kMaxSpanSides * side;
-  if (!(c >= -limit)) return -limit;
-  return c <= limit ? c : limit;
+  if (offset < -limit) return -limit;
+  return offset <= limit ? offset : limit;
+}
+
+// Moves one axis of the triangle by whole sides when its first corner lies
+// beyond ten sides of the origin (inside that the texel wrap needs no
+// help), and holds the other corners near the first.
+void BringNear(float& a, float& b, float& c, float side) {
+  if (std::fabs(a) > 10.0f * side) {
+    const float shift = std::floor(a / side) * side;
+    b = a + ClampSpan(b - a, side) - shift;
+    c = a + ClampSpan(c - a, side) - shift;
+    a -= shift;
+  } else {
+    b = a + ClampSpan(b - a, side);
+    c = a + ClampSpan(c - a, side);
+  }
 }
 
 int Wrap(int value, int side) {
@@ -113,11 +128,12 @@ void PaintTexelTriangle(TKitImage* picture, const TPolygon* polygon, const TVect
   if (width <= 0 || height <= 0) return;
   TVector2 corner[3];
   for (int i = 0; i < 3; ++i) {
-    corner[i].x =
-        ClampTexelCoordinate(polygon->uv1[i].x * static_cast<float>(width), static_cast<float>(width));
-    corner[i].y =
-        ClampTexelCoordinate(polygon->uv1[i].y * static_cast<float>(height), static_cast<float>(height));
+    corner[i].x = polygon->uv1[i].x * static_cast<float>(width);
+    corner[i].y = polygon->uv1[i].y * static_cast<float>(height);
+    if (!std::isfinite(corner[i].x) || !std::isfinite(corner[i].y)) return;
   }
+  BringNear(corner[0].x, corner[1].x, corner[2].x, static_cast<float>(width));
+  BringNear(corner[0].y, corner[1].y, corner[2].y, static_cast<float>(height));
   float top = corner[0].y;
   float bottom = corner[0].y;
   for (int i = 1; i < 3; ++i) {
