@@ -1,0 +1,57 @@
+#include "Src/Decals/decal.h"
+
+#include "Src/Decals/decaldata.h"
+#include "Src/Decals/globdecal.h"
+#include "base/debugger.h"
+#include "base/tagkey.h"
+#include "base/tagreader.h"
+#include "base/tagwriter.h"
+
+namespace {
+
+constexpr const char* kSource = "Src\\Decals\\decal";
+
+}  // namespace
+
+TDecal::TDecal(int typeId) : type(FindDecalData(typeId)), copies(type->copiesPerPurchase) {}
+
+void TDecal::Load(TTagReader& reader) {
+  int typeId = 0;
+  int copiesRead = 0;
+  bool haveCopies = false;
+  while (reader.Next()) {
+    const int key = reader.GetChunkId();
+    if (key == DECAL_ID.GetId()) {
+      reader.ReadInt(typeId);
+      reader.Skip();
+    } else if (key == DECAL_COPIES.GetId()) {
+      haveCopies = reader.ReadInt(copiesRead);
+      reader.Skip();
+    } else {
+      reader.Skip();
+    }
+  }
+  type = FindDecalData(typeId);
+  copies = haveCopies ? copiesRead : type->copiesPerPurchase;
+  // A decal is dropped when its last copy is used, so one with none left
+  // would never be used up.
+  if (copies < 1) {
+    if (InfoLog) {
+      InfoLog->Begin(kSource, __LINE__)
+          .Append("Decal ")
+          .Append(typeId)
+          .Append(" with ")
+          .Append(copies)
+          .Append(" copies taken as 1")
+          .End();
+    }
+    copies = 1;
+  }
+}
+
+void TDecal::Save(int chunkId, TTagWriter& writer) {
+  writer.BeginChunk(static_cast<std::uint32_t>(chunkId) | TagTypeRaw);
+  writer.WriteInt(DECAL_ID.GetId(), type ? type->id : 0);
+  writer.WriteInt(DECAL_COPIES.GetId(), copies);
+  writer.EndChunk();
+}

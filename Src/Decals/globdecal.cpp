@@ -1,0 +1,62 @@
+#include "Src/Decals/globdecal.h"
+
+#include "Src/Decals/decaldata.h"
+#include "Src/resourcer.h"
+#include "base/debugger.h"
+#include "base/tagkey.h"
+#include "base/tagreader.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr const char* kSource = "Src\\Decals\\globdecal";
+
+void LoadDecalFile(const TString& path) {
+  TTagReader reader;
+  if (!reader.Open(path, DECALFILE.GetId())) return;
+  while (reader.Next()) {
+    if (reader.GetChunkId() != DECALDATA.GetId() || !reader.HasChildren()) {
+      reader.Skip();
+      continue;
+    }
+    auto* type = new TDecalData;
+    type->Load(reader);
+    AllDecalData.Add(type);
+  }
+  reader.Close();
+}
+
+}  // namespace
+
+TPtrArray<TDecalData> AllDecalData;
+
+void LoadAllDecalData() {
+  if (InfoLog) InfoLog->Begin(kSource, __LINE__).Append("Loading all DecalData..").End();
+  const TString folder = DataFolder + "Decals\\";
+  const std::vector<plat::DirEntry> entries = plat::FindEntries((folder + "*.dpk").GetText());
+  for (const plat::DirEntry& entry : entries) {
+    if (!entry.isDirectory) LoadDecalFile(folder + entry.name.c_str());
+  }
+  if (!entries.empty() && InfoLog) InfoLog->Begin(kSource, __LINE__).Append("..Done").End();
+}
+
+TDecalData* FindDecalData(int id) {
+  TDecalData* first = nullptr;
+  for (TDecalData* type : AllDecalData) {
+    if (!type) continue;
+    if (type->id == id) return type;
+    if (!first) first = type;
+  }
+  if (!first) FatalLog->Begin(kSource, __LINE__).Append("Must have at least one decaldata loaded.").End();
+  return first;
+}
+
+void DeleteAllDecalData() {
+  if (InfoLog) InfoLog->Begin(kSource, __LINE__).Append("Deleting all DecalData..").End();
+  for (TDecalData*& type : AllDecalData) {
+    delete type;
+    type = nullptr;
+  }
+  AllDecalData.Clear();
+  if (InfoLog) InfoLog->Begin(kSource, __LINE__).Append("..Done").End();
+}
