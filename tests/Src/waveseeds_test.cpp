@@ -1,0 +1,97 @@
+// The WAVE reader's seed corpus (fuzz/corpus/wave_reader/) is made here: run
+// this test with PELLMOOR_WRITE_WAVE_SEEDS=1 to write it. Every run checks
+// that the corpus holds every seed, that each is small, and that the "ok-"
+// seeds parse while the "bad-" seeds are refused.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "Src/wave_bytes.h"
+#include "Src/wavefile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace wavetest;
+
+struct Seed {
+  std::string name;
+  Bytes bytes;
+};
+
+Bytes Patched(Bytes b, std::size_t at, std::initializer_list<std::uint8_t> bytes) {
+  std::copy(bytes.begin(), bytes.end(), b.begin() + std::ptrdiff_t(at));
+  return b;
+}
+
+std::vector<Seed> Seeds() {
+  const Bytes mono16 = Wave({}, Samples16(Ramp(24)));
+  Bytes nonPcm = FormatPayload({.tag = 2, .bits = 4, .avgBytes = 4000, .align = 32});
+  Put16(nonPcm, 2);
+  nonPcm.push_back(0x20);
+  nonPcm.push_back(0x00);
+  Bytes cut = mono16;
+  cut.resize(cut.size() - 5);
+  return {
+      {"ok-mono16.wav", mono16},
+      {"ok-stereo8-22k.wav",
+       Wave({.channels = 2, .rate = 22050, .bits = 8}, Bytes{0x80, 0xFF, 0x00, 0x7F, 0x81, 0x90})},
+      {"ok-stereo16-11k.wav", Wave({.channels = 2, .rate = 11025}, Samples16(Ramp(16, 9)))},
+      {"ok-list-and-odd-chunks.wav",
+       Riff({Chunk("LIST", Bytes(5, 'i')), FormatChunk({.bits = 8}), Chunk("data", Bytes(7, 0x90))})},
+      {"ok-non-pcm-extra.wav", Riff({Chunk("fmt ", nonPcm), Chunk("data", Bytes(32, 0x11))})},
+      {"bad-not-riff.wav", Patched(mono16, 0, {'R', 'I', 'F', 'X'})},
+      {"bad-riff-past-end.wav", Patched(mono16, 4, {0xFF, 0x10, 0, 0})},
+      {"bad-truncated-data.wav", cut},
+      {"bad-no-data.wav", Riff({FormatChunk({})})},
+      {"bad-no-format.wav", Riff({Chunk("data", Bytes(4, 0))})},
+      {"bad-short-format.wav", Riff({Chunk("fmt ", Bytes(12, 1)), Chunk("data", Bytes(4, 0))})},
+      {"bad-zero-bytes-per-second.wav", Patched(mono16, 28, {0, 0, 0, 0})},
+      {"bad-huge-data.wav", Patched(mono16, 40, {0xF0, 0xFF, 0xFF, 0xFF})},
+  };
+}
+
+fs::path CorpusFolder() {
+  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / "corpus" / "wave_reader";
+}
+
+TEST(WaveSeedCorpus, ValidSeedsParseAndBrokenSeedsAreRefused) {
+  const bool write = std::getenv("PELLMOOR_WRITE_WAVE_SEEDS") != nullptr;
+  const fs::path folder = CorpusFolder();
+  std::set<std::string> expected;
+  for (const Seed& seed : Seeds()) {
+    EXPECT_LT(seed.bytes.size(), 512u) << seed.name;
+    expected.insert(seed.name);
+    if (write) {
+      fs::create_directories(folder);
+      std::ofstream out(folder / seed.name, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(seed.bytes.data()), std::streamsize(seed.bytes.size()));
+      ASSERT_TRUE(out.good()) << folder / seed.name;
+    }
+  }
+  ASSERT_TRUE(fs::is_directory(folder)) << folder << ": write it with PELLMOOR_WRITE_WAVE_SEEDS=1";
+  std::set<std::string> present;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    present.insert(name);
+    std::ifstream in(entry.path(), std::ios::binary);
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TWaveFile wave;
+    const bool parsed = wave.OpenMemory(std::move(bytes));
+    if (name.rfind("ok-", 0) == 0)
+      EXPECT_TRUE(parsed) << name;
+    else if (name.rfind("bad-", 0) == 0)
+      EXPECT_FALSE(parsed) << name;
+    else
+      ADD_FAILURE() << name << " is neither an ok- nor a bad- seed";
+  }
+  for (const std::string& name : expected)
+    EXPECT_TRUE(present.count(name)) << name << " is missing from the corpus";
+}
+
+}  // namespace
