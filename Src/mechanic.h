@@ -58,6 +58,8 @@ class TMechanic : public TSerializable {
   using TSerializable::Save;
   void Save(TTagWriter& writer) override;
 
+  // Cars in the car lot (its empty slots not counted).
+  int CarCount() const;
   TAuto* AddNewCar(int modelNumber);
   void ShowCurrentCar();
   int FindPartsBank(int modelNumber) const;

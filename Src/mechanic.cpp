@@ -1,0 +1,160 @@
+#include "Src/mechanic.h"
+
+#include "Src/Decals/decal.h"
+#include "Src/auto.h"
+#include "Src/eventdispatcher.h"
+#include "Src/frameclock.h"
+#include "Src/partsbank.h"
+#include "Src/resourcer.h"
+#include "Src/skills.h"
+#include "Src/vsound.h"
+#include "base/fileutil.h"
+
+TMechanic* CurrentMechanic = nullptr;
+
+namespace {
+
+// The resource manager does not share sounds yet, so each mechanic holds its
+// own copies; a sound that cannot be found is fatal in TVSound::Load.
+TVSound* LoadOwnSound(const char* name) {
+  auto* sound = new TVSound;
+  sound->Load(TResourcer::SoundPath(name));
+  return sound;
+}
+
+}  // namespace
+
+TString MechanicFilePath(int id) {
+  TString path = DataFolder + "Mechanics\\";
+  MakePath(path);
+  TString number;
+  number.Format("%i", id);
+  return path + number + ".mek";
+}
+
+TMechanic::TMechanic(const TString& newName, int newId, float newCash, int skillIndex) {
+  Reset(newName, newId, newCash, skillIndex);
+}
+
+TMechanic::~TMechanic() {
+  // The lists do not own their items; a mechanic that goes away takes its
+  // cars, banks and decals with it.
+  Clear();
+  GiveSoundsBack();
+}
+
+void TMechanic::Reset(const TString& newName, int newId, float newCash, int skillIndex) {
+  name = newName;
+  id = newId;
+  cash = newCash;
+  skillLevel = GetSkillLevel(skillIndex);
+  currentCar = nullptr;
+  currentPartsBank = nullptr;
+  currentJob = nullptr;
+  careerCarCounter = 0;
+  totalWorkTime = 0;
+  lastWorkTimeTick = GameClock;
+  cashArea.rect = TRect(515, 49, 635, 82);
+  for (std::uint32_t& word : completedJobs) word = 0;
+  autoJobRequest = true;
+  unreadable = false;
+}
+
+void TMechanic::Clear() {
+  for (TDecal*& decal : decals) {
+    delete decal;
+    decal = nullptr;
+  }
+  decals.Clear();
+  for (TAuto*& car : cars) {
+    delete car;
+    car = nullptr;
+  }
+  cars.Clear();
+  for (TPartsBank*& bank : partsBanks) {
+    delete bank;
+    bank = nullptr;
+  }
+  partsBanks.Clear();
+  for (std::uint32_t& word : completedJobs) word = 0;
+  currentJob = nullptr;
+  currentCar = nullptr;
+  currentPartsBank = nullptr;
+}
+
+void TMechanic::LoadSounds() {
+  messageBox.Load();
+  GiveSoundsBack();
+  rattleSound = LoadOwnSound("rattle\\rattle12.wav");
+  flushSound = LoadOwnSound("misc\\toilet2.wav");
+  repairSound = LoadOwnSound("misc\\repair.wav");
+  cashRegisterSound = LoadOwnSound("misc\\cashreg.wav");
+}
+
+void TMechanic::GiveSoundsBack() {
+  for (TVSound** sound : {&rattleSound, &flushSound, &repairSound, &cashRegisterSound}) {
+    delete *sound;
+    *sound = nullptr;
+  }
+}
+
+void TMechanic::PlaySound(TVSound* sound) {
+  if (sound) sound->Play();
+}
+
+void TMechanic::PlayToEnd(TVSound* sound) {
+  if (!sound) return;
+  sound->Play();
+  while (sound->IsPlaying()) EventDispatcher.Tick(true);
+}
+
+bool TMechanic::AutoSave() {
+  if (id >= FirstDeveloperMechanicId || currentJob) return false;
+  return Save();
+}
+
+int TMechanic::CarCount() const {
+  int n = 0;
+  for (TAuto* car : cars) n += car != nullptr;
+  return n;
+}
+
+TAuto* TMechanic::AddNewCar(int modelNumber) {
+  auto* car = new TAuto(modelNumber);
+  cars.Add(car);
+  currentCar = car;
+  // Drawn one after the other, in this order.
+  const float centre = skillLevel->RandomCondition();
+  const float spread = skillLevel->RandomConditionSpread();
+  const float fraction = skillLevel->RandomPartFraction();
+  car->PopulateRandom(centre, spread, fraction);
+  SelectPartsBank(car);
+  car->careerNumber = careerCarCounter++;
+  return car;
+}
+
+void TMechanic::ShowCurrentCar() {
+  if (currentCar) currentCar->ShowForWorkshop();
+}
+
+int TMechanic::FindPartsBank(int modelNumber) const {
+  for (unsigned int i = 0; i < partsBanks.GetCount(); ++i) {
+    if (partsBanks[i] && partsBanks[i]->modelNumber == modelNumber) return int(i);
+  }
+  return -1;
+}
+
+void TMechanic::SelectPartsBank(TAuto* car) {
+  if (!car || !car->model) return;
+  const int index = FindPartsBank(car->model->modelNumber);
+  if (index >= 0) {
+    currentPartsBank = partsBanks[unsigned(index)];
+    return;
+  }
+  auto* bank = new TPartsBank(car->model->modelNumber);
+  partsBanks.SetAt(bank, partsBanks.GetCount());
+  currentPartsBank = bank;
+  SeedYard(car);
+}
+
+void TMechanic::ShowMessage(const TString& title, const TString& text) { messageBox.Message(title, text, 0); }

@@ -1,0 +1,184 @@
+// The mechanic's profile file: record MECHANIC inside a MECHANICFILE.
+
+#include <algorithm>
+#include <memory>
+
+#include "Src/Decals/decal.h"
+#include "Src/auto.h"
+#include "Src/mechanic.h"
+#include "Src/partsbank.h"
+#include "Src/skills.h"
+#include "base/debugger.h"
+#include "base/tagreader.h"
+#include "base/tagwriter.h"
+
+namespace {
+
+TDebugger& Info(int line) {
+  // Lines written before the program's log objects exist still go out.
+  static TDebugger fallback(0, false);
+  return (InfoLog ? *InfoLog : fallback).Begin("Src\\mechanic", line);
+}
+
+// The car's model number, looked up wherever CAR_ID stands among the car's
+// keys; the reader is left where it was.
+bool PeekCarId(TTagReader& reader) {
+  if (!reader.HasChildren()) return false;
+  TTagReader bookmark;
+  reader.SaveBookmark(bookmark);
+  bool found = false;
+  while (reader.Next()) {
+    if (reader.GetChunkId() == CAR_ID.GetId() && reader.GetLength() >= 4) found = true;
+    reader.Skip();
+  }
+  reader.RestoreBookmark(bookmark);
+  return found;
+}
+
+// A record that announces no children is empty: stepping into it would read
+// its sibling as its first child.
+template <class T>
+std::unique_ptr<T> LoadRecord(TTagReader& reader) {
+  auto record = std::make_unique<T>();
+  if (reader.HasChildren()) {
+    record->Load(reader);
+  } else {
+    reader.Skip();
+  }
+  return record;
+}
+
+}  // namespace
+
+bool TMechanic::Save() {
+  const TString path = MechanicFilePath(id);
+  if (unreadable) {
+    // Whatever is on disk may still be the player's profile; a default one
+    // must not take its place.
+    Info(__LINE__).Append("Not saving Mechanic over unreadable profile: ").Append(path).End();
+    return false;
+  }
+  Info(__LINE__).Append("Saving Mechanic \"").Append(name).Append("\" to Disk: ").Append(path).End();
+  TTagWriter writer;
+  writer.Open(path, MECHANICFILE.GetId());
+  Save(writer);
+  return writer.Close();
+}
+
+void TMechanic::Save(TTagWriter& writer) {
+  writer.BeginChunk(std::uint32_t(MECHANIC.GetId()));
+  writer.WriteString(MECH_NAME.GetId(), name);
+  writer.WriteInt(MECH_ID.GetId(), id);
+  writer.WriteFloat(MECH_CASH.GetId(), cash);
+  writer.WriteInt(MECH_SKILLINDEX.GetId(), skillLevel->index);
+  writer.WriteInt(MECH_NUMCURAUTOS.GetId(), CarCount());
+  writer.WriteInt(MECH_TOTALCAREERAUTOS.GetId(), careerCarCounter);
+  writer.WriteInt(MECH_TOTALWORKTIME.GetId(), totalWorkTime);
+  // A job car is never remembered as the current car.
+  if (currentCar && !currentJob) writer.WriteInt(MECH_LASTAUTONUM.GetId(), currentCar->careerNumber);
+  for (TPartsBank* bank : partsBanks) {
+    if (bank) bank->Save(MECH_PARTSBANK.GetId(), writer);
+  }
+  for (TAuto* car : cars) {
+    if (car) car->Save(MECH_AUTO.GetId(), writer);
+  }
+  for (TDecal* decal : decals) {
+    if (decal) decal->Save(MECH_DECAL.GetId(), writer);
+  }
+  writer.BeginChunk(std::uint32_t(MECH_COMPLETEDJOBS.GetId()) | TagTypeRaw);
+  for (std::uint32_t word : completedJobs) writer.AppendInt(std::int32_t(word));
+  writer.EndChunk();
+  writer.WriteInt(MECH_AUTOJOBREQUEST.GetId(), autoJobRequest ? 1 : 0);
+  writer.EndChunk();
+}
+
+bool TMechanic::Load() {
+  Clear();
+  const int requestedId = id;
+  const TString path = MechanicFilePath(id);
+  Info(__LINE__).Append("Loading Mechanic from Disk: ").Append(path).End();
+  TTagReader reader;
+  bool read = reader.Open(path, MECHANICFILE.GetId()) == 1 && reader.FindFromStart(MECHANIC.GetId()) == 1;
+  if (read) {
+    Load(reader);
+    read = !reader.IsDamaged();
+  }
+  reader.Close();
+  if (!read) {
+    Info(__LINE__).Append("Couldn't read Mechanic from Disk: ").Append(path).End();
+    Clear();
+    Reset("Mechanic", requestedId, 0.0f, 0);
+    unreadable = true;
+    return false;
+  }
+  // The file belongs to the row it was asked for: a profile saved again goes
+  // back to the same file, whatever id the file itself holds.
+  id = requestedId;
+  return true;
+}
+
+void TMechanic::Load(TTagReader& reader) {
+  Reset("Mechanic", 0, 0.0f, 0);
+  int skillIndex = 0;
+  int lastCarNumber = 0;
+  bool hasLastCar = false;
+  if (!reader.HasChildren()) {
+    reader.Skip();
+  } else {
+    while (reader.Next()) {
+      const int key = reader.GetChunkId();
+      if (key == MECH_ID.GetId()) {
+        reader.ReadInt(id);
+      } else if (key == MECH_NAME.GetId()) {
+        reader.ReadString(name);
+      } else if (key == MECH_CASH.GetId()) {
+        reader.ReadFloat(cash);
+      } else if (key == MECH_TOTALCAREERAUTOS.GetId()) {
+        reader.ReadInt(careerCarCounter);
+      } else if (key == MECH_TOTALWORKTIME.GetId()) {
+        reader.ReadInt(totalWorkTime);
+      } else if (key == MECH_AUTOJOBREQUEST.GetId()) {
+        reader.ReadBool(autoJobRequest);
+      } else if (key == MECH_SKILLINDEX.GetId()) {
+        reader.ReadInt(skillIndex);
+      } else if (key == MECH_LASTAUTONUM.GetId()) {
+        hasLastCar = reader.ReadInt(lastCarNumber);
+      } else if (key == MECH_PARTSBANK.GetId()) {
+        partsBanks.SetAt(LoadRecord<TPartsBank>(reader).release(), partsBanks.GetCount());
+      } else if (key == MECH_AUTO.GetId()) {
+        if (PeekCarId(reader)) {
+          cars.Add(LoadRecord<TAuto>(reader).release());
+        } else {
+          Info(__LINE__).Append("Skipping car without CAR_ID in Mechanic file").End();
+        }
+      } else if (key == MECH_DECAL.GetId()) {
+        decals.Add(LoadRecord<TDecal>(reader).release());
+      } else if (key == MECH_COMPLETEDJOBS.GetId()) {
+        // Never more than the 64 ints, and never more than the chunk holds.
+        std::uint8_t bytes[CompletedJobWords * 4] = {};
+        const std::uint32_t n = std::min<std::uint32_t>(reader.GetLength(), sizeof bytes) / 4 * 4;
+        if (reader.Read(bytes, n)) {
+          for (std::uint32_t i = 0; i < n / 4; ++i) {
+            completedJobs[i] = std::uint32_t(bytes[4 * i]) | std::uint32_t(bytes[4 * i + 1]) << 8 |
+                               std::uint32_t(bytes[4 * i + 2]) << 16 | std::uint32_t(bytes[4 * i + 3]) << 24;
+          }
+        }
+      }
+      // Whatever a key left unread (a longer payload, an unknown key).
+      reader.Skip();
+    }
+  }
+  skillLevel = GetSkillLevel(skillIndex);
+  currentCar = nullptr;
+  currentPartsBank = nullptr;
+  if (!hasLastCar) return;
+  for (TAuto* car : cars) {
+    if (car && car->careerNumber == lastCarNumber) {
+      currentCar = car;
+      break;
+    }
+  }
+  // A bank of the car's model is made when the file has none, so the parts
+  // taken off the current car always have a bin to go to.
+  if (currentCar) SelectPartsBank(currentCar);
+}
