@@ -21,7 +21,9 @@ inline void Put32(Bytes& b, std::uint32_t v) {
   Put16(b, v >> 16);
 }
 
-inline void PutId(Bytes& b, const char* id) { b.insert(b.end(), id, id + 4); }
+inline void PutId(Bytes& b, const char* id) {
+  for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(id[i]));
+}
 
 // A chunk with the payload's size (or a given one), padded to an even length.
 inline Bytes Chunk(const char* id, const Bytes& payload, std::int64_t declaredSize = -1) {
