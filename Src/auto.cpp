@@ -63,7 +63,10 @@ void TAuto::DeletePaint() {
 void TAuto::SetModel(int modelNumber) {
   TAutoData* found = FindAutoData(modelNumber, true);
   if (!found) {
-    FatalLog->Begin("Src\\auto", __LINE__).Append("Couldn't find Auto with ModelNumber == ").Append(modelNumber).End();
+    FatalLog->Begin("Src\\auto", __LINE__)
+        .Append("Couldn't find Auto with ModelNumber == ")
+        .Append(modelNumber)
+        .End();
     return;
   }
   DeletePaint();

@@ -81,7 +81,8 @@ TIgnitionSound* ReadIgnitionSound(TTagReader& reader) {
 }  // namespace
 
 TAutoData::TAutoData(TString aPath) : path(aPath) {
-  if (InfoLog) InfoLog->Begin("Src\\autodata", __LINE__).Append("AutoData created: \"").Append(path).Append("\"").End();
+  if (InfoLog)
+    InfoLog->Begin("Src\\autodata", __LINE__).Append("AutoData created: \"").Append(path).Append("\"").End();
   ReadHeader();
 }
 
@@ -154,7 +155,11 @@ void TAutoData::ReadChild(TTagReader& reader) {
 
 void TAutoData::LoadFull() {
   if (InfoLog)
-    InfoLog->Begin("Src\\autodata", __LINE__).Append("AutoData for \"").Append(name).Append("\" loading full..").End();
+    InfoLog->Begin("Src\\autodata", __LINE__)
+        .Append("AutoData for \"")
+        .Append(name)
+        .Append("\" loading full..")
+        .End();
   TTagReader reader;
   if (reader.Open(path, CARFILE.GetId()) && reader.FindFromStart(CARDATA.GetId()) && reader.HasChildren()) {
     while (reader.Next()) ReadChild(reader);
@@ -216,7 +221,8 @@ bool TAutoData::CheckDependencies() {
         const int id = deps(at)[next++];
         const int to = indexOf(id);
         if (to < 0) return refuse(*partTypes[at], " depends on a PartData the model does not have");
-        if (state[to] == kWalking) return refuse(*partTypes[to], " depends on itself through its dependencies");
+        if (state[to] == kWalking)
+          return refuse(*partTypes[to], " depends on itself through its dependencies");
         if (state[to] == kUnseen) {
           state[to] = kWalking;
           stack.push_back({to, 0});
@@ -324,7 +330,8 @@ void TAutoData::PrepareMaterials() {
   for (TPartData* partData : partTypes) {
     if (!partData->multiMaterial) continue;
     for (TMaterial* material : partData->multiMaterial->materials) {
-      if (material && !IsRepaintableMaterial(material) && material->texture) material->flags |= kMaterialSoftwareDither;
+      if (material && !IsRepaintableMaterial(material) && material->texture)
+        material->flags |= kMaterialSoftwareDither;
     }
   }
   for (TMeshNode* node : mainMeshes) {

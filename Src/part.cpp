@@ -21,13 +21,17 @@ TPart::TPart(int modelNumber, int partId, int aCondition) {
 void TPart::Bind(int modelNumber, int partId, int aCondition, float wiggle) {
   TAutoData* model = FindAutoData(modelNumber, true);
   if (!model) {
-    FatalLog->Begin("Src\\part", __LINE__).Append("Couldn't find Auto with ModelNumber == ").Append(modelNumber).End();
+    FatalLog->Begin("Src\\part", __LINE__)
+        .Append("Couldn't find Auto with ModelNumber == ")
+        .Append(modelNumber)
+        .End();
     return;
   }
   partData = model->FindPartData(partId);
   if (!partData) return;
-  condition = partData->special == kPartSpecialAlwaysPerfect ? kConditionPerfect
-                                                              : std::clamp(aCondition, int{kConditionBroken}, int{kConditionPerfect});
+  condition = partData->special == kPartSpecialAlwaysPerfect
+                  ? kConditionPerfect
+                  : std::clamp(aCondition, int{kConditionBroken}, int{kConditionPerfect});
   valueWiggle = wiggle;
   meshNode = partData->meshNode;
   multiMaterial = partData->multiMaterial.get();

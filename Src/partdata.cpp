@@ -52,7 +52,8 @@ void ReadDependencies(TTagReader& reader, int (&deps)[kMaxPartDependencies]) {
 // Three floats; a shorter payload adds no bolt.
 void ReadBolt(TTagReader& reader, TPtrArray<TVector3>& bolts) {
   float x = 0.0f, y = 0.0f, z = 0.0f;
-  const bool whole = reader.GetLength() >= 12 && reader.ReadFloat(x) && reader.ReadFloat(y) && reader.ReadFloat(z);
+  const bool whole =
+      reader.GetLength() >= 12 && reader.ReadFloat(x) && reader.ReadFloat(y) && reader.ReadFloat(z);
   reader.Skip();
   if (whole) bolts.Add(new TVector3(x, y, z));
 }

@@ -18,7 +18,8 @@ void WriteDependencies(TTagWriter& writer, int id, const int (&deps)[kMaxPartDep
 
 }  // namespace
 
-void WritePartData(TTagWriter& writer, int id, const TPartData& partData, const TPtrArray<TMaterial>& materials) {
+void WritePartData(TTagWriter& writer, int id, const TPartData& partData,
+                   const TPtrArray<TMaterial>& materials) {
   writer.BeginChunk(static_cast<std::uint32_t>(id) | TagTypeRaw);
   writer.WriteInt(PD_ID.GetId(), partData.id);
   writer.WriteString(PD_NAME.GetId(), partData.name);
@@ -38,6 +39,7 @@ void WritePartData(TTagWriter& writer, int id, const TPartData& partData, const 
   for (const TVector3* bolt : partData.bolts) {
     if (bolt) WriteVector3(writer, PD_BOLT.GetId(), *bolt);
   }
-  if (partData.multiMaterial) WriteMultiMaterial(writer, PD_MULTIMAT.GetId(), *partData.multiMaterial, materials);
+  if (partData.multiMaterial)
+    WriteMultiMaterial(writer, PD_MULTIMAT.GetId(), *partData.multiMaterial, materials);
   writer.EndChunk();
 }

@@ -3,14 +3,14 @@
 // random, its regions are checked and shown, and every part comes off again
 // with its dependants. A model whose dependencies never end must have been
 // refused, so none of this may run forever.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "Src/auto.h"
 #include "Src/cmdline.h"
@@ -31,7 +31,8 @@ std::string ModelPath() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SoundQuality = 0;
   const std::string path = ModelPath();
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   auto model = new TAutoData(path.c_str());
   AllAutoData.Add(model);
   FindAutoData(model->modelNumber, true);

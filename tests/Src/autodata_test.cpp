@@ -114,7 +114,9 @@ TEST_F(CarModelTest, DependencyListsThatNeverEndOrNameNoPartTypeRefuseTheModel) 
       {"attach cycle",
        {{1, "A", 1, "a", {2}, {}}, {2, "B", 1, "b", {3}, {}}, {3, "C", 1, "c", {1}, {}}},
        "PartData 1 depends on itself"},
-      {"remove cycle", {{1, "A", 1, "a", {}, {2}}, {2, "B", 1, "b", {}, {1}}}, "PartData 1 depends on itself"},
+      {"remove cycle",
+       {{1, "A", 1, "a", {}, {2}}, {2, "B", 1, "b", {}, {1}}},
+       "PartData 1 depends on itself"},
       {"unknown id", {{1, "A", 1, "a", {9}, {}}}, "PartData 1 depends on a PartData the model does not have"},
   };
   for (const Case& c : cases) {
@@ -130,7 +132,10 @@ TEST_F(CarModelTest, DependencyListsThatNeverEndOrNameNoPartTypeRefuseTheModel) 
   }
   // A diamond is not a cycle.
   TCarModelSpec spec = CabSpec();
-  spec.parts = {{1, "A", 1, "a", {2, 3}, {}}, {2, "B", 1, "b", {4}, {}}, {3, "C", 1, "c", {4}, {}}, {4, "D", 1, "d", {}, {}}};
+  spec.parts = {{1, "A", 1, "a", {2, 3}, {}},
+                {2, "B", 1, "b", {4}, {}},
+                {3, "C", 1, "c", {4}, {}},
+                {4, "D", 1, "d", {}, {}}};
   WriteCarModel(folder / "Data/Cars/odd.car", spec);
   TAutoData model("Data\\Cars\\odd.car");
   model.LoadFull();
@@ -159,7 +164,8 @@ TEST_F(CarModelTest, BakedShadingIsTheNormalAgainstAGreyLight) {
 // Run with PELLMOOR_UPDATE_CORPUS=1 to write the seed files afresh after a
 // change of the format or of the fixtures.
 TEST_F(CarModelTest, FuzzSeedCorpusIsWhatTheWriterMakes) {
-  const fs::path corpus = fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / "corpus" / "car_model";
+  const fs::path corpus =
+      fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / "corpus" / "car_model";
   const bool update = std::getenv("PELLMOOR_UPDATE_CORPUS") != nullptr;
   TCarModelSpec cyclic = CabSpec();
   cyclic.parts = {{1, "A", 1, "a", {2}, {}}, {2, "B", 1, "b", {1}, {2}}};
@@ -175,7 +181,8 @@ TEST_F(CarModelTest, FuzzSeedCorpusIsWhatTheWriterMakes) {
       fs::create_directories(corpus);
       WriteWholeFile((corpus / name).string(), bytes);
     }
-    EXPECT_TRUE(ReadWholeFile((corpus / name).string()) == bytes) << "the seed file differs from what the writer makes";
+    EXPECT_TRUE(ReadWholeFile((corpus / name).string()) == bytes)
+        << "the seed file differs from what the writer makes";
   }
 }
 

@@ -72,7 +72,7 @@ inline TCarModelSpec MustangSpec() {
       {7, "Exhaust", 3, "exhaust", {}, {}, 0, false, false, 4},
       {8, "Air filter", 1, "airfilter", {5}, {}, 0, false, true},
   };
-  spec.meshes = {{"engine"},  {"starter"}, {"fan"},     {"hood", true}, {"plugs"},   {"racingplugs"},
+  spec.meshes = {{"engine"},  {"starter"},   {"fan"},     {"hood", true},   {"plugs"},   {"racingplugs"},
                  {"exhaust"}, {"airfilter"}, {"#0frame"}, {"$0body", true}, {"^0trunk"}, {"model"}};
   spec.specMeshes = {{"engine"}};
   spec.ignitionPartIds = {3};

@@ -158,10 +158,11 @@ TEST_F(PartDataTest, WriterPutsTheKeysInOrderAndReadsBackTheSame) {
       reader.Read(payload.data(), reader.GetLength());
       w.WriteRaw(keys.back(), payload.data(), payload.size());
     }
-    const std::vector<int> order = {PD_ID.GetId(),        PD_NAME.GetId(),      PD_CUSTOM.GetId(),  PD_REGION.GetId(),
-                                    PD_MESHNAME.GetId(),  PD_COSTMIN.GetId(),   PD_COSTMAX.GetId(), PD_ATTACHDEP.GetId(),
-                                    PD_REMOVEDEP.GetId(), PD_MUTEXCSET.GetId(), PD_AMEA.GetId(),    PD_VIC.GetId(),
-                                    PD_SPECIAL.GetId(),   PD_BOLT.GetId(),      PD_BOLT.GetId(),    PD_MULTIMAT.GetId()};
+    const std::vector<int> order = {
+        PD_ID.GetId(),        PD_NAME.GetId(),      PD_CUSTOM.GetId(),  PD_REGION.GetId(),
+        PD_MESHNAME.GetId(),  PD_COSTMIN.GetId(),   PD_COSTMAX.GetId(), PD_ATTACHDEP.GetId(),
+        PD_REMOVEDEP.GetId(), PD_MUTEXCSET.GetId(), PD_AMEA.GetId(),    PD_VIC.GetId(),
+        PD_SPECIAL.GetId(),   PD_BOLT.GetId(),      PD_BOLT.GetId(),    PD_MULTIMAT.GetId()};
     EXPECT_EQ(keys, order);
     ASSERT_EQ(lengths.size(), order.size());
     // The attach list 3, 7, -1 is two ids.
