@@ -60,7 +60,7 @@ TSoundBuffer::~TSoundBuffer() {
 }
 
 int TSoundBuffer::CreateFromWave(TSoundDevice& device, TWaveFile* parsed, int copies) {
-  wave.reset(parsed);
+  if (parsed != wave.get()) wave.reset(parsed);
   buffers.clear();
   copyCount = 0;
   if (copies < 1) return SoundNoMemory;
@@ -109,13 +109,14 @@ TVSound::~TVSound() { Stop(); }
 
 int TVSound::Load(const char* path) {
   if (!SoundIsOn()) return 1;
+  if (!path) path = "";
   if (FileExists(path)) {
     CreateFromFile(SoundDevice, path, LoadedCopies);
     return 1;
   }
   lstream in(path);
   if (!in.is_open() || in.bad()) {
-    Fatal(60).Append("Couldn't load sound: ").Append(path ? path : "").End();
+    Fatal(60).Append("Couldn't load sound: ").Append(path).End();
     return 1;
   }
   const long position = in.tell();
