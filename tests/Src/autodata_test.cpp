@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Src/carmodel_fixture.h"
+#include "common/seed_corpus.h"
 #include "Src/globauto.h"
 #include "Src/resourcer.h"
 #include "base/tagreader.h"
@@ -165,7 +166,7 @@ TEST_F(CarModelTest, BakedShadingIsTheNormalAgainstAGreyLight) {
 // change of the format or of the fixtures.
 TEST_F(CarModelTest, FuzzSeedCorpusIsWhatTheWriterMakes) {
   const fs::path corpus =
-      fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / "corpus" / "car_model";
+      SeedCorpusFolder("car_model");
   const bool update = std::getenv("PELLMOOR_UPDATE_CORPUS") != nullptr;
   TCarModelSpec cyclic = CabSpec();
   cyclic.parts = {{1, "A", 1, "a", {2}, {}}, {2, "B", 1, "b", {1}, {2}}};

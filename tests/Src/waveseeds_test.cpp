@@ -11,6 +11,7 @@
 #include <iterator>
 #include <set>
 
+#include "common/seed_corpus.h"
 #include "Src/wave_bytes.h"
 #include "Src/wavefile.h"
 
@@ -57,7 +58,7 @@ std::vector<Seed> Seeds() {
 }
 
 fs::path CorpusFolder() {
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / "corpus" / "wave_reader";
+  return SeedCorpusFolder("wave_reader");
 }
 
 TEST(WaveSeedCorpus, ValidSeedsParseAndBrokenSeedsAreRefused) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "common/seed_corpus.h"
 #include "common/temp_folder.h"
 #include "base/serializable.h"
 #include "base/tagkey.h"
@@ -1198,7 +1199,7 @@ TEST_F(TagFileTest, FuzzSeedCorpusIsWhatTheWriterMakes) {
   // Run with PELLMOOR_UPDATE_CORPUS=1 to write the seed files afresh after a
   // change of the format or of the seeds.
   const fs::path corpus =
-      fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / "corpus" / "tag_reader";
+      SeedCorpusFolder("tag_reader");
   const bool update = std::getenv("PELLMOOR_UPDATE_CORPUS") != nullptr;
   const std::vector<Seed> seeds = MakeSeeds(root);
   ASSERT_FALSE(HasFailure());

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <set>
 
+#include "common/seed_corpus.h"
 #include "kit/kit_writers.h"
 #include "platform/kit/kitreaders.h"
 
@@ -200,7 +201,7 @@ std::vector<Corpus> Corpora() {
 }
 
 fs::path CorpusFolder(const char* target) {
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / "corpus" / target;
+  return SeedCorpusFolder(target);
 }
 
 TEST(KitSeedCorpus, ValidSeedsLoadAndBrokenSeedsAreRefused) {
