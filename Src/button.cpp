@@ -2,6 +2,17 @@
 
 #include "Src/container.h"
 #include "Src/eventdispatcher.h"
+#include "Src/vsound.h"
+
+namespace {
+
+void PlayCentred(TVSound* sound) {
+  if (!sound) return;
+  sound->Play();
+  sound->SetPan(0.0f);
+}
+
+}  // namespace
 
 TButton::TButton(TButtonCallback click) : clickCallback(click) { kind = kElementButton; }
 
@@ -12,14 +23,17 @@ void TButton::SetState(int newState) {
 }
 
 void TButton::Clicked() {
+  PlayCentred(clickSound);
   if (clickCallback) clickCallback(this);
 }
 
 void TButton::Pressed() {
+  PlayCentred(pressSound);
   if (pressCallback) pressCallback(this);
 }
 
 void TButton::Released() {
+  PlayCentred(releaseSound);
   if (releaseCallback) releaseCallback(this);
 }
 

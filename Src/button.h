@@ -45,7 +45,7 @@ class TButton : public TUIElement {
 
   int state = kButtonUp;
   bool captured = false;
-  // Not owned; null is silent. Playing them belongs to the sound device.
+  // Not owned; null is silent. Each plays centred.
   TVSound* clickSound = nullptr;
   TVSound* pressSound = nullptr;
   TVSound* releaseSound = nullptr;

@@ -6,11 +6,26 @@
 #include "Src/pastefuncs.h"
 #include "Src/resourcer.h"
 #include "Src/videosys.h"
+#include "Src/vsound.h"
 #include "platform/kit/kitimage.h"
 
 TDialogBox::TDialogBox() : textFont(DialogFont), titleFont(DialogTitleFont) {}
 
-void TDialogBox::Load(const char* pictureName) { background = Resourcer.LoadBitmap(pictureName, true); }
+void TDialogBox::Load(const char* pictureName) {
+  // A dialog laid out again gives back what it held, so the counts stay true.
+  GiveBackResources();
+  background = Resourcer.LoadBitmap(pictureName, true);
+  openSound = Resourcer.LoadSound("dialog\\dialog8.wav", true, true);
+  closeSound = Resourcer.LoadSound("dialog\\dialog9.wav", true, true);
+}
+
+void TDialogBox::GiveBackResources() {
+  Resourcer.Unref(background);
+  Resourcer.Unref(openSound);
+  Resourcer.Unref(closeSound);
+  background = nullptr;
+  openSound = closeSound = nullptr;
+}
 
 void TDialogBox::SetPosition(TPoint point) {
   const int x = point.x;
@@ -65,6 +80,7 @@ void TDialogBox::Open() {
   }
   DrawTexts();
   dispatcher.pointer.Show();
+  if (openSound) openSound->Play();
   HandleEvent(TUIEvent(kEventRefresh));
   if (VideoSystem) VideoSystem->Refresh();
 }
@@ -78,6 +94,7 @@ void TDialogBox::Close() {
     dispatcher.pointer.Hide();
     saveUnder.Restore(true);
     dispatcher.pointer.Show();
+    if (closeSound) closeSound->Play();
   }
   if (VideoSystem) VideoSystem->Refresh();
 }

@@ -20,8 +20,11 @@ class TDialogBox : public TPanel {
  public:
   TDialogBox();
 
-  // The background (a shared bitmap of the graphics folder).
+  // The background (a shared bitmap of the graphics folder) and the shared
+  // open and close sounds; what an earlier Load took is given back.
   void Load(const char* pictureName);
+  // Gives the background and the sounds back to the resource manager.
+  void GiveBackResources();
   // Places the dialog with its top-left corner at point and lays out the
   // title, text and button places from there.
   void SetPosition(TPoint point);
@@ -55,7 +58,7 @@ class TDialogBox : public TPanel {
   bool blocksKeys = false;
   TEventReceiver* savedKeyboardTarget = nullptr;
   TUIElement* savedDefaultTarget = nullptr;
-  // Shared; playing them belongs to the sound device.
+  // Shared.
   TVSound* openSound = nullptr;
   TVSound* closeSound = nullptr;
 };

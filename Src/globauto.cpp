@@ -1,9 +1,6 @@
 #include "Src/globauto.h"
 
-#include <memory>
-
 #include "Src/resourcer.h"
-#include "Src/vsound.h"
 #include "base/debugger.h"
 #include "base/random.h"
 
@@ -12,15 +9,7 @@ TAutoSounds DefaultAutoSounds;
 
 namespace {
 
-// The three default sounds, held here for the run; DefaultAutoSounds points
-// at them.
-std::unique_ptr<TVSound> defaultSounds[3];
-
-TVSound* LoadDefaultSound(int slot, const char* name) {
-  defaultSounds[slot] = std::make_unique<TVSound>();
-  defaultSounds[slot]->Load(TResourcer::SoundPath(name));
-  return defaultSounds[slot].get();
-}
+TVSound* LoadDefaultSound(const char* name) { return Resourcer.LoadSound(name, true, true); }
 
 void Info(int line, const char* text) {
   if (InfoLog) InfoLog->Begin("Src\\globauto", line).Append(text).End();
@@ -30,9 +19,9 @@ void Info(int line, const char* text) {
 
 void InitAllAutoData() {
   Info(__LINE__, "Initing all AutoData..");
-  DefaultAutoSounds.noStarter = LoadDefaultSound(0, "engine\\false2.wav");
-  DefaultAutoSounds.falseStart = LoadDefaultSound(1, "engine\\false1.wav");
-  DefaultAutoSounds.ignition = LoadDefaultSound(2, "misc\\carstart.wav");
+  DefaultAutoSounds.noStarter = LoadDefaultSound("engine\\false2.wav");
+  DefaultAutoSounds.falseStart = LoadDefaultSound("engine\\false1.wav");
+  DefaultAutoSounds.ignition = LoadDefaultSound("misc\\carstart.wav");
   AllAutoData.Add(new TAutoData(DataFolder + "Cars\\mustang.car"));
   AllAutoData.Add(new TAutoData(DataFolder + "Cars\\cab.car"));
   Info(__LINE__, "..Done");
@@ -65,7 +54,12 @@ void DeleteAllAutoData() {
     model = nullptr;
   }
   AllAutoData.Clear();
-  DefaultAutoSounds.noStarter = DefaultAutoSounds.falseStart = DefaultAutoSounds.ignition = nullptr;
-  for (auto& sound : defaultSounds) sound.reset();
+  // The defaults are shared sounds: given back, they go with the next
+  // DetachUnused.
+  for (TVSound** sound :
+       {&DefaultAutoSounds.noStarter, &DefaultAutoSounds.falseStart, &DefaultAutoSounds.ignition}) {
+    Resourcer.Unref(*sound);
+    *sound = nullptr;
+  }
   Info(__LINE__, "..Done");
 }

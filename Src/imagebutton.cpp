@@ -24,6 +24,7 @@ void TImageButton::Load(const char* upName, const char* downName, const char* di
   images.Add(Resourcer.LoadBitmap(downName, true));
   images.Add(Resourcer.LoadBitmap(disabledName, true));
   rect = TRect(0, 0, up->Width(), up->Height());
+  LoadPressSound();
 }
 
 void TImageButton::LoadCropped(const TRect& area, const char* upName, const char* downName,
@@ -36,7 +37,10 @@ void TImageButton::LoadCropped(const TRect& area, const char* upName, const char
     images.Add(piece);
     Resourcer.Unref(screen);
   }
+  LoadPressSound();
 }
+
+void TImageButton::LoadPressSound() { pressSound = Resourcer.LoadSound("button\\button10.wav", true, true); }
 
 void TImageButton::SetImages(TKitImage* up, TKitImage* down, TKitImage* disabled) {
   images.Clear();

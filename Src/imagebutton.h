@@ -18,11 +18,15 @@ class TImageButton : public TButton {
   // pictures nothing happens.
   void MoveTo(TPoint point);
   // The three pictures as shared bitmaps of the graphics folder; the rect
-  // takes the up picture's size at (0, 0).
+  // takes the up picture's size at (0, 0). Then the standard press sound.
   void Load(const char* upName, const char* downName, const char* disabledName);
   // Cuts the three pictures out of full-screen pictures at area, which
-  // becomes the rect; the full-screen pictures are given back.
+  // becomes the rect; the full-screen pictures are given back. Then the
+  // standard press sound.
   void LoadCropped(const TRect& area, const char* upName, const char* downName, const char* disabledName);
+  // Press sound := the shared "button\button10.wav". The button keeps the
+  // reference.
+  void LoadPressSound();
   void SetImages(TKitImage* up, TKitImage* down, TKitImage* disabled);
 
   // Index = state. Not owned.

@@ -13,6 +13,7 @@ void GiveBack(TPtrArray<TKitImage>& pictures) {
 }  // namespace
 
 TMessageBox::~TMessageBox() {
+  GiveBackResources();
   GiveBack(upImages);
   GiveBack(downImages);
 }

@@ -11,7 +11,7 @@ enum : int {
 
 class TMessageBox : public TPreFabDialog {
  public:
-  // Gives the shared pictures back.
+  // Gives the shared pictures and sounds back.
   ~TMessageBox() override;
 
   // The standard layout; needs the blit fonts and the video mode.

@@ -4,6 +4,7 @@
 
 #include "Src/palettewindow.h"
 #include "Src/videosys.h"
+#include "Src/vsound.h"
 #include "base/debugger.h"
 #include "base/kitload.h"
 #include "platform/kit/kitformats.h"
@@ -61,8 +62,12 @@ bool ToDisplayFormat(TKitImage& picture, const TString& path) {
 TResourceEntry::TResourceEntry(const TString& aPath, TKitImage* bitmap)
     : path(aPath), kind(kResourceBitmap), object(bitmap) {}
 
+TResourceEntry::TResourceEntry(const TString& aPath, TVSound* sound)
+    : path(aPath), kind(kResourceSound), object(sound) {}
+
 TResourceEntry::~TResourceEntry() {
   if (kind == kResourceBitmap) delete static_cast<TKitImage*>(object);
+  if (kind == kResourceSound) delete static_cast<TVSound*>(object);
 }
 
 TResourcer::TResourcer() : entries(0, TPtrArray<TResourceEntry>::KeepItem, 16) {}
@@ -104,6 +109,23 @@ TKitImage* TResourcer::LoadBitmap(const char* name, bool inGfxFolder) {
   entry->count = 1;
   entries.Add(entry);
   return picture;
+}
+
+TVSound* TResourcer::LoadSound(const char* name, bool inSoundFolder, bool shared) {
+  const TString path = inSoundFolder ? SoundPath(name) : (name ? name : "");
+  if (shared)
+    if (TResourceEntry* entry = FindByPath(path.GetText(), kResourceSound)) {
+      ++entry->count;
+      return static_cast<TVSound*>(entry->object);
+    }
+  Info(__LINE__).Append("Loading Resource: ").Append(path).End();
+  auto* sound = new TVSound;
+  sound->Load(path.GetText());
+  if (!shared) return sound;
+  auto* entry = new TResourceEntry(path, sound);
+  entry->count = 1;
+  entries.Add(entry);
+  return sound;
 }
 
 bool TResourcer::Unref(const void* object) {

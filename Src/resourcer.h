@@ -1,5 +1,6 @@
 #pragma once
-// The resource manager: loads the game's bitmaps by path and shares them. A
+// The resource manager: loads the game's bitmaps and sounds by path and
+// shares them. A
 // second request for a path hands out the same object and counts one more
 // reference; references are given back with Unref, and objects nobody holds
 // stay loaded until DetachUnused frees them. Bitmaps are converted to the
@@ -8,10 +9,12 @@
 // Every game path is built from DataFolder with the game's '\' separators;
 // the platform's file layer translates them.
 
+#include "Src/jukebox.h"
 #include "base/ptrarray.h"
 #include "base/tstring.h"
 
 class TKitImage;
+class TVSound;
 
 // "Data\"
 extern const TString DataFolder;
@@ -27,6 +30,7 @@ enum TResourceKind : int {
 class TResourceEntry {
  public:
   TResourceEntry(const TString& aPath, TKitImage* bitmap);
+  TResourceEntry(const TString& aPath, TVSound* sound);
   TResourceEntry(const TResourceEntry&) = delete;
   TResourceEntry& operator=(const TResourceEntry&) = delete;
   ~TResourceEntry();
@@ -38,13 +42,14 @@ class TResourceEntry {
   int count = 0;
 };
 
-class TResourcer {
+// It is also where the jukebox gets its music and jingles.
+class TResourcer : public TJukeSoundSource {
  public:
   TResourcer();
   TResourcer(const TResourcer&) = delete;
   TResourcer& operator=(const TResourcer&) = delete;
   // Only empties the list: entries still held at exit are not deleted.
-  ~TResourcer();
+  ~TResourcer() override;
 
   // DataFolder + "GfxDemo\" + name, whole, in a buffer that the next call
   // overwrites.
@@ -55,9 +60,14 @@ class TResourcer {
   // The shared bitmap of the path (GfxPath(name) when inGfxFolder), loaded
   // and converted on first use. A bitmap that cannot be loaded is fatal.
   TKitImage* LoadBitmap(const char* name, bool inGfxFolder);
+  // The sound of the path (SoundPath(name) when inSoundFolder). A shared
+  // sound is found by its path and counted like a bitmap; a private one is
+  // never an entry and belongs to the caller. A sound that cannot be loaded
+  // is fatal in TVSound::Load.
+  TVSound* LoadSound(const char* name, bool inSoundFolder, bool shared) override;
 
   // Gives one reference back; false for null or an object no entry holds.
-  bool Unref(const void* object);
+  bool Unref(const void* object) override;
   bool UnrefByPath(const char* path);
   TResourceEntry* FindByObject(const void* object) const;
   // Frees every entry whose count is below 1, then closes the gaps.

@@ -5,8 +5,10 @@
 
 #include "Src/frameclock.h"
 #include "Src/picking.h"
+#include "Src/resourcer.h"
 #include "Src/uielement.h"
 #include "Src/videosys.h"
+#include "Src/vsound.h"
 #include "base/debugger.h"
 #include "engine/camera.h"
 #include "engine/light.h"
@@ -143,6 +145,8 @@ void TWalkAbout::Move(const TVector3& direction) {
   }
 }
 
+void TWalkAbout::LoadSounds() { footstep = Resourcer.LoadSound("misc\\footstep1.wav", true, true); }
+
 void TWalkAbout::UpdateHeadBob() {
   if (!view) return;
   const float step = kBobSpeed * FrameTime;
@@ -154,8 +158,7 @@ void TWalkAbout::UpdateHeadBob() {
   HeadBob.previousCameraHeight = camera->position.y;
   float offset = std::sin(HeadBob.phase) * bobAmplitude;
   if (offset < 0.0f) offset *= 0.5f;
-  if (HeadBob.previousOffset > 0.0f && HeadBob.previousOffset * offset < 0.0f && footstepPlayer)
-    footstepPlayer(footstep);
+  if (HeadBob.previousOffset > 0.0f && HeadBob.previousOffset * offset < 0.0f && footstep) footstep->Play();
   HeadBob.previousOffset = offset;
   camera->position.y = floorPosition.y + eyeHeight + offset;
   if (std::fabs(HeadBob.previousCameraHeight - camera->position.y) > 0.1f) view->SetDirty(true);

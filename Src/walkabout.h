@@ -24,10 +24,6 @@ struct THeadBob {
 };
 extern THeadBob HeadBob;
 
-// What plays the footstep sound, given the footstep field; null plays
-// nothing.
-using TFootstepPlayer = void (*)(TVSound* sound);
-
 class TWalkAbout {
  public:
   TWalkAbout() = default;
@@ -43,6 +39,8 @@ class TWalkAbout {
   // nor look anything up in it afterwards: the markers and lights it lists
   // are deleted.
   void Setup(T3dsScene* loaded);
+  // The footstep: the shared "misc\footstep1.wav" of the sound folder.
+  void LoadSounds();
 
   // Walks one frame's step along the walk line in the sense of direction;
   // nothing without a view.
@@ -66,6 +64,6 @@ class TWalkAbout {
   TVector3 floorPosition{0.0f, 0.0f, 0.0f};
   TVector3 walkEnd1{0.0f, 0.0f, 0.0f};
   TVector3 walkEnd2{0.0f, 0.0f, 0.0f};
+  // Shared; null is silent.
   TVSound* footstep = nullptr;
-  TFootstepPlayer footstepPlayer = nullptr;
 };

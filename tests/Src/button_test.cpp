@@ -9,7 +9,10 @@
 
 #include "Src/container.h"
 #include "Src/imagebutton.h"
+#include "Src/resourcer.h"
 #include "Src/ui_fixture.h"
+#include "Src/virtual_sound.h"
+#include "Src/vsound.h"
 
 namespace {
 
@@ -220,7 +223,16 @@ class ImageButtonTest : public UIScreenTest {
   static constexpr int kDown = Cube(0, 0, 5);
   static constexpr int kDisabled = Cube(3, 3, 3);
 
+  // The sounds' files: runs of one value each, of lengths that tell them
+  // apart when they play together.
+  static constexpr std::int16_t kPressValue = 100;
+  static constexpr std::int16_t kClickValue = 300;
+  static constexpr std::int16_t kReleaseValue = 500;
+
   void SetUp() override {
+    TVirtualSound::WriteMarker("Data/Sound8/button/button10.wav", 40, kPressValue);
+    TVirtualSound::WriteMarker("Data/Sound8/button/click.wav", 60, kClickValue);
+    TVirtualSound::WriteMarker("Data/Sound8/button/release.wav", 20, kReleaseValue);
     UIScreenTest::SetUp();
     Counts = TCounts();
     up.reset(MakePicture(40, 20, [](int, int) { return kUp; }));
@@ -234,6 +246,15 @@ class ImageButtonTest : public UIScreenTest {
     button.HandleEvent(TUIEvent(kEventRefresh));
   }
 
+  static std::vector<std::int16_t> Run(std::size_t n, std::int16_t value) {
+    return std::vector<std::int16_t>(n, value);
+  }
+  static std::vector<std::int16_t> Then(std::vector<std::int16_t> a, const std::vector<std::int16_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+
+  TVirtualSound sound;
   std::unique_ptr<TKitImage> up, down, disabled;
   TPanel screen;
   TImageButton button{CountClick};
@@ -279,6 +300,14 @@ TEST_F(ImageButtonTest, LoadTakesSharedPicturesAndLoadCroppedCutsThemOut) {
   ASSERT_EQ(loaded.images.GetCount(), 3u);
   EXPECT_EQ(loaded.rect, TRect(0, 0, 30, 10));
   EXPECT_EQ(loaded.images[0], Resourcer.LoadBitmap("Buttons\\up.tga", true)) << "shared";
+  ASSERT_NE(loaded.pressSound, nullptr);
+  const TResourceEntry* press = Resourcer.FindByObject(loaded.pressSound);
+  ASSERT_NE(press, nullptr);
+  EXPECT_STREQ(press->path.GetText(), "Data\\Sound8\\button\\button10.wav");
+  EXPECT_EQ(press->kind, kResourceSound);
+  EXPECT_EQ(press->count, 1);
+  EXPECT_EQ(loaded.clickSound, nullptr);
+  EXPECT_EQ(loaded.releaseSound, nullptr);
 
   // Full-screen pictures in three looks, each with a marker at the button.
   auto look = [](int colour) {
@@ -300,12 +329,68 @@ TEST_F(ImageButtonTest, LoadTakesSharedPicturesAndLoadCroppedCutsThemOut) {
     EXPECT_EQ(cropped.images[i]->PixelAt(0, 0)[0], expected[i]);
     EXPECT_EQ(cropped.images[i]->PixelAt(19, 9)[0], expected[i]);
   }
+  EXPECT_EQ(cropped.pressSound, loaded.pressSound) << "one shared press sound";
+  EXPECT_EQ(press->count, 2);
   // The full-screen pictures were given back and go at the next detach.
   Resourcer.DetachUnused();
   int screens = 0;
   for (TResourceEntry* entry : Resourcer.entries)
     if (entry && std::string(entry->path.GetText()).find("Screen") != std::string::npos) ++screens;
   EXPECT_EQ(screens, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageButtonTest, EachSoundPlaysOnceAndAReleaseOutsideSoundsNoClick) {
+  button.LoadPressSound();
+  button.clickSound = Resourcer.LoadSound("button\\click.wav", true, true);
+  button.releaseSound = Resourcer.LoadSound("button\\release.wav", true, true);
+  const std::vector<std::int16_t> silence = Run(200, 0);
+
+  plat::ScriptMouseMove(Next(), 105, 105);
+  Frame();
+  EXPECT_EQ(sound.PullLeft(200), silence);
+  plat::ScriptButtonDown(Next(), plat::MouseLeft);
+  Frame();
+  EXPECT_EQ(sound.PullLeft(200), Then(Run(40, kPressValue), Run(160, 0)));
+  Frame();
+  EXPECT_EQ(sound.PullLeft(200), silence) << "holding the button plays nothing";
+  plat::ScriptButtonUp(Next(), plat::MouseLeft);
+  Frame();
+  // Release and click start together: their sum while both play.
+  EXPECT_EQ(sound.PullLeft(200),
+            Then(Then(Run(20, kReleaseValue + kClickValue), Run(40, kClickValue)), Run(140, 0)));
+  Frame();
+  EXPECT_EQ(sound.PullLeft(200), silence) << "one click, one sound";
+  EXPECT_EQ(Counts.click, 1);
+
+  // Pressed, dragged off and let go outside: press and release, no click.
+  plat::ScriptButtonDown(Next(), plat::MouseLeft);
+  Frame();
+  EXPECT_EQ(sound.PullLeft(200), Then(Run(40, kPressValue), Run(160, 0)));
+  plat::ScriptMouseMove(Next(), 300, 300);
+  Frame();
+  EXPECT_EQ(sound.PullLeft(200), silence);
+  plat::ScriptButtonUp(Next(), plat::MouseLeft);
+  Frame();
+  EXPECT_EQ(sound.PullLeft(200), Then(Run(20, kReleaseValue), Run(180, 0)));
+  EXPECT_EQ(Counts.click, 1);
+}
+
+TEST_F(ImageButtonTest, ADisabledButtonSoundsNothing) {
+  button.LoadPressSound();
+  button.clickSound = Resourcer.LoadSound("button\\click.wav", true, true);
+  button.SetState(kButtonDisabled);
+  plat::ScriptMouseMove(Next(), 105, 105);
+  Frame();
+  plat::ScriptButtonDown(Next(), plat::MouseLeft);
+  Frame();
+  plat::ScriptButtonUp(Next(), plat::MouseLeft);
+  Frame();
+  EXPECT_EQ(sound.PlayingCount(), 0u);
+  EXPECT_EQ(sound.PullLeft(100), Run(100, 0));
 }
 
 }  // namespace

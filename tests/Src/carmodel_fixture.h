@@ -13,6 +13,7 @@
 #include "Src/globauto.h"
 #include "Src/log_capture.h"
 #include "Src/partdata.h"
+#include "Src/resourcer.h"
 #include "Src/sounddevice.h"
 #include "base/tagkey.h"
 #include "base/tagwriter.h"
@@ -162,6 +163,8 @@ class CarModelTest : public ::testing::Test {
   }
   void TearDown() override {
     DeleteAllAutoData();
+    Resourcer.UnrefAll();
+    Resourcer.DetachUnused();
     SoundDevice.Release();
     SoundQuality = 3;
   }

@@ -1,5 +1,5 @@
-// Dialog boxes: the standard message box laid out from its pictures, opened
-// over a screen, answered by scripted clicks and closed again.
+// Dialog boxes: the standard message box laid out from its pictures and
+// sounds, opened over a screen, answered by scripted clicks and closed again.
 
 #include "Src/dialogbox.h"
 
@@ -9,8 +9,10 @@
 
 #include "Src/messagebox.h"
 #include "Src/prefabdialog.h"
+#include "Src/resourcer.h"
 #include "Src/ui_fixture.h"
 #include "Src/ui_recorder.h"
+#include "Src/virtual_sound.h"
 #include "platform/messagequeue.h"
 #include "platform/scancodes.h"
 
@@ -21,6 +23,10 @@ constexpr int kOkUp = Cube(0, 5, 0);
 constexpr int kOkDown = Cube(0, 3, 0);
 constexpr int kCancelUp = Cube(5, 5, 0);
 constexpr int kCancelDown = Cube(3, 3, 0);
+// The open and close sounds: runs of one value each.
+constexpr std::int16_t kOpenValue = 800;
+constexpr std::int16_t kCloseValue = 900;
+constexpr std::size_t kSoundFrames = 50;
 
 void WriteDialogPictures() {
   WriteCubeTga("Data/GfxDemo/Overlays/Dialog/Frame.tga", 240, 180, [](int, int) { return kFrame; });
@@ -28,6 +34,8 @@ void WriteDialogPictures() {
   WriteCubeTga("Data/GfxDemo/Overlays/Dialog/OkDN.tga", 50, 20, [](int, int) { return kOkDown; });
   WriteCubeTga("Data/GfxDemo/Overlays/Dialog/CancelUP.tga", 50, 20, [](int, int) { return kCancelUp; });
   WriteCubeTga("Data/GfxDemo/Overlays/Dialog/CancelDN.tga", 50, 20, [](int, int) { return kCancelDown; });
+  TVirtualSound::WriteMarker("Data/Sound8/dialog/dialog8.wav", kSoundFrames, kOpenValue);
+  TVirtualSound::WriteMarker("Data/Sound8/dialog/dialog9.wav", kSoundFrames, kCloseValue);
 }
 
 // The message box, with the game's time moving on every frame of its wait
@@ -64,6 +72,12 @@ class DialogTest : public UIScreenTest {
     return at + 160;
   }
 
+  int CountOf(const void* object) const {
+    const TResourceEntry* entry = Resourcer.FindByObject(object);
+    return entry ? entry->count : -1;
+  }
+
+  TVirtualSound sound;
   TTestMessageBox box;
   TEventRecorder screen;
 };
@@ -83,14 +97,58 @@ TEST_F(DialogTest, TheMessageBoxLayout) {
   EXPECT_EQ(box.children[1], &box.secondButton);
   EXPECT_EQ(box.textHorizontal, 2);
   EXPECT_EQ(box.textVertical, 2);
-  EXPECT_EQ(box.openSound, nullptr);
+  ASSERT_NE(box.openSound, nullptr);
+  ASSERT_NE(box.closeSound, nullptr);
+  EXPECT_STREQ(Resourcer.FindByObject(box.openSound)->path.GetText(), "Data\\Sound8\\dialog\\dialog8.wav");
+  EXPECT_STREQ(Resourcer.FindByObject(box.closeSound)->path.GetText(), "Data\\Sound8\\dialog\\dialog9.wav");
+  // The prefab buttons take their pictures from the box and have no sounds.
+  EXPECT_EQ(box.firstButton.pressSound, nullptr);
+  EXPECT_EQ(box.secondButton.clickSound, nullptr);
+}
+
+TEST_F(DialogTest, DialogsShareTheirSoundsAndALayoutAgainKeepsTheCounts) {
+  EXPECT_EQ(CountOf(box.openSound), 1);
+  EXPECT_EQ(CountOf(box.closeSound), 1);
+  EXPECT_EQ(CountOf(box.background), 1);
+  box.Load();
+  EXPECT_EQ(CountOf(box.openSound), 1) << "the earlier layout's references were given back";
+  EXPECT_EQ(CountOf(box.background), 1);
+  {
+    TMessageBox other;
+    other.Load();
+    EXPECT_EQ(other.openSound, box.openSound);
+    EXPECT_EQ(other.closeSound, box.closeSound);
+    EXPECT_EQ(CountOf(box.openSound), 2);
+    EXPECT_EQ(CountOf(box.closeSound), 2);
+  }
+  EXPECT_EQ(CountOf(box.openSound), 1) << "a message box gives its sounds back";
+  EXPECT_EQ(CountOf(box.closeSound), 1);
+  Resourcer.DetachUnused();
+  EXPECT_NE(Resourcer.FindByObject(box.openSound), nullptr) << "still held by the box";
+}
+
+TEST_F(DialogTest, OpeningPlaysTheOpenSoundAndClosingTheCloseSound) {
+  const std::vector<std::int16_t> silence(200, 0);
+  box.Open();
+  std::vector<std::int16_t> opened(kSoundFrames, kOpenValue);
+  opened.resize(200, 0);
+  EXPECT_EQ(sound.PullLeft(200), opened);
+  EXPECT_EQ(sound.PullLeft(200), silence);
+  box.Close();
+  std::vector<std::int16_t> closed(kSoundFrames, kCloseValue);
+  closed.resize(200, 0);
+  EXPECT_EQ(sound.PullLeft(200), closed);
+  EXPECT_EQ(sound.PullLeft(200), silence);
 }
 
 TEST_F(DialogTest, AskOpensAnswersThroughAClickAndCloses) {
   ScriptClick(Next() + 100, 230, 275);
   bool sawOpen = false;
   bool sawDown = false;
+  std::size_t openHeard = 0;
   box.onFrame = [&](int) {
+    // 20 ms of output a frame.
+    openHeard += sound.CountSamples(882, kOpenValue);
     sawOpen = sawOpen || (Back(300, 200) == kFrame && Front(300, 200) == kFrame && Back(230, 275) == kOkUp &&
                           Front(350, 275) == kCancelUp && Back(350, 275) == kCancelUp);
     sawDown = sawDown || (Back(230, 275) == kOkDown && Front(255, 284) == kOkDown);
@@ -99,6 +157,8 @@ TEST_F(DialogTest, AskOpensAnswersThroughAClickAndCloses) {
   EXPECT_TRUE(box.Ask("Sell", "Sell this car?", kMessageBoxOk, kMessageBoxCancel));
   EXPECT_TRUE(sawOpen) << "the dialog with its two buttons was on screen";
   EXPECT_TRUE(sawDown) << "the OK button showed its down picture while held";
+  EXPECT_EQ(openHeard, kSoundFrames) << "the open sound played once";
+  EXPECT_EQ(sound.CountSamples(882, kCloseValue), kSoundFrames) << "the close sound played once";
   // The disabled picture of a prefab button is its up picture.
   EXPECT_EQ(box.firstButton.images[2], box.upImages[0]);
   EXPECT_EQ(box.secondButton.images[2], box.upImages[1]);
@@ -201,10 +261,12 @@ TEST_F(DialogTest, ADialogClosedWithoutASaveUnderOnlyRestoresTheTargets) {
   bare.savedDefaultTarget = &screen;
   EventDispatcher.defaultTarget = &bare;
   EventDispatcher.SetTarget(&bare);
+  bare.closeSound = box.closeSound;
   bare.Close();
   EXPECT_EQ(EventDispatcher.defaultTarget, &screen);
   EXPECT_EQ(EventDispatcher.target, &screen);
   EXPECT_EQ(Front(300, 200), kBackground);
+  EXPECT_EQ(sound.PlayingCount(), 0u) << "no close sound without a save-under";
 }
 
 TEST_F(DialogTest, SetButtonsPutsTheOwnButtonsFirstAndStopsAtNull) {

@@ -12,7 +12,10 @@
 
 #include "Src/frameclock.h"
 #include "Src/pick_fixture.h"
+#include "Src/resourcer.h"
 #include "Src/uielement.h"
+#include "Src/virtual_sound.h"
+#include "Src/vsound.h"
 #include "engine/camera.h"
 #include "engine/light.h"
 #include "engine/load3ds.h"
@@ -80,28 +83,41 @@ void WriteRoom(const char* path, const std::vector<std::string>& leave = {}) {
   ASSERT_TRUE(max3ds::Save3ds(scene, path));
 }
 
-int Footsteps = 0;
-void CountFootstep(TVSound*) { ++Footsteps; }
+// The footstep file: a short run of one value, so that every play shows as
+// that many samples of it in the output.
+constexpr std::int16_t kStepValue = 1234;
+constexpr std::size_t kStepFrames = 100;
+// One frame of game time (FrameTime 0.04) at the output's rate.
+constexpr std::size_t kFrameSamples = plat::OutputRate / 25;
 
 class WalkAboutTest : public SoftwareDeviceTest {
  protected:
   void SetUp() override {
     SoftwareDeviceTest::SetUp();
     HeadBob = THeadBob();
-    Footsteps = 0;
+    TVirtualSound::WriteMarker("Data/Sound8/misc/footstep1.wav", kStepFrames, kStepValue);
     FrameTime = 0.04f;  // 25 frames a second
     WriteRoom("Data/room.3ds");
     T3dsLoader loader("Data\\room.3ds", "Data\\");
     ASSERT_FALSE(loader.Failed());
     walk.Setup(&loader);
     walk.view = &view;
-    walk.footstepPlayer = CountFootstep;
+    walk.LoadSounds();
+  }
+  void TearDown() override {
+    Resourcer.UnrefAll();
+    Resourcer.DetachUnused();
+    SoftwareDeviceTest::TearDown();
   }
 
-  // One frame: the moves, then the head bob.
+  // One frame: the moves, then the head bob, then the frame's sound mixed;
+  // footsteps counts the plays heard.
   void Frame(const std::vector<TVector3>& moves) {
     for (const TVector3& d : moves) walk.Move(d);
     walk.UpdateHeadBob();
+    const std::size_t heard = sound.CountSamples(kFrameSamples, kStepValue);
+    EXPECT_EQ(heard % kStepFrames, 0u) << "a footstep is heard whole within its frame";
+    footsteps += static_cast<int>(heard / kStepFrames);
   }
 
   static bool InTree(const TSceneNode* node, const char* name) {
@@ -110,8 +126,10 @@ class WalkAboutTest : public SoftwareDeviceTest {
     return false;
   }
 
+  TVirtualSound sound;
   TUIElement view;
   TWalkAbout walk;
+  int footsteps = 0;
 };
 
 TEST_F(WalkAboutTest, SetupTakesOverTheRoom) {
@@ -203,6 +221,16 @@ TEST_F(WalkAboutTest, WithoutAViewNothingMoves) {
   EXPECT_FLOAT_EQ(HeadBob.phase, 0.0f);
 }
 
+TEST_F(WalkAboutTest, TheFootstepIsTheSharedSoundOfTheSoundFolder) {
+  ASSERT_NE(walk.footstep, nullptr);
+  EXPECT_EQ(Resourcer.LoadSound("misc\\footstep1.wav", true, true), walk.footstep);
+  const TResourceEntry* entry = Resourcer.FindByObject(walk.footstep);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_STREQ(entry->path.GetText(), "Data\\Sound8\\misc\\footstep1.wav");
+  EXPECT_EQ(entry->kind, kResourceSound);
+  EXPECT_EQ(entry->count, 2);
+}
+
 TEST_F(WalkAboutTest, OneFootstepPerBobCycleAsTheHeadPassesDownThroughEyeHeight) {
   float lowest = 1e9f, highest = -1e9f;
   int expected = 0;
@@ -211,18 +239,18 @@ TEST_F(WalkAboutTest, OneFootstepPerBobCycleAsTheHeadPassesDownThroughEyeHeight)
     const float before = std::sin(0.6f * static_cast<float>(k - 1));
     const float now = std::sin(0.6f * static_cast<float>(k));
     if (before > 0.0f && now < 0.0f) ++expected;
-    ASSERT_EQ(Footsteps, expected) << "frame " << k;
+    ASSERT_EQ(footsteps, expected) << "frame " << k;
     lowest = std::min(lowest, walk.camera->position.y);
     highest = std::max(highest, walk.camera->position.y);
   }
   // 54 radians: the head passed down through eye height at pi, 3 pi, ...
   // 17 pi.
-  EXPECT_EQ(Footsteps, 9);
+  EXPECT_EQ(footsteps, 9);
   EXPECT_NEAR(lowest, kFloorY + 96.0f, 0.05f);
   EXPECT_NEAR(highest, kFloorY + 108.0f, 0.05f);
   // At rest the head settles and no step sounds.
   for (int k = 0; k < 20; ++k) Frame({});
-  EXPECT_EQ(Footsteps, 9);
+  EXPECT_EQ(footsteps, 9);
   EXPECT_FLOAT_EQ(walk.camera->position.y, kEyeY);
   view.SetDirty(false);
   Frame({});
