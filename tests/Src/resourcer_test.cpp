@@ -1,6 +1,7 @@
-// The resource manager: data paths, shared bitmaps with their reference
-// counts, freeing what nobody holds, and the conversion of loaded pictures
-// to the display pixel format.
+// The resource manager: data paths, shared bitmaps and sounds with their
+// reference counts, private sounds, freeing what nobody holds, the
+// conversion of loaded pictures to the display pixel format, and the
+// jukebox's sounds.
 
 #include "Src/resourcer.h"
 
@@ -9,8 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "Src/jukebox.h"
 #include "Src/palettewindow.h"
 #include "Src/screen_fixture.h"
+#include "Src/sound_fixture.h"
+#include "Src/vsound.h"
+#include "common/temp_folder.h"
 
 namespace {
 
@@ -207,6 +212,165 @@ TEST(ResourcerDeathTest, APictureThatCannotBeLoadedIsFatal) {
       },
       ::testing::ExitedWithCode(4),
       "resourcer:121\\) Error loading bitmap resource\\. Data.GfxDemo.Missing\\.bmp");
+}
+
+// Sounds under Data/Sound8 of a working folder, on the virtual output.
+class ResourcerSoundTest : public SoundTest {
+ protected:
+  void SetUp() override {
+    SoundTest::SetUp();
+    WriteSound("misc/beep.wav", 1000);
+    WriteSound("misc/boop.wav", 2000);
+    // The first sound opens the device and logs it.
+    TVSound opener;
+    LogLines().clear();
+  }
+  void TearDown() override {
+    Resourcer.UnrefAll();
+    Resourcer.DetachUnused();
+    SoundTest::TearDown();
+  }
+
+  void WriteSound(const std::string& name, std::int16_t value) {
+    std::filesystem::create_directories(
+        std::filesystem::path(folder / ("Data/Sound8/" + name)).parent_path());
+    WriteWholeFile(folder / ("Data/Sound8/" + name), wavetest::AsString(FlatWave(4, value)));
+  }
+  static int CountOf(const void* object) {
+    const TResourceEntry* entry = Resourcer.FindByObject(object);
+    return entry ? entry->count : -1;
+  }
+
+  WorkingFolder folder;
+};
+
+TEST_F(ResourcerSoundTest, ASharedSoundIsOneObjectFoundByItsPathInAnyLetterCase) {
+  struct Case {
+    const char* name;
+    bool inSoundFolder;
+  };
+  TVSound* first = Resourcer.LoadSound("misc\\beep.wav", true, true);
+  ASSERT_NE(first, nullptr);
+  const Case cases[] = {
+      {"misc\\beep.wav", true},
+      {"MISC\\Beep.WAV", true},
+      {"Data\\Sound8\\misc\\beep.wav", false},
+  };
+  int expected = 1;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Resourcer.LoadSound(c.name, c.inSoundFolder, true), first) << c.name;
+    EXPECT_EQ(CountOf(first), ++expected) << c.name;
+  }
+  ASSERT_EQ(Resourcer.entries.GetCount(), 1u);
+  EXPECT_EQ(Resourcer.entries[0]->kind, kResourceSound);
+  EXPECT_STREQ(Resourcer.entries[0]->path.GetText(), "Data\\Sound8\\misc\\beep.wav");
+  EXPECT_EQ(LogLines(), Lines{"Loading Resource: Data\\Sound8\\misc\\beep.wav"}) << "loaded once";
+
+  // It is a loaded sound: it plays.
+  first->Play();
+  EXPECT_EQ(PullLeft(6), (Samples{1000, 1000, 1000, 1000, 0, 0}));
+}
+
+TEST_F(ResourcerSoundTest, ASharedSoundStaysUntilEveryReferenceIsBackAndDetachFreesIt) {
+  TVSound* sound = Resourcer.LoadSound("misc\\beep.wav", true, true);
+  Resourcer.LoadSound("misc\\beep.wav", true, true);
+  TVSound* other = Resourcer.LoadSound("misc\\boop.wav", true, true);
+  EXPECT_TRUE(Resourcer.Unref(sound));
+  Resourcer.DetachUnused();
+  EXPECT_EQ(CountOf(sound), 1) << "one reference is still out";
+
+  EXPECT_TRUE(Resourcer.Unref(sound));
+  LogLines().clear();
+  Resourcer.DetachUnused();
+  EXPECT_EQ(LogLines(), Lines{"Detaching Resource: Data\\Sound8\\misc\\beep.wav"});
+  ASSERT_EQ(Resourcer.entries.GetCount(), 1u);
+  EXPECT_EQ(Resourcer.entries[0]->object, other);
+  // Loaded again, it is a new entry in the first free slot.
+  Resourcer.LoadSound("misc\\beep.wav", true, true);
+  ASSERT_EQ(Resourcer.entries.GetCount(), 2u);
+  EXPECT_STREQ(Resourcer.entries[1]->path.GetText(), "Data\\Sound8\\misc\\beep.wav");
+
+  LogLines().clear();
+  Resourcer.LogSounds();
+  EXPECT_EQ(LogLines(),
+            (Lines{"Loaded Sounds:", " Data\\Sound8\\misc\\boop.wav", " Data\\Sound8\\misc\\beep.wav"}));
+}
+
+TEST_F(ResourcerSoundTest, APrivateSoundIsNeverAnEntryAndBelongsToTheCaller) {
+  TVSound* shared = Resourcer.LoadSound("misc\\beep.wav", true, true);
+  std::unique_ptr<TVSound> mine(Resourcer.LoadSound("misc\\beep.wav", true, false));
+  std::unique_ptr<TVSound> again(Resourcer.LoadSound("misc\\beep.wav", true, false));
+  ASSERT_NE(mine, nullptr);
+  EXPECT_NE(mine.get(), shared) << "a private load never hands out the shared sound";
+  EXPECT_NE(mine.get(), again.get());
+  EXPECT_EQ(Resourcer.entries.GetCount(), 1u);
+  EXPECT_EQ(CountOf(shared), 1);
+  EXPECT_EQ(Resourcer.FindByObject(mine.get()), nullptr);
+  EXPECT_FALSE(Resourcer.Unref(mine.get()));
+  EXPECT_EQ(LogLines(), Lines(3, "Loading Resource: Data\\Sound8\\misc\\beep.wav"));
+
+  // Shut-down frees the shared one only; the private ones still play.
+  Resourcer.UnrefAll();
+  Resourcer.DetachUnused();
+  EXPECT_EQ(Resourcer.entries.GetCount(), 0u);
+  mine->Play();
+  EXPECT_EQ(PullLeft(4), Samples(4, 1000));
+}
+
+TEST_F(ResourcerSoundTest, AnEntryOfAnotherKindIsNotHandedOutAsASound) {
+  auto* picture = new TKitImage(2, 2, plat::kPixelShared11);
+  auto* entry = new TResourceEntry("Data\\Sound8\\misc\\beep.wav", picture);
+  entry->count = 1;
+  Resourcer.entries.Add(entry);
+  TVSound* sound = Resourcer.LoadSound("misc\\beep.wav", true, true);
+  EXPECT_NE(static_cast<void*>(sound), static_cast<void*>(picture));
+  ASSERT_EQ(Resourcer.entries.GetCount(), 2u);
+  EXPECT_EQ(Resourcer.entries[1]->kind, kResourceSound);
+}
+
+TEST_F(ResourcerSoundTest, WithSoundOffSharedSoundsAreStillCountedAndSilent) {
+  SoundQuality = 0;
+  TVSound* sound = Resourcer.LoadSound("misc\\missing.wav", true, true);
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(Resourcer.LoadSound("misc\\missing.wav", true, true), sound);
+  EXPECT_EQ(CountOf(sound), 2);
+  EXPECT_EQ(sound->Play(), 1);
+  EXPECT_FALSE(sound->IsPlaying());
+}
+
+TEST_F(ResourcerSoundTest, TheJukeBoxTakesItsSoundsFromTheResourceManager) {
+  std::filesystem::create_directories(folder / "Data/Sound8/music");
+  for (const char* name : {"loop1.wav", "loop2.wav", "loop4.wav", "victory2.wav", "victory3.wav"})
+    WriteSound(std::string("music/") + name, 3000);
+  {
+    TJukeBox box(Resourcer);
+    box.LoadMusic();
+    ASSERT_EQ(box.jingles.GetCount(), 2u);
+    EXPECT_EQ(CountOf(box.jingles[0]), 1);
+    EXPECT_STREQ(Resourcer.FindByObject(box.jingles[1])->path.GetText(), "Data\\Sound8\\music\\victory3.wav");
+    box.PlayTrack(1);
+    ASSERT_NE(box.tracks[1]->sound, nullptr);
+    EXPECT_EQ(Resourcer.FindByObject(box.tracks[1]->sound), nullptr) << "a track's sound is its own";
+    EXPECT_EQ(Resourcer.entries.GetCount(), 2u);
+  }
+  // The jukebox gave its jingles back: nobody holds them now.
+  EXPECT_EQ(CountOf(Resourcer.entries[0]->object), 0);
+  EXPECT_EQ(CountOf(Resourcer.entries[1]->object), 0);
+  Resourcer.DetachUnused();
+  EXPECT_EQ(Resourcer.entries.GetCount(), 0u);
+}
+
+TEST(ResourcerSoundDeathTest, ASoundThatCannotBeLoadedIsFatal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  WorkingFolder folder;
+  EXPECT_EXIT(
+      {
+        SoundQuality = 2;
+        plat::UseVirtualAudioOutput(true);
+        CreateDebugger(CaptureLog);
+        Resourcer.LoadSound("misc\\none.wav", true, true);
+      },
+      ::testing::ExitedWithCode(4), "vsound:60\\) Couldn't load sound: Data.Sound8.misc.none\\.wav");
 }
 
 }  // namespace
