@@ -2,19 +2,33 @@
 
 #include <cstdlib>
 
+#include "Src/Decals/globdecal.h"
+#include "Src/Job/globjob.h"
 #include "Src/blitfont.h"
 #include "Src/cmdline.h"
+#include "Src/condmaterial.h"
 #include "Src/eventdispatcher.h"
 #include "Src/fixfont.h"
 #include "Src/frameclock.h"
+#include "Src/globauto.h"
+#include "Src/jukebox.h"
+#include "Src/loadbar.h"
+#include "Src/paintcolors.h"
 #include "Src/resourcer.h"
+#include "Src/splash.h"
 #include "Src/sysdiags.h"
 #include "Src/videosys.h"
 #include "base/debugger.h"
 #include "platform/clock.h"
 #include "platform/screensaver.h"
 
+const TRect LoadBarRect(71, 303, 268, 425);
+
 namespace {
+
+// The load bar's steps that belong to the screens' set-ups: one after each
+// of the seven, and a second after the car lot's.
+constexpr int ScreenSetUpSteps = 8;
 
 TDebugger& Info(int line) { return InfoLog->Begin("Src\\startup", line); }
 
@@ -35,7 +49,7 @@ bool OpenVideoMode() {
 
 }  // namespace
 
-bool RunStartUp() {
+bool RunStartUp(TLoadBar& loadBar) {
   RunSystemDiagnostics();
   std::srand(plat::NowMs());
 
@@ -45,17 +59,44 @@ bool RunStartUp() {
   plat::SuppressScreenSaver(true);
   StartFrameClock();
 
+  JukeBox = new TJukeBox(Resourcer);
+  JukeBox->LoadMusic();
+  Splash = new TSplash;
+  Splash->AddDefaultItem();
+  Splash->Show();
+  JukeBox->PlayTrack(1);
+  loadBar.Init(LoadBarSteps, LoadBarPicture);
+
+  LoadPaintColors();
   LoadBlitFonts();
   EventDispatcher.pointer.LoadImages();
   LoadFixedFonts();
+  loadBar.Step();
+  InitConditionMaterials();
+  loadBar.Step();
+  InitAllAutoData();
+  LoadAllDecalData();
+  loadBar.Step();
+  loadBar.Step();
+  LoadAllJobs();
+  loadBar.Step();
+  for (int i = 0; i < ScreenSetUpSteps; ++i) loadBar.Step();
 
+  StartFirstScreen();
+  delete Splash;
+  Splash = nullptr;
   Resourcer.DetachUnused();
   return true;
 }
 
+void StartFirstScreen() { Splash->Run(); }
+
 void RunShutDown() {
   Info(__LINE__).Append("Gracefully exited main loop.").End();
   Info(__LINE__).Append("Cleaning up..").End();
+  Info(__LINE__).Append(" deleting ").Append("JukeBox").End();
+  delete JukeBox;
+  JukeBox = nullptr;
 
   DestroyVideoSystem();
 
@@ -66,6 +107,8 @@ void RunShutDown() {
 
   DeleteFixedFonts();
   DeleteBlitFonts();
+  DeleteAllAutoData();
+  DeleteAllDecalData();
 
   Info(__LINE__).Append("Gracefully exiting program.").End();
   RestoreSystemSettings();

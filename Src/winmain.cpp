@@ -9,6 +9,7 @@
 #include "Src/cmdline.h"
 #include "Src/eventdispatcher.h"
 #include "Src/frameclock.h"
+#include "Src/loadbar.h"
 #include "Src/startup.h"
 #include "Src/videosys.h"
 #include "base/debugger.h"
@@ -59,7 +60,9 @@ int RunGame() {
   OpenLog();
   CreateDebugger(GameLogOutput);
   if (!ParseCommandLine()) return kExitNormal;
-  if (!RunStartUp()) return kExitNoDirect3D;
+  // Lives to the end of the entry: the last thing shut-down lets go of.
+  TLoadBar loadBar(LoadBarRect);
+  if (!RunStartUp(loadBar)) return kExitNoDirect3D;
   InfoLog->Begin("Src\\winmain", __LINE__).Append("Entering main loop..").End();
   RunMainLoop();
   RunShutDown();

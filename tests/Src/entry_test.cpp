@@ -156,8 +156,11 @@ TEST_F(GameEntry, AltF4EndsTheMainLoopAndShutsDownInOrder) {
   EXPECT_FALSE(HasLine({lines.begin(), entering}, "Opening video mode: Direct3D 16-bit"));
   // The shut-down lines of this sequence, in order, with only the units' own
   // lines between them.
-  const std::vector<std::string> shutDown = {"Gracefully exited main loop.", "Cleaning up..",
-                                             "UnRefing all resources..", "Detaching all resources..",
+  const std::vector<std::string> shutDown = {"Gracefully exited main loop.",
+                                             "Cleaning up..",
+                                             " deleting JukeBox",
+                                             "UnRefing all resources..",
+                                             "Detaching all resources..",
                                              "Gracefully exiting program."};
   auto at = entering;
   for (const std::string& line : shutDown) {
@@ -167,6 +170,31 @@ TEST_F(GameEntry, AltF4EndsTheMainLoopAndShutsDownInOrder) {
   EXPECT_EQ(lines.back(), "Gracefully exiting program.");
   EXPECT_EQ(ReadWholeFile("ScreenSaver.txt"), "1 0");
   EXPECT_EQ(std::find(entering, lines.end(), "Gracefully exited main loop."), entering + 1);
+}
+
+TEST_F(GameEntry, QuitWhileLoadingEndsCleanlyWithoutAFrame) {
+  MakeGameFolder();
+  EXPECT_EQ(Run({ENTRY_PROBE_PATH, "quit", "-Vid", "soft", "-MustBeHere"}), kExitNormal);
+  EXPECT_EQ(ReadWholeFile("QuitAtSplash.txt"), "1");
+  const std::vector<std::string> lines = LogLines();
+  const auto entering = std::find(lines.begin(), lines.end(), "Entering main loop..");
+  ASSERT_NE(entering, lines.end());
+  // The loading went on to its end, and the main loop ended at once.
+  EXPECT_TRUE(HasLine({lines.begin(), entering}, "Initing all AutoData.."));
+  const std::vector<std::string> shutDown = {"Gracefully exited main loop.",
+                                             "Cleaning up..",
+                                             " deleting JukeBox",
+                                             "UnRefing all resources..",
+                                             "Detaching all resources..",
+                                             "Gracefully exiting program."};
+  ASSERT_GE(lines.end() - entering, 2);
+  EXPECT_EQ(*(entering + 1), "Gracefully exited main loop.");
+  auto at = entering;
+  for (const std::string& line : shutDown) {
+    at = std::find(at, lines.end(), line);
+    ASSERT_NE(at, lines.end()) << "missing or out of order: " << line;
+  }
+  EXPECT_EQ(lines.back(), "Gracefully exiting program.");
 }
 
 TEST_F(GameEntry, HardwareFaultEndsWithThreeAndTheFatalLine) {

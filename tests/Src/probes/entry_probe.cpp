@@ -2,6 +2,10 @@
 // it that the game program cannot take from outside:
 //   entry_probe altf4 <game words...>   the player presses Alt+F4 after a while
 //   entry_probe fault <game words...>   a message whose handling faults
+//   entry_probe quit <game words...>    the first message handled asks the
+//                                       program to quit, as closing the window
+//                                       does; "QuitAtSplash.txt" says whether
+//                                       the splash was up then
 // The game words follow the program name on the command line, as the game
 // program's own would. Afterwards the probe writes "ScreenSaver.txt": whether
 // the screen saver was held off while the game ran (when the main loop
@@ -12,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "Src/splash.h"
 #include "Src/winmain.h"
 #include "platform/clock.h"
 #include "platform/commandline.h"
@@ -25,6 +30,7 @@ namespace {
 
 constexpr std::uint32_t RecordMessage = plat::MsgUser + 1;
 constexpr std::uint32_t FaultMessage = plat::MsgUser + 2;
+constexpr std::uint32_t QuitMessage = plat::MsgUser + 3;
 
 volatile int* volatile NullTarget = nullptr;
 
@@ -39,6 +45,10 @@ std::intptr_t ProbeProc(plat::WindowHandle window, std::uint32_t message, std::u
     SuppressedWhileRunning = plat::IsScreenSaverSuppressed();
   }
   if (message == FaultMessage) StoreThrough(NullTarget);
+  if (message == QuitMessage) {
+    std::ofstream("QuitAtSplash.txt") << (Splash != nullptr);
+    plat::RequestQuit(0);
+  }
   return plat::DefaultWindowProc(window, message, wParam, lParam);
 }
 
@@ -60,6 +70,8 @@ int main(int argc, char** argv) {
     plat::ScriptKeyDown(at, plat::ScanF4);
   } else if (std::strcmp(argv[1], "fault") == 0) {
     plat::PostMessage(window, FaultMessage, 0, 0);
+  } else if (std::strcmp(argv[1], "quit") == 0) {
+    plat::PostMessage(window, QuitMessage, 0, 0);
   } else {
     return 64;
   }

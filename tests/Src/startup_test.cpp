@@ -1,0 +1,130 @@
+#include "Src/startup.h"
+
+#include <gtest/gtest.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Src/cmdline.h"
+#include "Src/eventdispatcher.h"
+#include "Src/globauto.h"
+#include "Src/jukebox.h"
+#include "Src/loadbar.h"
+#include "Src/resourcer.h"
+#include "Src/splash.h"
+#include "Src/startup_fixture.h"
+#include "Src/videosys.h"
+#include "engine/renderdevice.h"
+#include "platform/events.h"
+
+namespace {
+
+// The start-up and shut-down sequences run in this process, in a game folder,
+// with the software mode.
+class StartUp : public testing::Test {
+ protected:
+  void SetUp() override {
+    LoggedLines().clear();
+    CreateDebugger(CaptureLog);
+    MakeGameFolder();
+    plat::ResetInput();
+    VideoMode = 0;
+  }
+  void TearDown() override {
+    // Shut-down freed the pointer's shared glove; the program ends there, the
+    // tests that follow in this process run on.
+    EventDispatcher.pointer.glove = nullptr;
+    EventDispatcher.pointer.tool = nullptr;
+    plat::ResetInput();
+    DestroyDebugger();
+  }
+
+  static bool HoldsResource(const char* tail) {
+    const std::string wanted = tail;
+    for (const TResourceEntry* entry : Resourcer.entries) {
+      if (!entry) continue;
+      const std::string path = entry->path.GetText();
+      if (path.size() >= wanted.size() &&
+          strcasecmp(path.c_str() + path.size() - wanted.size(), wanted.c_str()) == 0)
+        return true;
+    }
+    return false;
+  }
+
+  static std::uint8_t FrontPixel(int x, int y) {
+    TKitImage* screen = VideoSystem->GetDevice()->Lock(1);
+    const std::uint8_t index = screen ? *screen->PixelAt(x, y) : 0;
+    VideoSystem->GetDevice()->Unlock();
+    return index;
+  }
+
+  TGameFolder folder;
+};
+
+TEST_F(StartUp, LoadsUnderTheSplashWithThirteenStepsAndShutsDownInOrder) {
+  TLoadBar loadBar(LoadBarRect);
+  ASSERT_TRUE(RunStartUp(loadBar));
+
+  EXPECT_EQ(loadBar.count, 13);
+  EXPECT_EQ(Splash, nullptr);
+  ASSERT_NE(JukeBox, nullptr);
+  EXPECT_EQ(JukeBox->currentTrack, 1);
+  // The splash's picture and sound were freed with it; the jingles stay.
+  EXPECT_FALSE(HoldsResource("Splash\\Loading1.tga"));
+  EXPECT_FALSE(HoldsResource("Splash\\Loading2.tga"));
+  EXPECT_FALSE(HoldsResource("misc\\gamego.wav"));
+  EXPECT_TRUE(HoldsResource("music\\victory2.wav"));
+
+  // The splash stays on screen with the bar at 11/12 of its width, less a
+  // pixel: columns 71 to 249.
+  EXPECT_EQ(FrontPixel(0, 0), SplashIndex);
+  EXPECT_EQ(FrontPixel(71, 303), LoadBarIndex);
+  EXPECT_EQ(FrontPixel(249, 424), LoadBarIndex);
+  EXPECT_EQ(FrontPixel(250, 303), SplashIndex);
+  EXPECT_EQ(FrontPixel(71, 425), SplashIndex);
+  EXPECT_EQ(FrontPixel(70, 303), SplashIndex);
+
+  const std::vector<std::string>& lines = LoggedLines();
+  const auto autoData = std::find(lines.begin(), lines.end(), "Initing all AutoData..");
+  EXPECT_NE(autoData, lines.end());
+
+  const std::size_t before = lines.size();
+  RunShutDown();
+  EXPECT_EQ(JukeBox, nullptr);
+  EXPECT_EQ(AllAutoData.GetCount(), 0u);
+  const std::vector<std::string> shutDown(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
+  const std::vector<std::string> order = {"Gracefully exited main loop.",
+                                          "Cleaning up..",
+                                          " deleting JukeBox",
+                                          "UnRefing all resources..",
+                                          "Detaching all resources..",
+                                          "Deleting all AutoData..",
+                                          "Gracefully exiting program."};
+  auto at = shutDown.begin();
+  for (const std::string& line : order) {
+    at = std::find(at, shutDown.end(), line);
+    ASSERT_NE(at, shutDown.end()) << "missing or out of order: " << line;
+  }
+  EXPECT_EQ(shutDown[2], " deleting JukeBox");
+  const auto deleting = std::count_if(shutDown.begin(), shutDown.end(), [](const std::string& line) {
+    return line.rfind(" deleting ", 0) == 0;
+  });
+  EXPECT_EQ(deleting, 1);
+  EXPECT_EQ(shutDown.back(), "Gracefully exiting program.");
+  EXPECT_EQ(VideoSystem, nullptr);
+}
+
+TEST_F(StartUp, MissingLoadBarPictureIsFatal) {
+  std::filesystem::remove("Data/GfxDemo/Splash/Loading2.tga");
+  EXPECT_EXIT(
+      {
+        TLoadBar loadBar(LoadBarRect);
+        RunStartUp(loadBar);
+      },
+      testing::ExitedWithCode(4), "Loading2");
+}
+
+}  // namespace
