@@ -5,13 +5,17 @@
 #include "tools/sampledata/fixedfonts.h"
 #include "tools/sampledata/palettefiles.h"
 #include "tools/sampledata/pointers.h"
+#include "tools/sampledata/sounds.h"
+#include "tools/sampledata/splashart.h"
 
 namespace sampledata {
 
 bool MakeSampleData(const std::string& dataFolder, const std::string& fontFolder) {
   return MakePaletteFiles(dataFolder) && MakeBlitFonts(dataFolder, fontFolder) &&
          MakeFixedFonts(dataFolder, fontFolder) && MakePointers(dataFolder) &&
-         MakeDialogArt(dataFolder, fontFolder);
+         MakeDialogArt(dataFolder, fontFolder) &&
+         MakeSounds(dataFolder) &&
+         MakeSplashArt(dataFolder, fontFolder);
 }
 
 }  // namespace sampledata

@@ -29,6 +29,7 @@
 #include "tools/sampledata/palette.h"
 #include "tools/sampledata/palettefiles.h"
 #include "tools/sampledata/pointers.h"
+#include "tools/sampledata/sounds.h"
 
 namespace {
 
@@ -90,6 +91,10 @@ TEST(SampleData, TwoRunsWriteTheSameFilesByteForByte) {
   const std::vector<std::string> names = FilesBelow(first.Path());
   std::vector<std::string> expected;
   for (const char* name : kFiles) expected.push_back(HostPath(name));
+  for (const sampledata::SoundSpec& sound : sampledata::SoundSpecs())
+    expected.push_back(HostPath(std::string("Sound8\\") + sound.name));
+  for (const char* name : {"Loading1.tga", "Loading2.tga", "Vantrel.tga"})
+    expected.push_back(HostPath(std::string("GfxDemo\\Splash\\") + name));
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
   EXPECT_EQ(FilesBelow(second.Path()), names);
