@@ -87,9 +87,26 @@ TEST_F(StartUp, LoadsUnderTheSplashWithThirteenStepsAndShutsDownInOrder) {
   EXPECT_EQ(FrontPixel(71, 425), SplashIndex);
   EXPECT_EQ(FrontPixel(70, 303), SplashIndex);
 
+  // The jukebox's jingles, the splash's picture and sound, track 1, the load
+  // bar's picture, then the loading, and the splash's resources freed last.
   const std::vector<std::string>& lines = LoggedLines();
-  const auto autoData = std::find(lines.begin(), lines.end(), "Initing all AutoData..");
-  EXPECT_NE(autoData, lines.end());
+  const std::vector<std::string> startUp = {"Opening video mode: Software 8-bit",
+                                            "Loading Resource: Data\\Sound8\\music\\victory2.wav",
+                                            "Loading Resource: Data\\GfxDemo\\Splash\\Loading1.tga",
+                                            "Loading Resource: Data\\Sound8\\misc\\gamego.wav",
+                                            "Loading Resource: Data\\Sound8\\music\\loop2.wav",
+                                            "Loading Resource: Data\\GfxDemo\\Splash\\Loading2.tga",
+                                            "Loading BlitFonts..",
+                                            "Loading FixedFonts..",
+                                            "Initing all AutoData..",
+                                            "Loading all DecalData..",
+                                            "Loading jobs from \"Data\\Jobs\\tutorial.jpk\"..",
+                                            "Detaching Resource: Data\\GfxDemo\\Splash\\Loading1.tga"};
+  auto found = lines.begin();
+  for (const std::string& line : startUp) {
+    found = std::find(found, lines.end(), line);
+    ASSERT_NE(found, lines.end()) << "missing or out of order: " << line;
+  }
 
   const std::size_t before = lines.size();
   RunShutDown();
