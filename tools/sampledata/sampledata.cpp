@@ -1,10 +1,12 @@
 #include "tools/sampledata/sampledata.h"
 
 #include "tools/sampledata/blitfonts.h"
+#include "tools/sampledata/cars.h"
 #include "tools/sampledata/dialogart.h"
 #include "tools/sampledata/fixedfonts.h"
 #include "tools/sampledata/palettefiles.h"
 #include "tools/sampledata/pointers.h"
+#include "tools/sampledata/roomscene.h"
 #include "tools/sampledata/sounds.h"
 #include "tools/sampledata/splashart.h"
 
@@ -15,7 +17,9 @@ bool MakeSampleData(const std::string& dataFolder, const std::string& fontFolder
          MakeFixedFonts(dataFolder, fontFolder) && MakePointers(dataFolder) &&
          MakeDialogArt(dataFolder, fontFolder) &&
          MakeSounds(dataFolder) &&
-         MakeSplashArt(dataFolder, fontFolder);
+         MakeSplashArt(dataFolder, fontFolder) &&
+         MakeRoomScene(dataFolder) &&
+         MakeCars(dataFolder, fontFolder);
 }
 
 }  // namespace sampledata

@@ -56,4 +56,5 @@ list(APPEND sampledata_files
   ${data}/Sound8/music/victory3.wav
   ${data}/GfxDemo/Splash/Loading1.tga
   ${data}/GfxDemo/Splash/Loading2.tga
-  ${data}/GfxDemo/Splash/Vantrel.tga)
+  ${data}/GfxDemo/Splash/Vantrel.tga
+  ${data}/Scenes/CarLot.3ds)
