@@ -12,18 +12,6 @@
 
 TMechanic* CurrentMechanic = nullptr;
 
-namespace {
-
-// The resource manager does not share sounds yet, so each mechanic holds its
-// own copies; a sound that cannot be found is fatal in TVSound::Load.
-TVSound* LoadOwnSound(const char* name) {
-  auto* sound = new TVSound;
-  sound->Load(TResourcer::SoundPath(name));
-  return sound;
-}
-
-}  // namespace
-
 TString MechanicFilePath(int id) {
   TString path = DataFolder + "Mechanics\\";
   MakePath(path);
@@ -85,15 +73,15 @@ void TMechanic::Clear() {
 void TMechanic::LoadSounds() {
   messageBox.Load();
   GiveSoundsBack();
-  rattleSound = LoadOwnSound("rattle\\rattle12.wav");
-  flushSound = LoadOwnSound("misc\\toilet2.wav");
-  repairSound = LoadOwnSound("misc\\repair.wav");
-  cashRegisterSound = LoadOwnSound("misc\\cashreg.wav");
+  rattleSound = Resourcer.LoadSound("rattle\\rattle12.wav", true, true);
+  flushSound = Resourcer.LoadSound("misc\\toilet2.wav", true, true);
+  repairSound = Resourcer.LoadSound("misc\\repair.wav", true, true);
+  cashRegisterSound = Resourcer.LoadSound("misc\\cashreg.wav", true, true);
 }
 
 void TMechanic::GiveSoundsBack() {
   for (TVSound** sound : {&rattleSound, &flushSound, &repairSound, &cashRegisterSound}) {
-    delete *sound;
+    if (*sound) Resourcer.Unref(*sound);
     *sound = nullptr;
   }
 }

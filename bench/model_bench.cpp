@@ -18,6 +18,7 @@
 #include "Src/mechanic.h"
 #include "Src/partdata.h"
 #include "Src/partsbank.h"
+#include "Src/resourcer.h"
 #include "base/debugger.h"
 #include "base/tagkey.h"
 #include "base/tagwriter.h"
@@ -116,6 +117,8 @@ void MakeGameFolder() {
   std::atexit([] {
     DeleteAllDecalData();
     DeleteAllAutoData();
+    Resourcer.UnrefAll();
+    Resourcer.DetachUnused();
     std::error_code ignored;
     std::filesystem::current_path(folder.parent_path(), ignored);
     std::filesystem::remove_all(folder, ignored);

@@ -25,6 +25,7 @@
 #include "Src/mechanic.h"
 #include "Src/mechsummary.h"
 #include "Src/partsbank.h"
+#include "Src/resourcer.h"
 #include "base/debugger.h"
 #include "base/tagkey.h"
 #include "base/tagwriter.h"
@@ -97,6 +98,8 @@ void MakeWorld() {
   std::atexit([] {
     DeleteAllDecalData();
     DeleteAllAutoData();
+    Resourcer.UnrefAll();
+    Resourcer.DetachUnused();
     std::error_code ignored;
     std::filesystem::current_path(folder.parent_path(), ignored);
     std::filesystem::remove_all(folder, ignored);

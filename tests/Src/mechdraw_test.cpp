@@ -1,5 +1,6 @@
-// The mechanic's cash and name on the screen, drawn into the 8-bit buffers
-// of the software device.
+// The mechanic on the screen: its cash and name drawn into the 8-bit buffers
+// of the software device, and its message box and sounds loaded through the
+// resource manager.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,10 @@
 #include "Src/font_pictures.h"
 #include "Src/mechanic.h"
 #include "Src/pastefuncs.h"
+#include "Src/resourcer.h"
 #include "Src/screen_fixture.h"
+#include "Src/virtual_sound.h"
+#include "Src/vsound.h"
 
 namespace {
 
@@ -66,6 +70,49 @@ TEST_F(MechanicDrawTest, TheNameIsCentredInItsRectInBothBuffers) {
   EXPECT_LE(front.right, 454);
   EXPECT_NEAR((front.left + front.right) / 2.0, (335 + 454) / 2.0, 3.0);
   EXPECT_NEAR((front.top + front.bottom) / 2.0, (15 + 33) / 2.0, 2.0);
+}
+
+TEST_F(MechanicDrawTest, LoadingSoundsTakesTheMessageBoxAndFourSharedSounds) {
+  const TKitImage button(50, 20, plat::kPixelBgr24);
+  std::filesystem::create_directories("Data/GfxDemo/Overlays/Dialog");
+  WriteTga("Data/GfxDemo/Overlays/Dialog/Frame.tga", TKitImage(240, 180, plat::kPixelBgr24));
+  for (const char* name : {"OkUP", "OkDN", "CancelUP", "CancelDN"})
+    WriteTga(std::string("Data/GfxDemo/Overlays/Dialog/") + name + ".tga", button);
+  const char* const sounds[] = {"dialog/dialog8.wav", "dialog/dialog9.wav", "rattle/rattle12.wav",
+                                "misc/toilet2.wav",   "misc/repair.wav",    "misc/cashreg.wav"};
+  for (const char* name : sounds) TVirtualSound::WriteMarker(std::string("Data/Sound8/") + name, 40, 500);
+
+  auto countOf = [](const void* object) {
+    const TResourceEntry* entry = Resourcer.FindByObject(object);
+    return entry ? entry->count : -1;
+  };
+  {
+    TMechanic ann("Ann", 1, 0.0f, 0);
+    ann.LoadSounds();
+    EXPECT_EQ(ann.messageBox.upImages.GetCount(), 2u);
+    EXPECT_EQ(ann.messageBox.downImages.GetCount(), 2u);
+    const std::pair<TVSound*, const char*> expected[] = {
+        {ann.rattleSound, "Data\\Sound8\\rattle\\rattle12.wav"},
+        {ann.flushSound, "Data\\Sound8\\misc\\toilet2.wav"},
+        {ann.repairSound, "Data\\Sound8\\misc\\repair.wav"},
+        {ann.cashRegisterSound, "Data\\Sound8\\misc\\cashreg.wav"}};
+    for (const auto& [sound, path] : expected) {
+      ASSERT_NE(sound, nullptr) << path;
+      EXPECT_STREQ(Resourcer.FindByObject(sound)->path.GetText(), path);
+      EXPECT_EQ(countOf(sound), 1);
+    }
+    // Loading again gives the earlier references back first.
+    ann.LoadSounds();
+    EXPECT_EQ(countOf(ann.flushSound), 1);
+    TMechanic bo("Bo", 2, 0.0f, 0);
+    bo.LoadSounds();
+    EXPECT_EQ(bo.flushSound, ann.flushSound);
+    EXPECT_EQ(countOf(ann.flushSound), 2);
+  }
+  // Both mechanics gave their sounds back.
+  for (const TResourceEntry* entry : Resourcer.entries) {
+    if (entry && entry->kind == kResourceSound) EXPECT_EQ(entry->count, 0) << entry->path.GetText();
+  }
 }
 
 }  // namespace

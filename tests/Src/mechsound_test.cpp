@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "Src/mechanic.h"
@@ -14,26 +15,31 @@ namespace {
 
 using MechanicSoundTest = SoundTest;
 
-TVSound* FlatSound(std::size_t frames) {
-  auto* sound = new TVSound;
+// The mechanic gives its sounds back to the resource manager; these belong
+// to the test, so they are taken back before the mechanic goes.
+std::unique_ptr<TVSound> FlatSound(std::size_t frames) {
+  auto sound = std::make_unique<TVSound>();
   EXPECT_EQ(sound->LoadFromMemory(FlatWave(frames, 1000)), SoundOk);
   return sound;
 }
 
 TEST_F(MechanicSoundTest, TheCashRegisterRingsOnlyWhenAsked) {
   TMechanic mechanic("Ann", 1, 100.0f, 0);
-  mechanic.cashRegisterSound = FlatSound(4000);
+  const std::unique_ptr<TVSound> till = FlatSound(4000);
+  mechanic.cashRegisterSound = till.get();
   ASSERT_TRUE(mechanic.Spend(5, false));
   EXPECT_EQ(PlayingCount(), 0u);
   ASSERT_TRUE(mechanic.Spend(5, true));
   EXPECT_TRUE(mechanic.cashRegisterSound->IsPlaying());
   EXPECT_FLOAT_EQ(mechanic.cash, 90.0f);
+  mechanic.cashRegisterSound = nullptr;
 }
 
 TEST_F(MechanicSoundTest, ARepairWaitsForItsSoundToEnd) {
   TMechanic mechanic("Ann", 1, 100.0f, 0);
   constexpr std::size_t kFrames = 6000;
-  mechanic.repairSound = FlatSound(kFrames);
+  const std::unique_ptr<TVSound> repair = FlatSound(kFrames);
+  mechanic.repairSound = repair.get();
   plat::VirtualAudioOutput& output = Output();
   std::atomic<bool> done{false};
   std::atomic<std::size_t> pulled{0};
@@ -52,8 +58,9 @@ TEST_F(MechanicSoundTest, ARepairWaitsForItsSoundToEnd) {
   listener.join();
   EXPECT_TRUE(repaired);
   EXPECT_EQ(part.condition, 3);
-  EXPECT_FALSE(mechanic.repairSound->IsPlaying());
+  EXPECT_FALSE(repair->IsPlaying());
   EXPECT_GE(heard, kFrames);
+  mechanic.repairSound = nullptr;
 }
 
 }  // namespace
