@@ -1,7 +1,6 @@
 #include "tools/sampledata/sampledata.h"
 
 #include "tools/sampledata/blitfonts.h"
-#include "tools/sampledata/cars.h"
 #include "tools/sampledata/dialogart.h"
 #include "tools/sampledata/fixedfonts.h"
 #include "tools/sampledata/palettefiles.h"
@@ -18,8 +17,7 @@ bool MakeSampleData(const std::string& dataFolder, const std::string& fontFolder
          MakeDialogArt(dataFolder, fontFolder) &&
          MakeSounds(dataFolder) &&
          MakeSplashArt(dataFolder, fontFolder) &&
-         MakeRoomScene(dataFolder) &&
-         MakeCars(dataFolder, fontFolder);
+         MakeRoomScene(dataFolder);
 }
 
 }  // namespace sampledata
