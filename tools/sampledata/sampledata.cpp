@@ -1,6 +1,7 @@
 #include "tools/sampledata/sampledata.h"
 
 #include "tools/sampledata/blitfonts.h"
+#include "tools/sampledata/cars.h"
 #include "tools/sampledata/dialogart.h"
 #include "tools/sampledata/fixedfonts.h"
 #include "tools/sampledata/palettefiles.h"
@@ -17,7 +18,8 @@ bool MakeSampleData(const std::string& dataFolder, const std::string& fontFolder
          MakeDialogArt(dataFolder, fontFolder) &&
          MakeSounds(dataFolder) &&
          MakeSplashArt(dataFolder, fontFolder) &&
-         MakeRoomScene(dataFolder);
+         MakeRoomScene(dataFolder) &&
+         MakeCars(dataFolder, fontFolder);
 }
 
 }  // namespace sampledata

@@ -1,0 +1,226 @@
+// The body panels of the sample cars: everything region 2 paints.
+#include <algorithm>
+#include <cmath>
+
+#include "tools/sampledata/carkit.h"
+
+namespace sampledata {
+namespace {
+
+// The window of a door: glass leaning in from the belt line to the roof.
+void DoorGlass(const CarKit& kit, MeshBuilder& mesh, float side, float zfBelt, float zfTop, float zrBelt, float zrTop) {
+  const CarShape& s = kit.shape;
+  const float xb = side * (s.halfWidth - 0.07f), xt = side * (s.halfWidth - 0.20f);
+  const float yb = s.beltY, yt = s.roofY + 0.04f;
+  const TVector3 a(xb, yb, zfBelt), b(xb, yb, zrBelt), c(xt, yt, zrTop), d(xt, yt, zfTop);
+  if (side > 0)
+    mesh.Quad(a, b, c, d, kit.look.glass);
+  else
+    mesh.Quad(a, d, c, b, kit.look.glass);
+  // The frame along the top of the glass.
+  mesh.Beam(d, c, 0.015f, 0.015f, kit.look.chrome);
+}
+
+void AddDoor(const CarKit& kit, int id, const char* name, const char* meshName, float side, float z0, float z1,
+             float zfTop, float zrTop, bool mirror) {
+  const CarShape& s = kit.shape;
+  const CarLook& look = kit.look;
+  MeshBuilder door = kit.NewMesh();
+  const float xo = side * s.halfWidth, xi = side * (s.halfWidth - 0.09f);
+  ArchedSlab(kit, door, xi, xo, z0, z1, s.sillY - 0.02f, s.beltY, look.paint);
+  DoorGlass(kit, door, side, z0 + 0.03f, zfTop, z1 - 0.03f, zrTop);
+  const float hx = side * (s.halfWidth + 0.012f);
+  door.Box({std::min(hx, xo), -0.80f, z1 - 0.22f}, {std::max(hx, xo), -0.78f, z1 - 0.10f}, look.chrome);
+  if (look.checker) {
+    const float cx = side * (s.halfWidth + 0.004f);
+    door.Box({std::min(cx, xo), -0.66f, z0 + 0.01f}, {std::max(cx, xo), -0.60f, z1 - 0.01f}, look.checker);
+  }
+  std::vector<TVector3> bolts = {{xi, -0.82f, z0 + 0.04f}, {xi, -0.45f, z0 + 0.04f}, {xi, -0.64f, z1 - 0.04f}};
+  kit.Part({id, name, 2, {}, mirror ? std::vector<int>{kLeftMirror} : std::vector<int>{}, 0, false, false, 0, 70,
+            420},
+           meshName, door, bolts);
+  if (mirror) {
+    MeshBuilder m = kit.NewMesh();
+    const float mx = side * (s.halfWidth + 0.07f);
+    m.Beam({side * s.halfWidth, s.beltY - 0.04f, z0 + 0.12f}, {mx, s.beltY - 0.06f, z0 + 0.12f}, 0.015f, 0.015f,
+           look.chrome);
+    m.Box({std::min(mx, mx + side * 0.05f) - 0.02f, s.beltY - 0.14f, z0 + 0.09f},
+          {std::max(mx, mx + side * 0.05f), s.beltY - 0.04f, z0 + 0.18f}, look.chrome);
+    kit.Part({kLeftMirror, "Door mirror", 2, {id}, {}, 0, false, false, 0, 8, 45}, "mirror", m,
+             {TVector3(side * s.halfWidth, s.beltY - 0.05f, z0 + 0.12f)});
+  }
+}
+
+void AddFender(const CarKit& kit, int id, const char* name, const char* meshName, float side, int headlight) {
+  const CarShape& s = kit.shape;
+  MeshBuilder fender = kit.NewMesh();
+  const float xo = side * s.halfWidth, xi = side * (s.halfWidth - 0.18f);
+  ArchedSlab(kit, fender, xi, xo, s.frontZ + 0.02f, s.cowlZ + 0.02f, s.sillY - 0.10f, s.beltY, kit.look.paint);
+  const float bx = side * (s.halfWidth - 0.09f);
+  kit.Part({id, name, 2, {}, {kFrontBumper, headlight}, 0, false, false, 0, 60, 380}, meshName, fender,
+           {TVector3(bx, s.beltY, s.frontZ + 0.3f), TVector3(bx, s.beltY, s.cowlZ - 0.2f),
+            TVector3(bx, s.beltY, (s.frontZ + s.cowlZ) / 2)});
+
+  MeshBuilder lamp = kit.NewMesh();
+  const TVector3 centre(bx, -0.72f, s.frontZ);
+  lamp.Lathe(2, centre, {{-0.03f, 0.0f}, {-0.03f, 0.075f}}, 16, kit.look.headlamp);
+  lamp.Lathe(2, centre, {{-0.03f, 0.075f}, {-0.02f, 0.09f}, {0.03f, 0.09f}, {0.03f, 0.0f}}, 16, kit.look.chrome);
+  kit.Part({headlight, side < 0 ? "Left headlight" : "Right headlight", 2, {id}, {}, 0, false, false, 0, 10, 60},
+           side < 0 ? "headlight_l" : "headlight_r", lamp, BoltCircle(2, centre, 0.082f, 3));
+}
+
+// A chrome bumper with wrap-around ends; dir is -1 at the front, 1 at the
+// rear.
+MeshBuilder Bumper(const CarKit& kit, float dir) {
+  const CarShape& s = kit.shape;
+  const float z = dir < 0 ? s.frontZ : s.rearZ;
+  MeshBuilder b = kit.NewMesh();
+  const float w = s.halfWidth + 0.01f;
+  b.Box({-w + 0.06f, -0.50f, std::min(z, z + dir * 0.10f)}, {w - 0.06f, -0.36f, std::max(z, z + dir * 0.10f)},
+        kit.look.chrome);
+  for (float side : {-1.0f, 1.0f}) {
+    const TVector3 corner(side * (w - 0.06f), -0.43f, z + dir * 0.05f);
+    b.Beam(corner, TVector3(side * w, -0.43f, z - dir * 0.22f), 0.03f, 0.07f, kit.look.chrome);
+  }
+  b.Box({-0.12f, -0.52f, std::min(z + dir * 0.10f, z + dir * 0.12f)},
+        {0.12f, -0.34f, std::max(z + dir * 0.10f, z + dir * 0.12f)}, kit.look.trim);
+  return b;
+}
+
+}  // namespace
+
+void ArchedSlab(const CarKit& kit, MeshBuilder& mesh, float x0, float x1, float z0, float z1, float yBottom,
+                float yTop, TMaterial* material) {
+  const CarShape& s = kit.shape;
+  const float radius = s.wheelRadius + 0.07f, cy = -s.wheelRadius;
+  const float arches[2] = {-s.wheelZ, s.wheelZ};
+  const auto bottomAt = [&](float z) {
+    float y = yBottom;
+    for (float az : arches) {
+      const float dz = z - az;
+      if (std::fabs(dz) < radius) y = std::min(y, cy - std::sqrt(radius * radius - dz * dz));
+    }
+    return y;
+  };
+  std::vector<float> cuts = {z0, z1};
+  for (float az : arches) {
+    for (int k = 0; k <= 10; ++k) cuts.push_back(az - radius + 2 * radius * k / 10.0f);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    const float za = std::max(cuts[i], z0), zb = std::min(cuts[i + 1], z1);
+    if (zb - za < 1e-4f) continue;
+    const float ba = bottomAt(za), bb = bottomAt(zb);
+    if (ba <= yTop + 0.01f && bb <= yTop + 0.01f) continue;
+    mesh.Prism(0, {{za, std::max(ba, yTop + 0.01f)}, {zb, std::max(bb, yTop + 0.01f)}, {zb, yTop}, {za, yTop}}, x0, x1,
+               material, material);
+  }
+}
+
+void AddBody(const CarKit& kit) {
+  const CarShape& s = kit.shape;
+  const CarLook& look = kit.look;
+  const float inner = s.halfWidth - 0.18f;
+  const float hoodFront = s.beltY + 0.06f;
+
+  MeshBuilder hood = kit.NewMesh();
+  hood.Prism(0, {{s.frontZ + 0.02f, hoodFront + 0.03f}, {s.frontZ + 0.02f, hoodFront}, {s.cowlZ, s.beltY - 0.02f},
+                 {s.cowlZ, s.beltY + 0.01f}},
+             -inner, inner, look.paint, look.paint);
+  const bool scoop = look.checker == nullptr;
+  kit.Part({kHood, "Hood", 2, {}, scoop ? std::vector<int>{kHoodScoop} : std::vector<int>{}, 0, false, false, 0, 80,
+            450},
+           "hood", hood, TopBolts(hood, 4));
+  if (scoop) {
+    MeshBuilder m = kit.NewMesh();
+    const auto hoodTop = [&](float z) {
+      const float t = (z - s.frontZ) / (s.cowlZ - s.frontZ);
+      return hoodFront + t * (s.beltY - 0.02f - hoodFront) - 0.002f;
+    };
+    const float za = s.frontZ + 0.55f, zb = s.cowlZ - 0.35f;
+    m.Prism(0, {{za, hoodTop(za)}, {zb, hoodTop(zb) - 0.09f}, {zb, hoodTop(zb)}}, -0.2f, 0.2f, look.paint,
+            look.paint);
+    m.Quad({0.16f, hoodTop(zb) - 0.015f, zb + 0.001f}, {-0.16f, hoodTop(zb) - 0.015f, zb + 0.001f},
+           {-0.16f, hoodTop(zb) - 0.075f, zb + 0.001f}, {0.16f, hoodTop(zb) - 0.075f, zb + 0.001f}, look.trim);
+    kit.Part({kHoodScoop, "Hood scoop", 2, {kHood}, {}, 0, true, false, 0, 40, 240}, "hoodscoop", m,
+             TopBolts(m, 2));
+  }
+
+  MeshBuilder trunk = kit.NewMesh();
+  trunk.Prism(0, {{s.deckZ + 0.02f, s.beltY - 0.02f}, {s.deckZ + 0.02f, s.beltY + 0.01f}, {s.rearZ - 0.02f, s.beltY + 0.04f},
+                  {s.rearZ - 0.02f, s.beltY + 0.01f}},
+              -inner, inner, look.paint, look.paint);
+  kit.Part({kTrunkLid, "Trunk lid", 2, {}, scoop ? std::vector<int>{kSpoiler} : std::vector<int>{}, 0, false, false, 0,
+            60, 320},
+           "trunklid", trunk, TopBolts(trunk, 2));
+  if (scoop) {
+    MeshBuilder wing = kit.NewMesh();
+    const float z = s.rearZ - 0.14f;
+    wing.Prism(0, {{z - 0.10f, s.beltY - 0.14f}, {z + 0.10f, s.beltY - 0.17f}, {z + 0.10f, s.beltY - 0.15f}}, -inner,
+               inner, look.paint, look.paint);
+    for (float x : {-inner + 0.1f, inner - 0.1f})
+      wing.Box({x - 0.02f, s.beltY - 0.15f, z - 0.03f}, {x + 0.02f, s.beltY + 0.02f, z + 0.03f}, look.trim);
+    kit.Part({kSpoiler, "Rear spoiler", 2, {kTrunkLid}, {}, 0, true, false, 0, 50, 300}, "spoiler", wing,
+             {TVector3(-inner + 0.1f, s.beltY, z), TVector3(inner - 0.1f, s.beltY, z)});
+  }
+
+  const float frontDoorEnd = s.fourDoors ? s.doorSplitZ : s.quarterZ;
+  const float frontRearTop = s.fourDoors ? s.doorSplitZ - 0.04f : std::min(s.quarterZ, s.roofRearZ) - 0.04f;
+  AddDoor(kit, kLeftFrontDoor, s.fourDoors ? "Left front door" : "Left door", "door_l", -1, s.cowlZ + 0.03f,
+          frontDoorEnd, s.roofFrontZ + 0.03f, frontRearTop, true);
+  AddDoor(kit, kRightFrontDoor, s.fourDoors ? "Right front door" : "Right door", "door_r", 1, s.cowlZ + 0.03f,
+          frontDoorEnd, s.roofFrontZ + 0.03f, frontRearTop, false);
+  if (s.fourDoors) {
+    const float top = std::min(s.quarterZ, s.roofRearZ) - 0.04f;
+    AddDoor(kit, kLeftRearDoor, "Left rear door", "door_rl", -1, s.doorSplitZ + 0.02f, s.quarterZ,
+            s.doorSplitZ + 0.06f, top, false);
+    AddDoor(kit, kRightRearDoor, "Right rear door", "door_rr", 1, s.doorSplitZ + 0.02f, s.quarterZ,
+            s.doorSplitZ + 0.06f, top, false);
+  }
+
+  AddFender(kit, kLeftFender, "Left front fender", "fender_l", -1, kLeftHeadlight);
+  AddFender(kit, kRightFender, "Right front fender", "fender_r", 1, kRightHeadlight);
+
+  MeshBuilder front = Bumper(kit, -1);
+  kit.Part({kFrontBumper, "Front bumper", 2, {kLeftFender, kRightFender}, {}, 0, false, false, 0, 40, 260}, "bumper_f",
+           front, {TVector3(-0.5f, -0.43f, s.frontZ), TVector3(0.5f, -0.43f, s.frontZ)});
+  MeshBuilder rear = Bumper(kit, 1);
+  kit.Part({kRearBumper, "Rear bumper", 2, {}, {}, 0, false, false, 0, 40, 260}, "bumper_r", rear,
+           {TVector3(-0.5f, -0.43f, s.rearZ), TVector3(0.5f, -0.43f, s.rearZ)});
+
+  MeshBuilder grille = kit.NewMesh();
+  grille.Box({-inner, -0.82f, s.frontZ - 0.01f}, {inner, -0.50f, s.frontZ + 0.03f}, look.grille);
+  kit.Part({kGrille, "Grille", 2, {}, {}, 0, false, false, 0, 20, 150}, "grille", grille,
+           {TVector3(-inner + 0.05f, -0.80f, s.frontZ), TVector3(inner - 0.05f, -0.80f, s.frontZ)});
+
+  MeshBuilder windshield = kit.NewMesh();
+  const float wb = s.halfWidth - 0.07f, wt = s.halfWidth - 0.20f;
+  windshield.Quad({-wb, s.beltY - 0.02f, s.cowlZ + 0.02f}, {wb, s.beltY - 0.02f, s.cowlZ + 0.02f},
+                  {wt, s.roofY + 0.01f, s.roofFrontZ}, {-wt, s.roofY + 0.01f, s.roofFrontZ}, look.glass);
+  kit.Part({kWindshield, "Windshield", 2, {}, {}, 0, false, false, 0, 50, 300}, "windshield", windshield, {});
+
+  MeshBuilder rearWindow = kit.NewMesh();
+  rearWindow.Quad({wt, s.roofY + 0.01f, s.roofRearZ}, {-wt, s.roofY + 0.01f, s.roofRearZ},
+                  {-wb + 0.06f, s.beltY - 0.03f, s.deckZ}, {wb - 0.06f, s.beltY - 0.03f, s.deckZ}, look.glass);
+  kit.Part({kRearWindow, "Rear window", 2, {}, {}, 0, false, false, 0, 40, 220}, "rearwindow", rearWindow, {});
+
+  MeshBuilder tail = kit.NewMesh();
+  for (float side : {-1.0f, 1.0f}) {
+    const float x0 = side * (s.halfWidth - 0.06f), x1 = side * (s.halfWidth - 0.40f);
+    tail.Box({std::min(x0, x1), -0.84f, s.rearZ - 0.01f}, {std::max(x0, x1), -0.70f, s.rearZ + 0.02f}, look.tailLamp);
+  }
+  kit.Part({kTailLights, "Tail lights", 2, {}, {}, 0, false, false, 0, 15, 90}, "taillights", tail,
+           TopBolts(tail, 4));
+
+  if (look.taxiSign) {
+    MeshBuilder sign = kit.NewMesh();
+    const float z = (s.roofFrontZ + s.roofRearZ) / 2;
+    sign.Prism(2, {{-0.28f, s.roofY - 0.03f}, {0.28f, s.roofY - 0.03f}, {0.24f, s.roofY - 0.20f}, {-0.24f, s.roofY - 0.20f}},
+               z - 0.07f, z + 0.07f, look.amberLamp, look.taxiSign);
+    sign.Box({-0.30f, s.roofY - 0.035f, z - 0.09f}, {0.30f, s.roofY - 0.005f, z + 0.09f}, look.trim);
+    kit.Part({kTaxiSign, "Taxi sign", 2, {}, {}, 0, false, false, 0, 25, 140}, "taxisign", sign,
+             {TVector3(-0.25f, s.roofY - 0.01f, z), TVector3(0.25f, s.roofY - 0.01f, z)});
+  }
+}
+
+}  // namespace sampledata

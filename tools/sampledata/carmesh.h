@@ -1,0 +1,84 @@
+#pragma once
+// Meshes of the sample cars, built from simple solids in the car's own
+// frame: x across (left negative), y down (the engine's up is -y), z along
+// the car (front negative), in metres, the ground at y = 0.
+
+#include <memory>
+#include <vector>
+
+#include "engine/records.h"
+#include "engine/vector.h"
+
+class TMeshNode;
+struct TMaterial;
+
+namespace sampledata {
+
+// The solids a mesh is made of. Every face winds so that its normal, by the
+// engine's rule (b - a) x (c - a), points out of the solid.
+class MeshBuilder {
+ public:
+  // Texture coordinates of paint faces: a planar map of the car's box, sides
+  // into the lower two thirds and tops into the last third, so that paint
+  // and stickers land on one texel per point of the body.
+  struct PaintMap {
+    TVector3 low{-1.0f, -1.5f, -2.5f};
+    TVector3 high{1.0f, 0.0f, 2.5f};
+  };
+  explicit MeshBuilder(const PaintMap& paint) : paint_(paint) {}
+
+  // An axis-aligned box between two corners.
+  void Box(const TVector3& low, const TVector3& high, TMaterial* material);
+  // A prism along an axis (0 = x, 2 = z) between a0 and a1 whose
+  // cross-section is a convex outline in either turning order: (z, y)
+  // points across x, (x, y) points along z. The two end caps take
+  // capMaterial.
+  void Prism(int axis, const std::vector<TVector2>& outline, float a0, float a1, TMaterial* material,
+             TMaterial* capMaterial);
+  // A solid of revolution about an axis (0 = x, 1 = y, 2 = z) through the
+  // centre: the profile gives (offset along the axis, radius), in order
+  // along the axis; a radius of 0 closes the shape there.
+  void Lathe(int axis, const TVector3& centre, const std::vector<TVector2>& profile, int sides,
+             TMaterial* material);
+  // A closed cylinder about an axis through the centre.
+  void Cylinder(int axis, const TVector3& centre, float radius, float length, int sides, TMaterial* side,
+                TMaterial* caps);
+  // A box of the given half width and half height running from a to b;
+  // width lies across the run in the ground plane where it can.
+  void Beam(const TVector3& a, const TVector3& b, float halfWidth, float halfHeight, TMaterial* material);
+  // A flat quad (corners in order, normal by the winding rule), its texture
+  // spread over the whole of it.
+  void Quad(const TVector3& a, const TVector3& b, const TVector3& c, const TVector3& d, TMaterial* material);
+
+  bool Empty() const { return triangles_.empty(); }
+  // The box around every vertex added so far.
+  void Bounds(TVector3& low, TVector3& high) const;
+  // The mesh node, its polygons grouped by material in order of first use,
+  // positioned at the pivot (vertices relative to it), normals and bounds
+  // ready.
+  std::unique_ptr<TMeshNode> Build(const char* name, const TVector3& pivot) const;
+  // The switch list of the built mesh: its materials in polygon order.
+  std::unique_ptr<TMultiMaterial> MultiMaterial() const;
+
+ private:
+  struct Triangle {
+    int corner[3];
+    TVector2 uv[3];
+    TMaterial* material;
+  };
+  int Vertex(const TVector3& p);
+  void Triangle3(int a, int b, int c, const TVector2& ua, const TVector2& ub, const TVector2& uc,
+                 TMaterial* material);
+  // A triangle with texture coordinates from the paint map when its
+  // material is the paint mark, else from the given ones.
+  void Face(int a, int b, int c, const TVector2& ua, const TVector2& ub, const TVector2& uc,
+            TMaterial* material);
+  TVector2 PaintUv(const TVector3& p, const TVector3& normal) const;
+  std::vector<const Triangle*> Ordered() const;
+
+  PaintMap paint_;
+  std::vector<TVector3> vertices_;
+  std::vector<Triangle> triangles_;
+};
+
+}  // namespace sampledata
