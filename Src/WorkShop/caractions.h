@@ -1,0 +1,25 @@
+#pragma once
+// The car actions beside the car view: the condition view, the car back to
+// the lot, a job, the car to the auction, the catalog.
+
+#include "Src/container.h"
+#include "Src/imagebutton.h"
+
+class TCarActionsPanel : public TPanel {
+ public:
+  TCarActionsPanel();
+  void Load();
+  void UpdateStates();
+
+  TImageButton conditionButton;
+  TImageButton carLotButton;
+  TImageButton jobsButton;
+  TImageButton auctionButton;
+  TImageButton catalogButton;
+};
+
+// While the Condition button is held: the parts alone, in the colours of
+// their condition.
+void ShowConditionLook();
+// The car's own look again.
+void ShowNormalLook();
