@@ -1,0 +1,150 @@
+#include "Src/SignIn/signin.h"
+
+#include "Src/WorkShop/viewselect.h"
+#include "Src/WorkShop/workshop.h"
+#include "Src/credits.h"
+#include "Src/eventdispatcher.h"
+#include "Src/frameclock.h"
+#include "Src/jukebox.h"
+#include "Src/mechanic.h"
+#include "Src/resourcer.h"
+#include "Src/screens.h"
+#include "Src/videosys.h"
+#include "Src/vsound.h"
+#include "base/debugger.h"
+#include "base/fileutil.h"
+#include "platform/files.h"
+#include "platform/mouse.h"
+
+namespace {
+
+constexpr int SignInTrack = 0;
+constexpr float NewMechanicCash = 5000.0f;
+constexpr int NewMechanicSkill = 4;
+
+TDebugger& Info(int line) { return InfoLog->Begin("Src\\SignIn\\signin", line); }
+
+void OnExit(TButton*) { SignIn->AskExit(); }
+void OnCredits(TButton*) { Credits->SetActive(); }
+
+}  // namespace
+
+TSignIn::TSignIn() : exitButton(OnExit), creditsButton(OnCredits) {}
+
+TSignIn::~TSignIn() {
+  Resourcer.Unref(background);
+  Resourcer.Unref(chooseSound);
+}
+
+void TSignIn::Load() {
+  rect = TRect(0, 0, 640, 480);
+  Resourcer.Unref(background);
+  background = Resourcer.LoadBitmap("SignIn.tga", true);
+  creditsButton.Load("Overlays\\SignIn\\CreditsUP.tga", "Overlays\\SignIn\\CreditsDN.tga",
+                     "Overlays\\SignIn\\CreditsUP.tga");
+  creditsButton.MoveTo(TPoint(449, 53));
+  exitButton.Load("Overlays\\SignIn\\ExitUP.tga", "Overlays\\SignIn\\ExitDN.tga", "Overlays\\SignIn\\ExitUP.tga");
+  exitButton.MoveTo(TPoint(468, 85));
+  children.Clear();
+  children.Add(&exitButton);
+  children.Add(&creditsButton);
+  Resourcer.Unref(chooseSound);
+  chooseSound = Resourcer.LoadSound("misc\\zipper5.wav", true, true);
+  for (int i = 0; i < kRows; ++i) {
+    rows[i].Layout(this, i, background);
+    children.Add(&rows[i]);
+  }
+  nameDialog.Load(this);
+  messageBox.Load();
+}
+
+void TSignIn::SetActive(bool save) {
+  Info(__LINE__).Append("Setting SignIn Active..").End();
+  if (CurrentMechanic && CurrentMechanic->id >= FirstDeveloperMechanicId) {
+    quit = true;
+    return;
+  }
+  if (JukeBox) JukeBox->PlayTrack(SignInTrack);
+  if (save && CurrentMechanic) CurrentMechanic->Save();
+  ReadRows();
+  ShowScreen(this, background, false);
+  SendRefresh(this);
+  if (VideoSystem) VideoSystem->Refresh();
+  Info(__LINE__).Append("..SignIn Set Active.").End();
+}
+
+void TSignIn::OnRefresh() {
+  const TPoint pointer = EventDispatcher.pointer.position;
+  const bool leftHeld = (EventDispatcher.pointer.Buttons() & plat::MouseLeft) != 0;
+  for (TMechanicRow& row : rows) {
+    const bool highlight = row.hoverRect.Contains(pointer) && leftHeld && row.summary;
+    if (highlight == row.highlight) continue;
+    row.highlight = highlight;
+    SendRefresh(&row);
+  }
+}
+
+void TSignIn::ReadRows() {
+  for (int i = 0; i < kRows; ++i) {
+    const TString path = MechanicFilePath(i);
+    if (!FileExists(path)) {
+      rows[i].SetSummary(nullptr);
+      continue;
+    }
+    auto summary = std::make_unique<TMechanicSummary>();
+    summary->Load(path);
+    rows[i].SetSummary(std::move(summary));
+  }
+}
+
+void TSignIn::ChooseRow(TMechanicRow* row) {
+  if (JukeBox) JukeBox->StopTrack();
+  if (CurrentMechanic) {
+    CurrentMechanic->Clear();
+    delete CurrentMechanic;
+    CurrentMechanic = nullptr;
+  }
+  // The row's own place names the profile: the id a file holds inside may
+  // be anything.
+  CurrentMechanic = new TMechanic(TString(), row->index, 0.0f, 0);
+  CurrentMechanic->Load();
+  CurrentMechanic->LoadSounds();
+  if (chooseSound) chooseSound->Play();
+  CurrentMechanic->lastWorkTimeTick = GameClock;
+  WorkShop->SetActive();
+  SelectView(0, false);
+}
+
+void TSignIn::CreateMechanic(const TString& name) {
+  if (!currentRow) return;
+  TMechanic mechanic(name, currentRow->index, NewMechanicCash, NewMechanicSkill);
+  mechanic.Save();
+  ReadRows();
+}
+
+void TSignIn::DeleteCurrentRow() {
+  TMechanicRow* row = currentRow;
+  if (!row) return;
+  const TString name = row->summary ? row->summary->name : TString();
+  const bool yes = messageBox.Ask(TString("Delete ") + name + " ?", "Are you sure you want to delete this mechanic forever?",
+                                  kMessageBoxOk, kMessageBoxCancel);
+  if (!yes) return;
+  if (row->summary) {
+    plat::RemoveFile(row->summary->path.GetText());
+    row->SetSummary(nullptr);
+    // A current mechanic whose file is gone would be written back by the
+    // next save, or over a profile made in its place.
+    if (CurrentMechanic && CurrentMechanic->id == row->index) {
+      CurrentMechanic->Clear();
+      delete CurrentMechanic;
+      CurrentMechanic = nullptr;
+    }
+  }
+  ReadRows();
+  SendRefresh(this);
+}
+
+void TSignIn::AskExit() {
+  if (messageBox.Ask("Exit", "Are you sure you want to exit Quillfen?", kMessageBoxOk, kMessageBoxCancel))
+    quit = true;
+}
