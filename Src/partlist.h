@@ -81,7 +81,6 @@ class TPartList : public TPanel {
   int lastPage = 0;
   unsigned char showPageNumber = 0;
   std::unique_ptr<TTextArea> pageNumberArea;
-  TBlitFont* pageNumberFont;
   unsigned char pointerInside = 0;
   int redrawCount = 0;
 };
