@@ -21,7 +21,6 @@
 #include "Src/resourcer.h"
 #include "Src/video_fixture.h"
 #include "Src/videosys.h"
-#include "Src/virtual_sound.h"
 #include "engine/vector.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -129,9 +128,6 @@ TEST(DialogUnderX, TheMessageBoxShowsInTheWindowAndAnswersAClick) {
   ASSERT_TRUE(sampledata::MakeSampleData("Data", SAMPLE_FONT_FOLDER));
   TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
   TGameFolder::WriteSplashLogo(96, 48, 255, 255, 255);
-  // The box opens and closes with its sounds.
-  TVirtualSound::WriteMarker("Data/Sound8/dialog/dialog8.wav", 100, 1000);
-  TVirtualSound::WriteMarker("Data/Sound8/dialog/dialog9.wav", 100, 1000);
   CreateVideoSystem();
   VideoSystem->OpenSoftwareMode();
   ASSERT_NE(VideoSystem->GetDevice(), nullptr);
