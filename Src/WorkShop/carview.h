@@ -11,12 +11,12 @@
 #include "engine/material.h"
 #include "engine/renderdevice.h"
 #include "engine/scene.h"
+#include "engine/texture.h"
 #include "engine/texturelist.h"
 #include "engine/vector.h"
 
 class TMeshNode;
 class TPart;
-class TTexture;
 class TVSound;
 
 // The pitch range of the orbit: pi/8 to 7pi/8 from straight down.
@@ -45,11 +45,9 @@ class TCarView : public TPanel {
   // The camera has arrived within the thresholds of its targets.
   bool CameraArrived() const;
 
-  void OnLeftHeld(TPoint point) override;
-  void OnLeftDown(TPoint point) override;
-  void OnLeftUp(TPoint point) override;
+  // The left button and a right click belong to the tools, which come with
+  // the tool set; the right button held orbits.
   void OnRightHeld(TPoint point) override;
-  void OnRightDown(TPoint point) override;
   void OnFrame(TPoint point) override;
   void OnRefresh() override;
 

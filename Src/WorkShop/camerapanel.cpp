@@ -1,0 +1,97 @@
+#include "Src/WorkShop/camerapanel.h"
+
+#include "Src/WorkShop/workshop.h"
+#include "Src/eventdispatcher.h"
+#include "Src/mechanic.h"
+#include "Src/messagebox.h"
+#include "Src/pastefuncs.h"
+#include "Src/resourcer.h"
+#include "Src/screens.h"
+#include "Src/sounddevice.h"
+
+namespace {
+
+bool HasCar() { return CurrentMechanic && CurrentMechanic->currentCar; }
+
+void OnRatchetPressed(TButton*) {
+  if (HasCar()) WorkShop->MakeToolCurrent(kToolAirRatchet);
+}
+
+void OnSprayPressed(TButton*) {
+  if (HasCar()) WorkShop->MakeToolCurrent(kToolSprayCan);
+}
+
+void OnEnginePressed(TButton*) {
+  if (HasCar()) WorkShop->cameraPanel.engineRun.Start();
+}
+
+void OnEngineReleased(TButton*) {
+  if (!HasCar()) return;
+  if (SoundDevice.Mixer()) {
+    WorkShop->cameraPanel.engineRun.Stop();
+    return;
+  }
+  WorkShop->cameraPanel.engineRun.End();
+  CurrentMechanic->messageBox.Message(
+      "* ERROR *",
+      "Starting the engine requires working sound drivers, which have not been detected. Check your sound "
+      "settings.",
+      0);
+}
+
+}  // namespace
+
+TCameraPanel::TCameraPanel() { rect = TRect(385, 81, 508, 361); }
+
+TCameraPanel::~TCameraPanel() { delete background; }
+
+void TCameraPanel::Load() {
+  ratchetButton.LoadCropped(TRect(401, 97, 490, 161), "WorkShopUP.tga", "WorkShopDN.tga", "WorkShop.tga");
+  sprayButton.LoadCropped(TRect(401, 165, 490, 229), "WorkShopUP.tga", "WorkShopDN.tga", "WorkShop.tga");
+  engineButton.LoadCropped(TRect(401, 290, 490, 354), "WorkShopUP.tga", "WorkShopDN.tga", "WorkShop.tga");
+  for (TImageButton* button : {&ratchetButton, &sprayButton}) {
+    Resourcer.Unref(button->pressSound);
+    button->pressSound = Resourcer.LoadSound("misc\\condition2.wav", true, true);
+  }
+  ratchetButton.SetRadioGroup(this, 1, OnRatchetPressed);
+  sprayButton.SetRadioGroup(this, 1, OnSprayPressed);
+  Resourcer.Unref(engineButton.pressSound);
+  engineButton.pressSound = nullptr;
+  engineButton.pressCallback = OnEnginePressed;
+  engineButton.releaseCallback = OnEngineReleased;
+  TKitImage* picture = Resourcer.LoadBitmap("WorkShop.tga", true);
+  background = new TKitImage(picture->Crop(rect));
+  Resourcer.Unref(picture);
+  engineRun.Load();
+}
+
+void TCameraPanel::OnRefresh() {
+  PasteBitmapToScreen(kFrontBuffer, rect.TopLeft(), background);
+  PasteBitmapToScreen(kBackBuffer, rect.TopLeft(), background);
+  const bool sprayWasCurrent = WorkShop->currentTool == kToolSprayCan;
+  children.Clear();
+  toolChosen = false;
+  EventDispatcher.pointer.DropImage();
+  if (!HasCar()) return;
+  const int region = WorkShop->currentRegion;
+  const bool jobRunning = CurrentMechanic->currentJob != nullptr;
+  if (jobRunning || region != 2) {
+    children.Add(&ratchetButton);
+    if (region <= 1) children.Add(&engineButton);
+    WorkShop->MakeToolCurrent(kToolAirRatchet);
+    ratchetButton.state = kButtonDown;
+    toolChosen = true;
+    return;
+  }
+  children.Add(&sprayButton);
+  children.Add(&ratchetButton);
+  if (sprayWasCurrent) {
+    sprayButton.state = kButtonDown;
+    ratchetButton.state = kButtonUp;
+    return;
+  }
+  WorkShop->MakeToolCurrent(kToolAirRatchet);
+  ratchetButton.state = kButtonDown;
+  toolChosen = true;
+  sprayButton.state = kButtonUp;
+}
