@@ -7,10 +7,10 @@
 #include <string>
 
 #include "Src/carmodel_fixture.h"
-#include "common/seed_corpus.h"
 #include "Src/globauto.h"
 #include "Src/resourcer.h"
 #include "base/tagreader.h"
+#include "common/seed_corpus.h"
 #include "engine/meshnode.h"
 
 namespace {
@@ -83,6 +83,32 @@ TEST_F(CarModelTest, FullLoadHappensOnceAndFillsTheModel) {
   ASSERT_EQ(model->sounds.partSounds.GetCount(), 1u);
   EXPECT_EQ(model->sounds.partSounds[0]->partDataId, 3);
   EXPECT_EQ(model->sounds.partSounds[0]->sound, DefaultAutoSounds.ignition);
+}
+
+TEST_F(CarModelTest, TheDefaultSoundsAreSharedSoundsOfTheSoundFolder) {
+  struct Case {
+    TVSound* sound;
+    const char* path;
+  };
+  const Case cases[] = {
+      {DefaultAutoSounds.noStarter, "Data\\Sound8\\engine\\false2.wav"},
+      {DefaultAutoSounds.falseStart, "Data\\Sound8\\engine\\false1.wav"},
+      {DefaultAutoSounds.ignition, "Data\\Sound8\\misc\\carstart.wav"},
+  };
+  for (const Case& c : cases) {
+    const TResourceEntry* entry = Resourcer.FindByObject(c.sound);
+    ASSERT_NE(entry, nullptr) << c.path;
+    EXPECT_STREQ(entry->path.GetText(), c.path);
+    EXPECT_EQ(entry->kind, kResourceSound);
+    EXPECT_EQ(entry->count, 1);
+    EXPECT_EQ(CountLines(std::string("Loading Resource: ") + c.path), 1);
+  }
+  // Given back at the end; the next detach frees them.
+  DeleteAllAutoData();
+  EXPECT_EQ(DefaultAutoSounds.ignition, nullptr);
+  for (const Case& c : cases) EXPECT_EQ(Resourcer.FindByObject(c.sound)->count, 0) << c.path;
+  Resourcer.DetachUnused();
+  for (const Case& c : cases) EXPECT_EQ(Resourcer.FindByObject(c.sound), nullptr) << c.path;
 }
 
 TEST_F(CarModelTest, RandomModelNumberCoversEveryModelAndStaysInRange) {
@@ -165,8 +191,7 @@ TEST_F(CarModelTest, BakedShadingIsTheNormalAgainstAGreyLight) {
 // Run with PELLMOOR_UPDATE_CORPUS=1 to write the seed files afresh after a
 // change of the format or of the fixtures.
 TEST_F(CarModelTest, FuzzSeedCorpusIsWhatTheWriterMakes) {
-  const fs::path corpus =
-      SeedCorpusFolder("car_model");
+  const fs::path corpus = SeedCorpusFolder("car_model");
   const bool update = std::getenv("PELLMOOR_UPDATE_CORPUS") != nullptr;
   TCarModelSpec cyclic = CabSpec();
   cyclic.parts = {{1, "A", 1, "a", {2}, {}}, {2, "B", 1, "b", {1}, {2}}};
