@@ -2,11 +2,13 @@
 
 #include "tools/sampledata/blitfonts.h"
 #include "tools/sampledata/cars.h"
+#include "tools/sampledata/creditsart.h"
 #include "tools/sampledata/dialogart.h"
 #include "tools/sampledata/fixedfonts.h"
 #include "tools/sampledata/palettefiles.h"
 #include "tools/sampledata/pointers.h"
 #include "tools/sampledata/roomscene.h"
+#include "tools/sampledata/signinart.h"
 #include "tools/sampledata/sounds.h"
 #include "tools/sampledata/splashart.h"
 
@@ -16,6 +18,8 @@ bool MakeSampleData(const std::string& dataFolder, const std::string& fontFolder
   return MakePaletteFiles(dataFolder) && MakeBlitFonts(dataFolder, fontFolder) &&
          MakeFixedFonts(dataFolder, fontFolder) && MakePointers(dataFolder) &&
          MakeDialogArt(dataFolder, fontFolder) &&
+         MakeSignInArt(dataFolder, fontFolder) &&
+         MakeCreditsArt(dataFolder, fontFolder) &&
          MakeSounds(dataFolder) &&
          MakeSplashArt(dataFolder, fontFolder) &&
          MakeRoomScene(dataFolder) &&
