@@ -1,20 +1,26 @@
 #include "Src/startup.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Src/Decals/globdecal.h"
 #include "Src/Job/globjob.h"
+#include "Src/SignIn/signin.h"
+#include "Src/WorkShop/workshop.h"
 #include "Src/blitfont.h"
 #include "Src/cmdline.h"
 #include "Src/condmaterial.h"
+#include "Src/credits.h"
 #include "Src/eventdispatcher.h"
 #include "Src/fixfont.h"
 #include "Src/frameclock.h"
 #include "Src/globauto.h"
 #include "Src/jukebox.h"
 #include "Src/loadbar.h"
+#include "Src/mechanic.h"
 #include "Src/paintcolors.h"
 #include "Src/resourcer.h"
+#include "Src/screens.h"
 #include "Src/splash.h"
 #include "Src/sysdiags.h"
 #include "Src/videosys.h"
@@ -26,9 +32,15 @@ const TRect LoadBarRect(71, 303, 268, 425);
 
 namespace {
 
-// The load bar's steps that belong to the screens' set-ups: one after each
-// of the seven, and a second after the car lot's.
-constexpr int ScreenSetUpSteps = 8;
+// The load bar's steps of the screens whose set-ups are still to come: the
+// workshop, catalog, auction and car lot (two) before the sign-in screen,
+// the job engine after the credits.
+constexpr int StepsBeforeSignIn = 5;
+constexpr int StepsAfterCredits = 1;
+
+// The developer mechanics' cash.
+constexpr float CarDevCash = 50000.0f;
+constexpr float JobDevCash = 100.0f;
 
 TDebugger& Info(int line) { return InfoLog->Begin("Src\\startup", line); }
 
@@ -80,7 +92,14 @@ bool RunStartUp(TLoadBar& loadBar) {
   loadBar.Step();
   LoadAllJobs();
   loadBar.Step();
-  for (int i = 0; i < ScreenSetUpSteps; ++i) loadBar.Step();
+  for (int i = 0; i < StepsBeforeSignIn; ++i) loadBar.Step();
+  SignIn = new TSignIn;
+  SignIn->Load();
+  loadBar.Step();
+  Credits = new TCredits;
+  Credits->Load();
+  loadBar.Step();
+  for (int i = 0; i < StepsAfterCredits; ++i) loadBar.Step();
 
   StartFirstScreen();
   delete Splash;
@@ -89,7 +108,27 @@ bool RunStartUp(TLoadBar& loadBar) {
   return true;
 }
 
-void StartFirstScreen() { Splash->Run(); }
+void StartFirstScreen() {
+  if (StartCarID >= 0) {
+    auto* mechanic = new TMechanic("CarDev", 666, CarDevCash, std::clamp(StartSkill, 0, 4));
+    mechanic->AddNewCar(StartCarID);
+    mechanic->currentCar = mechanic->cars.GetCount() > 0 ? mechanic->cars[0] : nullptr;
+    mechanic->autoJobRequest = false;
+    mechanic->LoadSounds();
+    CurrentMechanic = mechanic;
+    WorkShop->SetActive();
+    return;
+  }
+  if (StartJobID >= 0) {
+    auto* mechanic = new TMechanic("JobDev", 667, JobDevCash, std::clamp(StartSkill, 0, 4));
+    mechanic->LoadSounds();
+    CurrentMechanic = mechanic;
+    WorkShop->SetActive();
+    return;
+  }
+  Splash->Run();
+  SignIn->SetActive(true);
+}
 
 void RunShutDown() {
   Info(__LINE__).Append("Gracefully exited main loop.").End();
@@ -97,6 +136,12 @@ void RunShutDown() {
   Info(__LINE__).Append(" deleting ").Append("JukeBox").End();
   delete JukeBox;
   JukeBox = nullptr;
+  Info(__LINE__).Append(" deleting ").Append("Credits").End();
+  delete Credits;
+  Credits = nullptr;
+  Info(__LINE__).Append(" deleting ").Append("SignIn").End();
+  delete SignIn;
+  SignIn = nullptr;
 
   DestroyVideoSystem();
 

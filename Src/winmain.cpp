@@ -5,11 +5,14 @@
 #include <fstream>
 #include <ostream>
 
+#include "Src/SignIn/signin.h"
 #include "Src/blitfont.h"
 #include "Src/cmdline.h"
 #include "Src/eventdispatcher.h"
 #include "Src/frameclock.h"
 #include "Src/loadbar.h"
+#include "Src/mechanic.h"
+#include "Src/screens.h"
 #include "Src/startup.h"
 #include "Src/videosys.h"
 #include "base/debugger.h"
@@ -46,13 +49,22 @@ bool HandleMessages() {
   return true;
 }
 
+// The player leaving by Alt+F4 or the window's close: the mechanic's profile
+// is kept, unless a job runs or the mechanic is a developer's.
+void SaveOnLeaving() {
+  if (CurrentMechanic) CurrentMechanic->AutoSave();
+}
+
 // One frame; false when the player asked to leave.
 bool RunFrame() {
   EventDispatcher.PumpFrame();
   if (ShowFPS) DrawFrameRateOverlay();
   if (AllowScreenshots && plat::IsKeyDown(ScanP)) VideoSystem->TakeScreenshot();
-  if (plat::IsKeyDown(plat::ScanAlt) && plat::IsKeyDown(plat::ScanF4)) return false;
-  return true;
+  if (plat::IsKeyDown(plat::ScanAlt) && plat::IsKeyDown(plat::ScanF4)) {
+    SaveOnLeaving();
+    return false;
+  }
+  return !(SignIn && SignIn->quit);
 }
 
 int RunGame() {
@@ -100,7 +112,10 @@ void RunMainLoop() {
   for (;;) {
     plat::Message message;
     if (plat::PeekMessage(message, false)) {
-      if (!HandleMessages()) return;
+      if (!HandleMessages()) {
+        SaveOnLeaving();
+        return;
+      }
     } else if (!RunFrame()) {
       return;
     }
