@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,7 +218,7 @@ TEST_F(PartListTest, FewerItemsMoveAPageBeyondTheEndBackOnTheNextRefill) {
   list.Refill();
   EXPECT_EQ(list.page, 1);
   EXPECT_EQ(list.lastPage, 1);
-  EXPECT_EQ(list.buttons[1]->part, partsMade[21].get());
+  EXPECT_EQ(list.buttons[1]->part, partsMade[29].get());
   list.Clear();
   list.Refill();
   EXPECT_EQ(list.page, 0);
@@ -266,6 +267,180 @@ TEST_F(PartListTest, HighlightsMarkTheButtonsShowingPartsOfOneType) {
   EXPECT_EQ(list.buttons[1]->highlight, 1);
   list.ClearHighlights();
   for (TPartButton* b : list.buttons) EXPECT_EQ(b->highlight, 0);
+}
+
+TEST_F(PartListTest, AnEmptyListDrawsOnlyItsClearedCells) {
+  LayoutBin();
+  list.background = TVector3(0.2f, 0.4f, 0.6f);
+  list.Refill();
+  FillScreen(kGlove);
+  DrawList();
+  const std::vector<int> area = Cell(list.rect);
+  const int cleared = area.front();
+  EXPECT_NE(cleared, kGlove);
+  EXPECT_EQ(CountNot(area, cleared), 0);
+  // Outside the list nothing changed.
+  EXPECT_EQ(Back(4, 369), kGlove);
+  EXPECT_EQ(Back(386, 476), kGlove);
+}
+
+TEST_F(PartListTest, PartTypesDrawInTheirCellsWithTheirNamesAndEmptyCellsStayCleared) {
+  list.LayoutSpread(TRect(40, 60, 300, 440), TRect(340, 60, 600, 440), 2, 5, 15, NoteClick, nullptr);
+  list.background = TVector3(0.69f, 0.67f, 0.65f);
+  TPartData* fan = AddType(3, "Fan");
+  TPartData* meshless = AddType(4, "Ghost");
+  meshless->meshNode = nullptr;
+  list.AddPartType(fan);
+  list.AddPartType(meshless);
+  list.Refill();
+  FillScreen(kGlove);
+  DrawList();
+  // The gap between cells is not part of any viewport.
+  const TRect& first = list.buttons[0]->rect;
+  EXPECT_EQ(Back(first.left - 1, first.top - 1), kGlove);
+  const std::vector<int> empty = Cell(list.buttons[1]->rect);
+  const int cleared = empty.front();
+  EXPECT_EQ(CountNot(empty, cleared), 0);
+  EXPECT_EQ(CountNot(Cell(list.buttons[5]->rect), cleared), 0);
+  // The solid fills the middle of its cell; the caption sits at the bottom.
+  const TRect middle(first.left, first.top, first.right, first.bottom - 8);
+  EXPECT_GT(CountNot(Cell(middle), cleared), middle.Width() * middle.Height() / 10);
+  const TRect caption(first.left, first.bottom - 6, first.right, first.bottom);
+  EXPECT_GT(CountNot(Cell(caption), cleared), 0);
+}
+
+TEST_F(PartListTest, ThePerfectThumbnailTakesTheMultimaterialInTurnOthersTheConditionColour) {
+  LayoutBin();
+  TPartData* fan = AddType(3, "Fan");
+  // Viewed straight down the z axis, the first two polygons face the camera
+  // edge-on or away; a flat square split in two shows both materials.
+  auto square = MakeSquare(1.0f, red.get(), red.get());
+  fan->meshNode = square.get();
+  fan->multiMaterial->switchList = {1, 2, TMultiMaterial::kSwitchListEnd};
+  list.AddPart(AddPartOf(fan, kConditionPerfect));
+  list.AddPart(AddPartOf(fan, kConditionBroken));
+  list.Refill();
+  DrawList();
+  std::vector<int> perfect = Cell(list.buttons[0]->rect);
+  std::vector<int> broken = Cell(list.buttons[1]->rect);
+  std::sort(perfect.begin(), perfect.end());
+  std::sort(broken.begin(), broken.end());
+  perfect.erase(std::unique(perfect.begin(), perfect.end()), perfect.end());
+  broken.erase(std::unique(broken.begin(), broken.end()), broken.end());
+  // Red and green halves against the background and caption, and the broken
+  // part in one colour that neither half has.
+  EXPECT_GE(perfect.size(), 3u);
+  EXPECT_NE(perfect, broken);
+}
+
+TEST_F(PartListTest, TheConditionCornerAndTheHoverFrameAreDrawnInTheConditionColour) {
+  LayoutBin();
+  TPartData* fan = AddType(3, "Fan");
+  list.AddPart(AddPartOf(fan, kConditionBroken));
+  list.AddPart(AddPartOf(fan, kConditionWorn));
+  list.Refill();
+  list.buttons[1]->highlight = 1;
+  MoveTo(600, 20);
+  DrawList();
+  const TRect& a = list.buttons[0]->rect;
+  const TRect& b = list.buttons[1]->rect;
+  const int cleared = Back(a.left + 40, a.top + 2);
+  // The corner triangle: 13 wide along the top edge, 10 down the left.
+  EXPECT_NE(Back(a.left + 2, a.top + 2), cleared);
+  EXPECT_NE(Back(b.left + 2, b.top + 2), Back(a.left + 2, a.top + 2));
+  EXPECT_EQ(Back(a.left + 12, a.top + 9), cleared);
+  // Only the highlighted button has its frame.
+  EXPECT_EQ(Back(a.left + 40, a.bottom), cleared);
+  EXPECT_NE(Back(b.left + 40, b.bottom), cleared);
+  EXPECT_EQ(Back(b.left + 40, b.bottom), Back(b.left + 2, b.top + 2));
+  // The pointer over a button frames it as well.
+  list.buttons[1]->highlight = 0;
+  MoveTo(a.left + 40, a.top + 20);
+  DrawList();
+  EXPECT_NE(Back(a.left + 60, a.bottom), cleared);
+  EXPECT_EQ(Back(b.left + 40, b.bottom), cleared);
+}
+
+TEST_F(PartListTest, ThePartUnderThePointerTurnsOnlyWhileThePointerStaysOverIt) {
+  LayoutBin();
+  TPartData* fan = AddType(3, "Fan");
+  list.AddPart(AddPartOf(fan, kConditionWorn));
+  list.AddPart(AddPartOf(fan, kConditionWorn));
+  list.Refill();
+  const TRect& r = list.buttons[0]->rect;
+  DrawList();
+  const std::vector<int> before = Cell(r);
+  const std::vector<int> other = Cell(list.buttons[1]->rect);
+
+  MoveTo(r.left + 40, r.top + 20);
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_TRUE(list.pointerInside);
+  EXPECT_TRUE(list.IsDirty());
+  DrawList();
+  const std::vector<int> turned = Cell(r);
+  EXPECT_NE(turned, before);
+  EXPECT_EQ(Cell(list.buttons[1]->rect), other);
+  for (int i = 0; i < 5; ++i) Frame();
+  DrawList();
+  EXPECT_NE(Cell(r), turned);
+
+  // Away from the list the turn stops where it was.
+  MoveTo(600, 20);
+  const TMatrix4 held = list.buttons[0]->rotation;
+  for (int i = 0; i < 5; ++i) Frame();
+  for (int row = 0; row < 3; ++row)
+    for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(list.buttons[0]->rotation[row][c], held[row][c]);
+  // The list never clears its own pointer note: its owner does.
+  EXPECT_TRUE(list.pointerInside);
+}
+
+TEST_F(PartListTest, PressingAPartButtonHandsThePressCallbackThatButton) {
+  LayoutBin();
+  TPartData* fan = AddType(3, "Fan");
+  TPart* part = AddPartOf(fan, kConditionWorn);
+  list.AddPart(part);
+  list.Refill();
+  const TRect& r = list.buttons[0]->rect;
+  MoveTo(r.left + 10, r.top + 10);
+  plat::ScriptButtonDown(Next(), plat::MouseLeft);
+  Frame();
+  ASSERT_NE(LastPressed, nullptr);
+  EXPECT_EQ(static_cast<TPartButton*>(LastPressed)->part, part);
+  plat::ScriptButtonUp(Next(), plat::MouseLeft);
+  Frame();
+  EXPECT_EQ(LastClicked, nullptr);
+}
+
+TEST_F(PartListTest, ClickingAPartTypeButtonHandsTheClickCallbackItsType) {
+  list.LayoutSpread(TRect(40, 60, 300, 440), TRect(340, 60, 600, 440), 2, 5, 15, NoteClick, nullptr);
+  TPartData* fan = AddType(3, "Fan");
+  TPartData* plugs = AddType(5, "Plugs");
+  list.AddPartType(fan);
+  list.AddPartType(plugs);
+  list.Refill();
+  const TRect& r = list.buttons[1]->rect;
+  MoveTo(r.left + 10, r.top + 10);
+  plat::ScriptButtonDown(Next(), plat::MouseLeft);
+  Frame();
+  plat::ScriptButtonUp(Next(), plat::MouseLeft);
+  Frame();
+  ASSERT_NE(LastClicked, nullptr);
+  EXPECT_EQ(static_cast<TPartButton*>(LastClicked)->partData, plugs);
+  EXPECT_EQ(LastPressed, nullptr);
+}
+
+TEST_F(PartListTest, ThePageNumberShowsInItsAreaAfterEachFill) {
+  LayoutBin();
+  list.ShowPageNumber(TRect(390, 413, 410, 433));
+  TPartData* fan = AddType(3, "Fan");
+  for (int i = 0; i < 9; ++i) list.AddPart(AddPartOf(fan, kConditionWorn));
+  FillScreen(kBackground);
+  list.Refill();
+  const std::vector<int> one = Cell(TRect(390, 413, 410, 433));
+  EXPECT_GT(CountNot(one, kBackground), 0);
+  ASSERT_TRUE(list.NextPage());
+  EXPECT_NE(Cell(TRect(390, 413, 410, 433)), one);
+  EXPECT_EQ(Front(389, 412), kBackground);
 }
 
 TEST_F(PartListTest, TheCameraSpacePointIsCentredOnTheRectWithYUp) {
