@@ -11,6 +11,7 @@
 #include "tools/sampledata/signinart.h"
 #include "tools/sampledata/sounds.h"
 #include "tools/sampledata/splashart.h"
+#include "tools/sampledata/workshopart.h"
 
 namespace sampledata {
 
@@ -22,6 +23,7 @@ bool MakeSampleData(const std::string& dataFolder, const std::string& fontFolder
          MakeCreditsArt(dataFolder, fontFolder) &&
          MakeSounds(dataFolder) &&
          MakeSplashArt(dataFolder, fontFolder) &&
+         MakeWorkShopArt(dataFolder, fontFolder) &&
          MakeRoomScene(dataFolder) &&
          MakeCars(dataFolder, fontFolder);
 }

@@ -1,0 +1,244 @@
+#include "tools/sampledata/workshopart.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "tools/sampledata/canvas.h"
+#include "tools/sampledata/lettering.h"
+#include "tools/sampledata/palette.h"
+#include "tools/sampledata/tgawriter.h"
+#include "tools/sampledata/typeface.h"
+
+namespace sampledata {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+Colour Steel(int k) { return ToColour(GamePalette()[kSteelFirst + k]); }
+Colour Amber(int k) { return ToColour(GamePalette()[kAmberFirst + k]); }
+Colour Grey(int k) { return ToColour(GamePalette()[kGreyFirst + k]); }
+Colour Signal(int k) { return ToColour(GamePalette()[kSignalFirst + k]); }
+Colour Earth(int k) { return ToColour(GamePalette()[kEarthFirst + k]); }
+
+enum class Look { Bare, Up, Down };
+
+struct Button {
+  int left, top, right, bottom;
+  const char* label;
+  // 0 text only, 1 air ratchet, 2 spray can, 3 ignition key, 4 arrow up,
+  // 5 arrow down.
+  int icon;
+};
+
+// The rectangles of every workshop button, right and bottom exclusive.
+const std::vector<Button>& Buttons() {
+  static const std::vector<Button> buttons = {
+      {3, 46, 124, 76, "WHOLE CAR", 0},     {139, 46, 229, 76, "ENGINE", 0},
+      {244, 46, 315, 76, "BODY", 0},        {330, 46, 504, 76, "CHASSIS & INTERIOR", 0},
+      {522, 103, 640, 133, "CONDITION", 0}, {522, 147, 640, 177, "CAR TO LOT", 0},
+      {522, 191, 640, 221, "JOBS", 0},      {522, 235, 640, 265, "SELL CAR", 0},
+      {522, 279, 640, 309, "CATALOG", 0},   {522, 328, 640, 358, "CAR LOT", 0},
+      {522, 416, 640, 446, "AUCTION", 0},   {591, 456, 640, 477, "EXIT", 0},
+      {401, 97, 490, 161, "RATCHET", 1},    {401, 165, 490, 229, "SPRAY", 2},
+      {401, 290, 490, 354, "ENGINE", 3},    {389, 370, 411, 403, "", 4},
+      {389, 442, 411, 475, "", 5}};
+  return buttons;
+}
+
+void Fill(Canvas& canvas, const Shape& shape, int left, int top, int right, int bottom, Colour c) {
+  for (int y = std::max(top, 0); y < std::min(bottom, canvas.Height()); ++y)
+    for (int x = std::max(left, 0); x < std::min(right, canvas.Width()); ++x) {
+      int hits = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) hits += shape(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4);
+      if (hits) canvas.Blend(x, y, c, hits / 16.0f);
+    }
+}
+
+// A dark recess with a lighter lower edge, as if cut into the steel.
+void Recess(Canvas& canvas, int l, int t, int r, int b) {
+  canvas.Gradient(l, t, r, b, Steel(1), Steel(3));
+  canvas.Bevel(l - 2, t - 2, r + 2, b + 2, Steel(14), Steel(0), 2, true);
+}
+
+void Icon(Canvas& canvas, const Button& button, Colour ink) {
+  const float cx = (button.left + button.right) / 2.0f;
+  const float cy = button.top + 24.0f;
+  const int l = button.left, t = button.top, r = button.right, b = button.bottom;
+  switch (button.icon) {
+    case 1:  // the ratchet: handle, head and socket
+      Fill(canvas, CapsuleShape(cx - 26, cy + 8, cx + 10, cy - 4, 4), l, t, r, b, ink);
+      Fill(canvas, CircleShape(cx + 14, cy - 6, 9), l, t, r, b, ink);
+      Fill(canvas, CircleShape(cx + 14, cy - 6, 4), l, t, r, b, Steel(2));
+      break;
+    case 2:  // the spray can with its nozzle and mist
+      Fill(canvas, RoundRectShape(cx - 8, cy - 10, cx + 8, cy + 14, 3), l, t, r, b, ink);
+      Fill(canvas, RectShape(cx - 3, cy - 16, cx + 3, cy - 10), l, t, r, b, ink);
+      for (int k = 0; k < 5; ++k)
+        Fill(canvas, CircleShape(cx + 14 + (k % 2) * 5, cy - 20 + k * 4, 1.6f), l, t, r, b, ink);
+      break;
+    case 3:  // the ignition key
+      Fill(canvas, Difference(CircleShape(cx - 14, cy, 9), CircleShape(cx - 14, cy, 4)), l, t, r, b, ink);
+      Fill(canvas, RectShape(cx - 6, cy - 3, cx + 24, cy + 3), l, t, r, b, ink);
+      Fill(canvas, RectShape(cx + 12, cy + 3, cx + 16, cy + 8), l, t, r, b, ink);
+      Fill(canvas, RectShape(cx + 19, cy + 3, cx + 23, cy + 7), l, t, r, b, ink);
+      break;
+    case 4:
+    case 5: {
+      const float my = (t + b) / 2.0f;
+      const float d = button.icon == 4 ? -7.0f : 7.0f;
+      Fill(canvas, PolygonShape({cx - 7, my - d * 0.5f, cx + 7, my - d * 0.5f, cx, my + d}), l, t, r, b, ink);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DrawButton(Canvas& canvas, const Typeface& face, const Button& button, Look look) {
+  const int l = button.left, t = button.top, r = button.right, b = button.bottom;
+  if (look == Look::Bare) {
+    canvas.Gradient(l, t, r, b, Steel(4), Steel(3));
+    canvas.Bevel(l, t, r, b, Steel(2), Steel(8), 1, true);
+  } else if (look == Look::Up) {
+    canvas.Gradient(l, t, r, b, Steel(13), Steel(7));
+    canvas.Brush(l, t, r, b, 2.0f, 71);
+    canvas.Bevel(l, t, r, b, Steel(20), Steel(1), 2, false);
+  } else {
+    canvas.Gradient(l, t, r, b, Steel(3), Steel(6));
+    canvas.Bevel(l, t, r, b, Steel(0), Steel(12), 2, true);
+  }
+  const Colour ink = look == Look::Bare ? Steel(9) : (look == Look::Up ? ToColour(kPanelInk) : Amber(13));
+  Icon(canvas, button, ink);
+  if (button.label[0] == 0) return;
+  const int shift = look == Look::Down ? 1 : 0;
+  const int textTop = button.icon ? b - 18 : t;
+  if (look == Look::Up) DrawTextCentred(canvas, face, button.label, l + 1, textTop + 1, r + 1, b + 1, Steel(1));
+  DrawTextCentred(canvas, face, button.label, l + shift, textTop + shift, r + shift, b + shift, ink);
+}
+
+// Stencilled lettering on a painted floor square.
+void Square(Canvas& canvas, const Typeface& face, const Typeface& small, int l, int t, int r, int b, Colour paint, const char* label,
+            const char* hint) {
+  canvas.FillRect(l, t, r, b, paint);
+  canvas.Brush(l, t, r, b, 6.0f, 73);
+  for (int k = l - (b - t); k < r; k += 12)
+    Fill(canvas, PolygonShape({float(k), float(b), float(k + 5), float(b), float(k + 5 + (b - t)), float(t),
+                               float(k + (b - t)), float(t)}),
+         l, t, r, t + 6, Grey(2));
+  canvas.Bevel(l, t, r, b, Steel(14), Steel(0), 2, true);
+  DrawTextCentred(canvas, face, label, l, t + 6, r, b - 14, ToColour(kPanelInk));
+  DrawTextCentred(canvas, small, hint, l, b - 18, r, b - 3, Grey(26));
+}
+
+void Background(Canvas& canvas, const Typeface& label, const Typeface& small, const Typeface& title) {
+  canvas.Gradient(0, 0, kWidth, kHeight, Steel(9), Steel(5));
+  canvas.Brush(0, 0, kWidth, kHeight, 2.0f, 70);
+  // The top band: the shop's sign, the mechanic's name plate and the cash.
+  canvas.Gradient(0, 0, kWidth, 42, Steel(4), Steel(2));
+  canvas.FillRect(0, 41, kWidth, 43, Amber(8));
+  DrawText(canvas, title, "WORKSHOP", 14, 30, Amber(12));
+  DrawText(canvas, small, "MECHANIC", 262, 28, Steel(16));
+  Recess(canvas, 332, 13, 457, 35);
+  Recess(canvas, 514, 48, 637, 84);
+  canvas.FillRect(514, 48, 637, 84, ToColour(kPanel));
+  DrawText(canvas, small, "CASH", 514, 30, Steel(16));
+  // The car view's frame and the stage under the car.
+  canvas.Bevel(kCarViewLeft - 3, kCarViewTop - 3, kCarViewRight + 3, kCarViewBottom + 3, Steel(0), Steel(14), 3,
+               true);
+  canvas.Gradient(kCarViewLeft, kCarViewTop, kCarViewRight, kCarViewBottom, Steel(3), Steel(1));
+  // The tool column: its header, the decals bay and the engine's plate.
+  canvas.Gradient(389, 83, 504, 359, Steel(6), Steel(4));
+  canvas.Bevel(389, 83, 504, 359, Steel(12), Steel(2), 1, false);
+  DrawTextCentred(canvas, small, "TOOLS", 389, 84, 504, 96, Amber(11));
+  Recess(canvas, 398, 236, 494, 282);
+  DrawTextCentred(canvas, small, "DECALS", 398, 236, 494, 282, Steel(10));
+  // The car's column and the ways out.
+  DrawTextCentred(canvas, small, "THIS CAR", 518, 88, 640, 101, Amber(11));
+  DrawTextCentred(canvas, small, "GO TO", 518, 313, 640, 326, Amber(11));
+  canvas.FillRect(520, 368, 640, 404, Steel(4));
+  canvas.Bevel(520, 368, 640, 404, Steel(2), Steel(10), 1, true);
+  DrawTextCentred(canvas, small, "BUY A CAR", 520, 372, 640, 400, Steel(14));
+  // The repair strip: the parts bin, its page number and the two squares.
+  canvas.Gradient(0, 362, 516, kHeight, Steel(7), Steel(4));
+  canvas.Bevel(0, 362, 516, kHeight, Steel(12), Steel(1), 2, false);
+  Recess(canvas, 5, 370, 385, 475);
+  canvas.FillRect(5, 370, 385, 475, ToColour({0, 0, 0}));
+  canvas.FillRect(390, 413, 410, 433, ToColour(kPanel));
+  canvas.Bevel(389, 412, 411, 434, Steel(0), Steel(12), 1, true);
+  Square(canvas, label, small, 414, 371, 505, 421, ToColour({48, 104, 56}), "REPAIR", "drop parts here");
+  Square(canvas, label, small, 414, 425, 505, 475, Earth(2), "SCRAP", "drop parts here");
+  for (const Button& button : Buttons()) DrawButton(canvas, label, button, Look::Bare);
+}
+
+bool SaveIndexed(const Canvas& canvas, const std::string& path, bool keyed) {
+  return WriteWholeFile(path, EncodeReversedTga(canvas.Width(), canvas.Height(),
+                                                canvas.ToIndices(GamePalette(), keyed), GamePalette()));
+}
+
+bool SaveScreen(const Typeface& label, const Typeface& small, const Typeface& title, Look look,
+                const std::string& path) {
+  Canvas canvas(kWidth, kHeight, Steel(5));
+  Background(canvas, label, small, title);
+  if (look != Look::Bare)
+    for (const Button& button : Buttons()) DrawButton(canvas, label, button, look);
+  return SaveIndexed(canvas, path, false);
+}
+
+// The key help: the four arrow keys and what they do, light on black.
+bool UseKeys(const Typeface& small, const std::string& path) {
+  Canvas canvas(kUseKeysWidth, kUseKeysHeight, ToColour({0, 0, 0}));
+  const Colour ink = Grey(28);
+  auto key = [&](float x, float y, float dx, float dy) {
+    Fill(canvas, Difference(RoundRectShape(x, y, x + 14, y + 14, 3), RoundRectShape(x + 1, y + 1, x + 13, y + 13, 2)),
+         0, 0, kUseKeysWidth, kUseKeysHeight, Grey(18));
+    const float cx = x + 7, cy = y + 7;
+    Fill(canvas, PolygonShape({cx - dx * 4 - dy * 3, cy - dy * 4 - dx * 3, cx - dx * 4 + dy * 3, cy - dy * 4 + dx * 3,
+                               cx + dx * 4, cy + dy * 4}),
+         0, 0, kUseKeysWidth, kUseKeysHeight, ink);
+  };
+  key(19, 4, 0, -1);
+  key(3, 21, -1, 0);
+  key(19, 21, 0, 1);
+  key(35, 21, 1, 0);
+  DrawText(canvas, small, "TURN THE CAR", 54, 17, ink);
+  DrawText(canvas, small, "or right-drag", 54, 32, Grey(20));
+  return SaveIndexed(canvas, path, false);
+}
+
+// An assembly badge: a ring and a check mark in the colour of the region's
+// worst part, "BUILT" under it.
+bool Assembly(const Typeface& small, Colour colour, const std::string& path) {
+  Canvas canvas(kAssemblySize, kAssemblySize, ToColour({0, 0, 0}));
+  const float c = kAssemblySize / 2.0f;
+  Fill(canvas, Difference(CircleShape(c, c - 6, 20), CircleShape(c, c - 6, 16)), 0, 0, kAssemblySize,
+       kAssemblySize, colour);
+  Fill(canvas, Union({CapsuleShape(c - 9, c - 6, c - 3, c, 2.5f), CapsuleShape(c - 3, c, c + 9, c - 14, 2.5f)}), 0,
+       0, kAssemblySize, kAssemblySize, colour);
+  DrawTextCentred(canvas, small, "BUILT", 0, kAssemblySize - 13, kAssemblySize, kAssemblySize, colour);
+  return SaveIndexed(canvas, path, false);
+}
+
+}  // namespace
+
+bool MakeWorkShopArt(const std::string& dataFolder, const std::string& fontFolder) {
+  const Typeface label(fontFolder + "/DejaVuSans-Bold.ttf", 11);
+  const Typeface small(fontFolder + "/DejaVuSans-Bold.ttf", 9);
+  const Typeface title(fontFolder + "/DejaVuSans-Bold.ttf", 22);
+  if (!label.Ok() || !small.Ok() || !title.Ok()) {
+    std::fprintf(stderr, "sampledata: cannot open the typefaces in %s\n", fontFolder.c_str());
+    return false;
+  }
+  const std::string gfx = dataFolder + "/GfxDemo/";
+  return SaveScreen(label, small, title, Look::Bare, gfx + "WorkShop.tga") &&
+         SaveScreen(label, small, title, Look::Up, gfx + "WorkShopUP.tga") &&
+         SaveScreen(label, small, title, Look::Down, gfx + "WorkShopDN.tga") &&
+         UseKeys(small, gfx + "Overlays/UseKeys.tga") &&
+         Assembly(small, Signal(1), gfx + "Overlays/AssemR.tga") &&
+         Assembly(small, Signal(5), gfx + "Overlays/AssemY.tga") &&
+         Assembly(small, Signal(3), gfx + "Overlays/AssemG.tga");
+}
+
+}  // namespace sampledata
