@@ -394,6 +394,40 @@ TEST_F(PartListTest, ThePartUnderThePointerTurnsOnlyWhileThePointerStaysOverIt) 
   EXPECT_TRUE(list.pointerInside);
 }
 
+TEST_F(PartListTest, AButtonKeepsItsTurnAcrossFills) {
+  LayoutBin();
+  TPartData* fan = AddType(3, "Fan");
+  for (int i = 0; i < 9; ++i) list.AddPart(AddPartOf(fan, kConditionWorn));
+  list.Refill();
+  const TRect& r = list.buttons[0]->rect;
+  MoveTo(r.left + 40, r.top + 20);
+  for (int i = 0; i < 5; ++i) Frame();
+  MoveTo(600, 20);
+  const TMatrix4 turned = list.buttons[0]->rotation;
+  EXPECT_NE(turned[0][0], 1.0f);
+  ASSERT_TRUE(list.NextPage());
+  EXPECT_EQ(list.buttons[0]->part, partsMade[8].get());
+  for (int row = 0; row < 3; ++row)
+    for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(list.buttons[0]->rotation[row][c], turned[row][c]);
+}
+
+TEST_F(PartListTest, APerfectTypeWithoutAMultimaterialDrawsItsPolygonsOwnMaterials) {
+  LayoutBin();
+  TPartData* plain = AddType(3, "Fan");
+  auto square = MakeSquare(1.0f, red.get(), nullptr);
+  plain->meshNode = square.get();
+  plain->multiMaterial.reset();
+  list.AddPart(AddPartOf(plain, kConditionPerfect));
+  list.Refill();
+  DrawList();
+  const TRect& r = list.buttons[0]->rect;
+  std::vector<int> colours = Cell(TRect(r.left + 14, r.top, r.right, r.bottom - 8));
+  std::sort(colours.begin(), colours.end());
+  colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+  // The red half, the white half and the cleared ground.
+  EXPECT_GE(colours.size(), 3u);
+}
+
 TEST_F(PartListTest, PressingAPartButtonHandsThePressCallbackThatButton) {
   LayoutBin();
   TPartData* fan = AddType(3, "Fan");
