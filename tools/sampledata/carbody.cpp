@@ -181,12 +181,21 @@ void AddBody(const CarKit& kit) {
   AddFender(kit, kLeftFender, "Left front fender", "fender_l", -1, kLeftHeadlight);
   AddFender(kit, kRightFender, "Right front fender", "fender_r", 1, kRightHeadlight);
 
+  // The bumpers' polished top edge, shown on perfect bumpers.
+  const auto bumperShine = [&](const char* meshName, float z, float dir) {
+    MeshBuilder shine = kit.NewMesh();
+    const float w = s.halfWidth - 0.06f;
+    shine.Box({-w, -0.505f, std::min(z, z + dir * 0.105f)}, {w, -0.495f, std::max(z, z + dir * 0.105f)}, look.chrome);
+    kit.model.AddSpecMesh(meshName, shine);
+  };
   MeshBuilder front = Bumper(kit, -1);
   kit.Part({kFrontBumper, "Front bumper", 2, {kLeftFender, kRightFender}, {}, 0, false, false, 0, 40, 260}, "bumper_f",
            front, {TVector3(-0.5f, -0.43f, s.frontZ), TVector3(0.5f, -0.43f, s.frontZ)});
+  bumperShine("bumper_f", s.frontZ, -1);
   MeshBuilder rear = Bumper(kit, 1);
   kit.Part({kRearBumper, "Rear bumper", 2, {}, {}, 0, false, false, 0, 40, 260}, "bumper_r", rear,
            {TVector3(-0.5f, -0.43f, s.rearZ), TVector3(0.5f, -0.43f, s.rearZ)});
+  bumperShine("bumper_r", s.rearZ, 1);
 
   MeshBuilder grille = kit.NewMesh();
   grille.Box({-inner, -0.82f, s.frontZ - 0.01f}, {inner, -0.50f, s.frontZ + 0.03f}, look.grille);

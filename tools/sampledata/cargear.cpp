@@ -26,6 +26,15 @@ void AddWheel(const CarKit& kit, int rimId, int tyreId, const char* rimName, con
   }
   kit.Part({rimId, rimName, 3, rimAttach, {tyreId}, 0, false, false, 0, 25, 160}, rimMesh, rim,
            BoltCircle(0, centre + TVector3(face, 0, 0), rimRadius * 0.45f, 5));
+  // A polished trim ring, shown on a perfect wheel.
+  MeshBuilder ring = kit.NewMesh();
+  const float out = face + side * 0.006f;
+  if (side > 0) {
+    ring.Lathe(0, centre, {{out, rimRadius + 0.012f}, {out, rimRadius - 0.02f}}, 16, look.chrome);
+  } else {
+    ring.Lathe(0, centre, {{out, rimRadius - 0.02f}, {out, rimRadius + 0.012f}}, 16, look.chrome);
+  }
+  kit.model.AddSpecMesh(rimMesh, ring);
 
   MeshBuilder tyre = kit.NewMesh();
   const float r = s.wheelRadius;
@@ -118,8 +127,7 @@ void AddRunningGear(const CarKit& kit) {
   dash.Quad({-0.58f, -0.91f, s.cowlZ + 0.262f}, {-0.18f, -0.91f, s.cowlZ + 0.262f}, {-0.18f, -0.76f, s.cowlZ + 0.262f},
             {-0.58f, -0.76f, s.cowlZ + 0.262f}, look.gauges);
   const bool meter = look.taxiSign != nullptr;
-  std::vector<int> dashRemoves = {kSteeringWheel, kSportSteeringWheel};
-  if (meter) dashRemoves.push_back(kTaxiMeter);
+  std::vector<int> dashRemoves = {kSteeringWheel, meter ? kTaxiMeter : kSportSteeringWheel};
   kit.Part({kDashboard, "Dashboard", 3, {}, dashRemoves, 0, false, false, 0, 60, 380}, "dashboard", dash,
            TopBolts(dash, 4));
 

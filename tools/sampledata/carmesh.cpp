@@ -236,7 +236,7 @@ std::unique_ptr<TMeshNode> MeshBuilder::Build(const char* name, const TVector3& 
   auto node =
       std::make_unique<TMeshNode>(static_cast<int>(vertices_.size()), static_cast<int>(sorted.size()));
   TMesh& mesh = *node->mesh;
-  for (std::size_t i = 0; i < vertices_.size(); ++i) mesh.vertices[i].position = vertices_[i] - pivot;
+  for (std::size_t i = 0; i < vertices_.size(); ++i) mesh.vertices[i].position = ToGameFrame(vertices_[i] - pivot);
   for (std::size_t p = 0; p < sorted.size(); ++p) {
     TPolygon& polygon = mesh.polygons[p];
     for (int c = 0; c < 3; ++c) {
@@ -246,7 +246,7 @@ std::unique_ptr<TMeshNode> MeshBuilder::Build(const char* name, const TVector3& 
     polygon.material = sorted[p]->material;
   }
   node->name = name;
-  node->position = pivot;
+  node->position = ToGameFrame(pivot);
   mesh.ComputeNormals();
   node->Prepare();
   return node;

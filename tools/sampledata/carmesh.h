@@ -1,7 +1,8 @@
 #pragma once
-// Meshes of the sample cars, built from simple solids in the car's own
-// frame: x across (left negative), y down (the engine's up is -y), z along
-// the car (front negative), in metres, the ground at y = 0.
+// Meshes of the sample cars, built from simple solids in a building frame:
+// metres, x across (the left side negative), y downwards from the ground at
+// y = 0, z along the car (the front negative). Build turns them into the
+// game's frame.
 
 #include <memory>
 #include <vector>
@@ -13,6 +14,15 @@ class TMeshNode;
 struct TMaterial;
 
 namespace sampledata {
+
+// The game's units are centimetres, and its cars stand with +y up, their
+// front towards -z and their left side at +x.
+inline constexpr float kUnitsPerMetre = 100.0f;
+// A point of the building frame in the game's frame: scaled, and turned
+// half a turn about z (which keeps every face's winding).
+inline TVector3 ToGameFrame(const TVector3& p) {
+  return TVector3(-p.x * kUnitsPerMetre, -p.y * kUnitsPerMetre, p.z * kUnitsPerMetre);
+}
 
 // The solids a mesh is made of. Every face winds so that its normal, by the
 // engine's rule (b - a) x (c - a), points out of the solid.
@@ -53,9 +63,9 @@ class MeshBuilder {
   bool Empty() const { return triangles_.empty(); }
   // The box around every vertex added so far.
   void Bounds(TVector3& low, TVector3& high) const;
-  // The mesh node, its polygons grouped by material in order of first use,
-  // positioned at the pivot (vertices relative to it), normals and bounds
-  // ready.
+  // The mesh node in the game's frame, its polygons grouped by material in
+  // order of first use, positioned at the pivot (vertices relative to it),
+  // normals and bounds ready.
   std::unique_ptr<TMeshNode> Build(const char* name, const TVector3& pivot) const;
   // The switch list of the built mesh: its materials in polygon order.
   std::unique_ptr<TMultiMaterial> MultiMaterial() const;

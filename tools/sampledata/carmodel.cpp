@@ -53,24 +53,26 @@ void CarModel::AddPart(const PartRules& rules, const char* meshName, const MeshB
   part->costMax = rules.costMax;
   part->inCarView = rules.inCarView;
   part->meshName = meshName;
-  for (const TVector3& bolt : bolts) part->bolts.Add(new TVector3(bolt - pivot));
+  for (const TVector3& bolt : bolts) part->bolts.Add(new TVector3(ToGameFrame(bolt - pivot)));
   part->multiMaterial = mesh.MultiMaterial();
   part->meshIndex = static_cast<int>(meshes_.GetCount());
   std::unique_ptr<TMeshNode> node = mesh.Build(meshName, pivot);
   part->meshNode = node.get();
   meshes_.Add(node.release());
+  pivots_.push_back(pivot);
   parts_.Add(part);
 }
 
 void CarModel::AddMesh(const char* meshName, const MeshBuilder& mesh) {
   meshes_.Add(mesh.Build(meshName, TVector3(0, 0, 0)).release());
+  pivots_.emplace_back(0, 0, 0);
 }
 
 void CarModel::AddSpecMesh(const char* meshName, const MeshBuilder& mesh) {
   for (unsigned int j = 0; j < meshes_.GetCount(); ++j) {
     if (std::strcmp(meshes_[j]->name.GetText(), meshName) == 0) {
-      TVector3 pivot = meshes_[j]->position;
-      specMeshes_.emplace_back(static_cast<int>(j), mesh.Build(meshName, pivot));
+      // The overlay shares its part's pivot, so the two move as one.
+      specMeshes_.emplace_back(static_cast<int>(j), mesh.Build(meshName, pivots_[j]));
       return;
     }
   }

@@ -68,6 +68,8 @@ class CarModel {
   TPtrArray<TMaterial> materials_;
   TPtrArray<TPartData> parts_;
   TPtrArray<TMeshNode> meshes_;
+  // Each main mesh's pivot in the building frame.
+  std::vector<TVector3> pivots_;
   std::vector<std::pair<int, std::unique_ptr<TMeshNode>>> specMeshes_;
   std::vector<std::pair<int, std::vector<std::uint8_t>>> sounds_;
 };
