@@ -22,8 +22,8 @@ max3ds::TMaterialDesc Material(const char* name, Rgb colour) {
 
 // A flat four-cornered mesh of one material, its corners given about the
 // node's position, which places it.
-void AddQuad(max3ds::TSceneDesc& scene, const std::string& name, const char* material, const TVector3& position,
-             const TVector3 (&corners)[4]) {
+void AddQuad(max3ds::TSceneDesc& scene, const std::string& name, const char* material,
+             const TVector3& position, const TVector3 (&corners)[4]) {
   max3ds::TMeshDesc mesh;
   mesh.name = name;
   mesh.vertices.assign(std::begin(corners), std::end(corners));
@@ -40,8 +40,8 @@ void AddQuad(max3ds::TSceneDesc& scene, const std::string& name, const char* mat
 }
 
 // A level rectangle on the floor plane, halfX and halfZ from its centre.
-void AddLevel(max3ds::TSceneDesc& scene, const std::string& name, const char* material, const TVector3& position,
-              float halfX, float halfZ) {
+void AddLevel(max3ds::TSceneDesc& scene, const std::string& name, const char* material,
+              const TVector3& position, float halfX, float halfZ) {
   AddQuad(scene, name, material, position,
           {{-halfX, 0, -halfZ}, {halfX, 0, -halfZ}, {halfX, 0, halfZ}, {-halfX, 0, halfZ}});
 }
@@ -52,7 +52,9 @@ void AddMarker(max3ds::TSceneDesc& scene, const std::string& name, const TVector
 }
 
 // The game numbers its places with at least two digits: "car_01".
-std::string TwoDigits(const char* stem, int n) { return stem + std::string(n < 10 ? "0" : "") + std::to_string(n); }
+std::string TwoDigits(const char* stem, int n) {
+  return stem + std::string(n < 10 ? "0" : "") + std::to_string(n);
+}
 
 }  // namespace
 
@@ -62,24 +64,29 @@ max3ds::TSceneDesc RoomScene() {
   scene.materials = {Material("Concrete", {150, 146, 138}), Material("Steel", {112, 126, 142}),
                      Material("Amber", kAmber), Material("Marker", {255, 0, 255})};
 
-  AddLevel(scene, "Floor", "Concrete", {0, 0, (kFront + kBack) / 2}, (kRight - kLeft) / 2, (kBack - kFront) / 2);
-  AddQuad(scene, "WallBack", "Steel", {0, 0, kBack},
-          {{kLeft, 0, 0}, {kRight, 0, 0}, {kRight, kWall, 0}, {kLeft, kWall, 0}});
+  AddLevel(scene, "Floor", "Concrete", {0, 0, (kFront + kBack) / 2}, (kRight - kLeft) / 2,
+           (kBack - kFront) / 2);
+  // The back wall in three bands, so that its amber stripe at bumper height
+  // never fights the wall for depth.
+  const float bands[4] = {0, 120, 150, kWall};
+  const char* const bandMaterials[3] = {"Steel", "Amber", "Steel"};
+  for (int k = 0; k < 3; ++k)
+    AddQuad(scene, TwoDigits("WallBack", k + 1), bandMaterials[k], {0, bands[k], kBack},
+            {{kLeft, 0, 0},
+             {kRight, 0, 0},
+             {kRight, bands[k + 1] - bands[k], 0},
+             {kLeft, bands[k + 1] - bands[k], 0}});
   AddQuad(scene, "WallLeft", "Steel", {kLeft, 0, 0},
           {{0, 0, kFront}, {0, 0, kBack}, {0, kWall, kBack}, {0, kWall, kFront}});
   AddQuad(scene, "WallRight", "Steel", {kRight, 0, 0},
           {{0, 0, kBack}, {0, 0, kFront}, {0, kWall, kFront}, {0, kWall, kBack}});
-  // An amber stripe along the back wall at bumper height.
-  AddQuad(scene, "Stripe", "Amber", {0, 120, kBack - 1},
-          {{kLeft, 0, 0}, {kRight, 0, 0}, {kRight, 30, 0}, {kLeft, 30, 0}});
 
-  // Parking places 400 apart, each between two painted lines.
+  // Parking places 400 apart, each with an amber wheel stop behind it.
   for (int k = 0; k < kParkingPlaces; ++k) {
     const float x = -1000.0f + 400.0f * k;
     AddMarker(scene, TwoDigits("car_", k + 1), {x, 0, 700});
-  }
-  for (int k = 0; k <= kParkingPlaces; ++k) {
-    AddLevel(scene, TwoDigits("Line", k + 1), "Amber", {-1200.0f + 400.0f * k, 1, 700}, 6, 320);
+    AddQuad(scene, TwoDigits("Stop", k + 1), "Amber", {x, 0, 1050},
+            {{-90, 0, 0}, {90, 0, 0}, {90, 18, 0}, {-90, 18, 0}});
   }
 
   // The walk line runs across the front of the lot; the camera looks at the

@@ -55,7 +55,8 @@ void Cranking(Samples& s, float at, float seconds, float strokes, float level, N
     whine -= std::floor(whine);
     const float motor = 2.0f * whine - 1.0f + 0.5f * std::sin(4.0f * kPi * whine);
     const float fade = std::min(1.0f, std::min(t / 0.05f, (seconds - t) / 0.08f));
-    s[start + i] += fade * level * (0.55f + 0.45f * (1.0f - drag)) * (0.5f * motor + 0.6f * grind.Step(noise.Signed()));
+    s[start + i] +=
+        fade * level * (0.55f + 0.45f * (1.0f - drag)) * (0.5f * motor + 0.6f * grind.Step(noise.Signed()));
   }
 }
 
@@ -77,7 +78,10 @@ Samples EngineCatches() {
   Cranking(s, 0.03f, 1.15f, 4.5f, 0.55f, noise);
   EngineRun(
       s, 1.0f, 2.3f,
-      [](float t) { return t < 0.35f ? 300.0f + 1500.0f * Smooth(t / 0.35f) : 1800.0f - 950.0f * Smooth((t - 0.35f) / 0.6f); },
+      [](float t) {
+        return t < 0.35f ? 300.0f + 1500.0f * Smooth(t / 0.35f)
+                         : 1800.0f - 950.0f * Smooth((t - 0.35f) / 0.6f);
+      },
       [](float t) { return (t < 0.05f ? t / 0.05f : 1.0f) * (t > 2.0f ? (2.3f - t) / 0.3f : 1.0f); }, noise);
   return s;
 }
@@ -88,10 +92,12 @@ Samples EngineFalseStart() {
   Noise noise(78);
   Solenoid(s, 0.0f, noise);
   Cranking(s, 0.03f, 1.75f, 4.5f, 0.55f, noise);
-  for (float at : {0.7f, 1.15f}) EngineRun(s, at, 0.09f, [](float) { return 600.0f; }, [](float) { return 0.9f; }, noise);
+  for (float at : {0.7f, 1.15f})
+    EngineRun(
+        s, at, 0.09f, [](float) { return 600.0f; }, [](float) { return 0.9f; }, noise);
   EngineRun(
-      s, 1.4f, 0.45f, [](float t) { return 700.0f - 600.0f * t; }, [](float t) { return 0.8f * (1.0f - t / 0.45f); },
-      noise);
+      s, 1.4f, 0.45f, [](float t) { return 700.0f - 600.0f * t; },
+      [](float t) { return 0.8f * (1.0f - t / 0.45f); }, noise);
   Add(s, 1.78f, Tone{Wave::kSaw, 150, 60, 0.4f, 0.2f, 0.0f, 0.2f});
   return s;
 }
@@ -115,8 +121,8 @@ Samples CarDeparts() {
         if (t < 1.8f) return 3200.0f - 1400.0f * Smooth((t - 1.6f) / 0.2f);
         return 1800.0f + 1200.0f * Smooth((t - 1.8f) / 2.0f);
       },
-      [](float t) { return (t < 0.1f ? t / 0.1f : 1.0f) * std::pow(0.1f, std::max(0.0f, t - 1.0f) / 3.2f); }, noise,
-      1400.0f);
+      [](float t) { return (t < 0.1f ? t / 0.1f : 1.0f) * std::pow(0.1f, std::max(0.0f, t - 1.0f) / 3.2f); },
+      noise, 1400.0f);
   Samples tyres(Frames(4.4f));
   Add(tyres, 0.0f, Hiss{Filter::kLowPass, 500, 0, 0.7f, 4.4f, 0.15f, 0.5f, 3.0f}, noise);
   Add(s, 0.0f, tyres);
@@ -134,10 +140,13 @@ Samples GameGo() {
         const float blip2 = std::exp(-std::pow((t - 0.75f) / 0.15f, 2.0f));
         return 850.0f + 2600.0f * blip1 + 3600.0f * blip2;
       },
-      [](float t) { return std::min(1.0f, t / 0.05f) * (t > 1.1f ? (1.5f - t) / 0.4f : 1.0f); }, noise, 1200.0f);
+      [](float t) { return std::min(1.0f, t / 0.05f) * (t > 1.1f ? (1.5f - t) / 0.4f : 1.0f); }, noise,
+      1200.0f);
   for (float note : {60.0f, 64.0f, 67.0f, 72.0f})
     for (float detune : {-0.08f, 0.08f})
-      Add(s, 1.0f, Tone{Wave::kSaw, NoteHz(note + detune), NoteHz(note + detune), 1.5f, 0.12f, 0.04f, 1.2f, 5.0f, 0.004f});
+      Add(s, 1.0f,
+          Tone{Wave::kSaw, NoteHz(note + detune), NoteHz(note + detune), 1.5f, 0.12f, 0.04f, 1.2f, 5.0f,
+               0.004f});
   Add(s, 1.0f, Tone{Wave::kSine, NoteHz(36), NoteHz(36), 1.4f, 0.4f, 0.01f, 1.0f});
   return s;
 }

@@ -52,8 +52,9 @@ void Keys(Samples& s, float at, float note, float seconds, float level, bool wra
 // A soft string pad: two detuned triangles swelling in.
 void Pad(Samples& s, float at, float note, float seconds, float level, bool wrap) {
   for (float detune : {-0.07f, 0.07f})
-    Add(s, at, Tone{Wave::kTriangle, NoteHz(note + detune), NoteHz(note + detune), seconds, level, seconds * 0.3f, 0.0f,
-                    5.0f, 0.003f},
+    Add(s, at,
+        Tone{Wave::kTriangle, NoteHz(note + detune), NoteHz(note + detune), seconds, level, seconds * 0.3f,
+             0.0f, 5.0f, 0.003f},
         wrap);
 }
 
@@ -81,15 +82,15 @@ Samples MusicLoop(int track) {
       // A relaxed loop in C: C, A minor, F, G.
       {100,
        {{48, 64, 67, 72}, {45, 64, 69, 72}, {41, 65, 69, 72}, {43, 62, 67, 71}},
-       {72, 0, 76, 0, 79, 76, 74, 72, 76, 0, 72, 0, 69, 72, 76, 0, 77, 0, 76, 74, 72, 0, 69, 0, 74, 0, 71, 0, 67, 0, 0, 0}},
+       {72, 0, 76, 0,  79, 76, 74, 72, 76, 0, 72, 0, 69, 72, 76, 0,
+        77, 0, 76, 74, 72, 0,  69, 0,  74, 0, 71, 0, 67, 0,  0,  0}},
       // A bouncy garage shuffle in A: A, D, A, E.
       {120,
        {{45, 61, 64, 69}, {50, 62, 66, 69}, {45, 61, 64, 69}, {40, 59, 64, 68}},
-       {69, 0, 72, 69, 74, 0, 72, 69, 74, 0, 77, 74, 78, 0, 74, 0, 69, 0, 72, 69, 76, 0, 74, 72, 71, 0, 68, 0, 64, 0, 0, 0}},
+       {69, 0, 72, 69, 74, 0, 72, 69, 74, 0, 77, 74, 78, 0, 74, 0,
+        69, 0, 72, 69, 76, 0, 74, 72, 71, 0, 68, 0,  64, 0, 0,  0}},
       // A warm, thankful loop in F: F, D minor, B flat, C.
-      {110,
-       {{41, 65, 69, 72}, {38, 65, 69, 74}, {46, 65, 70, 74}, {48, 64, 67, 72}},
-       {}},
+      {110, {{41, 65, 69, 72}, {38, 65, 69, 74}, {46, 65, 70, 74}, {48, 64, 67, 72}}, {}},
   };
   const Song& song = songs[track];
   const float beat = 60.0f / song.bpm;
@@ -120,7 +121,8 @@ Samples MusicLoop(int track) {
         Keys(s, start, chord[k], beat * 2.0f, 0.15f, true);
         Keys(s, start + beat * 2.5f, chord[k], beat * 1.5f, 0.1f, true);
       } else if (track == 1) {
-        for (int b = 0; b < 4; ++b) Keys(s, start + b * beat + beat * 0.5f + beat * 0.16f, chord[k], beat * 0.3f, 0.08f, true);
+        for (int b = 0; b < 4; ++b)
+          Keys(s, start + b * beat + beat * 0.5f + beat * 0.16f, chord[k], beat * 0.3f, 0.08f, true);
       } else {
         Pad(s, start, chord[k], 4 * beat, 0.08f, true);
       }
@@ -168,8 +170,9 @@ Samples Victory(int jingle) {
     const float lengths[] = {0.11f, 0.11f, 0.11f, 1.6f};
     for (int k = 0; k < 4; ++k)
       for (float detune : {-0.08f, 0.0f, 0.08f})
-        Add(s, at[k], Tone{Wave::kSaw, NoteHz(notes[k] + detune), NoteHz(notes[k] + detune), lengths[k], 0.1f, 0.02f,
-                           k == 3 ? 1.8f : 0.0f, 5.5f, 0.005f});
+        Add(s, at[k],
+            Tone{Wave::kSaw, NoteHz(notes[k] + detune), NoteHz(notes[k] + detune), lengths[k], 0.1f, 0.02f,
+                 k == 3 ? 1.8f : 0.0f, 5.5f, 0.005f});
     for (float note : {48.0f, 55.0f, 64.0f, 67.0f}) Pad(s, 0.5f, note, 1.7f, 0.12f, false);
     Kick(s, 0.5f, 1.0f, false);
     Snare(s, 0.5f, 0.4f, noise, false);

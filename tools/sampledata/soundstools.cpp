@@ -48,7 +48,8 @@ Samples SprayLoop() {
   Filter body(Filter::kBandPass, 7000, 0.8f);
   for (std::size_t i = 0; i < s.size(); ++i) {
     const float t = float(i) / kSoundRate;
-    const float waver = 1.0f + 0.08f * std::sin(2.0f * kPi * 3.0f * t) + 0.05f * std::sin(2.0f * kPi * 5.0f * t);
+    const float waver =
+        1.0f + 0.08f * std::sin(2.0f * kPi * 3.0f * t) + 0.05f * std::sin(2.0f * kPi * 5.0f * t);
     const float x = noise.Signed();
     s[i] = waver * (0.6f * high.Step(x) + 0.5f * body.Step(x));
   }
@@ -62,7 +63,8 @@ Samples Bead(float hz) {
   Samples s(Frames(0.2f));
   Noise noise(static_cast<unsigned>(hz));
   for (float at : {0.0f, 0.07f}) {
-    Strike(s, at, hz, {{1.0f, 1.0f, 0.03f}, {1.58f, 0.5f, 0.02f}, {2.9f, 0.3f, 0.015f}}, at > 0 ? 0.6f : 1.0f);
+    Strike(s, at, hz, {{1.0f, 1.0f, 0.03f}, {1.58f, 0.5f, 0.02f}, {2.9f, 0.3f, 0.015f}},
+           at > 0 ? 0.6f : 1.0f);
     Add(s, at, Tone{Wave::kSine, 900, 850, 0.05f, 0.3f, 0.0005f, 0.02f});
   }
   return s;
@@ -94,8 +96,8 @@ Samples Repair() {
   Samples s(Frames(1.1f));
   Noise noise(4);
   for (float at : {0.0f, 0.22f, 0.44f}) {
-    Strike(s, at, 620.0f, {{1.0f, 1.0f, 0.2f}, {2.76f, 0.6f, 0.12f}, {5.4f, 0.4f, 0.08f}, {8.9f, 0.2f, 0.05f}},
-           1.0f);
+    Strike(s, at, 620.0f,
+           {{1.0f, 1.0f, 0.2f}, {2.76f, 0.6f, 0.12f}, {5.4f, 0.4f, 0.08f}, {8.9f, 0.2f, 0.05f}}, 1.0f);
     Add(s, at, Tone{Wave::kSine, 140, 90, 0.08f, 0.6f, 0.0005f, 0.03f});
   }
   for (int k = 0; k < 4; ++k)
@@ -141,7 +143,11 @@ Samples CashRegister() {
   Add(s, 0.28f, Tone{Wave::kSaw, 60, 45, 0.18f, 0.3f, 0.02f, 0.15f});
   Add(s, 0.45f, Tone{Wave::kSine, 120, 70, 0.12f, 0.6f, 0.001f, 0.05f});
   Strike(s, 0.3f, 2093.0f,
-         {{1.0f, 1.0f, 0.6f}, {2.0f, 0.45f, 0.35f}, {2.76f, 0.35f, 0.3f}, {5.4f, 0.2f, 0.15f}, {1.5f, 0.25f, 0.4f}},
+         {{1.0f, 1.0f, 0.6f},
+          {2.0f, 0.45f, 0.35f},
+          {2.76f, 0.35f, 0.3f},
+          {5.4f, 0.2f, 0.15f},
+          {1.5f, 0.25f, 0.4f}},
          0.9f);
   return s;
 }

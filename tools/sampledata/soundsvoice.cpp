@@ -24,18 +24,27 @@ struct Phone {
 // English-like sounds, one symbol each: vowels a e i o u @ (schwa) A (as in
 // "cat"), then consonants.
 constexpr Phone kPhones[] = {
-    {'a', Kind::kVowel, 730, 1090, 2440, 0.13f, 0},     {'e', Kind::kVowel, 530, 1840, 2480, 0.11f, 0},
-    {'i', Kind::kVowel, 300, 2250, 2950, 0.11f, 0},     {'o', Kind::kVowel, 570, 840, 2410, 0.13f, 0},
-    {'u', Kind::kVowel, 330, 900, 2300, 0.11f, 0},      {'@', Kind::kVowel, 520, 1400, 2500, 0.08f, 0},
-    {'A', Kind::kVowel, 680, 1700, 2400, 0.12f, 0},     {'n', Kind::kSonorant, 280, 1300, 2500, 0.06f, 0},
-    {'m', Kind::kSonorant, 280, 1000, 2300, 0.06f, 0},  {'l', Kind::kSonorant, 380, 1000, 2700, 0.06f, 0},
-    {'r', Kind::kSonorant, 420, 1250, 1650, 0.06f, 0},  {'w', Kind::kSonorant, 300, 700, 2200, 0.05f, 0},
-    {'y', Kind::kSonorant, 280, 2200, 3000, 0.05f, 0},  {'t', Kind::kStop, 0, 0, 0, 0.07f, 4200},
-    {'k', Kind::kStop, 0, 0, 0, 0.07f, 2200},           {'p', Kind::kStop, 0, 0, 0, 0.07f, 900},
+    {'a', Kind::kVowel, 730, 1090, 2440, 0.13f, 0},
+    {'e', Kind::kVowel, 530, 1840, 2480, 0.11f, 0},
+    {'i', Kind::kVowel, 300, 2250, 2950, 0.11f, 0},
+    {'o', Kind::kVowel, 570, 840, 2410, 0.13f, 0},
+    {'u', Kind::kVowel, 330, 900, 2300, 0.11f, 0},
+    {'@', Kind::kVowel, 520, 1400, 2500, 0.08f, 0},
+    {'A', Kind::kVowel, 680, 1700, 2400, 0.12f, 0},
+    {'n', Kind::kSonorant, 280, 1300, 2500, 0.06f, 0},
+    {'m', Kind::kSonorant, 280, 1000, 2300, 0.06f, 0},
+    {'l', Kind::kSonorant, 380, 1000, 2700, 0.06f, 0},
+    {'r', Kind::kSonorant, 420, 1250, 1650, 0.06f, 0},
+    {'w', Kind::kSonorant, 300, 700, 2200, 0.05f, 0},
+    {'y', Kind::kSonorant, 280, 2200, 3000, 0.05f, 0},
+    {'t', Kind::kStop, 0, 0, 0, 0.07f, 4200},
+    {'k', Kind::kStop, 0, 0, 0, 0.07f, 2200},
+    {'p', Kind::kStop, 0, 0, 0, 0.07f, 900},
     {'d', Kind::kVoicedStop, 300, 1700, 2600, 0.05f, 3500},
     {'g', Kind::kVoicedStop, 300, 1900, 2400, 0.05f, 2000},
     {'b', Kind::kVoicedStop, 300, 900, 2300, 0.05f, 800},
-    {'s', Kind::kFricative, 0, 0, 0, 0.1f, 6000},       {'f', Kind::kFricative, 0, 0, 0, 0.08f, 3000},
+    {'s', Kind::kFricative, 0, 0, 0, 0.1f, 6000},
+    {'f', Kind::kFricative, 0, 0, 0, 0.08f, 3000},
     {'h', Kind::kAspirate, 0, 0, 0, 0.06f, 1500},
 };
 
@@ -51,7 +60,8 @@ Samples Speak(const std::string& words, float fromHz, float toHz, Noise& noise, 
   // The closing pause lets the voice die away instead of stopping dead.
   const std::string text = words + "  ";
   Samples s;
-  Filter formant[3] = {{Filter::kBandPass, 500, 6}, {Filter::kBandPass, 1500, 12}, {Filter::kBandPass, 2500, 18}};
+  Filter formant[3] = {
+      {Filter::kBandPass, 500, 6}, {Filter::kBandPass, 1500, 12}, {Filter::kBandPass, 2500, 18}};
   Filter hiss(Filter::kBandPass, 3000, 1.5f);
   float f[3] = {500, 1500, 2500};
   float glottis = 0.0f;
@@ -97,7 +107,8 @@ Samples Speak(const std::string& words, float fromHz, float toHz, Noise& noise, 
         }
         if (phone->f1 > 0 && i % 16 == 0) {
           const float glide = std::min(1.0f, 16.0f / Frames(0.03f));
-          for (int j = 0; j < 3; ++j) f[j] += (std::array<float, 3>{phone->f1, phone->f2, phone->f3}[j] - f[j]) * glide;
+          for (int j = 0; j < 3; ++j)
+            f[j] += (std::array<float, 3>{phone->f1, phone->f2, phone->f3}[j] - f[j]) * glide;
           for (int j = 0; j < 3; ++j) formant[j].Tune(f[j], f[j] / (60.0f + 25.0f * j));
         }
       }
@@ -105,7 +116,8 @@ Samples Speak(const std::string& words, float fromHz, float toHz, Noise& noise, 
       glottis += pitch / kSoundRate;
       glottis -= std::floor(glottis);
       const float source = voice * (1.0f - 2.0f * glottis) + 0.05f * voice * noise.Signed();
-      const float vowel = formant[0].Step(source) + 0.5f * formant[1].Step(source) + 0.25f * formant[2].Step(source);
+      const float vowel =
+          formant[0].Step(source) + 0.5f * formant[1].Step(source) + 0.25f * formant[2].Step(source);
       s.push_back(vowel + breath * hiss.Step(noise.Signed()));
     }
     elapsed += seconds;
@@ -121,8 +133,8 @@ Samples AuctionBid(int call) {
     const char* text;
     float fromHz, toHz, pace;
   } calls[] = {
-      {"ye!p", 150, 115, 1.0f},        {"h@!p", 175, 130, 1.0f},         {"hi!r", 120, 95, 1.0f},
-      {"yes s@!r", 140, 105, 1.0f},    {"twen!ti", 165, 120, 0.9f},      {"f@!rdi na!u", 155, 110, 0.85f},
+      {"ye!p", 150, 115, 1.0f},         {"h@!p", 175, 130, 1.0f},         {"hi!r", 120, 95, 1.0f},
+      {"yes s@!r", 140, 105, 1.0f},     {"twen!ti", 165, 120, 0.9f},      {"f@!rdi na!u", 155, 110, 0.85f},
       {"fo!rdi dal@r", 130, 100, 0.8f}, {"fifti fi!fti", 170, 125, 0.8f}, {"ga!d@ bi!d", 145, 100, 0.9f},
   };
   const auto& c = calls[call];
@@ -136,8 +148,8 @@ Samples CrowdChatter() {
   const float length = 3.0f, overlap = 0.4f;
   Samples s(Frames(length + overlap));
   Noise noise(300);
-  static const char* const words[] = {"wel", "dat", "ka!r", "so", "i", "nau", "yes", "@n", "it",
-                                      "wi!l", "ba!d", "hau", "mi", "tu", "re!l", "go"};
+  static const char* const words[] = {"wel", "dat",  "ka!r", "so",  "i",  "nau", "yes",  "@n",
+                                      "it",  "wi!l", "ba!d", "hau", "mi", "tu",  "re!l", "go"};
   for (int v = 0; v < 7; ++v) {
     const float pitch = (v % 2 ? 190.0f : 110.0f) + 30.0f * noise.Unit();
     float at = 0.3f * noise.Unit();
@@ -196,7 +208,8 @@ Samples FieldLoop() {
   }
   CrossfadeLoop(s, overlap);
   for (float at : {0.4f, 0.55f, 2.3f, 2.42f, 2.54f, 3.7f})
-    Add(s, at, Tone{Wave::kSine, 3800.0f + 600.0f * noise.Unit(), 5200.0f, 0.07f, 0.12f, 0.01f, 0.0f, 30.0f, 0.03f},
+    Add(s, at,
+        Tone{Wave::kSine, 3800.0f + 600.0f * noise.Unit(), 5200.0f, 0.07f, 0.12f, 0.01f, 0.0f, 30.0f, 0.03f},
         true);
   return s;
 }

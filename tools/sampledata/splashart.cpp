@@ -40,8 +40,8 @@ void Fill(Canvas& canvas, const Shape& shape, int left, int top, int right, int 
 }
 
 // Text with a dark drop shadow, so it reads on any part of the scene.
-void ShadowedText(Canvas& canvas, const Typeface& face, const std::string& text, int x, int baseline, Colour ink,
-                  int offset) {
+void ShadowedText(Canvas& canvas, const Typeface& face, const std::string& text, int x, int baseline,
+                  Colour ink, int offset) {
   DrawText(canvas, face, text, x + offset, baseline + offset, Steel(0));
   DrawText(canvas, face, text, x, baseline, ink);
 }
@@ -72,20 +72,21 @@ void Garage(Canvas& canvas) {
   canvas.FillRect(0, floorTop, kSplashWidth, floorTop + 2, Steel(1));
   for (int k = -6; k <= 6; ++k) {
     const float x0 = 320 + k * 70.0f, x1 = 320 + k * 150.0f;
-    Fill(canvas, CapsuleShape(x0, floorTop + 2.0f, x1, float(kSplashHeight), 0.6f), 0, floorTop,
-         kSplashWidth, kSplashHeight, Grey(4));
+    Fill(canvas, CapsuleShape(x0, floorTop + 2.0f, x1, float(kSplashHeight), 0.6f), 0, floorTop, kSplashWidth,
+         kSplashHeight, Grey(4));
   }
   // Tool board above the bench, with spanners and a hammer hung on it.
   canvas.FillRect(40, 120, 300, 250, Earth(5));
   canvas.Brush(40, 120, 300, 250, 4.0f, 33);
   canvas.Bevel(40, 120, 300, 250, Earth(7), Earth(1), 2, false);
   for (int y = 132; y < 244; y += 12)
-    for (int x = 52; x < 292; x += 12) Fill(canvas, CircleShape(x + 0.5f, y + 0.5f, 1.4f), x - 3, y - 3, x + 4, y + 4, Earth(2));
+    for (int x = 52; x < 292; x += 12)
+      Fill(canvas, CircleShape(x + 0.5f, y + 0.5f, 1.4f), x - 3, y - 3, x + 4, y + 4, Earth(2));
   for (int k = 0; k < 5; ++k) {
     const float x = 66 + k * 26.0f, length = 60 + k * 10.0f;
     Fill(canvas, CapsuleShape(x, 140, x, 140 + length, 3.5f), int(x) - 10, 125, int(x) + 10, 245, Grey(22));
-    Fill(canvas, Difference(CircleShape(x, 140, 8), CircleShape(x, 133, 5)), int(x) - 10, 125, int(x) + 10, 155,
-         Grey(22));
+    Fill(canvas, Difference(CircleShape(x, 140, 8), CircleShape(x, 133, 5)), int(x) - 10, 125, int(x) + 10,
+         155, Grey(22));
   }
   Fill(canvas, CapsuleShape(220, 140, 220, 220, 4), 200, 130, 240, 230, Earth(3));
   Fill(canvas, RoundRectShape(204, 134, 248, 150, 3), 200, 130, 250, 155, Grey(10));
@@ -101,8 +102,8 @@ void Garage(Canvas& canvas) {
 
   // The car, side on: body, cabin, windows, bumpers and wheels.
   const int paint = 0;
-  const auto body = PolygonShape({322, 352, 318, 312, 334, 298, 388, 290, 420, 252, 446, 244, 520, 244,
-                                  552, 258, 574, 290, 620, 298, 632, 318, 630, 352});
+  const auto body = PolygonShape({322, 352, 318, 312, 334, 298, 388, 290, 420, 252, 446, 244,
+                                  520, 244, 552, 258, 574, 290, 620, 298, 632, 318, 630, 352});
   Fill(canvas, body, 310, 240, 636, 356, [&](int, int y) {
     return y < 300 ? Lerp(Paint(paint, 3), Paint(paint, -1), (y - 244) / 56.0f)
                    : Lerp(Paint(paint, -1), Paint(paint, 1), (y - 300) / 52.0f);
@@ -117,8 +118,9 @@ void Garage(Canvas& canvas) {
   Fill(canvas, RoundRectShape(612, 304, 628, 314, 3), 608, 300, 632, 318, Amber(14));
   for (float cx : {380.0f, 570.0f}) {
     Fill(canvas, CircleShape(cx, 350, 30), int(cx) - 32, 318, int(cx) + 32, 382, Grey(2));
-    Fill(canvas, CircleShape(cx, 350, 16), int(cx) - 18, 332, int(cx) + 18, 368,
-         [&](int x, int y) { return Lerp(Grey(26), Grey(12), std::clamp((x - cx + y - 350) / 32.0f + 0.5f, 0.0f, 1.0f)); });
+    Fill(canvas, CircleShape(cx, 350, 16), int(cx) - 18, 332, int(cx) + 18, 368, [&](int x, int y) {
+      return Lerp(Grey(26), Grey(12), std::clamp((x - cx + y - 350) / 32.0f + 0.5f, 0.0f, 1.0f));
+    });
     Fill(canvas, CircleShape(cx, 350, 5), int(cx) - 6, 344, int(cx) + 6, 356, Grey(8));
   }
   // Its shadow on the floor.
@@ -147,8 +149,7 @@ void Gauge(Canvas& canvas, const Typeface& label, bool lit) {
   const int l = kLoadBarLeft, t = kLoadBarTop, r = kLoadBarRight, b = kLoadBarBottom;
   canvas.Gradient(l, t, r, b, Steel(2), Steel(1));
   canvas.Bevel(l, t, r, b, Steel(0), Steel(12), 2, true);
-  DrawTextCentred(canvas, label, "LOADING", l, t + 8, r, t + 34,
-                  lit ? Amber(14) : Steel(12));
+  DrawTextCentred(canvas, label, "LOADING", l, t + 8, r, t + 34, lit ? Amber(14) : Steel(12));
   const int lamps = 12, lampTop = t + 46, lampBottom = b - 22;
   const float pitch = (r - l - 16) / float(lamps);
   for (int k = 0; k < lamps; ++k) {
@@ -159,7 +160,9 @@ void Gauge(Canvas& canvas, const Typeface& label, bool lit) {
       // Lit, the glow steps through the amber family's own entries.
       return lit ? Amber(15 - std::min(7, int(s * 8))) : Lerp(Steel(5), Steel(3), s);
     });
-    if (lit) Fill(canvas, RectShape(x0 + 2, lampTop + 3.0f, x0 + 4, lampBottom - 12.0f), int(x0), lampTop, int(x1), lampBottom, Amber(15));
+    if (lit)
+      Fill(canvas, RectShape(x0 + 2, lampTop + 3.0f, x0 + 4, lampBottom - 12.0f), int(x0), lampTop, int(x1),
+           lampBottom, Amber(15));
   }
   // A scale under the lamps: a tick per lamp.
   for (int k = 0; k <= lamps; ++k) {
@@ -179,10 +182,12 @@ bool Logo(const std::string& path, const Typeface& face) {
   Canvas canvas(kLogoWidth, kLogoHeight, Steel(1));
   Fill(canvas, RoundRectShape(4, 4, kLogoWidth - 4.0f, kLogoHeight - 4.0f, 14), 0, 0, kLogoWidth, kLogoHeight,
        [](int, int y) { return Lerp(Steel(9), Steel(3), y / float(kLogoHeight)); });
-  Fill(canvas, Difference(RoundRectShape(8, 8, kLogoWidth - 8.0f, kLogoHeight - 8.0f, 11),
-                          RoundRectShape(11, 11, kLogoWidth - 11.0f, kLogoHeight - 11.0f, 9)),
+  Fill(canvas,
+       Difference(RoundRectShape(8, 8, kLogoWidth - 8.0f, kLogoHeight - 8.0f, 11),
+                  RoundRectShape(11, 11, kLogoWidth - 11.0f, kLogoHeight - 11.0f, 9)),
        0, 0, kLogoWidth, kLogoHeight, Amber(9));
-  CentredText(canvas, face, "VANTREL", kLogoWidth / 2, kLogoHeight / 2 + face.Render('V').top / 2, Amber(12), 2);
+  CentredText(canvas, face, "VANTREL", kLogoWidth / 2, kLogoHeight / 2 + face.Render('V').top / 2, Amber(12),
+              2);
   std::vector<Rgb> pixels;
   for (int y = 0; y < kLogoHeight; ++y)
     for (int x = 0; x < kLogoWidth; ++x) {
@@ -211,7 +216,8 @@ bool MakeSplashArt(const std::string& dataFolder, const std::string& fontFolder)
     for (int x = 0; x < kSplashWidth; ++x) canvas.Blend(x, y, Steel(0), 0.55f);
   canvas.FillRect(0, 114, kSplashWidth, 117, Amber(9));
   CentredText(canvas, title, "PELLMOOR", kSplashWidth / 2, 86, Amber(11), 4);
-  CentredText(canvas, subtitle, "Buy them.  Fix them.  Sell them.", kSplashWidth / 2, 108, ToColour(kPanelInk), 2);
+  CentredText(canvas, subtitle, "Buy them.  Fix them.  Sell them.", kSplashWidth / 2, 108,
+              ToColour(kPanelInk), 2);
 
   const std::string folder = dataFolder + "/GfxDemo/Splash/";
   Canvas bar = canvas;

@@ -121,8 +121,10 @@ void Add(Samples& into, float at, const Tone& tone, bool wrap) {
     float hz = tone.fromHz * std::exp(slide * i / n);
     if (tone.vibratoHz > 0.0f) hz *= 1.0f + tone.vibratoDepth * std::sin(2.0f * kPi * tone.vibratoHz * t);
     const float increment = hz / kSoundRate;
-    Put(into, start + i, tone.level * Envelope(t, tone.seconds, tone.attack, tone.decay) *
-                             Oscillator(tone.wave, phase, increment), wrap);
+    Put(into, start + i,
+        tone.level * Envelope(t, tone.seconds, tone.attack, tone.decay) *
+            Oscillator(tone.wave, phase, increment),
+        wrap);
     phase += increment;
     phase -= std::floor(phase);
   }
@@ -143,7 +145,8 @@ void Add(Samples& into, float at, const Hiss& hiss, Noise& noise, bool wrap) {
 
 void Add(Samples& into, float at, const Samples& sound, float gain, bool wrap) {
   const long start = Frames(at);
-  for (std::size_t i = 0; i < sound.size(); ++i) Put(into, start + static_cast<long>(i), gain * sound[i], wrap);
+  for (std::size_t i = 0; i < sound.size(); ++i)
+    Put(into, start + static_cast<long>(i), gain * sound[i], wrap);
 }
 
 void Strike(Samples& into, float at, float hz, const std::vector<Partial>& partials, float level, bool wrap) {
@@ -185,7 +188,8 @@ void CrossfadeLoop(Samples& s, float overlap) {
 std::vector<std::uint8_t> ToPcm8(const Samples& s) {
   std::vector<std::uint8_t> pcm;
   pcm.reserve(s.size());
-  for (float v : s) pcm.push_back(static_cast<std::uint8_t>(std::clamp(std::lround(128.0f + 127.0f * v), 0L, 255L)));
+  for (float v : s)
+    pcm.push_back(static_cast<std::uint8_t>(std::clamp(std::lround(128.0f + 127.0f * v), 0L, 255L)));
   return pcm;
 }
 

@@ -96,6 +96,7 @@ TEST(SampleData, TwoRunsWriteTheSameFilesByteForByte) {
   for (const char* name : {"Loading1.tga", "Loading2.tga", "Vantrel.tga"})
     expected.push_back(HostPath(std::string("GfxDemo\\Splash\\") + name));
   for (const char* name : {"mustang.car", "cab.car"}) expected.push_back(HostPath(std::string("Cars\\") + name));
+  expected.push_back("Scenes/CarLot.3ds");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
   EXPECT_EQ(FilesBelow(second.Path()), names);

@@ -94,11 +94,12 @@ TEST_F(SoundsTest, EveryNamedSoundIsThereOnce) {
   EXPECT_EQ(specs.size(), 53u);
   std::map<std::string, int> seen;
   for (const SoundSpec& spec : specs) EXPECT_EQ(++seen[spec.name], 1) << spec.name;
-  for (const char* name : {"misc\\gamego.wav", "button\\button10.wav", "dialog\\dialog8.wav", "dialog\\dialog9.wav",
-                           "misc\\footstep1.wav", "music\\loop1.wav", "music\\loop2.wav", "music\\loop4.wav",
-                           "music\\victory2.wav", "music\\victory3.wav", "misc\\carstart.wav", "engine\\false1.wav",
-                           "engine\\false2.wav", "ratchet\\ratchet23.wav", "ratchet\\ratchet24.wav",
-                           "auction\\bide.wav", "Job\\com.wav"})
+  for (const char* name :
+       {"misc\\gamego.wav", "button\\button10.wav", "dialog\\dialog8.wav", "dialog\\dialog9.wav",
+        "misc\\footstep1.wav", "music\\loop1.wav", "music\\loop2.wav", "music\\loop4.wav",
+        "music\\victory2.wav", "music\\victory3.wav", "misc\\carstart.wav", "engine\\false1.wav",
+        "engine\\false2.wav", "ratchet\\ratchet23.wav", "ratchet\\ratchet24.wav", "auction\\bide.wav",
+        "Job\\com.wav"})
     EXPECT_EQ(seen[name], 1) << name;
 }
 
@@ -153,9 +154,8 @@ TEST_F(SoundsTest, EverySoundPlaysThroughTheGamesSoundObjects) {
 TEST_F(SoundsTest, SoundsAreHeardAndLoopsJoinWithoutAClick) {
   for (const SoundSpec& spec : sampledata::SoundSpecs()) {
     const std::vector<float> s = Read(spec);
-    const float peak = std::fabs(*std::max_element(s.begin(), s.end(), [](float a, float b) {
-      return std::fabs(a) < std::fabs(b);
-    }));
+    const float peak = std::fabs(
+        *std::max_element(s.begin(), s.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
     EXPECT_NEAR(peak, 0.9f, 0.02f) << spec.name;
     EXPECT_GT(Rms(s), 0.02f) << spec.name;
     if (!spec.loops) {
@@ -180,12 +180,12 @@ TEST_F(SoundsTest, EachSoundHasTheCharacterOfWhatItIs) {
     float minSeconds, maxSeconds;
     float minCrossings, maxCrossings;  // sign changes a second
   } cases[] = {
-      {"button\\button10.wav", 0.05f, 0.2f, 1000, 20000},  {"air\\spray.wav", 1.5f, 3.0f, 5000, 20000},
-      {"klunk\\klunk13.wav", 0.2f, 0.6f, 0, 3000},         {"misc\\footstep1.wav", 0.15f, 0.4f, 0, 4000},
-      {"misc\\carstart.wav", 2.5f, 4.0f, 0, 4000},         {"engine\\false1.wav", 1.5f, 3.0f, 0, 6000},
-      {"misc\\cashreg.wav", 0.8f, 2.0f, 1500, 20000},      {"auction\\bid1.wav", 0.3f, 1.5f, 200, 6000},
-      {"ambient\\crow1.wav", 0.8f, 2.0f, 800, 6000},       {"misc\\toilet2.wav", 1.5f, 3.0f, 300, 8000},
-      {"music\\victory2.wav", 1.5f, 4.0f, 100, 8000},      {"Job\\bepbeep.wav", 0.3f, 1.0f, 1500, 8000},
+      {"button\\button10.wav", 0.05f, 0.2f, 1000, 20000}, {"air\\spray.wav", 1.5f, 3.0f, 5000, 20000},
+      {"klunk\\klunk13.wav", 0.2f, 0.6f, 0, 3000},        {"misc\\footstep1.wav", 0.15f, 0.4f, 0, 4000},
+      {"misc\\carstart.wav", 2.5f, 4.0f, 0, 4000},        {"engine\\false1.wav", 1.5f, 3.0f, 0, 6000},
+      {"misc\\cashreg.wav", 0.8f, 2.0f, 1500, 20000},     {"auction\\bid1.wav", 0.3f, 1.5f, 200, 6000},
+      {"ambient\\crow1.wav", 0.8f, 2.0f, 800, 6000},      {"misc\\toilet2.wav", 1.5f, 3.0f, 300, 8000},
+      {"music\\victory2.wav", 1.5f, 4.0f, 100, 8000},     {"Job\\bepbeep.wav", 0.3f, 1.0f, 1500, 8000},
   };
   for (const auto& c : cases) {
     const std::vector<float> s = Read(Spec(c.name));

@@ -1,0 +1,125 @@
+// The car lot's room: read by the engine's ".3ds" reader with every name
+// the walking camera and the lot look for, taken over by the walking camera
+// and drawn by the software device.
+
+#include "tools/sampledata/roomscene.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Src/video_fixture.h"
+#include "Src/videosys.h"
+#include "Src/walkabout.h"
+#include "engine/camera.h"
+#include "engine/load3ds.h"
+#include "engine/material.h"
+#include "engine/meshnode.h"
+#include "engine/renderdevice.h"
+#include "engine/scene.h"
+#include "tools/sampledata/palettefiles.h"
+
+namespace {
+
+class RoomSceneTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    LoggedLines().clear();
+    CreateDebugger(CaptureLog);
+    ASSERT_TRUE(sampledata::MakePaletteFiles("Data"));
+    ASSERT_TRUE(sampledata::MakeRoomScene("Data"));
+    TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
+    CreateVideoSystem();
+    VideoSystem->OpenSoftwareMode();
+    ASSERT_NE(VideoSystem->GetDevice(), nullptr);
+  }
+  void TearDown() override {
+    DestroyVideoSystem();
+    DestroyDebugger();
+  }
+
+  TGameFolder folder;
+};
+
+TEST_F(RoomSceneTest, TheReaderFindsEveryNameTheLotNeeds) {
+  T3dsLoader loader("Data\\Scenes\\CarLot.3ds", "Data\\Scenes\\");
+  ASSERT_FALSE(loader.Failed());
+  EXPECT_GE(loader.GetCameraCount(), 1);
+  const TMeshNode* floor = loader.FindObject("Floor");
+  const TMeshNode* end1 = loader.FindObject("play_01");
+  const TMeshNode* end2 = loader.FindObject("play_02");
+  const TMeshNode* focus = loader.FindObject("CamFocus");
+  ASSERT_NE(floor, nullptr);
+  ASSERT_NE(end1, nullptr);
+  ASSERT_NE(end2, nullptr);
+  ASSERT_NE(focus, nullptr);
+  EXPECT_FLOAT_EQ(floor->position.y, 0.0f);
+  // The walk line runs across the lot at eye height, in front of the cars.
+  EXPECT_FLOAT_EQ(end1->position.y, 100.0f);
+  EXPECT_FLOAT_EQ(end2->position.y, 100.0f);
+  EXPECT_FLOAT_EQ((end2->position - end1->position).Length(), 1800.0f);
+  EXPECT_GT(focus->position.z, end1->position.z);
+  // Parking places are numbered from "car_01" without a gap.
+  for (int n = 1; n <= sampledata::kParkingPlaces; ++n) {
+    const std::string name = "car_0" + std::to_string(n);
+    const TMeshNode* place = loader.FindObject(name.c_str());
+    ASSERT_NE(place, nullptr) << name;
+    EXPECT_FLOAT_EQ(place->position.y, 0.0f) << name;
+    EXPECT_GT(place->position.z, end1->position.z) << name;
+  }
+  EXPECT_EQ(loader.FindObject("car_07"), nullptr);
+  loader.DeleteContents();
+}
+
+TEST_F(RoomSceneTest, TheWalkingCameraTakesItOverAndDrawsTheLot) {
+  // The scene's materials outlive the loader and the walking camera, which
+  // frees only the node tree; the test gives them back at its end.
+  std::vector<std::unique_ptr<TMaterial>> materials;
+  {
+    TWalkAbout walk;
+    {
+      T3dsLoader loader("Data\\Scenes\\CarLot.3ds", "Data\\Scenes\\");
+      ASSERT_FALSE(loader.Failed());
+      for (int i = 0; i < loader.GetMaterialCount(); ++i) materials.emplace_back(loader.GetMaterial(i));
+      walk.Setup(&loader);
+    }
+    ASSERT_NE(walk.camera, nullptr);
+    EXPECT_FLOAT_EQ(walk.camera->position.x, -900.0f);
+    TRenderDevice* device = VideoSystem->GetDevice();
+    walk.fullUpdate = true;
+    device->Frame(0);
+    device->SetViewport(0, 0, 640, 480);
+    const TVector3 black(0.0f, 0.0f, 0.0f);
+    device->SetClearColour(&black);
+    device->ClearAll();
+    walk.Render();
+    device->Frame(2);
+    TKitImage* back = device->Lock(2);
+    ASSERT_NE(back, nullptr);
+    // The lot is open to the sky, which the lot's own sprite fills: the top
+    // rows stay clear; the walls and the floor fill the lower part.
+    int sky = 0, ground = 0;
+    std::set<std::uint8_t> colours;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const std::uint8_t p = back->Row(y)[x];
+        if (y < 40) sky += p == 0;
+        if (y >= 200) ground += p != 0;
+        colours.insert(p);
+      }
+    device->Unlock();
+    EXPECT_EQ(sky, 640 * 40);
+    EXPECT_EQ(ground, 640 * 280);
+    // Floor, walls in two lights, and the amber stripe and stops.
+    EXPECT_GE(colours.size(), 4u);
+  }
+}
+
+TEST_F(RoomSceneTest, TheSceneIsTheSameBytesEveryTime) {
+  EXPECT_EQ(max3ds::Write3ds(sampledata::RoomScene()), max3ds::Write3ds(sampledata::RoomScene()));
+}
+
+}  // namespace
