@@ -85,15 +85,40 @@ void WriteModel(const char* path, int number, const char* name, std::initializer
   writer.Close();
 }
 
-// A game folder of its own, made once: the two models and two decal types.
+const std::filesystem::path& GameFolder() {
+  static const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("pellmoor-fuzz-mek-" + std::to_string(::getpid()));
+  return folder;
+}
+
+// The game's paths are relative to its folder; the fuzzer's own (corpus,
+// crash files) to where it was started, so the folder is entered for one
+// input at a time.
+class TInGameFolder {
+ public:
+  TInGameFolder() : previous(std::filesystem::current_path()) {
+    std::filesystem::create_directories(GameFolder());
+    std::filesystem::current_path(GameFolder());
+  }
+  ~TInGameFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous, ignored);
+  }
+  TInGameFolder(const TInGameFolder&) = delete;
+  TInGameFolder& operator=(const TInGameFolder&) = delete;
+
+ private:
+  std::filesystem::path previous;
+};
+
+// What the game folder holds, made once from inside it: the two models and
+// two decal types.
 void MakeWorld() {
   static bool made = false;
   if (made) return;
   made = true;
-  static const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("pellmoor-fuzz-mek-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder / "Data" / "Cars");
-  std::filesystem::current_path(folder);
+  std::filesystem::create_directories("Data/Cars");
+  std::filesystem::create_directories("Data/Mechanics");
   // Before the lists themselves go, so that nothing is left unreachable.
   std::atexit([] {
     DeleteAllDecalData();
@@ -101,8 +126,7 @@ void MakeWorld() {
     Resourcer.UnrefAll();
     Resourcer.DetachUnused();
     std::error_code ignored;
-    std::filesystem::current_path(folder.parent_path(), ignored);
-    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::remove_all(GameFolder(), ignored);
   });
   SoundQuality = 0;
   CreateDebugger(ThrowOnFatal);
@@ -143,8 +167,8 @@ void UseProfile(TMechanic& mechanic) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  TInGameFolder inside;
   MakeWorld();
-  std::filesystem::create_directories("Data/Mechanics");
   std::ofstream("Data/Mechanics/1.mek", std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   bool fatal = false;
