@@ -33,9 +33,9 @@ const TRect LoadBarRect(71, 303, 268, 425);
 namespace {
 
 // The load bar's steps of the screens whose set-ups are still to come: the
-// workshop, catalog, auction and car lot (two) before the sign-in screen,
-// the job engine after the credits.
-constexpr int StepsBeforeSignIn = 5;
+// catalog, auction and car lot (two) before the sign-in screen, the job
+// engine after the credits.
+constexpr int StepsBeforeSignIn = 4;
 constexpr int StepsAfterCredits = 1;
 
 // The developer mechanics' cash.
@@ -92,6 +92,9 @@ bool RunStartUp(TLoadBar& loadBar) {
   loadBar.Step();
   LoadAllJobs();
   loadBar.Step();
+  WorkShop = new TWorkShop;
+  WorkShop->Load();
+  loadBar.Step();
   for (int i = 0; i < StepsBeforeSignIn; ++i) loadBar.Step();
   SignIn = new TSignIn;
   SignIn->Load();
@@ -142,6 +145,9 @@ void RunShutDown() {
   Info(__LINE__).Append(" deleting ").Append("SignIn").End();
   delete SignIn;
   SignIn = nullptr;
+  Info(__LINE__).Append(" deleting ").Append("WorkShop").End();
+  delete WorkShop;
+  WorkShop = nullptr;
 
   DestroyVideoSystem();
 

@@ -3,7 +3,6 @@
 #include "Src/WorkShop/workshop.h"
 #include "Src/eventdispatcher.h"
 #include "Src/mechanic.h"
-#include "Src/messagebox.h"
 #include "Src/pastefuncs.h"
 #include "Src/resourcer.h"
 #include "Src/screens.h"
@@ -32,11 +31,10 @@ void OnEngineReleased(TButton*) {
     return;
   }
   WorkShop->cameraPanel.engineRun.End();
-  CurrentMechanic->messageBox.Message(
+  CurrentMechanic->ShowMessage(
       "* ERROR *",
       "Starting the engine requires working sound drivers, which have not been detected. Check your sound "
-      "settings.",
-      0);
+      "settings.");
 }
 
 }  // namespace

@@ -117,21 +117,18 @@ TCarView::TCarView() : camera(new TCamera), specCamera(new TCamera), headLight(n
 }
 
 TCarView::~TCarView() {
-  // The car model's objects belong to the model, not to these scenes.
-  if (TAuto* car = CurrentCar()) {
-    if (car->model && car->model->mainNode && car->model->mainNode->scene == &scene) car->model->mainNode->Detach();
-    if (car->model && car->model->specNode && car->model->specNode->scene == &specScene)
-      car->model->specNode->Detach();
-  }
-  if (zoomSound) Resourcer.Unref(zoomSound);
+  delete headLight;
+  delete camera;
+  delete specCamera;
+  delete zoomSound;
 }
 
 void TCarView::Load() {
   int w = 0;
   int h = 0;
-  TTexture* keys = MakeOverlayTexture("Overlays\\UseKeys.tga", "UseKeys", 256, plat::kPixelGrey9, w, h);
-  textures.Add(keys);
-  SetOverlayMaterial(keyHelpMaterial, keys);
+  keyHelpTexture.reset(MakeOverlayTexture("Overlays\\UseKeys.tga", "UseKeys", 256, plat::kPixelGrey9, w, h));
+  textures.Add(keyHelpTexture.get());
+  SetOverlayMaterial(keyHelpMaterial, keyHelpTexture.get());
   keyHelpSprite.depth = 100.0f;
   SetCorners(keyHelpSprite, float(rect.left), float(rect.top), float(rect.left + w), float(rect.top + h));
 

@@ -4,6 +4,8 @@
 // frame, with the key help and the assembly overlay drawn over it. The mouse
 // goes on to the workshop's current tool.
 
+#include <memory>
+
 #include "Src/container.h"
 #include "base/ptrarray.h"
 #include "engine/camera.h"
@@ -58,7 +60,7 @@ class TCarView : public TPanel {
   TCamera* specCamera;
   TLight* headLight;
   bool sceneChanged = true;
-  // Private; null is silent.
+  // Private, owned; null is silent.
   TVSound* zoomSound = nullptr;
   bool pointerInside = false;
   bool inputBlocked = false;
@@ -68,6 +70,7 @@ class TCarView : public TPanel {
   TVector3 targetLookAt{0.0f, 0.0f, 0.0f};
   TVector3 targetAngles{1.5707964f, 0.0f, 0.0f};
   float targetDistance = 18.0f;
+  std::unique_ptr<TTexture> keyHelpTexture;
   TPtrArray<TTexture> assemblyTextures{0, TPtrArray<TTexture>::DeleteItem};
   bool assemblyVisible = false;
   TMaterial keyHelpMaterial;

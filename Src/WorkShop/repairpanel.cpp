@@ -31,6 +31,8 @@ TRepairPanel::TRepairPanel() {
   children.Add(&pageDownButton);
 }
 
+TRepairPanel::~TRepairPanel() { delete pageSound; }
+
 void TRepairPanel::Load() {
   pageUpButton.LoadCropped(TRect(389, 370, 411, 403), "WorkShopUP.tga", "WorkShopDN.tga", "WorkShop.tga");
   pageDownButton.LoadCropped(TRect(389, 442, 411, 475), "WorkShopUP.tga", "WorkShopDN.tga", "WorkShop.tga");

@@ -12,6 +12,7 @@ class TVSound;
 class TRepairPanel : public TPanel {
  public:
   TRepairPanel();
+  ~TRepairPanel() override;
   // The page buttons' pictures and the page sound.
   void Load();
   void RefillPartsBin();
@@ -22,6 +23,6 @@ class TRepairPanel : public TPanel {
   TPartList partsBin;
   TImageButton pageUpButton;
   TImageButton pageDownButton;
-  // Private; null is silent.
+  // Private, owned; null is silent.
   TVSound* pageSound = nullptr;
 };

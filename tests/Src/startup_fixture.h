@@ -13,6 +13,7 @@
 
 #include "Src/video_fixture.h"
 #include "Src/wave_bytes.h"
+#include "Src/workshop_pictures.h"
 
 // The splash picture is all blue, the load bar's all yellow: in the test
 // palette they are entries 5 and 210.
@@ -111,8 +112,14 @@ inline void MakeGameFolder() {
   WriteColourPicture("Data/GfxCmn/PaintColors.tga", 27, 1, 255, 0, 0);
   WriteColourPicture("Data/GfxDemo/Splash/Loading1.tga", 640, 480, 0, 0, 255);
   WriteColourPicture("Data/GfxDemo/Splash/Loading2.tga", 640, 480, 255, 255, 0);
+  WriteWorkShopPictures();
   for (const char* name :
        {"misc/gamego.wav", "music/loop1.wav", "music/loop2.wav", "music/loop4.wav", "music/victory2.wav",
         "music/victory3.wav", "engine/false1.wav", "engine/false2.wav", "misc/carstart.wav"})
+    WriteGameSound(name);
+  // The workshop's.
+  for (const char* name : {"button/button10.wav", "button/button3.wav", "lock/lock10.wav", "klunk/klunk13.wav",
+                           "klunk/klunk14.wav", "misc/condition1.wav", "misc/condition2.wav",
+                           "catalog/catalog13.wav", "misc/zoom1.wav", "rattle/rattle1.wav"})
     WriteGameSound(name);
 }

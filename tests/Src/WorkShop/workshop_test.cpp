@@ -1,0 +1,349 @@
+#include "Src/WorkShop/workshop.h"
+
+#include <gtest/gtest.h>
+
+#include "Src/Job/job.h"
+#include "Src/WorkShop/workshop_fixture.h"
+#include "platform/scancodes.h"
+
+namespace {
+
+TEST_F(WorkShopTest, SetUpLeavesTheSprayCanCurrentAndTheWorkshopTheTargets) {
+  EXPECT_EQ(WorkShop->currentTool, kToolSprayCan);
+  EXPECT_EQ(WorkShop->currentRegion, 0);
+  EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
+  EXPECT_EQ(EventDispatcher.keyboardTarget, WorkShop);
+  EXPECT_EQ(AutoWorkshop, WorkShop);
+  // Children in the order events reach them.
+  ASSERT_EQ(WorkShop->children.GetCount(), 6u);
+  EXPECT_EQ(WorkShop->children[0], &WorkShop->repairPanel);
+  EXPECT_EQ(WorkShop->children[1], &WorkShop->carView);
+  EXPECT_EQ(WorkShop->children[5], &WorkShop->cameraPanel);
+}
+
+TEST_F(WorkShopTest, EnteringShowsTheBackgroundTheButtonsAndTheTurningCar) {
+  SignInWithCar();
+  LoggedLines().clear();
+  WorkShop->SetActive();
+  EXPECT_TRUE(Logged("Setting WorkShop Active.."));
+  EXPECT_TRUE(Logged("..WorkShop Set Active."));
+  EXPECT_EQ(LoggedLines().back(), "..WorkShop Set Active.");
+
+  // The whole-car view is down, the other views up; the Car Lot leave button
+  // leads nowhere yet and shows as bare background.
+  EXPECT_EQ(Front(60, 60), WorkShopDown);
+  EXPECT_EQ(Front(180, 60), WorkShopUp);
+  EXPECT_EQ(Front(600, 340), WorkShopBare);
+  EXPECT_EQ(Front(615, 465), WorkShopUp) << "the sign-in button";
+  EXPECT_EQ(Front(580, 118), WorkShopUp) << "the Condition button";
+  // In region 0 the camera panel offers the air ratchet, current, and the
+  // engine; the spray can is not offered.
+  EXPECT_EQ(WorkShop->currentTool, kToolAirRatchet);
+  EXPECT_TRUE(WorkShop->cameraPanel.toolChosen);
+  EXPECT_EQ(Front(440, 120), WorkShopDown);
+  EXPECT_EQ(Front(440, 200), WorkShopBare);
+  EXPECT_EQ(Front(440, 320), WorkShopUp);
+
+  // The first frames draw the car view until the camera has arrived: the
+  // view is not the bare background, and it holds more than the clear colour.
+  Frame();
+  std::vector<int> pixels = CarViewPixels();
+  int background = 0;
+  for (int p : pixels) background += p == WorkShopBare;
+  EXPECT_EQ(background, 0);
+  int clear = 0;
+  for (int p : pixels) clear += p == pixels.front();
+  EXPECT_LT(clear, static_cast<int>(pixels.size())) << "something besides the clear colour";
+  SettleCamera();
+  EXPECT_FALSE(WorkShop->carView.IsDirty());
+  EXPECT_TRUE(WorkShop->carView.CameraArrived());
+  // The key help sits in the view's top-left corner.
+  EXPECT_NE(Front(10, 90), Front(200, 338));
+}
+
+TEST_F(WorkShopTest, RightDraggingOrbitsTheCameraWhichEasesTowardsItsTargets) {
+  SignInWithCar();
+  WorkShop->SetActive();
+  SettleCamera();
+  const std::vector<int> before = CarViewPixels();
+  const float yaw = WorkShop->carView.targetAngles.y;
+
+  plat::ScriptMouseMove(Next(), 200, 200);
+  Frame();
+  plat::ScriptButtonDown(Next(), plat::MouseRight);
+  Frame();
+  plat::ScriptMouseMove(Next(), 240, 200);
+  Frame();
+  EXPECT_NEAR(WorkShop->carView.targetAngles.y, yaw - 40 * 0.03f, 1e-4f);
+  // One easing step a drawn frame: three quarters of the way each time.
+  EXPECT_FALSE(WorkShop->carView.CameraArrived());
+  plat::ScriptButtonUp(Next(), plat::MouseRight);
+  SettleCamera();
+  EXPECT_TRUE(WorkShop->carView.CameraArrived());
+  EXPECT_GT(Differences(before, CarViewPixels()), 10) << "the car turned";
+
+  // Idle: nothing is drawn any more, the view stays clean.
+  Frame();
+  EXPECT_FALSE(WorkShop->carView.IsDirty());
+}
+
+TEST_F(WorkShopTest, PitchStopsAtAnEighthOfATurnFromEitherPole) {
+  SignInWithCar();
+  WorkShop->SetActive();
+  TCarView& view = WorkShop->carView;
+  plat::ScriptMouseMove(Next(), 200, 300);
+  Frame();
+  plat::ScriptButtonDown(Next(), plat::MouseRight);
+  Frame();
+  plat::ScriptMouseMove(Next(), 200, 100);
+  Frame();
+  EXPECT_FLOAT_EQ(view.targetAngles.x, CarViewMaxPitch);
+  plat::ScriptMouseMove(Next(), 200, 330);
+  Frame();
+  EXPECT_FLOAT_EQ(view.targetAngles.x, CarViewMinPitch);
+  // Held without moving: nothing changes.
+  const TVector3 angles = view.targetAngles;
+  Frame();
+  EXPECT_FLOAT_EQ(view.targetAngles.x, angles.x);
+  EXPECT_FLOAT_EQ(view.targetAngles.y, angles.y);
+  plat::ScriptButtonUp(Next(), plat::MouseRight);
+  Frame();
+}
+
+TEST_F(WorkShopTest, ArrowKeysOrbitAtFiveRadiansASecond) {
+  SignInWithCar();
+  WorkShop->SetActive();
+  SettleCamera();
+  const float yaw = WorkShop->carView.targetAngles.y;
+  plat::ScriptKeyDown(Next(), plat::ScanRight);
+  Frame();
+  Frame();
+  plat::ScriptKeyUp(Next(), plat::ScanRight);
+  Frame();
+  const float turned = WorkShop->carView.targetAngles.y - yaw;
+  EXPECT_GT(turned, 0.0f);
+  EXPECT_LT(turned, 1.0f);
+  // Left turns back.
+  plat::ScriptKeyDown(Next(), plat::ScanLeft);
+  Frame();
+  plat::ScriptKeyUp(Next(), plat::ScanLeft);
+  Frame();
+  EXPECT_LT(WorkShop->carView.targetAngles.y - yaw, turned);
+}
+
+TEST_F(WorkShopTest, ViewButtonsChooseTheRegionAndTheCameraPanelItsTools) {
+  TAuto* car = SignInWithCar();
+  WorkShop->SetActive();
+  struct Case {
+    int x;
+    int region;
+    int tool;
+    bool sprayOffered;
+    bool engineOffered;
+  };
+  const Case cases[] = {{180, 1, kToolAirRatchet, false, true},
+                        {280, 2, kToolAirRatchet, true, false},
+                        {400, 3, kToolAirRatchet, false, false},
+                        {60, 0, kToolAirRatchet, false, true}};
+  for (const Case& c : cases) {
+    Click(c.x, 60);
+    SCOPED_TRACE(c.region);
+    EXPECT_EQ(WorkShop->currentRegion, c.region);
+    EXPECT_EQ(WorkShop->currentTool, c.tool);
+    EXPECT_EQ(Front(c.x + 20, 70), WorkShopDown);
+    const TPtrArray<TUIElement>& tools = WorkShop->cameraPanel.children;
+    bool spray = false, engine = false;
+    for (TUIElement* child : tools) {
+      spray |= child == &WorkShop->cameraPanel.sprayButton;
+      engine |= child == &WorkShop->cameraPanel.engineButton;
+    }
+    EXPECT_EQ(spray, c.sprayOffered);
+    EXPECT_EQ(engine, c.engineOffered);
+    EXPECT_EQ(Front(440, 200), c.sprayOffered ? WorkShopUp : WorkShopBare);
+    // Only the region's parts are shown.
+    for (TPart* part : car->parts) {
+      if (!part || !part->meshNode) continue;
+      const bool inRegion = c.region == 0 ? part->partData->inCarView : part->partData->region == c.region;
+      EXPECT_EQ(part->meshNode->IsVisible(), inRegion) << part->partData->name.GetText();
+    }
+  }
+}
+
+TEST_F(WorkShopTest, InRegionTwoTheSprayCanStaysCurrentThroughARefresh) {
+  SignInWithCar();
+  WorkShop->SetActive();
+  Click(280, 60);
+  Click(440, 200);
+  EXPECT_EQ(WorkShop->currentTool, kToolSprayCan);
+  SendRefresh(WorkShop);
+  EXPECT_EQ(WorkShop->currentTool, kToolSprayCan);
+  EXPECT_FALSE(WorkShop->cameraPanel.toolChosen);
+  Click(440, 120);
+  EXPECT_EQ(WorkShop->currentTool, kToolAirRatchet);
+  Click(400, 60);
+  EXPECT_EQ(WorkShop->currentTool, kToolAirRatchet);
+}
+
+TEST_F(WorkShopTest, TheConditionButtonShowsThePartsAloneWhileItIsHeld) {
+  SignInWithCar();
+  WorkShop->SetActive();
+  TMeshNode* body = nullptr;
+  for (TMeshNode* node : model->mainMeshes)
+    if (node && std::string(node->name.GetText()) == "$0body") body = node;
+  ASSERT_NE(body, nullptr);
+  body->Show();
+  TPart* engine = CurrentMechanic->currentCar->FindPart(1);
+  ASSERT_NE(engine, nullptr);
+  engine->condition = 1;
+  plat::ScriptMouseMove(Next(), 580, 118);
+  Frame();
+  plat::ScriptButtonDown(Next(), plat::MouseLeft);
+  Frame();
+  EXPECT_FALSE(body->IsVisible());
+  EXPECT_EQ(engine->meshNode->mesh->polygons[0].material, &GetConditionMaterial(1)->highlightMaterial);
+  plat::ScriptButtonUp(Next(), plat::MouseLeft);
+  Frame();
+  EXPECT_EQ(engine->meshNode->mesh->polygons[0].material, &GetConditionMaterial(1)->partMaterial);
+  EXPECT_TRUE(engine->meshNode->IsVisible());
+}
+
+TEST_F(WorkShopTest, AnEmptyWorkshopSaysSoAndDisablesTheCarsButtons) {
+  SignInWithoutCar();
+  WorkShop->currentRegion = 2;
+  WorkShop->SetActive();
+  EXPECT_EQ(WorkShop->currentRegion, 2) << "the region of the last visit stays";
+  EXPECT_EQ(Front(580, 118), WorkShopBare) << "Condition disabled";
+  EXPECT_EQ(WorkShop->cameraPanel.children.GetCount(), 0u);
+  Frame();
+  // The black message box (21,165)-(369,262), its text inside, the clear
+  // colour around it.
+  EXPECT_EQ(Front(22, 166), 0);
+  EXPECT_EQ(Front(368, 261), 0);
+  int ink = 0;
+  for (int y = 166; y < 262; ++y)
+    for (int x = 22; x < 368; ++x) ink += Front(x, y) != 0;
+  EXPECT_GT(ink, 100);
+  EXPECT_NE(Front(10, 100), 0);
+  // Choosing a view changes the region, shows nothing and offers no tool.
+  Click(180, 60);
+  EXPECT_EQ(WorkShop->currentRegion, 1);
+  EXPECT_EQ(WorkShop->cameraPanel.children.GetCount(), 0u);
+}
+
+TEST_F(WorkShopTest, AJobThatForbidsTheWholeCarStartsInTheFirstRegionItAllows) {
+  SignInWithCar();
+  TJob job;
+  job.legalModes[0] = false;
+  job.legalModes[1] = false;
+  CurrentMechanic->currentJob = &job;
+  WorkShop->SetActive();
+  EXPECT_EQ(WorkShop->currentRegion, 2);
+  EXPECT_EQ(Front(280, 60), WorkShopDown);
+  EXPECT_EQ(Front(180, 60), WorkShopBare) << "region 1 forbidden";
+  EXPECT_EQ(Front(60, 60), WorkShopUp) << "view 0 is never disabled";
+  // The whole car is refused, region 3 allowed.
+  Click(60, 60);
+  EXPECT_EQ(WorkShop->currentRegion, 2);
+  Click(400, 60);
+  EXPECT_EQ(WorkShop->currentRegion, 3);
+  // During a job only the air ratchet is offered, and the sign-in button
+  // waits for the job engine.
+  EXPECT_EQ(WorkShop->currentTool, kToolAirRatchet);
+  EXPECT_EQ(Front(615, 465), WorkShopBare);
+  CurrentMechanic->currentJob = nullptr;
+}
+
+TEST_F(WorkShopTest, WithoutSoundTheEngineButtonSaysSoOnRelease) {
+  TAuto* car = SignInWithCar();
+  WorkShop->SetActive();
+  plat::ScriptMouseMove(Next(), 440, 320);
+  Frame();
+  plat::ScriptButtonDown(Next(), plat::MouseLeft);
+  Frame();
+  plat::ScriptButtonUp(Next(), plat::MouseLeft);
+  Frame();
+  ASSERT_EQ(mechanic->titles.size(), 1u);
+  EXPECT_EQ(mechanic->titles[0], "* ERROR *");
+  EXPECT_FALSE(WorkShop->cameraPanel.engineRun.running);
+  EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
+  EXPECT_FALSE(car->running);
+}
+
+TEST_F(WorkShopTest, TheEngineRunOwnsTheFrameUntilItsSoundsEndOrAShortPressIsReleased) {
+  TAuto* car = SignInWithCar();
+  WorkShop->SetActive();
+  TEngineRunPanel& run = WorkShop->cameraPanel.engineRun;
+  run.Start();
+  ASSERT_TRUE(run.running) << "the car has its starter";
+  EXPECT_TRUE(car->running);
+  EXPECT_EQ(EventDispatcher.defaultTarget, &run);
+  // A release within half a second stops the engine at once.
+  run.Stop();
+  EXPECT_FALSE(run.running);
+  EXPECT_FALSE(car->running);
+  EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
+
+  // Held longer, the engine runs until its start sounds end: silent here,
+  // so at its first step, which is the run's own frame.
+  run.Start();
+  ASSERT_TRUE(run.running);
+  LastEngineStep = 0;
+  Frame();
+  EXPECT_GT(LastEngineStep, 0);
+  EXPECT_FALSE(run.running);
+  EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
+  run.Stop();
+  EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop) << "a late release changes nothing";
+}
+
+TEST_F(WorkShopTest, LeavingTheCarViewHandsThePointerBackToTheGlove) {
+  SignInWithCar();
+  WorkShop->SetActive();
+  plat::ScriptMouseMove(Next(), 200, 200);
+  Frame();
+  EXPECT_TRUE(WorkShop->carView.pointerInside);
+  EXPECT_TRUE(EventDispatcher.pointer.toolMode);
+  plat::ScriptMouseMove(Next(), 450, 420);
+  Frame();
+  EXPECT_FALSE(WorkShop->carView.pointerInside);
+  EXPECT_FALSE(EventDispatcher.pointer.toolMode);
+}
+
+TEST_F(WorkShopTest, TheDeveloperMechanicsRepairKeysDoNothing) {
+  TAuto* car = SignInWithCar(FirstDeveloperMechanicId);
+  TPart* engine = car->FindPart(1);
+  ASSERT_NE(engine, nullptr);
+  engine->condition = 1;
+  WorkShop->SetActive();
+  plat::ScriptKeyDown(Next(), plat::ScanDelete);
+  plat::ScriptKeyDown(Next(), plat::ScanPageDown);
+  for (int i = 0; i < 200; ++i) Frame();
+  EXPECT_EQ(engine->condition, 1);
+  plat::ScriptKeyUp(Next(), plat::ScanDelete);
+  plat::ScriptKeyUp(Next(), plat::ScanPageDown);
+  Frame();
+}
+
+TEST_F(WorkShopTest, TheRepairKeysRepairTheRegionOnceASecond) {
+  TAuto* car = SignInWithCar();
+  TPart* engine = car->FindPart(1);
+  TPart* hood = car->FindPart(4);
+  ASSERT_NE(engine, nullptr);
+  ASSERT_NE(hood, nullptr);
+  engine->condition = 1;
+  hood->condition = 2;
+  WorkShop->SetActive();
+  Click(180, 60);
+  const float cash = CurrentMechanic->cash;
+  plat::ScriptKeyDown(Next(), plat::ScanDelete);
+  plat::ScriptKeyDown(Next(), plat::ScanPageDown);
+  for (int i = 0; i < 150; ++i) Frame();
+  EXPECT_EQ(engine->condition, 3);
+  EXPECT_EQ(hood->condition, 2) << "the hood is in region 2";
+  EXPECT_LT(CurrentMechanic->cash, cash);
+  plat::ScriptKeyUp(Next(), plat::ScanDelete);
+  plat::ScriptKeyUp(Next(), plat::ScanPageDown);
+  Frame();
+}
+
+}  // namespace
