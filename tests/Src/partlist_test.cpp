@@ -86,7 +86,10 @@ class PartListTest : public UIScreenTest {
   void LayoutBin() { list.Layout(TRect(5, 370, 385, 475), 4, 2, 2, nullptr, NotePress); }
 
   // One device frame of the list, as its owners draw it.
+  // The frame clock may have switched the low quality on after slow frames
+  // of an earlier test; every picture here is drawn in full quality.
   void DrawList() {
+    device->SetRenderState(kStateLowQuality, 0);
     list.SetDirty(false);
     device->Frame(0);
     list.Draw();
@@ -380,6 +383,7 @@ TEST_F(PartListTest, ThePartUnderThePointerTurnsOnlyWhileThePointerStaysOverIt) 
   const std::vector<int> turned = Cell(r);
   EXPECT_NE(turned, before);
   EXPECT_EQ(Cell(list.buttons[1]->rect), other);
+  EXPECT_FLOAT_EQ(list.buttons[1]->rotation[0][0], 1.0f);
   for (int i = 0; i < 5; ++i) Frame();
   DrawList();
   EXPECT_NE(Cell(r), turned);
