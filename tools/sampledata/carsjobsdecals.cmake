@@ -3,8 +3,12 @@
 # generator links the game library) and the files they add to the output.
 target_sources(sampledatagen PRIVATE
   carbody.cpp carengine.cpp cargear.cpp carkit.cpp carmesh.cpp carmodel.cpp cars.cpp carshell.cpp
-  carsound.cpp cartextures.cpp)
+  carsound.cpp cartextures.cpp decals.cpp jobpictures.cpp jobs.cpp)
 target_link_libraries(sampledatagen PUBLIC game)
 list(APPEND sampledata_files
   ${data}/Cars/mustang.car
-  ${data}/Cars/cab.car)
+  ${data}/Cars/cab.car
+  ${data}/Jobs/tutorial.jpk
+  ${data}/Jobs/cab.jpk
+  ${data}/Decals/hotrod.dpk
+  ${data}/Decals/lettering.dpk)

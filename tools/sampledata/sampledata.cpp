@@ -3,8 +3,10 @@
 #include "tools/sampledata/blitfonts.h"
 #include "tools/sampledata/cars.h"
 #include "tools/sampledata/creditsart.h"
+#include "tools/sampledata/decals.h"
 #include "tools/sampledata/dialogart.h"
 #include "tools/sampledata/fixedfonts.h"
+#include "tools/sampledata/jobs.h"
 #include "tools/sampledata/palettefiles.h"
 #include "tools/sampledata/pointers.h"
 #include "tools/sampledata/roomscene.h"
@@ -25,7 +27,8 @@ bool MakeSampleData(const std::string& dataFolder, const std::string& fontFolder
          MakeSplashArt(dataFolder, fontFolder) &&
          MakeWorkShopArt(dataFolder, fontFolder) &&
          MakeRoomScene(dataFolder) &&
-         MakeCars(dataFolder, fontFolder);
+         MakeCars(dataFolder, fontFolder) && MakeJobs(dataFolder, fontFolder) &&
+         MakeDecals(dataFolder, fontFolder);
 }
 
 }  // namespace sampledata

@@ -1,5 +1,5 @@
 // The sample car models, loaded through the game's own car-model loader with
-// the software display open: what each holds, that every car can be taken
+// the software display open (gamedata_fixture.h): what each holds, that every car can be taken
 // apart and put back together under the game's rules, and how it looks.
 
 #include "tools/sampledata/cars.h"
@@ -15,65 +15,29 @@
 #include <vector>
 
 #include "Src/auto.h"
-#include "Src/cmdline.h"
 #include "Src/autodata.h"
-#include "Src/globauto.h"
-#include "Src/paintcolors.h"
-#include "Src/resourcer.h"
-#include "Src/palettewindow.h"
 #include "Src/part.h"
 #include "Src/partcheck.h"
 #include "Src/partdata.h"
-#include "Src/sounddevice.h"
 #include "Src/texelpaint.h"
-#include "Src/video_fixture.h"
-#include "Src/videosys.h"
 #include "engine/meshnode.h"
 #include "engine/renderdevice.h"
+#include "gamedata_fixture.h"
 #include "tools/sampledata/carkit.h"
 #include "tools/sampledata/palette.h"
-#include "tools/sampledata/palettefiles.h"
 
 namespace {
 
 using sampledata::kCabModel;
 using sampledata::kMustangModel;
 
-// A game folder with the palette, the paint colours and the two car models,
-// the software display open and the models made as the game's start makes
-// them; sound is off.
-class SampleCars : public testing::Test {
+class SampleCars : public SampleGameData {
  protected:
-  void SetUp() override {
-    LoggedLines().clear();
-    CreateDebugger(CaptureLog);
-    SoundDevice.Release();
-    SoundQuality = 0;
-    ASSERT_TRUE(sampledata::MakePaletteFiles("Data"));
-    ASSERT_TRUE(sampledata::MakeCars("Data", PELLMOOR_FONT_FOLDER));
-    TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
-    CreateVideoSystem();
-    VideoSystem->OpenSoftwareMode();
-    ASSERT_NE(VideoSystem->GetDevice(), nullptr);
-    LoadPaintColors();
-    InitAllAutoData();
-  }
-  void TearDown() override {
-    DeleteAllAutoData();
-    Resourcer.UnrefAll();
-    Resourcer.DetachUnused();
-    DestroyVideoSystem();
-    DestroyDebugger();
-    SoundQuality = 3;
-  }
-
   static std::vector<TPartData*> Types(const TAutoData& model) {
     std::vector<TPartData*> types;
     for (TPartData* type : model.partTypes) types.push_back(type);
     return types;
   }
-
-  TGameFolder folder;
 };
 
 class EachSampleCar : public SampleCars, public testing::WithParamInterface<int> {
@@ -251,8 +215,7 @@ TEST_F(SampleCars, TheCarburettorsAreAlternatives) {
 }
 
 // The whole car drawn by the software device from the front three-quarter
-// view; with PELLMOOR_CAR_PICTURES set, each frame is also saved there as a
-// BMP to look at.
+// view.
 TEST_P(EachSampleCar, TheWholeCarFillsTheViewInItsPaint) {
   TAutoData* model = Model();
   ASSERT_NE(model, nullptr);
@@ -295,12 +258,7 @@ TEST_P(EachSampleCar, TheWholeCarFillsTheViewInItsPaint) {
   model->mainNode->Detach();
   model->specNode->Detach();
 
-  TKitImage* frame = device->Lock(2);
-  ASSERT_NE(frame, nullptr);
-  TKitImage picture(640, 480, plat::kPixelPalette8);
-  std::copy(GetSharedPalette(), GetSharedPalette() + 768, picture.Palette());
-  for (int y = 0; y < 480; ++y) std::copy(frame->Row(y), frame->Row(y) + 640, picture.Row(y));
-  device->Unlock();
+  const TKitImage picture = BackBuffer();
 
   // The paint's palette family: the colour itself and its four shades.
   const sampledata::Palette& palette = sampledata::GamePalette();
@@ -324,8 +282,7 @@ TEST_P(EachSampleCar, TheWholeCarFillsTheViewInItsPaint) {
       left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
     }
   }
-  if (const char* pictures = std::getenv("PELLMOOR_CAR_PICTURES"))
-    picture.SaveBmp(std::string(pictures) + "/" + (GetParam() == kMustangModel ? "mustang" : "cab") + ".bmp");
+  Keep(picture, GetParam() == kMustangModel ? "mustang" : "cab");
   EXPECT_GT(covered, 640 * 480 / 10);
   EXPECT_GT(painted, covered / 5);
   EXPECT_GE(colours.size(), 40u);

@@ -95,7 +95,9 @@ TEST(SampleData, TwoRunsWriteTheSameFilesByteForByte) {
     expected.push_back(HostPath(std::string("Sound8\\") + sound.name));
   for (const char* name : {"Loading1.tga", "Loading2.tga", "Vantrel.tga"})
     expected.push_back(HostPath(std::string("GfxDemo\\Splash\\") + name));
-  for (const char* name : {"mustang.car", "cab.car"}) expected.push_back(HostPath(std::string("Cars\\") + name));
+  for (const char* name : {"Cars\\mustang.car", "Cars\\cab.car", "Jobs\\tutorial.jpk", "Jobs\\cab.jpk",
+                           "Decals\\hotrod.dpk", "Decals\\lettering.dpk"})
+    expected.push_back(HostPath(name));
   expected.push_back("Scenes/CarLot.3ds");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
