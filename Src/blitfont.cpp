@@ -29,16 +29,8 @@ namespace {
 constexpr std::uint32_t LockFront = 3;
 constexpr std::uint32_t LockBack = 2;
 
-TDebugger& Log(TDebugger* log, int level) {
-  // Lines written before the program's log objects exist still go out.
-  static TDebugger info(0, false);
-  static TDebugger fatal(1, true);
-  if (log) return *log;
-  return level == 0 ? info : fatal;
-}
-
-TDebugger& Info(int line) { return Log(InfoLog, 0).Begin("Src\\blitfont", line); }
-TDebugger& Fatal(int line) { return Log(FatalLog, 1).Begin("Src\\blitfont", line); }
+TDebugger& Info(int line) { return BeginInfoLine("Src\\blitfont", line); }
+TDebugger& Fatal(int line) { return BeginFatalLine("Src\\blitfont", line); }
 
 bool IsBreak(char c) { return c == ' ' || c == '\n'; }
 

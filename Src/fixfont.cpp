@@ -24,16 +24,8 @@ constexpr int GlyphTextureSide = 16;
 constexpr float GlyphTextureEdge = 0.99f;
 constexpr int FormatBufferSize = 256;
 
-TDebugger& Log(TDebugger* log, int level) {
-  // Lines written before the program's log objects exist still go out.
-  static TDebugger info(0, false);
-  static TDebugger fatal(1, true);
-  if (log) return *log;
-  return level == 0 ? info : fatal;
-}
-
-TDebugger& Info(int line) { return Log(InfoLog, 0).Begin("Src\\fixfont", line); }
-TDebugger& Fatal(int line) { return Log(FatalLog, 1).Begin("Src\\fixfont", line); }
+TDebugger& Info(int line) { return BeginInfoLine("Src\\fixfont", line); }
+TDebugger& Fatal(int line) { return BeginFatalLine("Src\\fixfont", line); }
 
 // Fonts made so far in this run; each font's number keeps its glyph
 // textures' names apart from every other font's.

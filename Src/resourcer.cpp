@@ -20,16 +20,8 @@ namespace {
 // reversed must repeat for its pixels to be taken by inverting them.
 constexpr int ReversedEntriesCompared = 43;
 
-TDebugger& Log(TDebugger* log, int level) {
-  // Lines written before the program's log objects exist still go out.
-  static TDebugger info(0, false);
-  static TDebugger fatal(1, true);
-  if (log) return *log;
-  return level == 0 ? info : fatal;
-}
-
-TDebugger& Info(int line) { return Log(InfoLog, 0).Begin("Src\\resourcer", line); }
-TDebugger& Fatal(int line) { return Log(FatalLog, 1).Begin("Src\\resourcer", line); }
+TDebugger& Info(int line) { return BeginInfoLine("Src\\resourcer", line); }
+TDebugger& Fatal(int line) { return BeginFatalLine("Src\\resourcer", line); }
 
 bool EndsWithTga(const TString& path) { return path.GetLength() >= 3 && path.Right(3) == "tga"; }
 

@@ -30,21 +30,12 @@ constexpr int LargestPitch = 19999;
 constexpr int MaxScreenshots = 100;
 constexpr int PatternLength = 32;
 
-TDebugger& Log(TDebugger* log, int level) {
-  // The log objects exist from the program's entry on; a stand-in keeps the
-  // lines going to the default output before that.
-  static TDebugger info(0, false);
-  static TDebugger fatal(1, true);
-  if (log) return *log;
-  return level == 0 ? info : fatal;
-}
-
 // Lines name the unit as the game's source tree does; fatal lines carry the
 // game's own line numbers.
 constexpr const char* SourceName = "Src\\videosys";
 
-TDebugger& Info() { return Log(InfoLog, 0).Begin(SourceName, __LINE__); }
-TDebugger& Fatal(int line) { return Log(FatalLog, 1).Begin(SourceName, line); }
+TDebugger& Info() { return BeginInfoLine(SourceName, __LINE__); }
+TDebugger& Fatal(int line) { return BeginFatalLine(SourceName, line); }
 
 TString NotInitialisedLine(const TString& path) {
   return TString("Driver \"") + path + "\" could not be initialized";

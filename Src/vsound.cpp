@@ -12,16 +12,8 @@ namespace {
 
 constexpr int LoadedCopies = 2;
 
-TDebugger& Log(TDebugger* log, int level) {
-  // Lines written before the program's log objects exist still go out.
-  static TDebugger info(0, false);
-  static TDebugger fatal(1, true);
-  if (log) return *log;
-  return level == 0 ? info : fatal;
-}
-
-TDebugger& Info(int line) { return Log(InfoLog, 0).Begin("Src\\vsound", line); }
-TDebugger& Fatal(int line) { return Log(FatalLog, 1).Begin("Src\\vsound", line); }
+TDebugger& Info(int line) { return BeginInfoLine("Src\\vsound", line); }
+TDebugger& Fatal(int line) { return BeginFatalLine("Src\\vsound", line); }
 
 // The first sound of the run decides whether there is sound at all.
 void OpenSoundDevice() {

@@ -108,6 +108,16 @@ void DefaultDebugOutput(int level, TDebugger* log) {
   std::fflush(stdout);
 }
 
+TDebugger& BeginInfoLine(const char* source, int lineNumber) {
+  static TDebugger standIn(0, false);
+  return (InfoLog ? *InfoLog : standIn).Begin(source, lineNumber);
+}
+
+TDebugger& BeginFatalLine(const char* source, int lineNumber) {
+  static TDebugger standIn(1, true);
+  return (FatalLog ? *FatalLog : standIn).Begin(source, lineNumber);
+}
+
 const char* FormatHex(int value) {
   static char text[32];
   std::snprintf(text, sizeof text, "%x", static_cast<unsigned int>(value));

@@ -61,6 +61,12 @@ extern TDebugOutput DebugOutputCallback;
 extern TInitter DebuggerInitter;
 
 void CreateDebugger(TDebugOutput callback);
+
+// Begins a line of InfoLog or FatalLog at the given source and line. Before
+// the program's log objects exist (tools, tests of single units) a stand-in
+// of the same kind carries the line to the default output instead.
+TDebugger& BeginInfoLine(const char* source, int lineNumber);
+TDebugger& BeginFatalLine(const char* source, int lineNumber);
 void DestroyDebugger();
 
 // Level 0: the line to stdout. Level 1: "FATAL ERROR: " and the line to
