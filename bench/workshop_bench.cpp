@@ -20,8 +20,8 @@
 #include "Src/frameclock.h"
 #include "Src/globauto.h"
 #include "Src/mechanic.h"
-#include "Src/partdata.h"
 #include "Src/paintcolors.h"
+#include "Src/partdata.h"
 #include "Src/resourcer.h"
 #include "Src/screens.h"
 #include "Src/videosys.h"
@@ -44,7 +44,8 @@ void Quiet(int level, TDebugger* log) {
 class TBenchFolder {
  public:
   TBenchFolder() {
-    path_ = std::filesystem::temp_directory_path() / ("pellmoor-workshop-bench-" + std::to_string(::getpid()));
+    path_ =
+        std::filesystem::temp_directory_path() / ("pellmoor-workshop-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path_ / "Data");
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
@@ -101,8 +102,8 @@ void BM_WorkShopFrame(benchmark::State& state) {
       };
       for (int warm = 0; warm < 10; ++warm) frame();
       for (auto _ : state) frame();
-      state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+      state.counters["frames/s"] =
+          benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
       state.counters["parts"] = static_cast<double>(car->parts.GetCount());
       delete WorkShop;
       WorkShop = nullptr;

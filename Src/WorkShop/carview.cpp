@@ -132,8 +132,9 @@ void TCarView::Load() {
   keyHelpSprite.depth = 100.0f;
   SetCorners(keyHelpSprite, float(rect.left), float(rect.top), float(rect.left + w), float(rect.top + h));
 
-  static const char* const kAssembly[3][2] = {
-      {"Overlays\\AssemR.tga", "AssemR"}, {"Overlays\\AssemY.tga", "AssemY"}, {"Overlays\\AssemG.tga", "AssemG"}};
+  static const char* const kAssembly[3][2] = {{"Overlays\\AssemR.tga", "AssemR"},
+                                              {"Overlays\\AssemY.tga", "AssemY"},
+                                              {"Overlays\\AssemG.tga", "AssemG"}};
   int assemblyW = 0;
   int assemblyH = 0;
   for (int i = 0; i < 3; ++i) {
@@ -346,7 +347,8 @@ void TCarView::FocusOnPart(TPart* part) {
   if (focusNode->mesh) {
     const TMesh& mesh = *focusNode->mesh;
     for (int i = 0; i < mesh.vertexCount; ++i) {
-      const TVector3 corner = RotateByMatrix(mesh.vertices[i].position, focusNode->localRotation) + focusNode->position;
+      const TVector3 corner =
+          RotateByMatrix(mesh.vertices[i].position, focusNode->localRotation) + focusNode->position;
       const float d = corner.DistanceTo(targetLookAt);
       if (d > farthest) farthest = d;
     }

@@ -9,11 +9,11 @@
 
 namespace {
 
-const TRect kViewRects[WorkShopViewCount] = {
-    TRect(3, 46, 124, 76), TRect(139, 46, 229, 76), TRect(244, 46, 315, 76), TRect(330, 46, 504, 76)};
+const TRect kViewRects[WorkShopViewCount] = {TRect(3, 46, 124, 76), TRect(139, 46, 229, 76),
+                                             TRect(244, 46, 315, 76), TRect(330, 46, 504, 76)};
 
 const char* const kViewSounds[WorkShopViewCount] = {"lock\\lock10.wav", "klunk\\klunk14.wav",
-                                                     "button\\button3.wav", "klunk\\klunk13.wav"};
+                                                    "button\\button3.wav", "klunk\\klunk13.wav"};
 
 const TJob* RunningJob() { return CurrentMechanic ? CurrentMechanic->currentJob : nullptr; }
 

@@ -47,8 +47,8 @@ void DetachAllModels() {
 TWorkShop::TWorkShop() {
   rect = TRect(0, 0, 640, 480);
   currentRegion = 0;
-  for (TUIElement* child : std::initializer_list<TUIElement*>{&repairPanel, &carView, &viewSelect, &carActions,
-                                                               &leavePanel, &cameraPanel})
+  for (TUIElement* child : std::initializer_list<TUIElement*>{&repairPanel, &carView, &viewSelect,
+                                                              &carActions, &leavePanel, &cameraPanel})
     children.Add(child);
   EventDispatcher.keyboardTarget = this;
   EventDispatcher.SetTarget(this);
@@ -125,7 +125,8 @@ void TWorkShop::OnRefresh() {
   if (!CurrentMechanic || CurrentMechanic->id == FirstDeveloperMechanicId) return;
   if (GameClock <= kFirstSecondStepMs || GameClock - WorkShopHost.lastSecondTick <= kSecondStepMs) return;
   WorkShopHost.lastSecondTick = GameClock;
-  if (plat::IsKeyDown(kScanDelete) && plat::IsKeyDown(kScanPageDown)) CurrentMechanic->RepairAll(currentRegion);
+  if (plat::IsKeyDown(kScanDelete) && plat::IsKeyDown(kScanPageDown))
+    CurrentMechanic->RepairAll(currentRegion);
 }
 
 TWorkShopHost::TWorkShopHost() { rect = TRect(0, 0, 640, 480); }

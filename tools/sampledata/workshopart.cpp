@@ -115,18 +115,20 @@ void DrawButton(Canvas& canvas, const Typeface& face, const Button& button, Look
   if (button.label[0] == 0) return;
   const int shift = look == Look::Down ? 1 : 0;
   const int textTop = button.icon ? b - 18 : t;
-  if (look == Look::Up) DrawTextCentred(canvas, face, button.label, l + 1, textTop + 1, r + 1, b + 1, Steel(1));
+  if (look == Look::Up)
+    DrawTextCentred(canvas, face, button.label, l + 1, textTop + 1, r + 1, b + 1, Steel(1));
   DrawTextCentred(canvas, face, button.label, l + shift, textTop + shift, r + shift, b + shift, ink);
 }
 
 // Stencilled lettering on a painted floor square.
-void Square(Canvas& canvas, const Typeface& face, const Typeface& small, int l, int t, int r, int b, Colour paint, const char* label,
-            const char* hint) {
+void Square(Canvas& canvas, const Typeface& face, const Typeface& small, int l, int t, int r, int b,
+            Colour paint, const char* label, const char* hint) {
   canvas.FillRect(l, t, r, b, paint);
   canvas.Brush(l, t, r, b, 6.0f, 73);
   for (int k = l - (b - t); k < r; k += 12)
-    Fill(canvas, PolygonShape({float(k), float(b), float(k + 5), float(b), float(k + 5 + (b - t)), float(t),
-                               float(k + (b - t)), float(t)}),
+    Fill(canvas,
+         PolygonShape({float(k), float(b), float(k + 5), float(b), float(k + 5 + (b - t)), float(t),
+                       float(k + (b - t)), float(t)}),
          l, t, r, t + 6, Grey(2));
   canvas.Bevel(l, t, r, b, Steel(14), Steel(0), 2, true);
   DrawTextCentred(canvas, face, label, l, t + 6, r, b - 14, ToColour(kPanelInk));
@@ -146,8 +148,8 @@ void Background(Canvas& canvas, const Typeface& label, const Typeface& small, co
   canvas.FillRect(514, 48, 637, 84, ToColour(kPanel));
   DrawText(canvas, small, "CASH", 514, 30, Steel(16));
   // The car view's frame and the stage under the car.
-  canvas.Bevel(kCarViewLeft - 3, kCarViewTop - 3, kCarViewRight + 3, kCarViewBottom + 3, Steel(0), Steel(14), 3,
-               true);
+  canvas.Bevel(kCarViewLeft - 3, kCarViewTop - 3, kCarViewRight + 3, kCarViewBottom + 3, Steel(0), Steel(14),
+               3, true);
   canvas.Gradient(kCarViewLeft, kCarViewTop, kCarViewRight, kCarViewBottom, Steel(3), Steel(1));
   // The tool column: its header, the decals bay and the engine's plate.
   canvas.Gradient(389, 83, 504, 359, Steel(6), Steel(4));
@@ -192,11 +194,13 @@ bool UseKeys(const Typeface& small, const std::string& path) {
   Canvas canvas(kUseKeysWidth, kUseKeysHeight, ToColour({0, 0, 0}));
   const Colour ink = Grey(28);
   auto key = [&](float x, float y, float dx, float dy) {
-    Fill(canvas, Difference(RoundRectShape(x, y, x + 14, y + 14, 3), RoundRectShape(x + 1, y + 1, x + 13, y + 13, 2)),
+    Fill(canvas,
+         Difference(RoundRectShape(x, y, x + 14, y + 14, 3), RoundRectShape(x + 1, y + 1, x + 13, y + 13, 2)),
          0, 0, kUseKeysWidth, kUseKeysHeight, Grey(18));
     const float cx = x + 7, cy = y + 7;
-    Fill(canvas, PolygonShape({cx - dx * 4 - dy * 3, cy - dy * 4 - dx * 3, cx - dx * 4 + dy * 3, cy - dy * 4 + dx * 3,
-                               cx + dx * 4, cy + dy * 4}),
+    Fill(canvas,
+         PolygonShape({cx - dx * 4 - dy * 3, cy - dy * 4 - dx * 3, cx - dx * 4 + dy * 3, cy - dy * 4 + dx * 3,
+                       cx + dx * 4, cy + dy * 4}),
          0, 0, kUseKeysWidth, kUseKeysHeight, ink);
   };
   key(19, 4, 0, -1);
@@ -215,8 +219,9 @@ bool Assembly(const Typeface& small, Colour colour, const std::string& path) {
   const float c = kAssemblySize / 2.0f;
   Fill(canvas, Difference(CircleShape(c, c - 6, 20), CircleShape(c, c - 6, 16)), 0, 0, kAssemblySize,
        kAssemblySize, colour);
-  Fill(canvas, Union({CapsuleShape(c - 9, c - 6, c - 3, c, 2.5f), CapsuleShape(c - 3, c, c + 9, c - 14, 2.5f)}), 0,
-       0, kAssemblySize, kAssemblySize, colour);
+  Fill(canvas,
+       Union({CapsuleShape(c - 9, c - 6, c - 3, c, 2.5f), CapsuleShape(c - 3, c, c + 9, c - 14, 2.5f)}), 0, 0,
+       kAssemblySize, kAssemblySize, colour);
   DrawTextCentred(canvas, small, "BUILT", 0, kAssemblySize - 13, kAssemblySize, kAssemblySize, colour);
   return SaveIndexed(canvas, path, false);
 }
