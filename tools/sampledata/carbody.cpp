@@ -31,6 +31,13 @@ void AddDoor(const CarKit& kit, int id, const char* name, const char* meshName, 
   DoorGlass(kit, door, side, z0 + 0.03f, zfTop, z1 - 0.03f, zrTop);
   const float hx = side * (s.halfWidth + 0.012f);
   door.Box({std::min(hx, xo), -0.80f, z1 - 0.22f}, {std::max(hx, xo), -0.78f, z1 - 0.10f}, look.chrome);
+  // Shut lines at both edges and a chrome strip along the belt, so the
+  // panel reads as a door on the evenly painted body.
+  const float sx = side * (s.halfWidth + 0.004f);
+  for (float z : {z0, z1 - 0.012f})
+    door.Box({std::min(sx, xo), s.beltY + 0.01f, z}, {std::max(sx, xo), s.sillY - 0.02f, z + 0.012f}, look.trim);
+  const float bx = side * (s.halfWidth + 0.01f);
+  door.Box({std::min(bx, xo), s.beltY, z0}, {std::max(bx, xo), s.beltY + 0.018f, z1}, look.chrome);
   if (look.checker) {
     const float cx = side * (s.halfWidth + 0.004f);
     door.Box({std::min(cx, xo), -0.66f, z0 + 0.01f}, {std::max(cx, xo), -0.60f, z1 - 0.01f}, look.checker);
@@ -56,6 +63,12 @@ void AddFender(const CarKit& kit, int id, const char* name, const char* meshName
   MeshBuilder fender = kit.NewMesh();
   const float xo = side * s.halfWidth, xi = side * (s.halfWidth - 0.18f);
   ArchedSlab(kit, fender, xi, xo, s.frontZ + 0.02f, s.cowlZ + 0.02f, s.sillY - 0.10f, s.beltY, kit.look.paint);
+  const float mx = side * (s.halfWidth + 0.006f);
+  fender.Box({std::min(mx, xo), -0.66f, s.frontZ + 0.12f}, {std::max(mx, xo), -0.62f, s.frontZ + 0.24f},
+             kit.look.amberLamp);
+  const float cx = side * (s.halfWidth + 0.01f);
+  fender.Box({std::min(cx, xo), s.beltY, s.frontZ + 0.30f}, {std::max(cx, xo), s.beltY + 0.018f, s.cowlZ + 0.02f},
+             kit.look.chrome);
   const float bx = side * (s.halfWidth - 0.09f);
   kit.Part({id, name, 2, {}, {kFrontBumper, headlight}, 0, false, false, 0, 60, 380}, meshName, fender,
            {TVector3(bx, s.beltY, s.frontZ + 0.3f), TVector3(bx, s.beltY, s.cowlZ - 0.2f),
@@ -127,6 +140,12 @@ void AddBody(const CarKit& kit) {
   hood.Prism(0, {{s.frontZ + 0.02f, hoodFront + 0.03f}, {s.frontZ + 0.02f, hoodFront}, {s.cowlZ, s.beltY - 0.02f},
                  {s.cowlZ, s.beltY + 0.01f}},
              -inner, inner, look.paint, look.paint);
+  for (float side : {-1.0f, 1.0f}) {
+    const float x0 = side * inner, x1 = side * (inner - 0.012f);
+    hood.Prism(0, {{s.frontZ + 0.02f, hoodFront - 0.004f}, {s.cowlZ, s.beltY - 0.024f}, {s.cowlZ, s.beltY - 0.02f},
+                   {s.frontZ + 0.02f, hoodFront}},
+               x0, x1, look.trim, look.trim);
+  }
   const bool scoop = look.checker == nullptr;
   kit.Part({kHood, "Hood", 2, {}, scoop ? std::vector<int>{kHoodScoop} : std::vector<int>{}, 0, false, false, 0, 80,
             450},
@@ -186,7 +205,7 @@ void AddBody(const CarKit& kit) {
     MeshBuilder shine = kit.NewMesh();
     const float w = s.halfWidth - 0.06f;
     shine.Box({-w, -0.505f, std::min(z, z + dir * 0.105f)}, {w, -0.495f, std::max(z, z + dir * 0.105f)}, look.chrome);
-    kit.model.AddSpecMesh(meshName, shine);
+    kit.model.AddSpecMesh(CarKit::MeshName(2, meshName).c_str(), shine);
   };
   MeshBuilder front = Bumper(kit, -1);
   kit.Part({kFrontBumper, "Front bumper", 2, {kLeftFender, kRightFender}, {}, 0, false, false, 0, 40, 260}, "bumper_f",

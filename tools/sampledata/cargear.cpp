@@ -34,7 +34,7 @@ void AddWheel(const CarKit& kit, int rimId, int tyreId, const char* rimName, con
   } else {
     ring.Lathe(0, centre, {{out, rimRadius - 0.02f}, {out, rimRadius + 0.012f}}, 16, look.chrome);
   }
-  kit.model.AddSpecMesh(rimMesh, ring);
+  kit.model.AddSpecMesh(CarKit::MeshName(3, rimMesh).c_str(), ring);
 
   MeshBuilder tyre = kit.NewMesh();
   const float r = s.wheelRadius;

@@ -12,11 +12,16 @@ MeshBuilder CarKit::NewMesh() const {
   return MeshBuilder(map);
 }
 
+std::string CarKit::MeshName(int region, const char* name) {
+  static constexpr char kPrefix[4] = {'0', '#', '$', '^'};
+  return std::string(1, kPrefix[region & 3]) + name;
+}
+
 void CarKit::Part(const PartRules& rules, const char* meshName, const MeshBuilder& mesh,
                   const std::vector<TVector3>& bolts) const {
   TVector3 low, high;
   mesh.Bounds(low, high);
-  model.AddPart(rules, meshName, mesh, (low + high) * 0.5f, bolts);
+  model.AddPart(rules, MeshName(rules.region, meshName).c_str(), mesh, (low + high) * 0.5f, bolts);
 }
 
 std::vector<TVector3> TopBolts(const MeshBuilder& mesh, int n) {

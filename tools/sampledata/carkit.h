@@ -138,7 +138,12 @@ struct CarKit {
   CarLook look;
 
   MeshBuilder NewMesh() const;
-  // Adds the part drawn by the mesh; pivot is the centre of its box.
+  // The mesh of a part type is named after its region, as the game's
+  // software mode expects of body panels: "#" engine bay, "$" body, "^"
+  // underside and interior, then the part's own name.
+  static std::string MeshName(int region, const char* name);
+  // Adds the part drawn by the mesh under MeshName; pivot is the centre of
+  // its box.
   void Part(const PartRules& rules, const char* meshName, const MeshBuilder& mesh,
             const std::vector<TVector3>& bolts) const;
 };

@@ -80,7 +80,7 @@ void BuildCar(CarModel& model, const CarShape& shape, const CarLook& look, bool 
 
 std::unique_ptr<CarModel> BuildMustang(const std::string& fontFolder) {
   auto model = std::make_unique<CarModel>(kMustangModel, "Mustang", 0);
-  const Trim trim{{40, 70, 150}, {48, 40, 38}, "PELL 66", "PELLMOOR V8", false, 5, false};
+  const Trim trim{{50, 90, 190}, {48, 40, 38}, "PELL 66", "PELLMOOR V8", false, 5, false};
   CarShape shape;
   BuildCar(*model, shape, MakeLook(*model, fontFolder, trim), true);
   EngineVoice v8;

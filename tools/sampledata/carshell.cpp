@@ -16,6 +16,17 @@ void BuildBodyShell(const CarKit& kit, MeshBuilder& mesh, TMaterial* paint, bool
   for (float side : {-1.0f, 1.0f}) {
     const float xo = side * s.halfWidth, xi = side * (s.halfWidth - 0.18f);
     ArchedSlab(kit, mesh, xi, xo, s.quarterZ + 0.01f, s.rearZ, s.sillY - 0.10f, s.beltY, paint);
+    if (withGlassFrames) {
+      // Belt chrome, a red marker by the tail, and the coupe's side scoop.
+      const float cx = side * (s.halfWidth + 0.01f), mx = side * (s.halfWidth + 0.006f);
+      mesh.Box({std::min(cx, xo), s.beltY, s.quarterZ + 0.01f}, {std::max(cx, xo), s.beltY + 0.018f, s.rearZ - 0.02f},
+               look.chrome);
+      mesh.Box({std::min(mx, xo), -0.66f, s.rearZ - 0.26f}, {std::max(mx, xo), -0.62f, s.rearZ - 0.14f},
+               look.tailLamp);
+      if (!s.fourDoors)
+        mesh.Prism(0, {{s.quarterZ + 0.10f, -0.62f}, {s.wheelZ - 0.45f, -0.50f}, {s.wheelZ - 0.45f, -0.74f}}, xo,
+                   side * (s.halfWidth + 0.02f), look.trim, look.trim);
+    }
     // The C pillar, from the belt line up to the roof.
     const float xa = side * (s.halfWidth - 0.07f), xb = side * (s.halfWidth - 0.17f);
     const float top = std::min(s.quarterZ, s.roofRearZ);
@@ -57,8 +68,9 @@ void AddShell(const CarKit& kit) {
 
   MeshBuilder bay = kit.NewMesh();
   for (float side : {-1.0f, 1.0f}) {
-    const float x0 = side * (inner - 0.10f), x1 = side * inner;
-    bay.Box({std::min(x0, x1), s.beltY + 0.02f, s.frontZ + 0.25f}, {std::max(x0, x1), -0.40f, s.cowlZ}, look.paint);
+    // The inner fender aprons, low enough to look over into the bay.
+    const float x0 = side * (inner - 0.03f), x1 = side * inner;
+    bay.Box({std::min(x0, x1), -0.74f, s.frontZ + 0.25f}, {std::max(x0, x1), -0.40f, s.cowlZ}, look.paint);
     const float r0 = side * 0.40f, r1 = side * 0.50f;
     bay.Box({std::min(r0, r1), -0.30f, s.frontZ + 0.08f}, {std::max(r0, r1), -0.20f, s.cowlZ + 0.3f}, look.darkSteel);
     const float m0 = side * 0.22f, m1 = side * 0.42f;

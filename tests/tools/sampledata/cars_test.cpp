@@ -19,6 +19,7 @@
 #include "Src/part.h"
 #include "Src/partcheck.h"
 #include "Src/partdata.h"
+#include "Src/shine.h"
 #include "Src/texelpaint.h"
 #include "engine/meshnode.h"
 #include "engine/renderdevice.h"
@@ -43,6 +44,40 @@ class SampleCars : public SampleGameData {
 class EachSampleCar : public SampleCars, public testing::WithParamInterface<int> {
  protected:
   TAutoData* Model() { return FindAutoData(GetParam(), true); }
+
+  // One frame of the model's meshes as they are shown, seen from eye
+  // towards target, the body shining as the workshop's car view makes it.
+  static TKitImage Draw(TAutoData& model, const TVector3& eye, const TVector3& target) {
+    TScene scene;
+    TCamera camera;
+    camera.position = eye;
+    camera.Attach(&scene);
+    TDirectionalLight sun;
+    sun.position.Set(-300.0f, 600.0f, -400.0f);
+    sun.Attach(&scene);
+    // Aiming reads the world position, so the nodes are placed first.
+    scene.Update();
+    camera.LookAt(target);
+    sun.LookAt(TVector3(0.0f, 0.0f, 0.0f));
+    scene.Update();
+    ApplyShineToDollarMeshes(model.mainMeshes, camera.worldMatrix);
+    scene.ambient.Set(0.35f, 0.35f, 0.35f);
+    model.mainNode->Attach(&scene);
+    model.specNode->Attach(&scene);
+    TRenderDevice* device = VideoSystem->GetDevice();
+    const TVector3 sky(0.0f, 0.0f, 0.0f);
+    device->Frame(0);
+    device->SetViewport(0, 0, 640, 480);
+    device->SetClearColour(&sky);
+    device->ClearAll();
+    scene.Update();
+    scene.Cull(&camera);
+    scene.Render(device, &camera);
+    device->Frame(2);
+    model.mainNode->Detach();
+    model.specNode->Detach();
+    return BackBuffer();
+  }
 };
 
 TEST_F(SampleCars, TheGameFindsBothModelsByTheirHeaders) {
@@ -117,6 +152,9 @@ TEST_P(EachSampleCar, ItHasFixedPiecesTexturesBoltsAndItsOwnEngineSound) {
   }
   EXPECT_EQ(fixed, (std::set<std::string>{"#0bay", "$0body", "^0floor"}));
   EXPECT_TRUE(model->hasModelMesh);
+  int overlays = 0;
+  for (TMeshNode* spec : model->specMeshes) overlays += spec != nullptr;
+  EXPECT_EQ(overlays, 6);  // four wheels, two bumpers
   EXPECT_GE(model->textures.GetCount(), 10u);
   int bolted = 0, painted = 0;
   for (TPartData* type : Types(*model)) {
@@ -229,36 +267,8 @@ TEST_P(EachSampleCar, TheWholeCarFillsTheViewInItsPaint) {
   car.ShowRegion(0, true);
   car.ApplyPaint();
 
-  TScene scene;
-  TCamera camera;
   // From the front, off to the car's right and a little above.
-  // Aiming reads the world position, so the nodes are placed first.
-  camera.position.Set(-330.0f, 170.0f, -360.0f);
-  camera.Attach(&scene);
-  TDirectionalLight sun;
-  sun.position.Set(-300.0f, 600.0f, -400.0f);
-  sun.Attach(&scene);
-  scene.Update();
-  camera.LookAt(TVector3(0.0f, 55.0f, 0.0f));
-  sun.LookAt(TVector3(0.0f, 0.0f, 0.0f));
-  scene.ambient.Set(0.35f, 0.35f, 0.35f);
-  model->mainNode->Attach(&scene);
-  model->specNode->Attach(&scene);
-
-  TRenderDevice* device = VideoSystem->GetDevice();
-  const TVector3 sky(0.0f, 0.0f, 0.0f);
-  device->Frame(0);
-  device->SetViewport(0, 0, 640, 480);
-  device->SetClearColour(&sky);
-  device->ClearAll();
-  scene.Update();
-  scene.Cull(&camera);
-  scene.Render(device, &camera);
-  device->Frame(2);
-  model->mainNode->Detach();
-  model->specNode->Detach();
-
-  const TKitImage picture = BackBuffer();
+  const TKitImage picture = Draw(*model, TVector3(-330.0f, 170.0f, -360.0f), TVector3(0.0f, 55.0f, 0.0f));
 
   // The paint's palette family: the colour itself and its four shades.
   const sampledata::Palette& palette = sampledata::GamePalette();
@@ -292,9 +302,45 @@ TEST_P(EachSampleCar, TheWholeCarFillsTheViewInItsPaint) {
   EXPECT_LT(right, 639);
 }
 
+// The engine bay as region 1 shows it: every other part taken off, the
+// bay's fixed piece and the engine's parts seen from above the nose.
+TEST_P(EachSampleCar, TheEngineBayShowsItsParts) {
+  TAutoData* model = Model();
+  ASSERT_NE(model, nullptr);
+  TAuto car(GetParam());
+  car.PopulateRandom(3.0f, 0.0f, 1.0f);
+  for (bool removed = true; removed;) {
+    removed = false;
+    for (TPart* part : car.parts) {
+      TPartCheck check;
+      if (part->partData->region != 1 && car.CanRemove(*part, check)) {
+        car.RemovePart(part);
+        removed = true;
+        break;
+      }
+    }
+  }
+  for (TPart* part : car.parts) ASSERT_EQ(part->partData->region, 1);
+  car.ShowRegion(1, true);
+  car.ApplyPaint();
+  const TKitImage picture = Draw(*model, TVector3(-190.0f, 250.0f, -170.0f), TVector3(0.0f, 45.0f, -150.0f));
+  int covered = 0;
+  std::set<int> colours;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      covered += picture.Row(y)[x] != 0;
+      colours.insert(picture.Row(y)[x]);
+    }
+  }
+  Keep(picture, GetParam() == kMustangModel ? "mustang-bay" : "cab-bay");
+  EXPECT_GT(covered, 640 * 480 / 10);
+  EXPECT_GE(colours.size(), 30u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModels, EachSampleCar, testing::Values(kMustangModel, kCabModel),
                          [](const testing::TestParamInfo<int>& info) {
                            return info.param == kMustangModel ? std::string("Mustang") : std::string("Cab");
                          });
 
 }  // namespace
+
