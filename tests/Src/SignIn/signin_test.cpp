@@ -1,0 +1,348 @@
+// The sign-in and credits screens played headlessly with scripted input:
+// creating, deleting and keeping profiles, the credits and back, and the
+// ways out of the game.
+
+#include "Src/SignIn/signin.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "Src/blitfont.h"
+#include "Src/credits.h"
+#include "Src/mechanic.h"
+#include "Src/mechsummary.h"
+#include "Src/screens.h"
+#include "Src/startup_fixture.h"
+#include "Src/ui_fixture.h"
+#include "Src/virtual_sound.h"
+#include "Src/winmain.h"
+#include "platform/messagequeue.h"
+#include "platform/scancodes.h"
+
+namespace {
+
+constexpr int kSignInColour = Cube(0, 2, 1);
+constexpr int kCreditsColour = Cube(2, 0, 2);
+constexpr int kButtonColour = Cube(4, 4, 0);
+constexpr int kFrameColour = Cube(1, 1, 3);
+constexpr int kScanA = 0x1E, kScanB = 0x30, kScanO = 0x18, kScanS = 0x1F, kScanBracket = 0x1A;
+
+int RowTop(int row) { return 162 + 24 * row; }
+
+void WriteSignInFolder() {
+  std::filesystem::create_directories("Data/GfxCmn/Fonts");
+  for (const char* name : {"Standard", "DialogTitle", "CashFont", "TinyWhite", "WhiteFont", "BlackFont"})
+    WriteGlyphStrip(std::string("Data/GfxCmn/Fonts/") + name + ".tga", 94, false);
+  for (const char* name : {"DialogFont", "SignInFont", "TinyBlack"})
+    WriteGlyphStrip(std::string("Data/GfxCmn/Fonts/") + name + ".tga", 94, true);
+  WriteCubeTga("Data/GfxDemo/SignIn.tga", 640, 480, [](int, int) { return kSignInColour; });
+  WriteCubeTga("Data/GfxDemo/CreditsUP.tga", 640, 480, [](int, int) { return kCreditsColour; });
+  WriteCubeTga("Data/GfxDemo/CreditsDN.tga", 640, 480, [](int, int) { return kButtonColour; });
+  WriteCubeTga("Data/GfxDemo/Overlays/SignIn/Frame.tga", 240, 180, [](int, int) { return kFrameColour; });
+  const struct {
+    const char* name;
+    int w, h;
+  } buttons[] = {{"Credits", 150, 28}, {"Exit", 112, 28}, {"Delete", 64, 20},
+                 {"New", 40, 20},      {"Ok", 90, 26},    {"Cancel", 90, 26}};
+  for (const auto& b : buttons)
+    for (const char* state : {"UP", "DN", "DIS"})
+      WriteCubeTga(std::string("Data/GfxDemo/Overlays/SignIn/") + b.name + state + ".tga", b.w, b.h,
+                   [](int, int) { return kButtonColour; });
+  for (const char* sound : {"misc/zipper5.wav", "button/button10.wav", "dialog/dialog8.wav", "dialog/dialog9.wav",
+                            "rattle/rattle12.wav", "misc/toilet2.wav", "misc/repair.wav", "misc/cashreg.wav"})
+    WriteGameSound(sound);
+}
+
+bool ProfileExists(int id) { return std::filesystem::exists("Data/Mechanics/" + std::to_string(id) + ".mek"); }
+
+class SignInTest : public UIScreenTest {
+ protected:
+  void SetUp() override {
+    WriteSignInFolder();
+    UIScreenTest::SetUp();
+    LoadBlitFonts();
+    SignIn = &signIn;
+    Credits = &credits;
+    signIn.Load();
+    credits.Load();
+  }
+  void TearDown() override {
+    signIn.nameDialog.CloseForName();
+    delete CurrentMechanic;
+    CurrentMechanic = nullptr;
+    SignIn = nullptr;
+    Credits = nullptr;
+    DeleteBlitFonts();
+    UIScreenTest::TearDown();
+  }
+  static void WriteProfile(int id, const char* name) {
+    TMechanic mechanic(name, id, 1234.0f, 1);
+    ASSERT_TRUE(mechanic.Save());
+  }
+  // Frames until the scripted input is used up, and a few more. The
+  // modal questions wait in frames of their own, which only the real clock
+  // moves on.
+  static void Play() {
+    if (plat::IsClockVirtual()) {
+      for (int i = 0; i < 400 && plat::ScriptedInputPending() > 0; ++i) Frame();
+      for (int i = 0; i < 5; ++i) Frame();
+      return;
+    }
+    for (int i = 0; i < 1000 && plat::ScriptedInputPending() > 0; ++i) {
+      EventDispatcher.PumpFrame();
+      plat::SleepMs(5);
+    }
+    for (int i = 0; i < 5; ++i) {
+      plat::SleepMs(20);
+      EventDispatcher.PumpFrame();
+    }
+  }
+  static std::uint32_t Click(std::uint32_t at, int x, int y) {
+    plat::ScriptMouseMove(at, x, y);
+    plat::ScriptButtonDown(at + 40, plat::MouseLeft);
+    plat::ScriptButtonUp(at + 100, plat::MouseLeft);
+    return at + 160;
+  }
+  static std::uint32_t Key(std::uint32_t at, int scanCode, int character) {
+    plat::ScriptKeyDown(at, scanCode, character);
+    plat::ScriptKeyUp(at + 30, scanCode);
+    return at + 60;
+  }
+  // A modal question answered with its left (OK) or right (Cancel) button.
+  static std::uint32_t Answer(std::uint32_t at, bool ok) { return Click(at, ok ? 206 + 15 : 206 + 145, 122 + 150); }
+
+  TVirtualSound sound;
+  TSignIn signIn;
+  TCredits credits;
+};
+
+TEST_F(SignInTest, ActivationShowsTheScreenAndReadsTheRows) {
+  WriteProfile(3, "Ann");
+  signIn.SetActive(true);
+  EXPECT_EQ(Front(320, 20), kSignInColour);
+  EXPECT_EQ(Back(320, 20), kSignInColour);
+  EXPECT_EQ(EventDispatcher.defaultTarget, &signIn);
+  EXPECT_EQ(EventDispatcher.keyboardTarget, &signIn);
+  EXPECT_EQ(EventDispatcher.target, &signIn);
+  for (int i = 0; i < TSignIn::kRows; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(signIn.rows[i].summary != nullptr, i == 3);
+    EXPECT_EQ(signIn.rows[i].newButton.state, i == 3 ? kButtonDisabled : kButtonUp);
+    EXPECT_EQ(signIn.rows[i].deleteButton.state, i == 3 ? kButtonUp : kButtonDisabled);
+  }
+  EXPECT_EQ(signIn.rows[3].summary->name, "Ann");
+  const auto& lines = LoggedLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Setting SignIn Active.."), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "..SignIn Set Active."), lines.end());
+}
+
+TEST_F(SignInTest, ANewMechanicIsTypedAndSavedInItsRow) {
+  signIn.SetActive(true);
+  std::uint32_t t = Click(Next(), 86 + 10, RowTop(2) + 10);
+  t = Key(t + 100, kScanB, 'B');
+  // Held: the second press of a held key types nothing.
+  plat::ScriptKeyDown(t, kScanO, 'o');
+  plat::ScriptKeyDown(t + 30, kScanO, 'o');
+  plat::ScriptKeyUp(t + 60, kScanO);
+  t = Key(t + 90, kScanO, 'o');
+  t = Key(t, kScanS, 'x');
+  t = Key(t, plat::ScanBackspace, 8);
+  t = Key(t, kScanB, 'b');
+  Key(t, plat::ScanEnter, 13);
+  Play();
+  ASSERT_TRUE(ProfileExists(2));
+  TMechanicSummary summary;
+  ASSERT_TRUE(summary.Load(MechanicFilePath(2)));
+  EXPECT_EQ(summary.name, "Boob");
+  EXPECT_EQ(summary.cash, "5000.00");
+  ASSERT_NE(signIn.rows[2].summary, nullptr);
+  EXPECT_EQ(signIn.rows[2].newButton.state, kButtonDisabled);
+  EXPECT_FALSE(signIn.nameDialog.isOpen);
+  EXPECT_EQ(CurrentMechanic, nullptr);
+  EXPECT_EQ(EventDispatcher.defaultTarget, &signIn);
+}
+
+TEST_F(SignInTest, NameEntryRules) {
+  signIn.currentRow = &signIn.rows[0];
+  signIn.nameDialog.OpenForName();
+  TNewMechanicDialog& d = signIn.nameDialog;
+  for (int i = 0; i < 20; ++i) {
+    d.OnKey(kScanA, 'a');
+    d.OnKey(kScanA | 0x80, 'a');
+  }
+  EXPECT_EQ(d.name.GetLength(), 18);
+  d.OnKey(plat::ScanBackspace, 8);
+  EXPECT_EQ(d.name, "aaaaaaaaaaaaaaaa-");
+  // A character the sign-in font lacks is refused and costs nothing.
+  d.OnKey(kScanBracket, '[');
+  d.OnKey(kScanBracket, 0xE9);
+  EXPECT_EQ(d.name, "aaaaaaaaaaaaaaaa-");
+  // Backspace on only the cursor keeps the cursor.
+  d.name = "-";
+  d.OnKey(plat::ScanBackspace | 0x80, 8);
+  d.OnKey(plat::ScanBackspace, 8);
+  EXPECT_EQ(d.name, "-");
+  // Enter with nothing typed keeps the dialog open.
+  d.OnKey(plat::ScanEnter, 13);
+  EXPECT_TRUE(d.isOpen);
+  EXPECT_FALSE(ProfileExists(0));
+  d.OnKey(plat::ScanEscape, 27);
+  EXPECT_FALSE(d.isOpen);
+}
+
+// Two keys that give the same character each type it, and a release is
+// matched by the key, whatever character it reports; a character code of
+// 0x80 or more touches no flag out of range.
+TEST_F(SignInTest, HeldKeysAreTrackedByScanCode) {
+  signIn.currentRow = &signIn.rows[0];
+  signIn.nameDialog.OpenForName();
+  TNewMechanicDialog& d = signIn.nameDialog;
+  d.OnKey(kScanA, 'a');
+  d.OnKey(kScanS, 'a');
+  EXPECT_EQ(d.name, "aa-");
+  d.OnKey(kScanA | 0x80, 'A');
+  d.OnKey(kScanA, 'a');
+  EXPECT_EQ(d.name, "aaa-");
+  d.OnKey(kScanBracket, 0xE9);
+  d.OnKey(kScanBracket | 0x80, 0xE9);
+  d.OnKey(kScanS | 0x80, 0);
+  d.OnKey(kScanS, 'b');
+  EXPECT_EQ(d.name, "aaab-");
+  d.CloseForName();
+}
+
+TEST_F(SignInTest, SpacesOnlyMakeAProfileWithAnEmptyName) {
+  signIn.currentRow = &signIn.rows[5];
+  signIn.nameDialog.OpenForName();
+  signIn.nameDialog.OnKey(plat::ScanSpace, ' ');
+  signIn.nameDialog.OnKey(plat::ScanEnter, 13);
+  ASSERT_TRUE(ProfileExists(5));
+  EXPECT_EQ(signIn.rows[5].summary->name, "");
+}
+
+TEST_F(SignInTest, DeletingAProfileEmptiesItsRow) {
+  plat::UseRealClock();
+  WriteProfile(3, "Ann");
+  WriteProfile(4, "Ben");
+  signIn.SetActive(true);
+  std::uint32_t t = Click(Next(), 11 + 10, RowTop(3) + 10);
+  Answer(t + 200, true);
+  Play();
+  EXPECT_FALSE(ProfileExists(3));
+  EXPECT_TRUE(ProfileExists(4));
+  EXPECT_EQ(signIn.rows[3].summary, nullptr);
+  EXPECT_EQ(signIn.rows[3].newButton.state, kButtonUp);
+  EXPECT_EQ(signIn.rows[3].deleteButton.state, kButtonDisabled);
+}
+
+TEST_F(SignInTest, CancellingTheDeleteKeepsTheProfile) {
+  plat::UseRealClock();
+  WriteProfile(3, "Ann");
+  signIn.SetActive(true);
+  std::uint32_t t = Click(Next(), 11 + 10, RowTop(3) + 10);
+  Answer(t + 200, false);
+  Play();
+  EXPECT_TRUE(ProfileExists(3));
+  EXPECT_NE(signIn.rows[3].summary, nullptr);
+}
+
+// The deleted profile of the current mechanic must not come back when the
+// credits' way back saves the current mechanic.
+TEST_F(SignInTest, DeletingTheCurrentMechanicsProfileDropsIt) {
+  plat::UseRealClock();
+  WriteProfile(3, "Ann");
+  CurrentMechanic = new TMechanic("Ann", 3, 1234.0f, 1);
+  signIn.SetActive(true);
+  std::uint32_t t = Click(Next(), 11 + 10, RowTop(3) + 10);
+  Answer(t + 200, true);
+  Play();
+  EXPECT_EQ(CurrentMechanic, nullptr);
+  credits.SetActive();
+  credits.GoBack();
+  EXPECT_FALSE(ProfileExists(3));
+}
+
+TEST_F(SignInTest, CreditsAndBackByButtonAndByEscape) {
+  WriteProfile(1, "Cy");
+  CurrentMechanic = new TMechanic("Cy", 1, 77.0f, 0);
+  signIn.SetActive(false);
+  Click(Next(), 449 + 20, 53 + 10);
+  Play();
+  EXPECT_EQ(EventDispatcher.defaultTarget, &credits);
+  EXPECT_EQ(Front(20, 20), kCreditsColour);
+  std::filesystem::remove("Data/Mechanics/1.mek");
+  Click(Next(), 483 + 20, 445 + 10);
+  Play();
+  EXPECT_EQ(EventDispatcher.defaultTarget, &signIn);
+  EXPECT_EQ(Front(20, 20), kSignInColour);
+  // The way back saves the mechanic that is still current.
+  EXPECT_TRUE(ProfileExists(1));
+
+  credits.SetActive();
+  plat::ScriptKeyDown(Next(), plat::ScanEscape, 27);
+  plat::ScriptKeyUp(Next() + 100, plat::ScanEscape);
+  Play();
+  EXPECT_EQ(EventDispatcher.defaultTarget, &signIn);
+}
+
+TEST_F(SignInTest, ExitAsksAndSetsTheQuitFlag) {
+  plat::UseRealClock();
+  signIn.SetActive(true);
+  std::uint32_t t = Click(Next(), 468 + 20, 85 + 10);
+  Answer(t + 200, false);
+  Play();
+  EXPECT_FALSE(signIn.quit);
+  t = Click(Next(), 468 + 20, 85 + 10);
+  Answer(t + 200, true);
+  Play();
+  EXPECT_TRUE(signIn.quit);
+  // The main loop ends on the flag.
+  RunMainLoop();
+}
+
+TEST_F(SignInTest, ADeveloperMechanicEndsTheGameInsteadOfSigningIn) {
+  CurrentMechanic = new TMechanic("CarDev", 666, 50000.0f, 0);
+  FillScreen(kBackground);
+  LoggedLines().clear();
+  signIn.SetActive(true);
+  EXPECT_TRUE(signIn.quit);
+  EXPECT_EQ(Front(20, 20), kBackground);
+  EXPECT_EQ(LoggedLines(), std::vector<std::string>{"Setting SignIn Active.."});
+  EXPECT_FALSE(ProfileExists(666));
+}
+
+// Alt+F4 (and a window close) saves the current mechanic unless it is a
+// developer's; before sign-in nothing is saved.
+TEST_F(SignInTest, LeavingByAltF4OrTheWindowSavesTheMechanic) {
+  plat::UseRealClock();
+  const struct {
+    int id;
+    bool mechanic;
+    bool closeWindow;
+    bool saved;
+  } cases[] = {{2, true, false, true}, {2, true, true, true}, {666, true, false, false}, {2, false, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    std::filesystem::remove_all("Data/Mechanics");
+    CurrentMechanic = c.mechanic ? new TMechanic("Dee", c.id, 10.0f, 0) : nullptr;
+    signIn.quit = false;
+    signIn.SetActive(false);
+    EXPECT_EQ(signIn.quit, c.id >= 666);
+    if (c.closeWindow) {
+      plat::RequestQuit(0);
+    } else {
+      plat::ScriptKeyDown(Next(), plat::ScanAlt, 0);
+      plat::ScriptKeyDown(Next() + 20, plat::ScanF4, 0);
+    }
+    RunMainLoop();
+    EXPECT_EQ(ProfileExists(c.id), c.saved);
+    delete CurrentMechanic;
+    CurrentMechanic = nullptr;
+    plat::ResetInput();
+  }
+}
+
+}  // namespace
