@@ -4,6 +4,9 @@
 
 #include "Src/Job/job.h"
 #include "Src/WorkShop/workshop_fixture.h"
+#include "Src/part.h"
+#include "Src/partbutton.h"
+#include "Src/partsbank.h"
 #include "platform/scancodes.h"
 
 namespace {
@@ -344,6 +347,85 @@ TEST_F(WorkShopTest, TheRepairKeysRepairTheRegionOnceASecond) {
   plat::ScriptKeyUp(Next(), plat::ScanDelete);
   plat::ScriptKeyUp(Next(), plat::ScanPageDown);
   Frame();
+}
+
+}  // namespace
+
+namespace {
+
+class PartsBinTest : public WorkShopTest {
+ protected:
+  // Ten parts of region 1, the hood (region 2) and the exhaust (region 3)
+  // off the car, in the bank's bin.
+  void FillBin() {
+    TPartsBank* bank = CurrentMechanic->currentPartsBank;
+    ASSERT_NE(bank, nullptr);
+    for (int round = 0; round < 2; ++round)
+      for (int id : {1, 2, 3, 5, 8}) bank->binParts.Add(new TPart(1, id, 2));
+    bank->binParts.Add(new TPart(1, 4, 1));
+    bank->binParts.Add(new TPart(1, 7, 3));
+  }
+  TPartList& Bin() { return WorkShop->repairPanel.partsBin; }
+  // The bin drawn: cleared to its black ground, with thumbnails on it.
+  bool BinDrawn() {
+    int ground = 0;
+    int ink = 0;
+    for (int y = 372; y < 474; y += 2)
+      for (int x = 7; x < 384; x += 2) {
+        const int pixel = Front(x, y);
+        ground += pixel == 0;
+        ink += pixel != 0 && pixel != WorkShopBare;
+      }
+    return ground > 100 && ink > 10;
+  }
+};
+
+TEST_F(PartsBinTest, TheBinShowsTheRegionsPartsAndPagesThroughThem) {
+  SignInWithCar();
+  FillBin();
+  WorkShop->SetActive();
+  EXPECT_EQ(Bin().ItemCount(), 12);
+  EXPECT_EQ(Bin().lastPage, 1);
+  Frame();
+  Frame();
+  EXPECT_TRUE(BinDrawn());
+
+  Click(400, 458);
+  EXPECT_EQ(Bin().page, 1);
+  Click(400, 458);
+  EXPECT_EQ(Bin().page, 1) << "no page after the last";
+  Click(400, 386);
+  EXPECT_EQ(Bin().page, 0);
+
+  struct Case {
+    int x;
+    int count;
+  };
+  for (const Case& c : {Case{180, 10}, Case{280, 1}, Case{400, 1}, Case{60, 12}}) {
+    Click(c.x, 60);
+    EXPECT_EQ(Bin().ItemCount(), c.count) << "region " << WorkShop->currentRegion;
+  }
+}
+
+TEST_F(PartsBinTest, TheThumbnailUnderThePointerTurnsAndIsDrawnAgain) {
+  SignInWithCar();
+  FillBin();
+  WorkShop->SetActive();
+  Frame();
+  Frame();
+  TPartButton* first = Bin().buttons[0];
+  ASSERT_NE(first, nullptr);
+  const TPoint centre((first->rect.left + first->rect.right) / 2, (first->rect.top + first->rect.bottom) / 2);
+  plat::ScriptMouseMove(Next(), centre.x, centre.y);
+  Frame();
+  const TMatrix4 before = first->rotation;
+  Frame();
+  Frame();
+  EXPECT_NE(first->rotation[0][0], before[0][0]) << "it turns while the pointer is over it";
+  EXPECT_TRUE(Bin().pointerInside);
+  plat::ScriptMouseMove(Next(), 200, 200);
+  Frame();
+  EXPECT_FALSE(Bin().pointerInside) << "the host notes the pointer left the bin";
 }
 
 }  // namespace
