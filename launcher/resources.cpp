@@ -160,6 +160,10 @@ bool KnownGlyph(int id) {
     case kIdGlyphHelp:
     case kIdGlyphQuit:
     case kIdGlyphSnapshots:
+    case kIdGlyphDelete:
+    case kIdGlyphPrint:
+    case kIdGlyphNext:
+    case kIdGlyphSend:
       return true;
     default:
       return false;
@@ -209,6 +213,43 @@ void PaintGlyph(wxGraphicsContext* gc, int id) {
       FillRect(*gc, 4, 2, 5, 3, wxColour(60, 60, 66));
       FillCircle(*gc, 8, 9, 3.5, wxColour(200, 220, 240));
       FillCircle(*gc, 8, 9, 1.8, wxColour(30, 40, 80));
+      break;
+    case kIdGlyphDelete:
+      FillRect(*gc, 4, 5, 8, 10, wxColour(120, 120, 128));
+      FillRect(*gc, 3, 3, 10, 2, wxColour(80, 80, 88));
+      FillRect(*gc, 6, 1, 4, 2, wxColour(80, 80, 88));
+      gc->SetPen(wxPen(wxColour(210, 210, 216), 1));
+      gc->StrokeLine(6, 7, 6, 13);
+      gc->StrokeLine(10, 7, 10, 13);
+      break;
+    case kIdGlyphPrint:
+      FillRect(*gc, 4, 1, 8, 5, *wxWHITE);
+      FillRect(*gc, 1, 6, 14, 6, wxColour(90, 90, 98));
+      FillRect(*gc, 4, 10, 8, 5, *wxWHITE);
+      FillCircle(*gc, 12.5, 8, 1, wxColour(60, 200, 60));
+      break;
+    case kIdGlyphNext: {
+      wxGraphicsPath arrow = gc->CreatePath();
+      arrow.MoveToPoint(1, 6);
+      arrow.AddLineToPoint(8, 6);
+      arrow.AddLineToPoint(8, 2);
+      arrow.AddLineToPoint(15, 8);
+      arrow.AddLineToPoint(8, 14);
+      arrow.AddLineToPoint(8, 10);
+      arrow.AddLineToPoint(1, 10);
+      arrow.CloseSubpath();
+      gc->SetPen(wxPen(wxColour(20, 60, 140), 1));
+      gc->SetBrush(wxBrush(wxColour(60, 120, 220)));
+      gc->DrawPath(arrow);
+      break;
+    }
+    case kIdGlyphSend:
+      FillRect(*gc, 1, 3, 14, 10, wxColour(250, 246, 230));
+      gc->SetPen(wxPen(wxColour(150, 110, 40), 1));
+      gc->SetBrush(*wxTRANSPARENT_BRUSH);
+      gc->DrawRectangle(1, 3, 14, 10);
+      gc->StrokeLine(1, 3, 8, 9);
+      gc->StrokeLine(15, 3, 8, 9);
       break;
   }
 }

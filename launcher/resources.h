@@ -16,6 +16,10 @@ enum : int {
   kIdGlyphQuit = 158,
   kIdPictureLogo = 159,    // 50 x 48, lower right
   kIdPictureBanner = 160,  // 133 x 48, below the buttons
+  kIdGlyphDelete = 164,
+  kIdGlyphPrint = 165,
+  kIdGlyphNext = 166,
+  kIdGlyphSend = 167,
   kIdGlyphSnapshots = 168,
 };
 
