@@ -8,7 +8,8 @@ namespace sampledata {
 namespace {
 
 // The window of a door: glass leaning in from the belt line to the roof.
-void DoorGlass(const CarKit& kit, MeshBuilder& mesh, float side, float zfBelt, float zfTop, float zrBelt, float zrTop) {
+void DoorGlass(const CarKit& kit, MeshBuilder& mesh, float side, float zfBelt, float zfTop, float zrBelt,
+               float zrTop) {
   const CarShape& s = kit.shape;
   const float xb = side * (s.halfWidth - 0.07f), xt = side * (s.halfWidth - 0.20f);
   const float yb = s.beltY, yt = s.roofY + 0.04f;
@@ -21,8 +22,8 @@ void DoorGlass(const CarKit& kit, MeshBuilder& mesh, float side, float zfBelt, f
   mesh.Beam(d, c, 0.015f, 0.015f, kit.look.chrome);
 }
 
-void AddDoor(const CarKit& kit, int id, const char* name, const char* meshName, float side, float z0, float z1,
-             float zfTop, float zrTop, bool mirror) {
+void AddDoor(const CarKit& kit, int id, const char* name, const char* meshName, float side, float z0,
+             float z1, float zfTop, float zrTop, bool mirror) {
   const CarShape& s = kit.shape;
   const CarLook& look = kit.look;
   MeshBuilder door = kit.NewMesh();
@@ -35,22 +36,33 @@ void AddDoor(const CarKit& kit, int id, const char* name, const char* meshName, 
   // panel reads as a door on the evenly painted body.
   const float sx = side * (s.halfWidth + 0.004f);
   for (float z : {z0, z1 - 0.012f})
-    door.Box({std::min(sx, xo), s.beltY + 0.01f, z}, {std::max(sx, xo), s.sillY - 0.02f, z + 0.012f}, look.trim);
+    door.Box({std::min(sx, xo), s.beltY + 0.01f, z}, {std::max(sx, xo), s.sillY - 0.02f, z + 0.012f},
+             look.trim);
   const float bx = side * (s.halfWidth + 0.01f);
   door.Box({std::min(bx, xo), s.beltY, z0}, {std::max(bx, xo), s.beltY + 0.018f, z1}, look.chrome);
   if (look.checker) {
     const float cx = side * (s.halfWidth + 0.004f);
     door.Box({std::min(cx, xo), -0.66f, z0 + 0.01f}, {std::max(cx, xo), -0.60f, z1 - 0.01f}, look.checker);
   }
-  std::vector<TVector3> bolts = {{xi, -0.82f, z0 + 0.04f}, {xi, -0.45f, z0 + 0.04f}, {xi, -0.64f, z1 - 0.04f}};
-  kit.Part({id, name, 2, {}, mirror ? std::vector<int>{kLeftMirror} : std::vector<int>{}, 0, false, false, 0, 70,
+  std::vector<TVector3> bolts = {
+      {xi, -0.82f, z0 + 0.04f}, {xi, -0.45f, z0 + 0.04f}, {xi, -0.64f, z1 - 0.04f}};
+  kit.Part({id,
+            name,
+            2,
+            {},
+            mirror ? std::vector<int>{kLeftMirror} : std::vector<int>{},
+            0,
+            false,
+            false,
+            0,
+            70,
             420},
            meshName, door, bolts);
   if (mirror) {
     MeshBuilder m = kit.NewMesh();
     const float mx = side * (s.halfWidth + 0.07f);
-    m.Beam({side * s.halfWidth, s.beltY - 0.04f, z0 + 0.12f}, {mx, s.beltY - 0.06f, z0 + 0.12f}, 0.015f, 0.015f,
-           look.chrome);
+    m.Beam({side * s.halfWidth, s.beltY - 0.04f, z0 + 0.12f}, {mx, s.beltY - 0.06f, z0 + 0.12f}, 0.015f,
+           0.015f, look.chrome);
     m.Box({std::min(mx, mx + side * 0.05f) - 0.02f, s.beltY - 0.14f, z0 + 0.09f},
           {std::max(mx, mx + side * 0.05f), s.beltY - 0.04f, z0 + 0.18f}, look.chrome);
     kit.Part({kLeftMirror, "Door mirror", 2, {id}, {}, 0, false, false, 0, 8, 45}, "mirror", m,
@@ -62,13 +74,14 @@ void AddFender(const CarKit& kit, int id, const char* name, const char* meshName
   const CarShape& s = kit.shape;
   MeshBuilder fender = kit.NewMesh();
   const float xo = side * s.halfWidth, xi = side * (s.halfWidth - 0.18f);
-  ArchedSlab(kit, fender, xi, xo, s.frontZ + 0.02f, s.cowlZ + 0.02f, s.sillY - 0.10f, s.beltY, kit.look.paint);
+  ArchedSlab(kit, fender, xi, xo, s.frontZ + 0.02f, s.cowlZ + 0.02f, s.sillY - 0.10f, s.beltY,
+             kit.look.paint);
   const float mx = side * (s.halfWidth + 0.006f);
   fender.Box({std::min(mx, xo), -0.66f, s.frontZ + 0.12f}, {std::max(mx, xo), -0.62f, s.frontZ + 0.24f},
              kit.look.amberLamp);
   const float cx = side * (s.halfWidth + 0.01f);
-  fender.Box({std::min(cx, xo), s.beltY, s.frontZ + 0.30f}, {std::max(cx, xo), s.beltY + 0.018f, s.cowlZ + 0.02f},
-             kit.look.chrome);
+  fender.Box({std::min(cx, xo), s.beltY, s.frontZ + 0.30f},
+             {std::max(cx, xo), s.beltY + 0.018f, s.cowlZ + 0.02f}, kit.look.chrome);
   const float bx = side * (s.halfWidth - 0.09f);
   kit.Part({id, name, 2, {}, {kFrontBumper, headlight}, 0, false, false, 0, 60, 380}, meshName, fender,
            {TVector3(bx, s.beltY, s.frontZ + 0.3f), TVector3(bx, s.beltY, s.cowlZ - 0.2f),
@@ -77,9 +90,11 @@ void AddFender(const CarKit& kit, int id, const char* name, const char* meshName
   MeshBuilder lamp = kit.NewMesh();
   const TVector3 centre(bx, -0.72f, s.frontZ);
   lamp.Lathe(2, centre, {{-0.03f, 0.0f}, {-0.03f, 0.075f}}, 16, kit.look.headlamp);
-  lamp.Lathe(2, centre, {{-0.03f, 0.075f}, {-0.02f, 0.09f}, {0.03f, 0.09f}, {0.03f, 0.0f}}, 16, kit.look.chrome);
-  kit.Part({headlight, side < 0 ? "Left headlight" : "Right headlight", 2, {id}, {}, 0, false, false, 0, 10, 60},
-           side < 0 ? "headlight_l" : "headlight_r", lamp, BoltCircle(2, centre, 0.082f, 3));
+  lamp.Lathe(2, centre, {{-0.03f, 0.075f}, {-0.02f, 0.09f}, {0.03f, 0.09f}, {0.03f, 0.0f}}, 16,
+             kit.look.chrome);
+  kit.Part(
+      {headlight, side < 0 ? "Left headlight" : "Right headlight", 2, {id}, {}, 0, false, false, 0, 10, 60},
+      side < 0 ? "headlight_l" : "headlight_r", lamp, BoltCircle(2, centre, 0.082f, 3));
 }
 
 // A chrome bumper with wrap-around ends; dir is -1 at the front, 1 at the
@@ -125,8 +140,9 @@ void ArchedSlab(const CarKit& kit, MeshBuilder& mesh, float x0, float x1, float 
     if (zb - za < 1e-4f) continue;
     const float ba = bottomAt(za), bb = bottomAt(zb);
     if (ba <= yTop + 0.01f && bb <= yTop + 0.01f) continue;
-    mesh.Prism(0, {{za, std::max(ba, yTop + 0.01f)}, {zb, std::max(bb, yTop + 0.01f)}, {zb, yTop}, {za, yTop}}, x0, x1,
-               material, material);
+    mesh.Prism(0,
+               {{za, std::max(ba, yTop + 0.01f)}, {zb, std::max(bb, yTop + 0.01f)}, {zb, yTop}, {za, yTop}},
+               x0, x1, material, material);
   }
 }
 
@@ -137,17 +153,32 @@ void AddBody(const CarKit& kit) {
   const float hoodFront = s.beltY + 0.06f;
 
   MeshBuilder hood = kit.NewMesh();
-  hood.Prism(0, {{s.frontZ + 0.02f, hoodFront + 0.03f}, {s.frontZ + 0.02f, hoodFront}, {s.cowlZ, s.beltY - 0.02f},
-                 {s.cowlZ, s.beltY + 0.01f}},
+  hood.Prism(0,
+             {{s.frontZ + 0.02f, hoodFront + 0.03f},
+              {s.frontZ + 0.02f, hoodFront},
+              {s.cowlZ, s.beltY - 0.02f},
+              {s.cowlZ, s.beltY + 0.01f}},
              -inner, inner, look.paint, look.paint);
   for (float side : {-1.0f, 1.0f}) {
     const float x0 = side * inner, x1 = side * (inner - 0.012f);
-    hood.Prism(0, {{s.frontZ + 0.02f, hoodFront - 0.004f}, {s.cowlZ, s.beltY - 0.024f}, {s.cowlZ, s.beltY - 0.02f},
-                   {s.frontZ + 0.02f, hoodFront}},
+    hood.Prism(0,
+               {{s.frontZ + 0.02f, hoodFront - 0.004f},
+                {s.cowlZ, s.beltY - 0.024f},
+                {s.cowlZ, s.beltY - 0.02f},
+                {s.frontZ + 0.02f, hoodFront}},
                x0, x1, look.trim, look.trim);
   }
   const bool scoop = look.checker == nullptr;
-  kit.Part({kHood, "Hood", 2, {}, scoop ? std::vector<int>{kHoodScoop} : std::vector<int>{}, 0, false, false, 0, 80,
+  kit.Part({kHood,
+            "Hood",
+            2,
+            {},
+            scoop ? std::vector<int>{kHoodScoop} : std::vector<int>{},
+            0,
+            false,
+            false,
+            0,
+            80,
             450},
            "hood", hood, TopBolts(hood, 4));
   if (scoop) {
@@ -160,23 +191,36 @@ void AddBody(const CarKit& kit) {
     m.Prism(0, {{za, hoodTop(za)}, {zb, hoodTop(zb) - 0.09f}, {zb, hoodTop(zb)}}, -0.2f, 0.2f, look.paint,
             look.paint);
     m.Quad({0.16f, hoodTop(zb) - 0.015f, zb + 0.001f}, {-0.16f, hoodTop(zb) - 0.015f, zb + 0.001f},
-           {-0.16f, hoodTop(zb) - 0.075f, zb + 0.001f}, {0.16f, hoodTop(zb) - 0.075f, zb + 0.001f}, look.trim);
+           {-0.16f, hoodTop(zb) - 0.075f, zb + 0.001f}, {0.16f, hoodTop(zb) - 0.075f, zb + 0.001f},
+           look.trim);
     kit.Part({kHoodScoop, "Hood scoop", 2, {kHood}, {}, 0, true, false, 0, 40, 240}, "hoodscoop", m,
              TopBolts(m, 2));
   }
 
   MeshBuilder trunk = kit.NewMesh();
-  trunk.Prism(0, {{s.deckZ + 0.02f, s.beltY - 0.02f}, {s.deckZ + 0.02f, s.beltY + 0.01f}, {s.rearZ - 0.02f, s.beltY + 0.04f},
-                  {s.rearZ - 0.02f, s.beltY + 0.01f}},
+  trunk.Prism(0,
+              {{s.deckZ + 0.02f, s.beltY - 0.02f},
+               {s.deckZ + 0.02f, s.beltY + 0.01f},
+               {s.rearZ - 0.02f, s.beltY + 0.04f},
+               {s.rearZ - 0.02f, s.beltY + 0.01f}},
               -inner, inner, look.paint, look.paint);
-  kit.Part({kTrunkLid, "Trunk lid", 2, {}, scoop ? std::vector<int>{kSpoiler} : std::vector<int>{}, 0, false, false, 0,
-            60, 320},
+  kit.Part({kTrunkLid,
+            "Trunk lid",
+            2,
+            {},
+            scoop ? std::vector<int>{kSpoiler} : std::vector<int>{},
+            0,
+            false,
+            false,
+            0,
+            60,
+            320},
            "trunklid", trunk, TopBolts(trunk, 2));
   if (scoop) {
     MeshBuilder wing = kit.NewMesh();
     const float z = s.rearZ - 0.14f;
-    wing.Prism(0, {{z - 0.10f, s.beltY - 0.14f}, {z + 0.10f, s.beltY - 0.17f}, {z + 0.10f, s.beltY - 0.15f}}, -inner,
-               inner, look.paint, look.paint);
+    wing.Prism(0, {{z - 0.10f, s.beltY - 0.14f}, {z + 0.10f, s.beltY - 0.17f}, {z + 0.10f, s.beltY - 0.15f}},
+               -inner, inner, look.paint, look.paint);
     for (float x : {-inner + 0.1f, inner - 0.1f})
       wing.Box({x - 0.02f, s.beltY - 0.15f, z - 0.03f}, {x + 0.02f, s.beltY + 0.02f, z + 0.03f}, look.trim);
     kit.Part({kSpoiler, "Rear spoiler", 2, {kTrunkLid}, {}, 0, true, false, 0, 50, 300}, "spoiler", wing,
@@ -204,12 +248,13 @@ void AddBody(const CarKit& kit) {
   const auto bumperShine = [&](const char* meshName, float z, float dir) {
     MeshBuilder shine = kit.NewMesh();
     const float w = s.halfWidth - 0.06f;
-    shine.Box({-w, -0.505f, std::min(z, z + dir * 0.105f)}, {w, -0.495f, std::max(z, z + dir * 0.105f)}, look.chrome);
+    shine.Box({-w, -0.505f, std::min(z, z + dir * 0.105f)}, {w, -0.495f, std::max(z, z + dir * 0.105f)},
+              look.chrome);
     kit.model.AddSpecMesh(CarKit::MeshName(2, meshName).c_str(), shine);
   };
   MeshBuilder front = Bumper(kit, -1);
-  kit.Part({kFrontBumper, "Front bumper", 2, {kLeftFender, kRightFender}, {}, 0, false, false, 0, 40, 260}, "bumper_f",
-           front, {TVector3(-0.5f, -0.43f, s.frontZ), TVector3(0.5f, -0.43f, s.frontZ)});
+  kit.Part({kFrontBumper, "Front bumper", 2, {kLeftFender, kRightFender}, {}, 0, false, false, 0, 40, 260},
+           "bumper_f", front, {TVector3(-0.5f, -0.43f, s.frontZ), TVector3(0.5f, -0.43f, s.frontZ)});
   bumperShine("bumper_f", s.frontZ, -1);
   MeshBuilder rear = Bumper(kit, 1);
   kit.Part({kRearBumper, "Rear bumper", 2, {}, {}, 0, false, false, 0, 40, 260}, "bumper_r", rear,
@@ -229,13 +274,16 @@ void AddBody(const CarKit& kit) {
 
   MeshBuilder rearWindow = kit.NewMesh();
   rearWindow.Quad({wt, s.roofY + 0.01f, s.roofRearZ}, {-wt, s.roofY + 0.01f, s.roofRearZ},
-                  {-wb + 0.06f, s.beltY - 0.03f, s.deckZ}, {wb - 0.06f, s.beltY - 0.03f, s.deckZ}, look.glass);
-  kit.Part({kRearWindow, "Rear window", 2, {}, {}, 0, false, false, 0, 40, 220}, "rearwindow", rearWindow, {});
+                  {-wb + 0.06f, s.beltY - 0.03f, s.deckZ}, {wb - 0.06f, s.beltY - 0.03f, s.deckZ},
+                  look.glass);
+  kit.Part({kRearWindow, "Rear window", 2, {}, {}, 0, false, false, 0, 40, 220}, "rearwindow", rearWindow,
+           {});
 
   MeshBuilder tail = kit.NewMesh();
   for (float side : {-1.0f, 1.0f}) {
     const float x0 = side * (s.halfWidth - 0.06f), x1 = side * (s.halfWidth - 0.40f);
-    tail.Box({std::min(x0, x1), -0.84f, s.rearZ - 0.01f}, {std::max(x0, x1), -0.70f, s.rearZ + 0.02f}, look.tailLamp);
+    tail.Box({std::min(x0, x1), -0.84f, s.rearZ - 0.01f}, {std::max(x0, x1), -0.70f, s.rearZ + 0.02f},
+             look.tailLamp);
   }
   kit.Part({kTailLights, "Tail lights", 2, {}, {}, 0, false, false, 0, 15, 90}, "taillights", tail,
            TopBolts(tail, 4));
@@ -243,7 +291,11 @@ void AddBody(const CarKit& kit) {
   if (look.taxiSign) {
     MeshBuilder sign = kit.NewMesh();
     const float z = (s.roofFrontZ + s.roofRearZ) / 2;
-    sign.Prism(2, {{-0.28f, s.roofY - 0.03f}, {0.28f, s.roofY - 0.03f}, {0.24f, s.roofY - 0.20f}, {-0.24f, s.roofY - 0.20f}},
+    sign.Prism(2,
+               {{-0.28f, s.roofY - 0.03f},
+                {0.28f, s.roofY - 0.03f},
+                {0.24f, s.roofY - 0.20f},
+                {-0.24f, s.roofY - 0.20f}},
                z - 0.07f, z + 0.07f, look.amberLamp, look.taxiSign);
     sign.Box({-0.30f, s.roofY - 0.035f, z - 0.09f}, {0.30f, s.roofY - 0.005f, z + 0.09f}, look.trim);
     kit.Part({kTaxiSign, "Taxi sign", 2, {}, {}, 0, false, false, 0, 25, 140}, "taxisign", sign,

@@ -18,8 +18,8 @@ struct Bay {
 
 // The cylinder heads, valve covers and exhaust manifolds of one bank; side
 // is -1 (left) or 1 (right), or 0 for the single bank of an inline engine.
-void AddBank(const CarKit& kit, const Bay& bay, int side, int head, int cover, int manifold, const char* headName,
-             const char* coverName, const char* manifoldName, const char* meshSuffix) {
+void AddBank(const CarKit& kit, const Bay& bay, int side, int head, int cover, int manifold,
+             const char* headName, const char* coverName, const char* manifoldName, const char* meshSuffix) {
   const CarLook& look = kit.look;
   const float s = side == 0 ? 1.0f : static_cast<float>(side);
   const std::string suffix(meshSuffix);
@@ -43,8 +43,8 @@ void AddBank(const CarKit& kit, const Bay& bay, int side, int head, int cover, i
     a = {-0.11f, -0.745f, z0 + 0.05f}, b = {-0.11f, -0.745f, z1 - 0.05f};
     c = {0.11f, -0.745f, z1 - 0.05f}, d = {0.11f, -0.745f, z0 + 0.05f};
   } else {
-    coverMesh.Prism(2, {at(0.20f, -0.72f), at(0.33f, -0.68f), at(0.36f, -0.73f), at(0.23f, -0.77f)}, z0 + 0.02f,
-                    z1 - 0.02f, look.chrome, look.chrome);
+    coverMesh.Prism(2, {at(0.20f, -0.72f), at(0.33f, -0.68f), at(0.36f, -0.73f), at(0.23f, -0.77f)},
+                    z0 + 0.02f, z1 - 0.02f, look.chrome, look.chrome);
     const float xi = s * 0.235f, xo = s * 0.355f;
     a = {xo, -0.735f, z0 + 0.05f}, b = {xo, -0.735f, z1 - 0.05f};
     c = {xi, -0.775f, z1 - 0.05f}, d = {xi, -0.775f, z0 + 0.05f};
@@ -54,8 +54,8 @@ void AddBank(const CarKit& kit, const Bay& bay, int side, int head, int cover, i
     coverMesh.Quad(d, c, b, a, look.castLetters);
   else
     coverMesh.Quad(a, b, c, d, look.castLetters);
-  kit.Part({cover, coverName, 1, {head}, {}, 0, false, false, 0, 15, 90}, ("valvecover" + suffix).c_str(), coverMesh,
-           TopBolts(coverMesh, 4));
+  kit.Part({cover, coverName, 1, {head}, {}, 0, false, false, 0, 15, 90}, ("valvecover" + suffix).c_str(),
+           coverMesh, TopBolts(coverMesh, 4));
 
   MeshBuilder manifoldMesh = kit.NewMesh();
   const float mx = side == 0 ? -0.2f : s * 0.37f;
@@ -65,8 +65,8 @@ void AddBank(const CarKit& kit, const Bay& bay, int side, int head, int cover, i
     manifoldMesh.Beam({mx * 0.85f, -0.60f, z}, {mx, -0.57f, z}, 0.025f, 0.025f, look.rust);
   }
   manifoldMesh.Beam({mx, -0.52f, z1 - 0.08f}, {mx * 1.05f, -0.30f, z1 + 0.05f}, 0.035f, 0.035f, look.rust);
-  kit.Part({manifold, manifoldName, 1, {head}, {}, 0, false, false, 0, 25, 160}, ("manifold" + suffix).c_str(),
-           manifoldMesh, TopBolts(manifoldMesh, 4));
+  kit.Part({manifold, manifoldName, 1, {head}, {}, 0, false, false, 0, 25, 160},
+           ("manifold" + suffix).c_str(), manifoldMesh, TopBolts(manifoldMesh, 4));
 }
 
 }  // namespace
@@ -82,13 +82,22 @@ void AddEngineBay(const CarKit& kit, bool v8) {
   block.Cylinder(2, {0, -0.40f, bay.front - 0.03f}, 0.07f, 0.06f, 12, look.steel, look.steel);
   std::vector<int> blockRemoves = {kLeftHead, kOilPan, kStarter, kAlternator, kWaterPump, kDistributor};
   if (v8) blockRemoves.push_back(kRightHead);
-  kit.Part({kEngineBlock, v8 ? "V8 engine block" : "Six-cylinder engine block", 1, {}, blockRemoves, 0, false, false,
-            0, 400, 2400},
+  kit.Part({kEngineBlock,
+            v8 ? "V8 engine block" : "Six-cylinder engine block",
+            1,
+            {},
+            blockRemoves,
+            0,
+            false,
+            false,
+            0,
+            400,
+            2400},
            "engine", block, TopBolts(block, 8));
 
   if (v8) {
-    AddBank(kit, bay, -1, kLeftHead, kLeftValveCover, kLeftExhaustManifold, "Left cylinder head", "Left valve cover",
-            "Left exhaust manifold", "_l");
+    AddBank(kit, bay, -1, kLeftHead, kLeftValveCover, kLeftExhaustManifold, "Left cylinder head",
+            "Left valve cover", "Left exhaust manifold", "_l");
     AddBank(kit, bay, 1, kRightHead, kRightValveCover, kRightExhaustManifold, "Right cylinder head",
             "Right valve cover", "Right exhaust manifold", "_r");
   } else {
@@ -105,14 +114,16 @@ void AddEngineBay(const CarKit& kit, bool v8) {
   starter.Cylinder(2, {0.27f, -0.38f, bay.rear - 0.10f}, 0.06f, 0.22f, 12, look.darkSteel, look.steel);
   starter.Cylinder(2, {0.27f, -0.47f, bay.rear - 0.12f}, 0.03f, 0.12f, 8, look.steel, look.steel);
   kit.Part({kStarter, "Starter motor", 1, {kEngineBlock}, {}, 0, false, false, kPartSpecialStarter, 30, 180},
-           "starter", starter, {TVector3(0.27f, -0.44f, bay.rear - 0.20f), TVector3(0.27f, -0.32f, bay.rear - 0.20f)});
+           "starter", starter,
+           {TVector3(0.27f, -0.44f, bay.rear - 0.20f), TVector3(0.27f, -0.32f, bay.rear - 0.20f)});
 
   MeshBuilder alternator = kit.NewMesh();
   const TVector3 altCentre(-0.25f, -0.62f, bay.front + 0.06f);
   alternator.Cylinder(2, altCentre, 0.08f, 0.14f, 14, look.steel, look.darkSteel);
-  alternator.Cylinder(2, altCentre + TVector3(0, 0, -0.09f), 0.04f, 0.03f, 10, look.darkSteel, look.darkSteel);
-  kit.Part({kAlternator, "Alternator", 1, {kEngineBlock}, {kFanBelt}, 0, false, false, 0, 35, 210}, "alternator",
-           alternator, {altCentre + TVector3(0, 0.09f, 0), altCentre + TVector3(0, -0.09f, 0)});
+  alternator.Cylinder(2, altCentre + TVector3(0, 0, -0.09f), 0.04f, 0.03f, 10, look.darkSteel,
+                      look.darkSteel);
+  kit.Part({kAlternator, "Alternator", 1, {kEngineBlock}, {kFanBelt}, 0, false, false, 0, 35, 210},
+           "alternator", alternator, {altCentre + TVector3(0, 0.09f, 0), altCentre + TVector3(0, -0.09f, 0)});
 
   MeshBuilder pump = kit.NewMesh();
   const TVector3 pumpCentre(0, -0.50f, bay.front - 0.05f);
@@ -129,8 +140,8 @@ void AddEngineBay(const CarKit& kit, bool v8) {
     fan.Beam(fanCentre + TVector3(dx, dy, 0) * 0.04f, fanCentre + TVector3(dx, dy, 0) * 0.21f, 0.045f, 0.008f,
              look.darkSteel);
   }
-  kit.Part({kFan, "Cooling fan", 1, {kWaterPump}, {}, 0, false, false, kPartSpecialSpinner, 10, 70}, "fan", fan,
-           BoltCircle(2, fanCentre + TVector3(0, 0, -0.02f), 0.025f, 4));
+  kit.Part({kFan, "Cooling fan", 1, {kWaterPump}, {}, 0, false, false, kPartSpecialSpinner, 10, 70}, "fan",
+           fan, BoltCircle(2, fanCentre + TVector3(0, 0, -0.02f), 0.025f, 4));
 
   MeshBuilder belt = kit.NewMesh();
   const TVector3 crank(0, -0.40f, bay.front - 0.09f);
@@ -139,7 +150,8 @@ void AddEngineBay(const CarKit& kit, bool v8) {
   belt.Beam(crank, pumpPulley + TVector3(0, 0, 0.0f), 0.012f, 0.004f, look.belt);
   belt.Beam(pumpPulley, altPulley, 0.012f, 0.004f, look.belt);
   belt.Beam(altPulley, crank, 0.012f, 0.004f, look.belt);
-  kit.Part({kFanBelt, "Fan belt", 1, {kAlternator, kWaterPump}, {}, 0, false, false, 0, 4, 25}, "fanbelt", belt, {});
+  kit.Part({kFanBelt, "Fan belt", 1, {kAlternator, kWaterPump}, {}, 0, false, false, 0, 4, 25}, "fanbelt",
+           belt, {});
 
   const float intakeBottom = v8 ? kDeck : -0.60f;
   MeshBuilder intake = kit.NewMesh();
@@ -147,11 +159,21 @@ void AddEngineBay(const CarKit& kit, bool v8) {
     intake.Prism(2, {{-0.10f, kDeck}, {0.10f, kDeck}, {0.14f, -0.70f}, {-0.14f, -0.70f}}, bay.front + 0.06f,
                  bay.rear - 0.06f, look.enginePaint, look.enginePaint);
   } else {
-    intake.Box({0.15f, -0.66f, bay.front + 0.08f}, {0.22f, intakeBottom + 0.02f, bay.rear - 0.08f}, look.steel);
+    intake.Box({0.15f, -0.66f, bay.front + 0.08f}, {0.22f, intakeBottom + 0.02f, bay.rear - 0.08f},
+               look.steel);
     intake.Box({0.15f, -0.70f, bay.mid() - 0.12f}, {0.30f, -0.62f, bay.mid() + 0.12f}, look.steel);
   }
-  kit.Part({kIntake, "Intake manifold", 1, v8 ? std::vector<int>{kLeftHead, kRightHead} : std::vector<int>{kLeftHead},
-            {kCarburettor, kFourBarrel}, 0, false, false, 0, 40, 260},
+  kit.Part({kIntake,
+            "Intake manifold",
+            1,
+            v8 ? std::vector<int>{kLeftHead, kRightHead} : std::vector<int>{kLeftHead},
+            {kCarburettor, kFourBarrel},
+            0,
+            false,
+            false,
+            0,
+            40,
+            260},
            "intake", intake, TopBolts(intake, 6));
 
   const float carbX = v8 ? 0.0f : 0.23f;
@@ -159,8 +181,8 @@ void AddEngineBay(const CarKit& kit, bool v8) {
   MeshBuilder carb = kit.NewMesh();
   carb.Box({carbX - 0.07f, -0.78f, carbZ - 0.07f}, {carbX + 0.07f, -0.70f, carbZ + 0.07f}, look.steel);
   carb.Cylinder(2, {carbX + 0.08f, -0.74f, carbZ}, 0.015f, 0.06f, 8, look.chrome, look.chrome);
-  kit.Part({kCarburettor, "Carburettor", 1, {kIntake}, {kAirFilter}, 1, false, false, 0, 30, 190}, "carb", carb,
-           TopBolts(carb, 4));
+  kit.Part({kCarburettor, "Carburettor", 1, {kIntake}, {kAirFilter}, 1, false, false, 0, 30, 190}, "carb",
+           carb, TopBolts(carb, 4));
 
   MeshBuilder fourBarrel = kit.NewMesh();
   fourBarrel.Box({carbX - 0.10f, -0.80f, carbZ - 0.09f}, {carbX + 0.10f, -0.70f, carbZ + 0.09f}, look.chrome);
@@ -172,9 +194,10 @@ void AddEngineBay(const CarKit& kit, bool v8) {
            "fourbarrel", fourBarrel, TopBolts(fourBarrel, 4));
 
   MeshBuilder filter = kit.NewMesh();
-  filter.Lathe(1, {carbX, 0, carbZ}, {{-0.87f, 0.0f}, {-0.87f, 0.17f}, {-0.86f, 0.19f}, {-0.80f, 0.19f},
-                                      {-0.79f, 0.17f}, {-0.79f, 0.0f}},
-               16, look.enginePaint);
+  filter.Lathe(
+      1, {carbX, 0, carbZ},
+      {{-0.87f, 0.0f}, {-0.87f, 0.17f}, {-0.86f, 0.19f}, {-0.80f, 0.19f}, {-0.79f, 0.17f}, {-0.79f, 0.0f}},
+      16, look.enginePaint);
   filter.Cylinder(1, {carbX, -0.875f, carbZ}, 0.02f, 0.02f, 8, look.chrome, look.chrome);
   kit.Part({kAirFilter, "Air filter", 1, {kCarburettor}, {}, 0, false, true, 0, 8, 45}, "airfilter", filter,
            TopBolts(filter, 1));
@@ -182,8 +205,9 @@ void AddEngineBay(const CarKit& kit, bool v8) {
   MeshBuilder distributor = kit.NewMesh();
   const TVector3 distCentre(v8 ? 0.0f : -0.18f, -0.72f, bay.rear + 0.01f);
   distributor.Cylinder(1, distCentre, 0.035f, 0.12f, 10, look.steel, look.steel);
-  distributor.Lathe(1, distCentre, {{-0.10f, 0.0f}, {-0.10f, 0.04f}, {-0.06f, 0.06f}, {-0.04f, 0.06f}, {-0.04f, 0.0f}},
-                    12, look.trim);
+  distributor.Lathe(1, distCentre,
+                    {{-0.10f, 0.0f}, {-0.10f, 0.04f}, {-0.06f, 0.06f}, {-0.04f, 0.06f}, {-0.04f, 0.0f}}, 12,
+                    look.trim);
   kit.Part({kDistributor, "Distributor", 1, {kEngineBlock}, {}, 0, false, false, 0, 20, 120}, "distributor",
            distributor, {distCentre + TVector3(0.05f, 0.05f, 0)});
 
@@ -200,7 +224,8 @@ void AddEngineBay(const CarKit& kit, bool v8) {
   battery.Box({0.32f, -0.76f, bz - 0.10f}, {0.54f, -0.55f, bz + 0.10f}, look.battery);
   battery.Cylinder(1, {0.36f, -0.775f, bz - 0.06f}, 0.015f, 0.03f, 8, look.darkSteel, look.darkSteel);
   battery.Cylinder(1, {0.36f, -0.775f, bz + 0.06f}, 0.015f, 0.03f, 8, look.darkSteel, look.darkSteel);
-  kit.Part({kBattery, "Battery", 1, {}, {}, 2, false, false, 0, 20, 95}, "battery", battery, TopBolts(battery, 2));
+  kit.Part({kBattery, "Battery", 1, {}, {}, 2, false, false, 0, 20, 95}, "battery", battery,
+           TopBolts(battery, 2));
 
   MeshBuilder heavy = kit.NewMesh();
   heavy.Box({0.30f, -0.80f, bz - 0.12f}, {0.56f, -0.55f, bz + 0.12f}, look.battery);

@@ -31,7 +31,8 @@ std::vector<TVector3> TopBolts(const MeshBuilder& mesh, int n) {
   if (n == 1) return {TVector3(mid.x, low.y, mid.z)};
   // Opposite corners first, then the other two, then the middles of the
   // sides.
-  static constexpr float kSpots[8][2] = {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  static constexpr float kSpots[8][2] = {{-1, -1}, {1, 1}, {1, -1}, {-1, 1},
+                                         {-1, 0},  {1, 0}, {0, -1}, {0, 1}};
   std::vector<TVector3> bolts;
   for (int i = 0; i < n && i < 8; ++i)
     bolts.emplace_back(mid.x + kSpots[i][0] * 0.35f * (high.x - low.x), low.y,
@@ -44,7 +45,9 @@ std::vector<TVector3> BoltCircle(int axis, const TVector3& centre, float radius,
   for (int i = 0; i < n; ++i) {
     const double a = 2.0 * std::numbers::pi * i / n;
     const float c = radius * static_cast<float>(std::cos(a)), s = radius * static_cast<float>(std::sin(a));
-    bolts.push_back(centre + (axis == 0 ? TVector3(0, c, s) : axis == 1 ? TVector3(c, 0, s) : TVector3(c, s, 0)));
+    bolts.push_back(centre + (axis == 0   ? TVector3(0, c, s)
+                              : axis == 1 ? TVector3(c, 0, s)
+                                          : TVector3(c, s, 0)));
   }
   return bolts;
 }

@@ -92,26 +92,26 @@ struct CarShape {
   float wheelX = 0.76f;
   float wheelRadius = 0.34f;
   float tyreWidth = 0.24f;
-  float cowlZ = -0.60f;          // the windshield's foot
-  float roofFrontZ = -0.05f;     // the windshield's head
-  float roofRearZ = 0.75f;       // where the rear glass begins
-  float deckZ = 1.75f;           // the rear glass's foot, the trunk lid's front
+  float cowlZ = -0.60f;       // the windshield's foot
+  float roofFrontZ = -0.05f;  // the windshield's head
+  float roofRearZ = 0.75f;    // where the rear glass begins
+  float deckZ = 1.75f;        // the rear glass's foot, the trunk lid's front
   bool fourDoors = false;
-  float doorSplitZ = 0.60f;      // front doors end here (rear doors run on to the quarter)
-  float quarterZ = 0.55f;        // the rear quarter panel begins here
+  float doorSplitZ = 0.60f;  // front doors end here (rear doors run on to the quarter)
+  float quarterZ = 0.55f;    // the rear quarter panel begins here
 };
 
 // The materials of one car model.
 struct CarLook {
   TMaterial* paint = nullptr;  // the paint mark: these faces take the car's paint
   TMaterial* chrome = nullptr;
-  TMaterial* trim = nullptr;      // black plastic and rubber seals
+  TMaterial* trim = nullptr;  // black plastic and rubber seals
   TMaterial* glass = nullptr;
-  TMaterial* steel = nullptr;     // bare and cast metal
+  TMaterial* steel = nullptr;  // bare and cast metal
   TMaterial* darkSteel = nullptr;
   TMaterial* enginePaint = nullptr;
   TMaterial* castLetters = nullptr;
-  TMaterial* rust = nullptr;      // exhaust
+  TMaterial* rust = nullptr;  // exhaust
   TMaterial* tread = nullptr;
   TMaterial* sidewall = nullptr;
   TMaterial* hubCap = nullptr;
@@ -126,7 +126,7 @@ struct CarLook {
   TMaterial* radiator = nullptr;
   TMaterial* battery = nullptr;
   TMaterial* belt = nullptr;
-  TMaterial* checker = nullptr;   // the cab's band; null on other cars
+  TMaterial* checker = nullptr;  // the cab's band; null on other cars
   TMaterial* taxiSign = nullptr;
   TMaterial* amberLamp = nullptr;
   TMaterial* modelBody = nullptr;  // the whole-car mesh's own body colour

@@ -54,8 +54,8 @@ void MeshBuilder::Face(int a, int b, int c, const TVector2& ua, const TVector2& 
     return;
   }
   TVector3 normal = TriangleNormal(vertices_[a], vertices_[b], vertices_[c]);
-  Triangle3(a, b, c, PaintUv(vertices_[a], normal), PaintUv(vertices_[b], normal), PaintUv(vertices_[c], normal),
-            material);
+  Triangle3(a, b, c, PaintUv(vertices_[a], normal), PaintUv(vertices_[b], normal),
+            PaintUv(vertices_[c], normal), material);
 }
 
 void MeshBuilder::Quad(const TVector3& a, const TVector3& b, const TVector3& c, const TVector3& d,
@@ -77,8 +77,7 @@ void MeshBuilder::Beam(const TVector3& a, const TVector3& b, float halfWidth, fl
   up.Normalize();
   const TVector3 w = across * halfWidth, h = up * halfHeight;
   TVector3 corner[8];
-  for (int i = 0; i < 8; ++i)
-    corner[i] = (i & 4 ? b : a) + (i & 1 ? w : -w) + (i & 2 ? h : -h);
+  for (int i = 0; i < 8; ++i) corner[i] = (i & 4 ? b : a) + (i & 1 ? w : -w) + (i & 2 ? h : -h);
   const TVector3 centre = (a + b) * 0.5f;
   static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
                                        {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
@@ -236,7 +235,8 @@ std::unique_ptr<TMeshNode> MeshBuilder::Build(const char* name, const TVector3& 
   auto node =
       std::make_unique<TMeshNode>(static_cast<int>(vertices_.size()), static_cast<int>(sorted.size()));
   TMesh& mesh = *node->mesh;
-  for (std::size_t i = 0; i < vertices_.size(); ++i) mesh.vertices[i].position = ToGameFrame(vertices_[i] - pivot);
+  for (std::size_t i = 0; i < vertices_.size(); ++i)
+    mesh.vertices[i].position = ToGameFrame(vertices_[i] - pivot);
   for (std::size_t p = 0; p < sorted.size(); ++p) {
     TPolygon& polygon = mesh.polygons[p];
     for (int c = 0; c < 3; ++c) {

@@ -19,35 +19,42 @@ void BuildBodyShell(const CarKit& kit, MeshBuilder& mesh, TMaterial* paint, bool
     if (withGlassFrames) {
       // Belt chrome, a red marker by the tail, and the coupe's side scoop.
       const float cx = side * (s.halfWidth + 0.01f), mx = side * (s.halfWidth + 0.006f);
-      mesh.Box({std::min(cx, xo), s.beltY, s.quarterZ + 0.01f}, {std::max(cx, xo), s.beltY + 0.018f, s.rearZ - 0.02f},
-               look.chrome);
+      mesh.Box({std::min(cx, xo), s.beltY, s.quarterZ + 0.01f},
+               {std::max(cx, xo), s.beltY + 0.018f, s.rearZ - 0.02f}, look.chrome);
       mesh.Box({std::min(mx, xo), -0.66f, s.rearZ - 0.26f}, {std::max(mx, xo), -0.62f, s.rearZ - 0.14f},
                look.tailLamp);
       if (!s.fourDoors)
-        mesh.Prism(0, {{s.quarterZ + 0.10f, -0.62f}, {s.wheelZ - 0.45f, -0.50f}, {s.wheelZ - 0.45f, -0.74f}}, xo,
-                   side * (s.halfWidth + 0.02f), look.trim, look.trim);
+        mesh.Prism(0, {{s.quarterZ + 0.10f, -0.62f}, {s.wheelZ - 0.45f, -0.50f}, {s.wheelZ - 0.45f, -0.74f}},
+                   xo, side * (s.halfWidth + 0.02f), look.trim, look.trim);
     }
     // The C pillar, from the belt line up to the roof.
     const float xa = side * (s.halfWidth - 0.07f), xb = side * (s.halfWidth - 0.17f);
     const float top = std::min(s.quarterZ, s.roofRearZ);
-    mesh.Prism(0, {{s.quarterZ, s.beltY}, {s.deckZ, s.beltY}, {s.roofRearZ, s.roofY + 0.01f}, {top, s.roofY + 0.01f}},
-               xa, xb, paint, paint);
+    mesh.Prism(
+        0,
+        {{s.quarterZ, s.beltY}, {s.deckZ, s.beltY}, {s.roofRearZ, s.roofY + 0.01f}, {top, s.roofY + 0.01f}},
+        xa, xb, paint, paint);
     if (withGlassFrames) {
-      mesh.Beam({xa, s.beltY - 0.02f, s.cowlZ + 0.02f}, {side * (s.halfWidth - 0.20f), s.roofY + 0.01f, s.roofFrontZ},
-                0.03f, 0.02f, paint);
+      mesh.Beam({xa, s.beltY - 0.02f, s.cowlZ + 0.02f},
+                {side * (s.halfWidth - 0.20f), s.roofY + 0.01f, s.roofFrontZ}, 0.03f, 0.02f, paint);
       if (s.fourDoors)
-        mesh.Beam({xa, s.beltY, s.doorSplitZ}, {side * (s.halfWidth - 0.19f), s.roofY + 0.01f, s.doorSplitZ}, 0.03f,
-                  0.025f, paint);
+        mesh.Beam({xa, s.beltY, s.doorSplitZ}, {side * (s.halfWidth - 0.19f), s.roofY + 0.01f, s.doorSplitZ},
+                  0.03f, 0.025f, paint);
       // The rocker below the doors.
-      mesh.Box({std::min(xo, xi + side * 0.1f), s.sillY - 0.02f, s.cowlZ}, {std::max(xo, xi + side * 0.1f), s.sillY + 0.06f, s.quarterZ},
-               look.trim);
+      mesh.Box({std::min(xo, xi + side * 0.1f), s.sillY - 0.02f, s.cowlZ},
+               {std::max(xo, xi + side * 0.1f), s.sillY + 0.06f, s.quarterZ}, look.trim);
     }
   }
   const float rw = s.halfWidth - 0.19f;
-  mesh.Prism(2, {{-rw, s.roofY + 0.02f}, {-rw + 0.06f, s.roofY - 0.02f}, {rw - 0.06f, s.roofY - 0.02f}, {rw, s.roofY + 0.02f}},
+  mesh.Prism(2,
+             {{-rw, s.roofY + 0.02f},
+              {-rw + 0.06f, s.roofY - 0.02f},
+              {rw - 0.06f, s.roofY - 0.02f},
+              {rw, s.roofY + 0.02f}},
              s.roofFrontZ - 0.02f, s.roofRearZ + 0.02f, paint, paint);
   mesh.Box({-inner, s.beltY - 0.01f, s.cowlZ - 0.02f}, {inner, s.beltY + 0.03f, s.cowlZ + 0.04f}, paint);
-  mesh.Box({-s.halfWidth + 0.02f, s.beltY + 0.01f, s.rearZ - 0.03f}, {s.halfWidth - 0.02f, -0.34f, s.rearZ}, paint);
+  mesh.Box({-s.halfWidth + 0.02f, s.beltY + 0.01f, s.rearZ - 0.03f}, {s.halfWidth - 0.02f, -0.34f, s.rearZ},
+           paint);
   mesh.Box({-inner, s.beltY + 0.06f, s.frontZ}, {inner, -0.82f, s.frontZ + 0.05f}, paint);
   mesh.Box({-inner, -0.50f, s.frontZ}, {inner, -0.34f, s.frontZ + 0.05f}, paint);
 }
@@ -62,8 +69,8 @@ void AddShell(const CarKit& kit) {
   MeshBuilder body = kit.NewMesh();
   BuildBodyShell(kit, body, look.paint, true);
   // Plates front and rear; the rear one reads from behind the car.
-  body.Quad({0.2f, -0.60f, s.rearZ + 0.003f}, {-0.2f, -0.60f, s.rearZ + 0.003f}, {-0.2f, -0.50f, s.rearZ + 0.003f},
-            {0.2f, -0.50f, s.rearZ + 0.003f}, look.plate);
+  body.Quad({0.2f, -0.60f, s.rearZ + 0.003f}, {-0.2f, -0.60f, s.rearZ + 0.003f},
+            {-0.2f, -0.50f, s.rearZ + 0.003f}, {0.2f, -0.50f, s.rearZ + 0.003f}, look.plate);
   kit.model.AddMesh("$0body", body);
 
   MeshBuilder bay = kit.NewMesh();
@@ -72,12 +79,14 @@ void AddShell(const CarKit& kit) {
     const float x0 = side * (inner - 0.03f), x1 = side * inner;
     bay.Box({std::min(x0, x1), -0.74f, s.frontZ + 0.25f}, {std::max(x0, x1), -0.40f, s.cowlZ}, look.paint);
     const float r0 = side * 0.40f, r1 = side * 0.50f;
-    bay.Box({std::min(r0, r1), -0.30f, s.frontZ + 0.08f}, {std::max(r0, r1), -0.20f, s.cowlZ + 0.3f}, look.darkSteel);
+    bay.Box({std::min(r0, r1), -0.30f, s.frontZ + 0.08f}, {std::max(r0, r1), -0.20f, s.cowlZ + 0.3f},
+            look.darkSteel);
     const float m0 = side * 0.22f, m1 = side * 0.42f;
     bay.Box({std::min(m0, m1), -0.44f, (s.frontZ + s.cowlZ) / 2 - 0.05f},
             {std::max(m0, m1), -0.34f, (s.frontZ + s.cowlZ) / 2 + 0.05f}, look.darkSteel);
     const float u0 = side * (inner - 0.06f), u1 = side * inner;
-    bay.Box({std::min(u0, u1), -0.86f, s.frontZ + 0.10f}, {std::max(u0, u1), -0.30f, s.frontZ + 0.22f}, look.darkSteel);
+    bay.Box({std::min(u0, u1), -0.86f, s.frontZ + 0.10f}, {std::max(u0, u1), -0.30f, s.frontZ + 0.22f},
+            look.darkSteel);
   }
   bay.Box({-inner, s.beltY, s.cowlZ - 0.03f}, {inner, -0.30f, s.cowlZ}, look.paint);
   bay.Box({-inner, -0.36f, s.frontZ + 0.10f}, {inner, -0.30f, s.frontZ + 0.22f}, look.darkSteel);
@@ -85,12 +94,14 @@ void AddShell(const CarKit& kit) {
   kit.model.AddMesh("#0bay", bay);
 
   MeshBuilder floor = kit.NewMesh();
-  floor.Box({-s.halfWidth + 0.05f, -0.30f, s.cowlZ}, {s.halfWidth - 0.05f, -0.26f, s.deckZ + 0.3f}, look.carpet);
-  floor.Prism(2, {{-0.16f, -0.30f}, {0.16f, -0.30f}, {0.10f, -0.46f}, {-0.10f, -0.46f}}, s.cowlZ, s.cowlZ + 1.0f,
-              look.carpet, look.carpet);
+  floor.Box({-s.halfWidth + 0.05f, -0.30f, s.cowlZ}, {s.halfWidth - 0.05f, -0.26f, s.deckZ + 0.3f},
+            look.carpet);
+  floor.Prism(2, {{-0.16f, -0.30f}, {0.16f, -0.30f}, {0.10f, -0.46f}, {-0.10f, -0.46f}}, s.cowlZ,
+              s.cowlZ + 1.0f, look.carpet, look.carpet);
   for (float side : {-1.0f, 1.0f}) {
     const float r0 = side * 0.40f, r1 = side * 0.50f;
-    floor.Box({std::min(r0, r1), -0.26f, s.cowlZ}, {std::max(r0, r1), -0.18f, s.rearZ - 0.1f}, look.darkSteel);
+    floor.Box({std::min(r0, r1), -0.26f, s.cowlZ}, {std::max(r0, r1), -0.18f, s.rearZ - 0.1f},
+              look.darkSteel);
   }
   kit.model.AddMesh("^0floor", floor);
 
@@ -100,15 +111,15 @@ void AddShell(const CarKit& kit) {
   for (float side : {-1.0f, 1.0f}) {
     const float xo = side * s.halfWidth, xi = side * (s.halfWidth - 0.18f);
     ArchedSlab(kit, whole, xi, xo, s.frontZ, s.quarterZ, s.sillY, s.beltY, look.modelBody);
-    whole.Cylinder(0, {side * s.wheelX, -s.wheelRadius, -s.wheelZ}, s.wheelRadius, s.tyreWidth, 12, look.tread,
-                   look.sidewall);
+    whole.Cylinder(0, {side * s.wheelX, -s.wheelRadius, -s.wheelZ}, s.wheelRadius, s.tyreWidth, 12,
+                   look.tread, look.sidewall);
     whole.Cylinder(0, {side * s.wheelX, -s.wheelRadius, s.wheelZ}, s.wheelRadius, s.tyreWidth, 12, look.tread,
                    look.sidewall);
   }
   whole.Box({-inner, s.beltY - 0.01f, s.frontZ}, {inner, s.beltY + 0.05f, s.cowlZ}, look.modelBody);
   whole.Box({-inner, s.beltY - 0.01f, s.deckZ}, {inner, s.beltY + 0.05f, s.rearZ}, look.modelBody);
-  whole.Prism(0, {{s.cowlZ, s.beltY}, {s.roofFrontZ, s.roofY}, {s.roofRearZ, s.roofY}, {s.deckZ, s.beltY}}, -inner + 0.02f,
-              inner - 0.02f, look.glass, look.glass);
+  whole.Prism(0, {{s.cowlZ, s.beltY}, {s.roofFrontZ, s.roofY}, {s.roofRearZ, s.roofY}, {s.deckZ, s.beltY}},
+              -inner + 0.02f, inner - 0.02f, look.glass, look.glass);
   kit.model.AddMesh("model", whole);
 }
 

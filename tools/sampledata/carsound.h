@@ -12,8 +12,8 @@ struct EngineVoice {
   float crankRate = 7.0f;     // compression strokes per second while cranking
   float idleHz = 38.0f;       // firing frequency once it runs
   float runSeconds = 1.6f;
-  float roughness = 0.25f;    // share of noise in the exhaust note
-  float revBlip = 1.6f;       // how far the first rev rises above idle
+  float roughness = 0.25f;  // share of noise in the exhaust note
+  float revBlip = 1.6f;     // how far the first rev rises above idle
   std::uint32_t seed = 1;
 };
 

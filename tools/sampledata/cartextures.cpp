@@ -87,9 +87,11 @@ Canvas DrawHubCap(int spokes) {
   canvas.FillShape(Difference(CircleShape(32, 32, 27), CircleShape(32, 32, 25)), Grey(110));
   for (int k = 0; k < spokes; ++k) {
     const double a = 2.0 * std::numbers::pi * k / spokes;
-    const float ex = 32 + 22 * static_cast<float>(std::cos(a)), ey = 32 + 22 * static_cast<float>(std::sin(a));
+    const float ex = 32 + 22 * static_cast<float>(std::cos(a)),
+                ey = 32 + 22 * static_cast<float>(std::sin(a));
     const double b = a + std::numbers::pi / spokes;
-    const float hx = 32 + 17 * static_cast<float>(std::cos(b)), hy = 32 + 17 * static_cast<float>(std::sin(b));
+    const float hx = 32 + 17 * static_cast<float>(std::cos(b)),
+                hy = 32 + 17 * static_cast<float>(std::sin(b));
     canvas.FillShape(CapsuleShape(32, 32, ex, ey, 3.2f), Grey(235));
     canvas.FillShape(CircleShape(hx, hy, 4.5f), Grey(30));
   }
@@ -143,8 +145,10 @@ Canvas DrawGauges() {
     canvas.FillShape(CircleShape(cx, 16, 11.5f), Grey(12));
     for (int t = 0; t < 9; ++t) {
       const double a = std::numbers::pi * (0.75 + 1.5 * t / 8.0);
-      canvas.FillShape(CapsuleShape(cx + 8.5f * static_cast<float>(std::cos(a)), 16 + 8.5f * static_cast<float>(std::sin(a)),
-                                    cx + 10.5f * static_cast<float>(std::cos(a)), 16 + 10.5f * static_cast<float>(std::sin(a)), 0.5f),
+      canvas.FillShape(CapsuleShape(cx + 8.5f * static_cast<float>(std::cos(a)),
+                                    16 + 8.5f * static_cast<float>(std::sin(a)),
+                                    cx + 10.5f * static_cast<float>(std::cos(a)),
+                                    16 + 10.5f * static_cast<float>(std::sin(a)), 0.5f),
                        Grey(240));
     }
     canvas.FillShape(CapsuleShape(cx, 16, cx + (k ? 6.0f : -5.0f), 9, 0.8f), Colour{255, 120, 40});

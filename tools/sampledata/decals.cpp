@@ -42,13 +42,15 @@ Canvas Flames() {
   for (int k = 0; k < 5; ++k) {
     const float y = 9.0f + 7.5f * k, len = 60.0f + 22.0f * std::sin(k * 1.9f + 0.5f);
     tongues.push_back(CapsuleShape(8, 24, 8 + len * 0.55f, y, 5.5f));
-    tongues.push_back(PolygonShape({8 + len * 0.5f, y - 5, 8 + len * 0.5f, y + 5, 8 + len, y + 2.5f * (k - 2)}));
+    tongues.push_back(
+        PolygonShape({8 + len * 0.5f, y - 5, 8 + len * 0.5f, y + 5, 8 + len, y + 2.5f * (k - 2)}));
   }
   tongues.push_back(CircleShape(12, 24, 11));
   const Shape flame = Union(tongues);
   c.FillShape(flame, [](int x, int y) {
     const float t = std::clamp(x / 90.0f + static_cast<float>(std::abs(y - 24)) / 80.0f, 0.0f, 1.0f);
-    return t < 0.5f ? Lerp({255, 240, 120}, {255, 150, 20}, t * 2) : Lerp({255, 150, 20}, {200, 30, 10}, (t - 0.5f) * 2);
+    return t < 0.5f ? Lerp({255, 240, 120}, {255, 150, 20}, t * 2)
+                    : Lerp({255, 150, 20}, {200, 30, 10}, (t - 0.5f) * 2);
   });
   return c;
 }
@@ -98,7 +100,8 @@ Canvas Banner(const Typeface& face, const char* word, Colour ground, Colour ink)
   const int width = std::max(64, face.Measure(word) + 16);
   Canvas c(width, 28, kBlack);
   c.FillShape(RoundRectShape(1, 1, width - 1.0f, 27, 7), ground);
-  c.FillShape(Difference(RoundRectShape(3, 3, width - 3.0f, 25, 5), RoundRectShape(4, 4, width - 4.0f, 24, 4)), ink);
+  c.FillShape(
+      Difference(RoundRectShape(3, 3, width - 3.0f, 25, 5), RoundRectShape(4, 4, width - 4.0f, 24, 4)), ink);
   DrawTextCentred(c, face, word, 0, 0, width, 28, ink);
   return c;
 }
@@ -158,9 +161,12 @@ bool MakeDecals(const std::string& dataFolder, const std::string& fontFolder) {
       {11, "Number 13", kWhiteTakesColour, 5, 10.0f, RaceNumber(numbers, "13")},
       {12, "Number 42", kWhiteTakesColour, 5, 10.0f, RaceNumber(numbers, "42")},
       {13, "Number 88", kWhiteTakesColour, 5, 10.0f, RaceNumber(numbers, "88")},
-      {14, "Pellmoor Garage", kKeepColours, 5, 15.0f, Banner(words, "PELLMOOR", {255, 176, 48}, {28, 32, 40})},
-      {15, "Vantrel Oil", kKeepColours, 5, 15.0f, Banner(words, "VANTREL OIL", {30, 60, 140}, {244, 240, 228})},
-      {16, "Quillfen Tyres", kKeepColours, 5, 15.0f, Banner(words, "QUILLFEN TYRES", {24, 24, 26}, {250, 210, 40})},
+      {14, "Pellmoor Garage", kKeepColours, 5, 15.0f,
+       Banner(words, "PELLMOOR", {255, 176, 48}, {28, 32, 40})},
+      {15, "Vantrel Oil", kKeepColours, 5, 15.0f,
+       Banner(words, "VANTREL OIL", {30, 60, 140}, {244, 240, 228})},
+      {16, "Quillfen Tyres", kKeepColours, 5, 15.0f,
+       Banner(words, "QUILLFEN TYRES", {24, 24, 26}, {250, 210, 40})},
       {17, "Tarnlit Plugs", kTint, 5, 15.0f, Banner(words, "TARNLIT PLUGS", {236, 238, 240}, {180, 30, 30})},
   };
   return WritePack(folder + "/hotrod.dpk", hotrod) && WritePack(folder + "/lettering.dpk", lettering);

@@ -25,8 +25,9 @@ void DrawCar(Canvas& canvas, float x, float y, float scale, Colour paint) {
   canvas.FillShape(PolygonShape({px(11), py(8), px(16), py(1), px(31), py(1), px(37), py(8)}), paint);
   canvas.FillShape(PolygonShape({px(13.5f), py(7.5f), px(17), py(2.5f), px(23), py(2.5f), px(23), py(7.5f)}),
                    ToColour(GamePalette()[kGlassFirst + 3]));
-  canvas.FillShape(PolygonShape({px(24.5f), py(7.5f), px(24.5f), py(2.5f), px(30), py(2.5f), px(34.5f), py(7.5f)}),
-                   ToColour(GamePalette()[kGlassFirst + 3]));
+  canvas.FillShape(
+      PolygonShape({px(24.5f), py(7.5f), px(24.5f), py(2.5f), px(30), py(2.5f), px(34.5f), py(7.5f)}),
+      ToColour(GamePalette()[kGlassFirst + 3]));
   for (float wx : {10.0f, 36.0f}) {
     canvas.FillShape(CircleShape(px(wx), py(17), 4.6f * scale), Grey(20));
     canvas.FillShape(CircleShape(px(wx), py(17), 2.2f * scale), Grey(190));
@@ -42,15 +43,18 @@ void DrawPhone(Canvas& canvas) {
   canvas.FillShape(CircleShape(65, 12, 4.2f), Grey(24));
   for (int k = 0; k < 3; ++k)
     canvas.FillShape(Difference(CircleShape(38, 12, 4.0f + 3.5f * k), CircleShape(38, 12, 2.8f + 3.5f * k)),
-                     [&](int x, int) { return x < 38 ? Amber(12) : Colour{0, 0, 0}; });
+                     [&](int x, int) {
+                       return x < 38 ? Amber(12) : Colour{0, 0, 0};
+                     });
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 3; ++c) canvas.FillShape(CircleShape(50.0f + 6 * c, 20.0f + 5 * r, 1.5f), Grey(210));
 }
 
 void DrawWrench(Canvas& canvas) {
   canvas.FillShape(CapsuleShape(44, 30, 66, 8, 3.2f), Grey(200));
-  canvas.FillShape(Difference(CircleShape(66, 8, 6.5f), Union({CircleShape(69, 5, 3.6f), RectShape(66, 0, 75, 6)})),
-                   Grey(200));
+  canvas.FillShape(
+      Difference(CircleShape(66, 8, 6.5f), Union({CircleShape(69, 5, 3.6f), RectShape(66, 0, 75, 6)})),
+      Grey(200));
   canvas.FillShape(Difference(CircleShape(43, 31, 6.0f), CircleShape(43, 31, 3.0f)), Grey(200));
   canvas.FillShape(CapsuleShape(46, 27, 63, 10, 1.0f), Grey(250));
 }
@@ -60,8 +64,9 @@ void DrawClock(Canvas& canvas) {
   canvas.FillShape(CircleShape(56, 18, 11), ToColour(GamePalette()[kPaperFirst + 6]));
   for (int k = 0; k < 12; ++k) {
     const double a = 2.0 * std::numbers::pi * k / 12;
-    canvas.FillShape(CircleShape(56 + 9 * static_cast<float>(std::cos(a)), 18 + 9 * static_cast<float>(std::sin(a)), 0.9f),
-                     Grey(40));
+    canvas.FillShape(
+        CircleShape(56 + 9 * static_cast<float>(std::cos(a)), 18 + 9 * static_cast<float>(std::sin(a)), 0.9f),
+        Grey(40));
   }
   canvas.FillShape(CapsuleShape(56, 18, 56, 10, 1.2f), Grey(30));
   canvas.FillShape(CapsuleShape(56, 18, 62, 21, 1.2f), Grey(30));

@@ -11,10 +11,10 @@ namespace sampledata {
 inline constexpr int kPhasePictureSide = 75;
 
 enum class PhaseScene {
-  Phone,       // the customer calls in
-  Wrench,      // work in progress
-  Clock,       // the customer is waiting
-  Handshake,   // the car goes back, paid
+  Phone,      // the customer calls in
+  Wrench,     // work in progress
+  Clock,      // the customer is waiting
+  Handshake,  // the car goes back, paid
 };
 
 // The scene drawn around a car in the job's paint colour; caption is a short

@@ -69,7 +69,8 @@ std::unique_ptr<TKitImage> PaletteImage(const Canvas& canvas) {
   }
   const std::vector<std::uint8_t> indices = canvas.ToIndices(palette, false);
   for (int y = 0; y < canvas.Height(); ++y)
-    for (int x = 0; x < canvas.Width(); ++x) *image->PixelAt(x, y) = indices[static_cast<std::size_t>(y * canvas.Width() + x)];
+    for (int x = 0; x < canvas.Width(); ++x)
+      *image->PixelAt(x, y) = indices[static_cast<std::size_t>(y * canvas.Width() + x)];
   return image;
 }
 
@@ -84,13 +85,15 @@ bool WriteJobFile(const std::string& path, const std::vector<JobSpec>& jobs, con
     writer.WriteInt(JOB_CARID.GetId(), job.model);
     writer.WriteInt(JOB_ANXIETY.GetId(), job.anxiety);
     writer.WriteFloat(JOB_FEE.GetId(), job.fee);
-    WriteVector3(writer, JOB_CARCOLOR.GetId(), TVector3(paint.r / 255.0f, paint.g / 255.0f, paint.b / 255.0f));
+    WriteVector3(writer, JOB_CARCOLOR.GetId(),
+                 TVector3(paint.r / 255.0f, paint.g / 255.0f, paint.b / 255.0f));
     writer.WriteInt(JOB_ALLOWCUSTOMPARTS.GetId(), job.allowCustomParts ? 1 : 0);
     writer.BeginChunk(static_cast<std::uint32_t>(JOB_LEGALMODES.GetId()) | TagTypeRaw);
     for (bool legal : job.legalModes) writer.AppendInt(legal ? 1 : 0);
     writer.EndChunk();
     for (const PhaseSpec& spec : job.phases) {
-      pictures.Add(PaletteImage(DrawPhasePicture(spec.scene, ToColour(paint), fontFolder, spec.caption)).release());
+      pictures.Add(
+          PaletteImage(DrawPhasePicture(spec.scene, ToColour(paint), fontFolder, spec.caption)).release());
       TJobPhase phase;
       phase.type = spec.type;
       phase.text = spec.text;
@@ -117,11 +120,13 @@ std::vector<JobSpec> TutorialJobs() {
        "Here is $240 for the parts.",
        PhaseScene::Phone, "CALL"},
       {TJobPhase::Update,
-       "Start in the engine bay (view 1). A broken part looks dark and rusty: take it off with the air ratchet, one bolt "
+       "Start in the engine bay (view 1). A broken part looks dark and rusty: take it off with the air "
+       "ratchet, one bolt "
        "at a time.",
        PhaseScene::Wrench, "TIP"},
       {TJobPhase::Update,
-       "Buy a new starter motor in the catalog, then fit it where the old one was. Try the key when it is on.",
+       "Buy a new starter motor in the catalog, then fit it where the old one was. Try the key when it is "
+       "on.",
        PhaseScene::Clock, "TIP"},
       {TJobPhase::Completion, "She starts first time! Mrs. Hollis pays up and drives off with a wave.",
        PhaseScene::Handshake, "PAID"},
@@ -137,7 +142,8 @@ std::vector<JobSpec> CabJobs() {
   JobSpec frontEnd{1, kCabModel, 2, 780.0f, 5, {true, false, true, false}, true, {}, {}, {}};
   frontEnd.phases = {
       {TJobPhase::Request,
-       "Dispatch, Pellmoor Cabs. Car 702 met a lamp post: bumper, left fender and headlight. We need her back on "
+       "Dispatch, Pellmoor Cabs. Car 702 met a lamp post: bumper, left fender and headlight. We need her "
+       "back on "
        "the rank by tonight.",
        PhaseScene::Phone, "CALL"},
       {TJobPhase::Update, "The fender comes off only after the bumper and the headlight. Mind the budget.",
@@ -156,10 +162,10 @@ std::vector<JobSpec> CabJobs() {
        "Pellmoor Cabs again. Car 714 skids at every corner: the front tyres are bald and the rear left wheel "
        "is bent.",
        PhaseScene::Phone, "CALL"},
-      {TJobPhase::Update, "Look underneath (view 3). Each tyre comes off before its wheel.", PhaseScene::Wrench,
-       "TIP"},
-      {TJobPhase::Completion, "714 grips like new. The driver stops by with the money.", PhaseScene::Handshake,
-       "PAID"},
+      {TJobPhase::Update, "Look underneath (view 3). Each tyre comes off before its wheel.",
+       PhaseScene::Wrench, "TIP"},
+      {TJobPhase::Completion, "714 grips like new. The driver stops by with the money.",
+       PhaseScene::Handshake, "PAID"},
   };
   tyres.start = {Region(0, 3), Part(kFrontLeftTyre, 1), Part(kFrontRightTyre, 1), Part(kRearLeftWheel, 0)};
   tyres.complete = {Part(kFrontLeftTyre, 2), Part(kFrontRightTyre, 2), Part(kRearLeftWheel, 2), Region(3, 2)};

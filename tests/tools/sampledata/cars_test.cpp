@@ -227,7 +227,8 @@ TEST_P(EachSampleCar, TheRemovalRulesKeepDependantsOn) {
       TPart* base = car.FindPart(type->attachDeps[i]);
       if (!base || !car.FindPart(type->id)) continue;
       TPartCheck check;
-      EXPECT_FALSE(car.CanRemove(*base, check)) << base->partData->name.GetText() << " under " << type->name.GetText();
+      EXPECT_FALSE(car.CanRemove(*base, check))
+          << base->partData->name.GetText() << " under " << type->name.GetText();
     }
   }
 }
@@ -278,7 +279,8 @@ TEST_P(EachSampleCar, TheWholeCarFillsTheViewInItsPaint) {
     const float r = c.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f;
     const float total = r + g + b, wantTotal = want.x + want.y + want.z;
     if (total < 0.05f) return false;
-    return std::abs(r / total - want.x / wantTotal) < 0.08f && std::abs(g / total - want.y / wantTotal) < 0.08f;
+    return std::abs(r / total - want.x / wantTotal) < 0.08f &&
+           std::abs(g / total - want.y / wantTotal) < 0.08f;
   };
   int covered = 0, painted = 0, left = 640, right = 0, top = 480, bottom = 0;
   std::set<int> colours;
@@ -289,7 +291,8 @@ TEST_P(EachSampleCar, TheWholeCarFillsTheViewInItsPaint) {
       ++covered;
       colours.insert(index);
       painted += isPaint(index);
-      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+      bottom = std::max(bottom, y);
     }
   }
   Keep(picture, GetParam() == kMustangModel ? "mustang" : "cab");
@@ -343,4 +346,3 @@ INSTANTIATE_TEST_SUITE_P(BothModels, EachSampleCar, testing::Values(kMustangMode
                          });
 
 }  // namespace
-

@@ -56,7 +56,8 @@ class SampleGameData : public testing::Test {
   // Saves the picture as <name>.bmp in the folder PELLMOOR_SAMPLE_PICTURES
   // names, when it is set.
   static void Keep(const TKitImage& picture, const std::string& name) {
-    if (const char* folder = std::getenv("PELLMOOR_SAMPLE_PICTURES")) picture.SaveBmp(std::string(folder) + "/" + name + ".bmp");
+    if (const char* folder = std::getenv("PELLMOOR_SAMPLE_PICTURES"))
+      picture.SaveBmp(std::string(folder) + "/" + name + ".bmp");
   }
 
   // The screen's back buffer with the shared palette, as a picture.

@@ -84,7 +84,8 @@ TEST_F(SampleJobs, TheGameLoadsThreeJobsFromTheTwoFiles) {
   ASSERT_EQ(JobFileNames.GetCount(), 2u);
   const struct {
     int id, model, file;
-  } expected[] = {{0, sampledata::kMustangModel, 0}, {1, sampledata::kCabModel, 1}, {2, sampledata::kCabModel, 1}};
+  } expected[] = {
+      {0, sampledata::kMustangModel, 0}, {1, sampledata::kCabModel, 1}, {2, sampledata::kCabModel, 1}};
   for (unsigned int i = 0; i < 3; ++i) {
     EXPECT_EQ(AllJobs[i]->id, expected[i].id);
     EXPECT_EQ(AllJobs[i]->modelNumber, expected[i].model);
