@@ -125,8 +125,10 @@ void TWorkShop::OnRefresh() {
   if (!CurrentMechanic || CurrentMechanic->id == FirstDeveloperMechanicId) return;
   if (GameClock <= kFirstSecondStepMs || GameClock - WorkShopHost.lastSecondTick <= kSecondStepMs) return;
   WorkShopHost.lastSecondTick = GameClock;
-  if (plat::IsKeyDown(kScanDelete) && plat::IsKeyDown(kScanPageDown))
+  if (plat::IsKeyDown(kScanDelete) && plat::IsKeyDown(kScanPageDown)) {
     CurrentMechanic->RepairAll(currentRegion);
+    carView.SetDirty(true);
+  }
 }
 
 TWorkShopHost::TWorkShopHost() { rect = TRect(0, 0, 640, 480); }
