@@ -8,6 +8,7 @@
 #include <string>
 
 #include "launcher/instancecheck.h"
+#include "launcher/recentaddresses.h"
 #include "launcher/registrykey.h"
 
 class TLauncherApp : public wxApp {
@@ -25,6 +26,7 @@ class TLauncherApp : public wxApp {
 
   TRegistryKey& RegistryKey() { return Key; }
   TInstanceBlock& InstanceBlock() { return Instance; }
+  TRecentAddresses& RecentAddresses() { return Recent; }
 
   // Reads the settings, runs the main dialog and returns false: the program
   // ends when the dialog closes.
@@ -36,4 +38,5 @@ class TLauncherApp : public wxApp {
  private:
   TRegistryKey Key;
   TInstanceBlock Instance;
+  TRecentAddresses Recent;
 };

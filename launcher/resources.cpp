@@ -164,6 +164,7 @@ bool KnownGlyph(int id) {
     case kIdGlyphPrint:
     case kIdGlyphNext:
     case kIdGlyphSend:
+    case kIdGlyphDownload:
       return true;
     default:
       return false;
@@ -251,6 +252,22 @@ void PaintGlyph(wxGraphicsContext* gc, int id) {
       gc->StrokeLine(1, 3, 8, 9);
       gc->StrokeLine(15, 3, 8, 9);
       break;
+    case kIdGlyphDownload: {
+      wxGraphicsPath arrow = gc->CreatePath();
+      arrow.MoveToPoint(6, 1);
+      arrow.AddLineToPoint(10, 1);
+      arrow.AddLineToPoint(10, 7);
+      arrow.AddLineToPoint(13, 7);
+      arrow.AddLineToPoint(8, 12);
+      arrow.AddLineToPoint(3, 7);
+      arrow.AddLineToPoint(6, 7);
+      arrow.CloseSubpath();
+      gc->SetPen(wxPen(wxColour(20, 100, 20), 1));
+      gc->SetBrush(wxBrush(wxColour(40, 180, 40)));
+      gc->DrawPath(arrow);
+      FillRect(*gc, 2, 13, 12, 2, wxColour(80, 80, 88));
+      break;
+    }
   }
 }
 

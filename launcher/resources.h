@@ -21,6 +21,7 @@ enum : int {
   kIdGlyphNext = 166,
   kIdGlyphSend = 167,
   kIdGlyphSnapshots = 168,
+  kIdGlyphDownload = 169,
 };
 
 // The bitmap of that id in 24-bit colour; an invalid image for an unknown id.

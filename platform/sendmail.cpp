@@ -1,0 +1,185 @@
+#include "platform/sendmail.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <thread>
+
+#include "platform/files.h"
+#include "platform/spawn.h"
+
+namespace plat {
+
+namespace {
+
+bool IsAsciiAlnum(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool IsDomainLabel(const std::string& label) {
+  if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+  for (char c : label)
+    if (!IsAsciiAlnum(c) && c != '-') return false;
+  return true;
+}
+
+// A new folder only this user can read, for the copies of one message.
+std::string MakeMailFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
+  std::string pattern = base + "/Quillfen-mail-XXXXXX";
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+// Copies `from` to the new file `to`; the source is read through the file
+// layer's path rules. Returns the MAPI code for the attachment.
+int CopyAttachment(const std::string& from, const std::string& to) {
+  const std::string source = ResolvePath(from);
+  struct stat st;
+  if (source.empty() || stat(source.c_str(), &st) != 0) return kMailAttachmentNotFound;
+  if (!S_ISREG(st.st_mode)) return kMailAttachmentOpenFailure;
+  int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return kMailAttachmentOpenFailure;
+  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (out < 0) {
+    close(in);
+    return kMailAttachmentOpenFailure;
+  }
+  int result = kMailSuccess;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result = kMailAttachmentOpenFailure;
+      break;
+    }
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) {
+        result = kMailFailure;
+        break;
+      }
+      done += w;
+    }
+    if (result != kMailSuccess) break;
+  }
+  close(in);
+  if (close(out) != 0 && result == kMailSuccess) result = kMailFailure;
+  return result;
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The MAPI code for the mail program's exit code.
+int CodeForExit(int exitCode) {
+  switch (exitCode) {
+    case 0:
+      return kMailSuccess;
+    case 2:  // a file named did not exist
+      return kMailAttachmentNotFound;
+    case 5:  // a file named could not be read
+      return kMailAttachmentOpenFailure;
+    default:
+      return kMailFailure;
+  }
+}
+
+}  // namespace
+
+std::string FindMailProgram() { return FindProgramOnPath("xdg-email"); }
+
+bool IsStrictMailAddress(const std::string& address) {
+  const size_t at = address.find('@');
+  if (at == std::string::npos || address.size() > 254) return false;
+  const std::string local = address.substr(0, at);
+  const std::string domain = address.substr(at + 1);
+  if (local.empty() || local.size() > 64 || local.front() == '.' || local.back() == '.' ||
+      local.front() == '-' || local.find("..") != std::string::npos)
+    return false;
+  for (char c : local)
+    if (!IsAsciiAlnum(c) && c != '.' && c != '_' && c != '%' && c != '+' && c != '-') return false;
+  int labels = 0;
+  size_t start = 0;
+  for (;;) {
+    const size_t dot = domain.find('.', start);
+    const std::string label = domain.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (!IsDomainLabel(label)) return false;
+    ++labels;
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return labels >= 2;
+}
+
+std::string SafeAttachmentName(const std::string& name) {
+  std::string safe;
+  for (char c : name) {
+    if (safe.size() >= 100) break;
+    const bool plain = IsAsciiAlnum(c) || c == '.' || c == '_' || c == '-';
+    if (safe.empty() && (c == '.' || c == '-')) continue;
+    safe += plain ? c : '_';
+  }
+  return safe.empty() ? "attachment" : safe;
+}
+
+int SendMail(const std::string& program, const MailMessage& message, std::chrono::milliseconds wait) {
+  if (program.empty() || program[0] != '/') return kMailFailure;
+  for (const std::string& to : message.recipients)
+    if (!IsStrictMailAddress(to)) return kMailInvalidRecipients;
+
+  std::vector<std::string> args = {program, "--utf8", "--subject", message.subject, "--body", message.body};
+  if (!message.attachments.empty()) {
+    const std::string folder = MakeMailFolder();
+    if (folder.empty()) return kMailFailure;
+    std::set<std::string> used;
+    for (const MailAttachment& attachment : message.attachments) {
+      const std::string base =
+          SafeAttachmentName(attachment.name.empty() ? BaseName(attachment.path) : attachment.name);
+      std::string name = base;
+      for (int n = 2; used.count(name); ++n) name = std::to_string(n) + "_" + base;
+      used.insert(name);
+      const std::string copy = folder + "/" + name;
+      if (int code = CopyAttachment(attachment.path, copy); code != kMailSuccess) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        return code;
+      }
+      args.push_back("--attach");
+      args.push_back(copy);
+    }
+  }
+  for (const std::string& to : message.recipients) args.push_back(to);
+
+  const SpawnResult started = SpawnProcess(program, args, "/");
+  if (started.pid < 0) return kMailFailure;
+  const auto end = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (std::optional<int> exitCode = PollExitCode(started.pid)) return CodeForExit(*exitCode);
+    if (std::chrono::steady_clock::now() >= end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // The mail program is running the message itself: it is collected when it
+  // ends, whenever that is.
+  std::thread([pid = started.pid] {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return kMailSuccess;
+}
+
+}  // namespace plat
