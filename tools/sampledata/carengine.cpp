@@ -49,11 +49,12 @@ void AddBank(const CarKit& kit, const Bay& bay, int side, int head, int cover, i
     a = {xo, -0.735f, z0 + 0.05f}, b = {xo, -0.735f, z1 - 0.05f};
     c = {xi, -0.775f, z1 - 0.05f}, d = {xi, -0.775f, z0 + 0.05f};
   }
-  // The lettering faces up whichever bank it is on.
+  // The lettering reads from the side of the car its bank is on: its top
+  // edge inboard, its lines running along the car.
   if (side > 0)
-    coverMesh.Quad(d, c, b, a, look.castLetters);
+    coverMesh.Quad(c, d, a, b, look.castLetters);
   else
-    coverMesh.Quad(a, b, c, d, look.castLetters);
+    coverMesh.Quad(d, c, b, a, look.castLetters);
   kit.Part({cover, coverName, 1, {head}, {}, 0, false, false, 0, 15, 90}, ("valvecover" + suffix).c_str(),
            coverMesh, TopBolts(coverMesh, 4));
 

@@ -146,15 +146,20 @@ void MeshBuilder::Prism(int axis, const std::vector<TVector2>& outline, float a0
     minS = std::min(minS, p.x), maxS = std::max(maxS, p.x);
     minT = std::min(minT, p.y), maxT = std::max(maxT, p.y);
   }
-  const auto capUv = [&](const TVector2& p) {
-    return TVector2((p.x - minS) / std::max(maxS - minS, 1e-6f), (p.y - minT) / std::max(maxT - minT, 1e-6f));
+  // A picture on a cap reads from outside the prism: in the game's frame
+  // the building frame's x runs the other way, so the front cap of a prism
+  // along z takes it turned over.
+  const auto capUv = [&](const TVector2& p, bool turned) {
+    const float u = (p.x - minS) / std::max(maxS - minS, 1e-6f);
+    return TVector2(turned ? 1.0f - u : u, (p.y - minT) / std::max(maxT - minT, 1e-6f));
   };
   for (const float a : {lo, hi}) {
+    const bool turned = axis == 2 && a == lo;
     std::vector<int> cap;
     for (const TVector2& p : outline) cap.push_back(Vertex(at(p, a)));
     for (int i = 1; i + 1 < n; ++i)
-      face(cap[0], cap[i], cap[i + 1], capUv(outline[0]), capUv(outline[i]), capUv(outline[i + 1]),
-           capMaterial);
+      face(cap[0], cap[i], cap[i + 1], capUv(outline[0], turned), capUv(outline[i], turned),
+           capUv(outline[i + 1], turned), capMaterial);
   }
 }
 

@@ -68,9 +68,9 @@ void AddShell(const CarKit& kit) {
 
   MeshBuilder body = kit.NewMesh();
   BuildBodyShell(kit, body, look.paint, true);
-  // Plates front and rear; the rear one reads from behind the car.
-  body.Quad({0.2f, -0.60f, s.rearZ + 0.003f}, {-0.2f, -0.60f, s.rearZ + 0.003f},
-            {-0.2f, -0.50f, s.rearZ + 0.003f}, {0.2f, -0.50f, s.rearZ + 0.003f}, look.plate);
+  // The number plate, reading from behind the car.
+  body.Quad({-0.2f, -0.60f, s.rearZ + 0.003f}, {0.2f, -0.60f, s.rearZ + 0.003f},
+            {0.2f, -0.50f, s.rearZ + 0.003f}, {-0.2f, -0.50f, s.rearZ + 0.003f}, look.plate);
   kit.model.AddMesh("$0body", body);
 
   MeshBuilder bay = kit.NewMesh();

@@ -296,6 +296,8 @@ TEST_P(EachSampleCar, TheWholeCarFillsTheViewInItsPaint) {
     }
   }
   Keep(picture, GetParam() == kMustangModel ? "mustang" : "cab");
+  Keep(Draw(*model, TVector3(150.0f, 150.0f, 420.0f), TVector3(0.0f, 60.0f, 150.0f)),
+       GetParam() == kMustangModel ? "mustang-rear" : "cab-rear");
   EXPECT_GT(covered, 640 * 480 / 10);
   EXPECT_GT(painted, covered / 5);
   EXPECT_GE(colours.size(), 40u);
