@@ -1,0 +1,106 @@
+#include "launcher/snapshotbrowserdlg.h"
+
+#include <wx/utils.h>
+
+#include "launcher/iconbutton.h"
+#include "launcher/resources.h"
+#include "launcher/selectmechanicdlg.h"
+#include "launcher/snapshotviewdlg.h"
+#include "launcher/thumbgrid.h"
+#include "platform/files.h"
+
+TSnapshotBrowserDlg::TSnapshotBrowserDlg(wxWindow* parent, std::string gameFolder)
+    : wxDialog(parent, wxID_ANY, "Quillfen SnapShot Browser", wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
+      GameFolder(std::move(gameFolder)) {
+  auto at = [this](int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); };
+  auto size = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
+
+  LabelControl = new wxStaticText(this, kIdLabel, wxString(), at(8, 4), size(184, 10), wxST_NO_AUTORESIZE);
+  ThumbGrid = new TThumbGrid(this, kIdGrid, at(8, 16), size(184, 132));
+  View = new TIconButton(this, kIdView, "View", at(84, 155), size(52, 15));
+  Done = new TIconButton(this, kIdDone, "Done", at(140, 155), size(52, 15));
+  SetClientSize(size(202, 177));
+  Centre();
+
+  Bind(WM_THUMB_CLICK, &TSnapshotBrowserDlg::OnThumbClick, this);
+  Bind(WM_THUMB_DBLCLK, [this](wxCommandEvent&) { OpenViewer(); });
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OpenViewer(); }, kIdView);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { EndWith(wxID_CANCEL); }, kIdDone);
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndWith(wxID_CANCEL); });
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE)
+      EndWith(wxID_CANCEL);
+    else
+      event.Skip();
+  });
+}
+
+int TSnapshotBrowserDlg::Run(const std::string& name, int mode) {
+  Prepare(name, mode);
+  return ShowModal();
+}
+
+void TSnapshotBrowserDlg::Prepare(const std::string& name, int mode) {
+  MechanicName = name;
+  Mode = mode;
+  Label = "Snapshots for " + name + ":";
+  Folder = MechanicSnapshotFolder(GameFolder, name);
+  OnInitDialog();
+}
+
+void TSnapshotBrowserDlg::OnInitDialog() {
+  wxBusyCursor wait;
+  // The name is the player's: an '&' in it is shown, not taken as a
+  // mnemonic.
+  LabelControl->SetLabelText(wxString::FromUTF8(Label));
+  View->SetGlyph(kIdGlyphSnapshots);
+  Done->SetGlyph(kIdGlyphQuit);
+  View->Disable();
+  LoadThumbnails();
+}
+
+void TSnapshotBrowserDlg::LoadThumbnails() {
+  ThumbGrid->Clear();
+  ThumbGrid->SetSelected(nullptr);
+  SnapshotPaths.clear();
+  for (const plat::DirEntry& entry : plat::FindEntries(Folder + "*.jpg")) {
+    // A name with '\' would be read as a path of folders.
+    if (entry.isDirectory || entry.name.find('\\') != std::string::npos) continue;
+    const std::string snapshot = Folder + entry.name;
+    const std::string base = snapshot.substr(0, snapshot.size() - 3);
+    const std::string thumbnail = plat::ResolvePath(base + "bmp");
+    ThumbGrid->AddItem(plat::InputFile(thumbnail).IsOpen() ? thumbnail : snapshot);
+    SnapshotPaths.push_back(snapshot);
+  }
+  ThumbGrid->RefreshItems();
+}
+
+void TSnapshotBrowserDlg::OnThumbClick(wxCommandEvent&) {
+  const bool selected = ThumbGrid->Selected() >= 0;
+  View->Show(selected);
+  View->Enable(selected);
+}
+
+void TSnapshotBrowserDlg::OpenViewer() {
+  const int selected = ThumbGrid->Selected();
+  if (selected < 0 || static_cast<size_t>(selected) >= SnapshotPaths.size()) return;
+  // The snapshot as found on disk: a thumbnail's name says nothing about how
+  // the picture's own extension is spelled.
+  TSnapshotViewDlg viewer(this);
+  if (viewer.Run(MechanicName, SnapshotPaths[static_cast<size_t>(selected)], Mode) != wxID_CANCEL) return;
+  LoadThumbnails();
+  ThumbGrid->Hide();
+  ThumbGrid->Show();
+}
+
+void TSnapshotBrowserDlg::EndWith(int result) {
+  if (IsModal())
+    EndModal(result);
+  else {
+    SetReturnCode(result);
+    Hide();
+  }
+}

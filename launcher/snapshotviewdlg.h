@@ -1,0 +1,89 @@
+#pragma once
+// The snapshot viewer: one snapshot at 640 x 480 (480 x 360 on small
+// screens) with Delete, Print..., a sending button by mode, and Done.
+
+#include <wx/dialog.h>
+#include <wx/print.h>
+
+#include <string>
+
+#include "launcher/image.h"
+
+class TIconButton;
+
+// Where everything of the viewer goes on a screen `screenWidth` pixels wide.
+struct TSnapshotViewLayout {
+  int Width = 0, Height = 0, Margin = 0;  // the picture area and its margin
+  wxRect Done, Email, Print, Delete;      // client coordinates
+  wxSize Window;
+};
+// `widths` are the buttons' own widths: Done, E-Mail, Print, Delete.
+TSnapshotViewLayout SnapshotViewLayout(int screenWidth, const int (&widths)[4]);
+
+// Prints a snapshot as large as the page allows, keeping its shape, centred.
+class TSnapshotPrintout : public wxPrintout {
+ public:
+  explicit TSnapshotPrintout(const TImage& image);
+  bool OnPrintPage(int page) override;
+  bool HasPage(int page) override { return page == 1; }
+  void GetPageInfo(int* minPage, int* maxPage, int* selFrom, int* selTo) override;
+
+  // The largest rectangle of the shape `picture` inside `page`, centred.
+  static wxRect FitToPage(const wxRect& page, const wxSize& picture);
+
+ private:
+  const TImage& Image;
+};
+
+class TSnapshotViewDlg : public wxDialog {
+ public:
+  enum : int {
+    kIdDone = 1,
+    kIdEmail = 1015,
+    kIdContest = 1016,
+    kIdPrint = 1017,
+    kIdDelete = 1018,
+  };
+
+  explicit TSnapshotViewDlg(wxWindow* parent);
+
+  // Shows the snapshot at `path` of the mechanic `name`; `mode` picks the
+  // sending button. wxID_CANCEL when the snapshot was deleted (or on Esc).
+  int Run(const std::string& name, const std::string& path, int mode);
+
+  // Everything Run does before the dialog is shown.
+  void Prepare(const std::string& name, const std::string& path, int mode);
+
+  void OnEmail();
+  void OnContest();
+  void OnPrint();
+  // Prints with the printer settings chosen; false when nothing was printed.
+  bool PrintSnapshot(const wxPrintDialogData& data);
+  void OnDelete();
+
+  // The print dialog's settings: all pages, no page numbers, no selection,
+  // no printing to a file.
+  static wxPrintDialogData PrintDialogData();
+
+  bool ImageLoaded() const { return Loaded; }
+  const TImage& Image() const { return Picture; }
+  const TSnapshotViewLayout& Layout() const { return Place; }
+  TIconButton* Button(int id) const;
+
+ private:
+  void OnPaint(wxPaintEvent& event);
+  void EndWith(int result);
+
+  TImage Picture;
+  std::string MechanicName;
+  std::string SnapshotPath;
+  int Mode = 0;
+  bool Loaded = false;
+  TSnapshotViewLayout Place;
+
+  TIconButton* DeleteButton = nullptr;
+  TIconButton* PrintButton = nullptr;
+  TIconButton* ContestButton = nullptr;
+  TIconButton* EmailButton = nullptr;
+  TIconButton* DoneButton = nullptr;
+};
