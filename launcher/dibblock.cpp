@@ -155,7 +155,8 @@ void DibSetColourTable(std::vector<std::uint8_t>& block, const TPalette* palette
       // Entries the palette does not reach are written black rather than
       // left holding index words.
       if (i < palette->Entries.size())
-        rgb[0] = palette->Entries[i].Red, rgb[1] = palette->Entries[i].Green, rgb[2] = palette->Entries[i].Blue;
+        rgb[0] = palette->Entries[i].Red, rgb[1] = palette->Entries[i].Green,
+        rgb[2] = palette->Entries[i].Blue;
     } else {
       std::memcpy(rgb, kVga[i % 16], 3);
     }

@@ -17,11 +17,8 @@ struct TKindEntry {
 };
 
 // Sorted by extension for the binary search.
-constexpr std::array<TKindEntry, 5> kKinds = {{{"BMP", kImageBmp},
-                                               {"GIF", kImageGif},
-                                               {"JPG", kImageJpeg},
-                                               {"PNG", kImagePng},
-                                               {"XPM", kImageXpm}}};
+constexpr std::array<TKindEntry, 5> kKinds = {
+    {{"BMP", kImageBmp}, {"GIF", kImageGif}, {"JPG", kImageJpeg}, {"PNG", kImagePng}, {"XPM", kImageXpm}}};
 
 int CompareIgnoringCase(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
@@ -113,7 +110,9 @@ bool TImage::SetPalette(int n, const std::uint8_t* red, const std::uint8_t* gree
   return ImplPtr && ImplPtr->SetPalette(n, red, green, blue);
 }
 
-bool TImage::SetPaletteRGB(int n, const std::uint8_t* rgb) { return ImplPtr && ImplPtr->SetPaletteRGB(n, rgb); }
+bool TImage::SetPaletteRGB(int n, const std::uint8_t* rgb) {
+  return ImplPtr && ImplPtr->SetPaletteRGB(n, rgb);
+}
 
 bool TImage::SetPaletteObject(std::unique_ptr<TPalette> palette) {
   return ImplPtr && ImplPtr->SetPaletteObject(std::move(palette));

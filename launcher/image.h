@@ -42,7 +42,8 @@ class TImage {
   virtual bool GetRGB(int x, int y, std::uint8_t* r, std::uint8_t* g, std::uint8_t* b) const;
   virtual bool SetIndex(int x, int y, int index);
   virtual bool SetRGB(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b);
-  virtual bool SetPalette(int n, const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue);
+  virtual bool SetPalette(int n, const std::uint8_t* red, const std::uint8_t* green,
+                          const std::uint8_t* blue);
   virtual bool SetPaletteRGB(int n, const std::uint8_t* rgb);
   virtual bool SetPaletteObject(std::unique_ptr<TPalette> palette);
   virtual const TPalette* GetPalette() const;

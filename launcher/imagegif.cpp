@@ -136,8 +136,8 @@ bool TGifDecoder::PutLine(const std::uint8_t* bytes, int length) {
   const int count = length < width ? length : width;
   if (!Interlaced) {
     if (Row < 0) return false;
-    std::memcpy(Image.Bits() + static_cast<std::size_t>(Row) * static_cast<std::size_t>(Image.RowBytes()), bytes,
-                static_cast<std::size_t>(count));
+    std::memcpy(Image.Bits() + static_cast<std::size_t>(Row) * static_cast<std::size_t>(Image.RowBytes()),
+                bytes, static_cast<std::size_t>(count));
     --Row;
     return true;
   }
@@ -145,8 +145,8 @@ bool TGifDecoder::PutLine(const std::uint8_t* bytes, int length) {
   // fewer than 8 lines never writes outside itself.
   if (Line >= Height) return false;
   const int row = Height - 1 - Line;
-  std::memcpy(Image.Bits() + static_cast<std::size_t>(row) * static_cast<std::size_t>(Image.RowBytes()), bytes,
-              static_cast<std::size_t>(count));
+  std::memcpy(Image.Bits() + static_cast<std::size_t>(row) * static_cast<std::size_t>(Image.RowBytes()),
+              bytes, static_cast<std::size_t>(count));
   Line += Step;
   while (Line >= Height && Pass < 3) {
     ++Pass;
@@ -169,7 +169,8 @@ int TGifDecoder::DecodeLzw(int lineLength) {
   BitsLeft = 0;
   BytesLeft = 0;
 
-  std::unique_ptr<std::uint8_t[]> line(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(lineLength) + 1]);
+  std::unique_ptr<std::uint8_t[]> line(new (std::nothrow)
+                                           std::uint8_t[static_cast<std::size_t>(lineLength) + 1]);
   if (!line) return kOutOfMemory;
   int filled = 0;
   bool full = false;
@@ -473,7 +474,8 @@ bool CImageGIF::Write(const std::string& path) {
   encoder.PutWord(HeightValue);
   // The resolution field is shifted by 5 rather than 4, as the format's
   // first writers did: 0xE7.
-  encoder.PutByte(static_cast<std::uint8_t>(0x80 | ((BitsPerPixelWritten - 1) << 5) | (BitsPerPixelWritten - 1)));
+  encoder.PutByte(
+      static_cast<std::uint8_t>(0x80 | ((BitsPerPixelWritten - 1) << 5) | (BitsPerPixelWritten - 1)));
   encoder.PutByte(0);
   encoder.PutByte(0);
   for (std::size_t i = 0; i < 256; ++i) {

@@ -5,7 +5,9 @@
 #include "launcher/dibblock.h"
 #include "launcher/messagebox.h"
 
-bool CImageImpl::IsInside(int x, int y) const { return x >= 0 && x < WidthValue && y >= 0 && y < HeightValue; }
+bool CImageImpl::IsInside(int x, int y) const {
+  return x >= 0 && x < WidthValue && y >= 0 && y < HeightValue;
+}
 
 void CImageImpl::FreePicture() {
   Dib.clear();
@@ -76,7 +78,8 @@ bool CImageImpl::SetRGB(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8
     return SetIndex(x, y, PaletteIndexOfRGB(r, g, b));
   }
   if (Bpp < 24) return false;
-  std::uint8_t* p = BitsPtr + static_cast<std::size_t>(y) * RowBytesValue + static_cast<std::size_t>(x) * (Bpp / 8);
+  std::uint8_t* p =
+      BitsPtr + static_cast<std::size_t>(y) * RowBytesValue + static_cast<std::size_t>(x) * (Bpp / 8);
   p[0] = b, p[1] = g, p[2] = r;
   return true;
 }
@@ -85,7 +88,8 @@ bool CImageImpl::Read(const std::string&) { return false; }
 
 bool CImageImpl::Write(const std::string&) { return false; }
 
-bool CImageImpl::SetPalette(int n, const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue) {
+bool CImageImpl::SetPalette(int n, const std::uint8_t* red, const std::uint8_t* green,
+                            const std::uint8_t* blue) {
   if (n < 1 || n > 256 || !red) return false;
   if (!green) green = red;
   if (!blue) blue = green;
@@ -192,7 +196,8 @@ wxImage CImageImpl::StretchedImage(int w, int h, int sx, int sy, int sw, int sh)
     std::uint64_t fx = 0;
     for (int dx = 0; dx < w; ++dx, fx += xStep, out += 3) {
       const std::int64_t x = std::int64_t{sx} + static_cast<std::int64_t>(fx >> 16);
-      const std::size_t at = static_cast<std::size_t>(dy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(dx);
+      const std::size_t at =
+          static_cast<std::size_t>(dy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(dx);
       // Outside the picture, or the transparent index: the device keeps
       // what it had.
       if (x < 0 || y < 0 || x >= WidthValue || y >= HeightValue ||

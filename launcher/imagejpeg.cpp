@@ -38,7 +38,8 @@ void OnProgress(j_common_ptr cinfo) {
   if (!cinfo->is_decompressor) return;
   auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
   const std::uint64_t pixels = std::uint64_t(dinfo->image_width) * dinfo->image_height;
-  if (dinfo->input_scan_number > kMaxScans || std::uint64_t(dinfo->input_scan_number) * pixels > kMaxScanPixels)
+  if (dinfo->input_scan_number > kMaxScans ||
+      std::uint64_t(dinfo->input_scan_number) * pixels > kMaxScanPixels)
     OnError(cinfo);
 }
 
@@ -108,7 +109,8 @@ bool EncodeJpeg(jpeg_compress_struct& cinfo, TJpegErrors& errors, unsigned char*
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     const int y = image.Height() - 1 - static_cast<int>(cinfo.next_scanline);
-    for (int x = 0; x < image.Width(); ++x) image.PixelColour(x, y, &row[3 * x], &row[3 * x + 1], &row[3 * x + 2]);
+    for (int x = 0; x < image.Width(); ++x)
+      image.PixelColour(x, y, &row[3 * x], &row[3 * x + 1], &row[3 * x + 2]);
     JSAMPROW rows[1] = {row};
     jpeg_write_scanlines(&cinfo, rows, 1);
   }

@@ -29,6 +29,10 @@ void WriteBytes(png_structp png, png_bytep data, png_size_t n) {
 
 void FlushNothing(png_structp) {}
 
+// Errors end the read or write with false; nothing is printed.
+[[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void OnWarning(png_structp, png_const_charp) {}
+
 // libpng returns here on any error; the frame holds nothing that needs
 // destroying, the caller owns the libpng structures.
 bool DecodePng(png_structp png, png_infop info, TPngSource& source, CImageImpl& image,
@@ -37,7 +41,8 @@ bool DecodePng(png_structp png, png_infop info, TPngSource& source, CImageImpl& 
   png_set_read_fn(png, &source, ReadBytes);
   png_set_user_limits(png, kMaxSide, kMaxSide);
   png_read_info(png, info);
-  if (std::int64_t{png_get_image_width(png, info)} * png_get_image_height(png, info) > kMaxDibPixels) return false;
+  if (std::int64_t{png_get_image_width(png, info)} * png_get_image_height(png, info) > kMaxDibPixels)
+    return false;
 
   png_color_16 background{};
   background.index = 0;
@@ -65,13 +70,15 @@ bool DecodePng(png_structp png, png_infop info, TPngSource& source, CImageImpl& 
   int colours = 0;
   if (png_get_PLTE(png, info, &palette, &colours) == PNG_INFO_PLTE && colours > 0 && colours <= 256) {
     std::vector<std::uint8_t> rgb;
-    for (int i = 0; i < colours; ++i) rgb.insert(rgb.end(), {palette[i].red, palette[i].green, palette[i].blue});
+    for (int i = 0; i < colours; ++i)
+      rgb.insert(rgb.end(), {palette[i].red, palette[i].green, palette[i].blue});
     image.SetPaletteRGB(colours, rgb.data());
   } else if (type == PNG_COLOR_TYPE_GRAY && depth <= 8) {
     // Grey levels would otherwise be drawn through the default colour table.
     const int levels = 1 << depth;
     std::vector<std::uint8_t> grey(static_cast<std::size_t>(levels));
-    for (int i = 0; i < levels; ++i) grey[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 255 / (levels - 1));
+    for (int i = 0; i < levels; ++i)
+      grey[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 255 / (levels - 1));
     image.SetPalette(levels, grey.data(), nullptr, nullptr);
   }
 
@@ -91,8 +98,9 @@ bool EncodePng(png_structp png, png_infop info, plat::OutputFile& file, const CI
   const int bits = image.BitsPerPixel();
   const int channels = bits < 9 ? 1 : 3;
   const int depth = bits / channels;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width()), static_cast<png_uint_32>(image.Height()), depth,
-               image.ColourType(), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width()), static_cast<png_uint_32>(image.Height()),
+               depth, image.ColourType(), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   if ((image.ColourType() & PNG_COLOR_MASK_PALETTE) && image.Palette()) {
     // A palette may not hold more entries than the depth can index.
     const std::size_t count = depth >= 8 ? 256 : std::size_t{1} << depth;
@@ -119,7 +127,7 @@ bool EncodePng(png_structp png, png_infop info, plat::OutputFile& file, const CI
 bool CImagePNG::Read(const std::string& path) {
   std::vector<std::uint8_t> data;
   if (!ReadImageFileBytes(TakePath(path), data)) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info) {
@@ -138,7 +146,7 @@ bool CImagePNG::Write(const std::string& path) {
   if (!BitsPtr) return false;
   plat::OutputFile file(target, plat::OutputMode::Truncate);
   if (!file.IsOpen()) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info) {
