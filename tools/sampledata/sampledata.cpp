@@ -11,6 +11,7 @@
 #include "tools/sampledata/pointers.h"
 #include "tools/sampledata/roomscene.h"
 #include "tools/sampledata/signinart.h"
+#include "tools/sampledata/snapshots.h"
 #include "tools/sampledata/sounds.h"
 #include "tools/sampledata/splashart.h"
 #include "tools/sampledata/workshopart.h"
@@ -28,7 +29,7 @@ bool MakeSampleData(const std::string& dataFolder, const std::string& fontFolder
          MakeWorkShopArt(dataFolder, fontFolder) &&
          MakeRoomScene(dataFolder) &&
          MakeCars(dataFolder, fontFolder) && MakeJobs(dataFolder, fontFolder) &&
-         MakeDecals(dataFolder, fontFolder);
+         MakeDecals(dataFolder, fontFolder) && MakeSnapshots(dataFolder);
 }
 
 }  // namespace sampledata
