@@ -160,6 +160,8 @@ void RunShutDown() {
   DeleteBlitFonts();
   DeleteAllAutoData();
   DeleteAllDecalData();
+  // The jobs were loaded with the car models; nothing else frees them.
+  DeleteAllJobs();
 
   Info(__LINE__).Append("Gracefully exiting program.").End();
   RestoreSystemSettings();

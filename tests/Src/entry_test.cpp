@@ -154,16 +154,10 @@ TEST_F(GameEntry, AltF4EndsTheMainLoopAndShutsDownInOrder) {
   ASSERT_NE(entering, lines.end());
   EXPECT_TRUE(HasLine({lines.begin(), entering}, "Opening video mode: Software 8-bit"));
   EXPECT_FALSE(HasLine({lines.begin(), entering}, "Opening video mode: Direct3D 16-bit"));
-  // The shut-down lines of this sequence, in order, with only the units' own
-  // lines between them.
-  const std::vector<std::string> shutDown = {"Gracefully exited main loop.",
-                                             "Cleaning up..",
-                                             " deleting JukeBox",
-                                             "UnRefing all resources..",
-                                             "Detaching all resources..",
-                                             "Gracefully exiting program."};
+  // The shut-down lines, in order, with only the units' own lines between
+  // them.
   auto at = entering;
-  for (const std::string& line : shutDown) {
+  for (const std::string& line : ShutDownLines()) {
     at = std::find(at, lines.end(), line);
     ASSERT_NE(at, lines.end()) << "missing or out of order: " << line;
   }
@@ -181,16 +175,10 @@ TEST_F(GameEntry, QuitWhileLoadingEndsCleanlyWithoutAFrame) {
   ASSERT_NE(entering, lines.end());
   // The loading went on to its end, and the main loop ended at once.
   EXPECT_TRUE(HasLine({lines.begin(), entering}, "Initing all AutoData.."));
-  const std::vector<std::string> shutDown = {"Gracefully exited main loop.",
-                                             "Cleaning up..",
-                                             " deleting JukeBox",
-                                             "UnRefing all resources..",
-                                             "Detaching all resources..",
-                                             "Gracefully exiting program."};
   ASSERT_GE(lines.end() - entering, 2);
   EXPECT_EQ(*(entering + 1), "Gracefully exited main loop.");
   auto at = entering;
-  for (const std::string& line : shutDown) {
+  for (const std::string& line : ShutDownLines()) {
     at = std::find(at, lines.end(), line);
     ASSERT_NE(at, lines.end()) << "missing or out of order: " << line;
   }

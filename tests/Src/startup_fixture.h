@@ -1,8 +1,7 @@
 #pragma once
-// A game folder holding what the game's start-up loads, made by code: the
-// software driver, the palette, the logo the pitch measure draws, the paint
-// colours, the fonts, the pointer's glove, the splash and load-bar pictures
-// and the sounds of the splash, the jukebox and the cars.
+// A game folder holding what the game's start-up loads: the build's sample
+// data set, with the test's own driver, palette, logo, paint colours, fonts,
+// glove and splash and load-bar pictures over it, whose pixels the tests know.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Src/video_fixture.h"
-#include "Src/wave_bytes.h"
-#include "Src/workshop_pictures.h"
 
 // The splash picture is all blue, the load bar's all yellow: in the test
 // palette they are entries 5 and 210.
@@ -53,15 +51,6 @@ inline void WriteColourPicture(const std::string& path, int width, int height, s
   for (int y = 0; y < height; ++y) out << row;
 }
 
-// A short 16-bit mono sound below Data/Sound8.
-inline void WriteGameSound(const std::string& name) {
-  const std::string path = "Data/Sound8/" + name;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  const wavetest::Bytes bytes = wavetest::Wave({}, wavetest::Samples16(wavetest::Ramp(256)));
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // A grey picture with `count` glyphs of two ink columns, two columns apart,
 // as an uncompressed 8-bit grey TGA. Dark ink is black on white.
 inline void WriteGlyphStrip(const std::string& path, int count, bool darkInk) {
@@ -96,13 +85,25 @@ inline void WriteGlyphStrip(const std::string& path, int count, bool darkInk) {
     }
 }
 
+// Copies the sample data set the build generates into the working folder's
+// Data, all but what the game writes there itself (mechanics, screenshots),
+// so that the screens a start-up loads are there however many there are.
+inline void CopySampleData() {
+  namespace fs = std::filesystem;
+  for (const fs::directory_entry& entry : fs::directory_iterator(SAMPLE_DATA_FOLDER)) {
+    const fs::path name = entry.path().filename();
+    if (name == "Mechanics" || name == "screenshots") continue;
+    fs::copy(entry.path(), fs::path("Data") / name,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+}
+
 // Fills the working folder (a TGameFolder).
 inline void MakeGameFolder() {
+  CopySampleData();
   TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
   ASSERT_TRUE(TGameFolder::WritePalettePicture(GamePalette()));
   TGameFolder::WriteSplashLogo(64, 32, 255, 255, 0);
-  std::filesystem::create_directories("Data/GfxCmn/Fonts");
-  std::filesystem::create_directories("Data/GfxDemo/Pointers");
   constexpr int Glyphs = 94;
   for (const char* name : {"Standard", "DialogTitle", "CashFont", "TinyWhite", "WhiteFont", "BlackFont"})
     WriteGlyphStrip(std::string("Data/GfxCmn/Fonts/") + name + ".tga", Glyphs, false);
@@ -112,14 +113,19 @@ inline void MakeGameFolder() {
   WriteColourPicture("Data/GfxCmn/PaintColors.tga", 27, 1, 255, 0, 0);
   WriteColourPicture("Data/GfxDemo/Splash/Loading1.tga", 640, 480, 0, 0, 255);
   WriteColourPicture("Data/GfxDemo/Splash/Loading2.tga", 640, 480, 255, 255, 0);
-  WriteWorkShopPictures();
-  for (const char* name :
-       {"misc/gamego.wav", "music/loop1.wav", "music/loop2.wav", "music/loop4.wav", "music/victory2.wav",
-        "music/victory3.wav", "engine/false1.wav", "engine/false2.wav", "misc/carstart.wav"})
-    WriteGameSound(name);
-  // The workshop's.
-  for (const char* name : {"button/button10.wav", "button/button3.wav", "lock/lock10.wav", "klunk/klunk13.wav",
-                           "klunk/klunk14.wav", "misc/condition1.wav", "misc/condition2.wav",
-                           "catalog/catalog13.wav", "misc/zoom1.wav", "rattle/rattle1.wav"})
-    WriteGameSound(name);
+}
+
+// The shut-down's own lines in their order: the objects deleted begin with
+// the jukebox and end with the workshop.
+inline const std::vector<std::string>& ShutDownLines() {
+  static const std::vector<std::string> lines = {"Gracefully exited main loop.",
+                                                 "Cleaning up..",
+                                                 " deleting JukeBox",
+                                                 " deleting Credits",
+                                                 " deleting SignIn",
+                                                 " deleting WorkShop",
+                                                 "UnRefing all resources..",
+                                                 "Detaching all resources..",
+                                                 "Gracefully exiting program."};
+  return lines;
 }

@@ -5,19 +5,23 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "Src/Job/globjob.h"
+#include "Src/SignIn/signin.h"
 #include "Src/cmdline.h"
 #include "Src/eventdispatcher.h"
 #include "Src/globauto.h"
 #include "Src/jukebox.h"
 #include "Src/loadbar.h"
 #include "Src/resourcer.h"
+#include "Src/screens.h"
 #include "Src/splash.h"
 #include "Src/startup_fixture.h"
+#include "Src/ui_fixture.h"
 #include "Src/videosys.h"
-#include "engine/renderdevice.h"
 #include "platform/events.h"
 
 namespace {
@@ -34,10 +38,9 @@ class StartUp : public testing::Test {
     VideoMode = 0;
   }
   void TearDown() override {
-    // Shut-down freed the pointer's shared glove; the program ends there, the
-    // tests that follow in this process run on.
-    EventDispatcher.pointer.glove = nullptr;
-    EventDispatcher.pointer.tool = nullptr;
+    // Shut-down freed the screens and the pointer's shared glove; the program
+    // ends there, the tests that follow in this process run on.
+    ResetEventDispatcher();
     plat::ResetInput();
     DestroyDebugger();
   }
@@ -54,13 +57,6 @@ class StartUp : public testing::Test {
     return false;
   }
 
-  static std::uint8_t FrontPixel(int x, int y) {
-    TKitImage* screen = VideoSystem->GetDevice()->Lock(1);
-    const std::uint8_t index = screen ? *screen->PixelAt(x, y) : 0;
-    VideoSystem->GetDevice()->Unlock();
-    return index;
-  }
-
   TGameFolder folder;
 };
 
@@ -71,24 +67,20 @@ TEST_F(StartUp, LoadsUnderTheSplashWithThirteenStepsAndShutsDownInOrder) {
   EXPECT_EQ(loadBar.count, 13);
   EXPECT_EQ(Splash, nullptr);
   ASSERT_NE(JukeBox, nullptr);
-  EXPECT_EQ(JukeBox->currentTrack, 1);
+  // The splash ran to its end under track 1; the sign-in screen, the first
+  // screen of a normal start, then took the display and its own track 0.
+  EXPECT_EQ(JukeBox->currentTrack, 0);
+  ASSERT_NE(SignIn, nullptr);
+  EXPECT_EQ(EventDispatcher.defaultTarget, static_cast<TUIElement*>(SignIn));
   // The splash's picture and sound were freed with it; the jingles stay.
   EXPECT_FALSE(HoldsResource("Splash\\Loading1.tga"));
   EXPECT_FALSE(HoldsResource("Splash\\Loading2.tga"));
   EXPECT_FALSE(HoldsResource("misc\\gamego.wav"));
   EXPECT_TRUE(HoldsResource("music\\victory2.wav"));
 
-  // The splash stays on screen with the bar at 11/12 of its width, less a
-  // pixel: columns 71 to 249.
-  EXPECT_EQ(FrontPixel(0, 0), SplashIndex);
-  EXPECT_EQ(FrontPixel(71, 303), LoadBarIndex);
-  EXPECT_EQ(FrontPixel(249, 424), LoadBarIndex);
-  EXPECT_EQ(FrontPixel(250, 303), SplashIndex);
-  EXPECT_EQ(FrontPixel(71, 425), SplashIndex);
-  EXPECT_EQ(FrontPixel(70, 303), SplashIndex);
-
   // The jukebox's jingles, the splash's picture and sound, track 1, the load
-  // bar's picture, then the loading, and the splash's resources freed last.
+  // bar's picture, then the loading, the sign-in screen, and the splash's
+  // resources freed last.
   const std::vector<std::string>& lines = LoggedLines();
   const std::vector<std::string> startUp = {"Opening video mode: Software 8-bit",
                                             "Loading Resource: Data\\Sound8\\music\\victory2.wav",
@@ -101,6 +93,7 @@ TEST_F(StartUp, LoadsUnderTheSplashWithThirteenStepsAndShutsDownInOrder) {
                                             "Initing all AutoData..",
                                             "Loading all DecalData..",
                                             "Loading jobs from \"Data\\Jobs\\tutorial.jpk\"..",
+                                            "Setting SignIn Active..",
                                             "Detaching Resource: Data\\GfxDemo\\Splash\\Loading1.tga"};
   auto found = lines.begin();
   for (const std::string& line : startUp) {
@@ -113,23 +106,21 @@ TEST_F(StartUp, LoadsUnderTheSplashWithThirteenStepsAndShutsDownInOrder) {
   EXPECT_EQ(JukeBox, nullptr);
   EXPECT_EQ(AllAutoData.GetCount(), 0u);
   const std::vector<std::string> shutDown(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
-  const std::vector<std::string> order = {"Gracefully exited main loop.",
-                                          "Cleaning up..",
-                                          " deleting JukeBox",
-                                          "UnRefing all resources..",
-                                          "Detaching all resources..",
-                                          "Deleting all AutoData..",
-                                          "Gracefully exiting program."};
   auto at = shutDown.begin();
-  for (const std::string& line : order) {
+  for (const std::string& line : ShutDownLines()) {
     at = std::find(at, shutDown.end(), line);
     ASSERT_NE(at, shutDown.end()) << "missing or out of order: " << line;
   }
+  EXPECT_NE(std::find(std::find(shutDown.begin(), shutDown.end(), "Detaching all resources.."),
+                      shutDown.end(), "Deleting all AutoData.."),
+            shutDown.end());
   EXPECT_EQ(shutDown[2], " deleting JukeBox");
-  const auto deleting = std::count_if(shutDown.begin(), shutDown.end(), [](const std::string& line) {
-    return line.rfind(" deleting ", 0) == 0;
-  });
-  EXPECT_EQ(deleting, 1);
+  std::vector<std::string> deleting;
+  std::copy_if(shutDown.begin(), shutDown.end(), std::back_inserter(deleting),
+               [](const std::string& line) { return line.rfind(" deleting ", 0) == 0; });
+  ASSERT_EQ(deleting.size(), 4u);
+  EXPECT_EQ(deleting.back(), " deleting WorkShop");
+  EXPECT_EQ(AllJobs.GetCount(), 0u);
   EXPECT_EQ(shutDown.back(), "Gracefully exiting program.");
   EXPECT_EQ(VideoSystem, nullptr);
 }
