@@ -1,6 +1,6 @@
 #pragma once
-// A game folder holding the palette, the paint colours, the car models, the
-// job files and the decal packs of the sample data set, with the software
+// A game folder holding the sample data set (its palette, paint colours, car
+// models, job files and decal packs among it), with the software
 // display open and the car models made as the game's start makes them;
 // sound is off. Pictures the tests draw can be saved for a person to look
 // at: set PELLMOOR_SAMPLE_PICTURES to a folder.
@@ -21,10 +21,7 @@
 #include "Src/videosys.h"
 #include "platform/kit/kitformats.h"
 #include "platform/kit/kitimage.h"
-#include "tools/sampledata/cars.h"
-#include "tools/sampledata/decals.h"
-#include "tools/sampledata/jobs.h"
-#include "tools/sampledata/palettefiles.h"
+#include "sample_set.h"
 
 class SampleGameData : public testing::Test {
  protected:
@@ -33,10 +30,7 @@ class SampleGameData : public testing::Test {
     CreateDebugger(CaptureLog);
     SoundDevice.Release();
     SoundQuality = 0;
-    ASSERT_TRUE(sampledata::MakePaletteFiles("Data"));
-    ASSERT_TRUE(sampledata::MakeCars("Data", PELLMOOR_FONT_FOLDER));
-    ASSERT_TRUE(sampledata::MakeJobs("Data", PELLMOOR_FONT_FOLDER));
-    ASSERT_TRUE(sampledata::MakeDecals("Data", PELLMOOR_FONT_FOLDER));
+    ASSERT_TRUE(CopySampleSet("Data"));
     TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
     CreateVideoSystem();
     VideoSystem->OpenSoftwareMode();

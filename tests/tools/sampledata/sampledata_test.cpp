@@ -22,6 +22,7 @@
 #include "base/kitload.h"
 #include "common/temp_folder.h"
 #include "engine/renderdevice.h"
+#include "sample_set.h"
 #include "tools/sampledata/blitfonts.h"
 #include "tools/sampledata/dialogart.h"
 #include "tools/sampledata/fixedfonts.h"
@@ -29,43 +30,11 @@
 #include "tools/sampledata/palette.h"
 #include "tools/sampledata/palettefiles.h"
 #include "tools/sampledata/pointers.h"
-#include "tools/sampledata/sounds.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using sampledata::Rgb;
-
-// Every file of the set, as the game names it below its folder.
-const char* const kFiles[] = {
-    "Pal.bmp",
-    "GfxCmn\\PaintColors.tga",
-    "GfxCmn\\Fonts\\Standard.tga",
-    "GfxCmn\\Fonts\\DialogFont.tga",
-    "GfxCmn\\Fonts\\DialogTitle.tga",
-    "GfxCmn\\Fonts\\CashFont.tga",
-    "GfxCmn\\Fonts\\SignInFont.tga",
-    "GfxCmn\\Fonts\\TinyWhite.tga",
-    "GfxCmn\\Fonts\\TinyBlack.tga",
-    "GfxCmn\\Fonts\\WhiteFont.tga",
-    "GfxCmn\\Fonts\\BlackFont.tga",
-    "GfxDemo\\Pointers\\Glove.tga",
-    "GfxDemo\\Pointers\\Wrench.tga",
-    "GfxDemo\\Pointers\\paint.tga",
-    "GfxDemo\\Overlays\\Dialog\\Frame.tga",
-    "GfxDemo\\Overlays\\Dialog\\OkUP.tga",
-    "GfxDemo\\Overlays\\Dialog\\OkDN.tga",
-    "GfxDemo\\Overlays\\Dialog\\CancelUP.tga",
-    "GfxDemo\\Overlays\\Dialog\\CancelDN.tga",
-    "GfxDemo\\Overlays\\Dialog\\RestartUP.tga",
-    "GfxDemo\\Overlays\\Dialog\\RestartDN.tga",
-};
-
-std::string HostPath(std::string name) {
-  for (char& c : name)
-    if (c == '\\') c = '/';
-  return name;
-}
 
 int Luminance(Rgb c) { return 77 * c.r + 150 * c.g + 29 * c.b; }
 
@@ -84,26 +53,20 @@ std::vector<std::string> FilesBelow(const std::string& folder) {
   return names;
 }
 
+// The shared set is the first run; the build's list of outputs is what
+// both runs must write.
 TEST(SampleData, TwoRunsWriteTheSameFilesByteForByte) {
-  TempFolder first, second;
-  ASSERT_TRUE(sampledata::MakeSampleData(first.Path(), PELLMOOR_FONT_FOLDER));
+  const std::string first = SampleSetFolder();
+  ASSERT_FALSE(first.empty());
+  TempFolder second;
   ASSERT_TRUE(sampledata::MakeSampleData(second.Path(), PELLMOOR_FONT_FOLDER));
-  const std::vector<std::string> names = FilesBelow(first.Path());
-  std::vector<std::string> expected;
-  for (const char* name : kFiles) expected.push_back(HostPath(name));
-  for (const sampledata::SoundSpec& sound : sampledata::SoundSpecs())
-    expected.push_back(HostPath(std::string("Sound8\\") + sound.name));
-  for (const char* name : {"Loading1.tga", "Loading2.tga", "Vantrel.tga"})
-    expected.push_back(HostPath(std::string("GfxDemo\\Splash\\") + name));
-  for (const char* name : {"Cars\\mustang.car", "Cars\\cab.car", "Jobs\\tutorial.jpk", "Jobs\\cab.jpk",
-                           "Decals\\hotrod.dpk", "Decals\\lettering.dpk"})
-    expected.push_back(HostPath(name));
-  expected.push_back("Scenes/CarLot.3ds");
+  std::vector<std::string> expected = DeclaredSampleNames();
   std::sort(expected.begin(), expected.end());
+  const std::vector<std::string> names = FilesBelow(first);
   EXPECT_EQ(names, expected);
   EXPECT_EQ(FilesBelow(second.Path()), names);
   for (const std::string& name : names) {
-    const std::string bytes = ReadWholeFile(first / name);
+    const std::string bytes = ReadWholeFile(first + "/" + name);
     EXPECT_FALSE(bytes.empty()) << name;
     EXPECT_EQ(bytes, ReadWholeFile(second / name)) << name;
   }
@@ -134,7 +97,7 @@ class SampleDataGame : public testing::Test {
   void SetUp() override {
     LoggedLines().clear();
     CreateDebugger(CaptureLog);
-    ASSERT_TRUE(sampledata::MakeSampleData("Data", PELLMOOR_FONT_FOLDER));
+    ASSERT_TRUE(CopySampleSet("Data"));
     TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
     CreateVideoSystem();
     VideoSystem->OpenSoftwareMode();
@@ -248,17 +211,17 @@ TEST_F(SampleDataGame, ThePaletteIsLaidOutInFamilies) {
 }
 
 TEST_F(SampleDataGame, EightBitPicturesTakeTheResourceManagersReversedPalettePath) {
-  for (const char* name : kFiles) {
-    const std::string path = std::string("Data\\") + name;
-    const TKitImage file = LoadPicture(path);
-    if (file.PixelType() != plat::kPixelPalette8 || std::string(name).find(".tga") == std::string::npos)
-      continue;
+  for (std::string name : DeclaredSampleNames()) {
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".tga") continue;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    const TKitImage file = LoadPicture("Data\\" + name);
+    if (file.PixelType() != plat::kPixelPalette8) continue;
     // The fast path's condition: the picture's entry 255 - k is shared entry k.
     for (int k = 0; k < 256; ++k)
       ASSERT_EQ(std::memcmp(file.Palette() + (255 - k) * 3, GetSharedPalette() + k * 3, 3), 0)
           << name << " entry " << k;
-    if (std::string(name).rfind("GfxDemo\\", 0) != 0) continue;
-    const TKitImage* loaded = Resourcer.LoadBitmap(std::string(name).substr(8).c_str(), true);
+    if (name.rfind("GfxDemo\\", 0) != 0) continue;
+    const TKitImage* loaded = Resourcer.LoadBitmap(name.substr(8).c_str(), true);
     ASSERT_NE(loaded, nullptr) << name;
     ASSERT_EQ(loaded->PixelType(), plat::kPixelShared11) << name;
     for (int y = 0; y < file.Height(); ++y)

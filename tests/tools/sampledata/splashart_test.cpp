@@ -17,7 +17,7 @@
 #include "Src/videosys.h"
 #include "base/kitload.h"
 #include "engine/renderdevice.h"
-#include "tools/sampledata/palettefiles.h"
+#include "sample_set.h"
 
 namespace {
 
@@ -31,8 +31,7 @@ class SplashArtTest : public testing::Test {
   void SetUp() override {
     LoggedLines().clear();
     CreateDebugger(CaptureLog);
-    ASSERT_TRUE(sampledata::MakePaletteFiles("Data"));
-    ASSERT_TRUE(sampledata::MakeSplashArt("Data", PELLMOOR_FONT_FOLDER));
+    ASSERT_TRUE(CopySampleSet("Data"));
     TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
     CreateVideoSystem();
     VideoSystem->OpenSoftwareMode();
