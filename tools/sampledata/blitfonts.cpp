@@ -106,7 +106,7 @@ const std::vector<BlitFontSpec>& BlitFontSpecs() {
       {"DialogFont.tga", kFullCharset, "DejaVuSans.ttf", 12, true, false, 0.6f, kPaper, kPaperInk},
       {"DialogTitle.tga", kFullCharset, "DejaVuSans-Bold.ttf", 13, false, true, 0.4f, {}, kAmber},
       {"CashFont.tga", kCashCharset, "DejaVuSans-Bold.ttf", 18, false, true, 0.4f, {}, kAmber},
-      {"SignInFont.tga", kSignInCharset, "DejaVuSans-Bold.ttf", 16, true, false, 0.4f, kPaper, kPaperInk},
+      {"SignInFont.tga", kSignInCharset, "DejaVuSans-Bold.ttf", 12, true, false, 0.4f, kPaper, kPaperInk},
       {"TinyWhite.tga", kFullCharset, "DejaVuSans.ttf", 10, false, false, 0.4f, kPanel, kPanelInk},
       {"TinyBlack.tga", kFullCharset, "DejaVuSans.ttf", 10, true, false, 0.4f, kPaper, kPaperInk},
   };
