@@ -9,11 +9,13 @@
 
 #include "launcher/iconbutton.h"
 #include "launcher/instancecheck.h"
+#include "launcher/internetfeaturesdlg.h"
 #include "launcher/launcherapp.h"
 #include "launcher/messagebox.h"
 #include "launcher/picturestatic.h"
 #include "launcher/regvalues.h"
 #include "launcher/resources.h"
+#include "launcher/selectmechanicdlg.h"
 #include "platform/shellopen.h"
 #include "platform/spawn.h"
 
@@ -86,12 +88,24 @@ TLauncherDlg::TLauncherDlg(TLauncherApp& app, std::string programFolder)
 
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { SpawnGame(); }, kIdGo);
-  // The snapshot browser is not part of this launcher; the button stays
-  // disabled.
+  // The snapshots can be viewed, printed, deleted and mailed to a friend;
+  // contest entries go through Internet Features.
   Bind(
-      wxEVT_BUTTON, [](wxCommandEvent&) {}, kIdViewSnapshots);
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        TSelectMechanicDlg select(this, Folder);
+        select.Run(kSnapshotMail);
+      },
+      kIdViewSnapshots);
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OpenHelpFile(Folder); }, kIdHelp);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        TInternetFeaturesDlg features(this, Folder);
+        features.ShowModal();
+      },
+      kIdInternetFeatures);
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_OK); }, kIdQuit);
   Bind(wxEVT_COMBOBOX, &TLauncherDlg::OnDisplayModeChanged, this, kIdDisplayMode);
@@ -138,10 +152,6 @@ bool TLauncherDlg::OnInitDialog() {
   const int mode = App.DisplayMode;
   DisplayModeCombo->SetSelection(mode >= 0 && mode < kDisplayModeCount ? mode : kDisplayModeAuto);
 
-  SnapshotsButton->Disable();
-  // Nothing here hosts the internet features yet: a button that would do
-  // nothing is shown greyed rather than left to be clicked in vain.
-  InternetButton->Disable();
   GoButton->SetFocus();
   return true;
 }

@@ -23,10 +23,11 @@ TMailSnapshotDlg::TMailSnapshotDlg(wxWindow* parent) {
   auto at = [this](int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); };
   auto size = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
 
-  auto* note = new wxStaticText(this, wxID_ANY,
-                                "Your e-mail program must have MAPI support in order to use this feature. Check "
-                                "the Help files for more information.",
-                                at(7, 7), size(180, 26));
+  auto* note =
+      new wxStaticText(this, wxID_ANY,
+                       "Your e-mail program must have MAPI support in order to use this feature. Check "
+                       "the Help files for more information.",
+                       at(7, 7), size(180, 26));
   note->Wrap(size(180, 0).x);
   HelpButton = new TIconButton(this, kIdHelp, "Help", at(67, 38), size(60, 14));
   new wxStaticText(this, wxID_ANY, "Who do you want to mail this snapshot to?", at(7, 64), size(180, 8));
@@ -35,6 +36,7 @@ TMailSnapshotDlg::TMailSnapshotDlg(wxWindow* parent) {
   SendButton = new TIconButton(this, kIdSend, "Send", at(7, 115), size(80, 14));
   CancelButton = new TIconButton(this, wxID_CANCEL, "Cancel", at(107, 115), size(80, 14));
   SetClientSize(size(194, 137));
+  CentreOnParent();
 
   Bind(
       wxEVT_BUTTON, [](wxCommandEvent&) { OpenHelpFile(ProgramFolder()); }, kIdHelp);

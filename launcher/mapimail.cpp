@@ -13,7 +13,8 @@ namespace {
 
 // Framework messages are owned by the main window and carry its title.
 void FrameworkMessage(const char* text) {
-  LauncherMessageBox(text, kAppTitle, wxOK | wxICON_EXCLAMATION, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+  LauncherMessageBox(text, kAppTitle, wxOK | wxICON_EXCLAMATION,
+                     wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
 }
 
 }  // namespace
@@ -91,7 +92,8 @@ std::string MapiErrorText(int code) {
       break;
     case 3:
       reason =
-          "There was no default logon, and the user failed to log on successfully when the logon dialog box was "
+          "There was no default logon, and the user failed to log on successfully when the logon dialog box "
+          "was "
           "displayed. No message was sent.";
       break;
     case 5:
@@ -120,7 +122,8 @@ std::string MapiErrorText(int code) {
       break;
     case 21:
       reason =
-          "A recipient matched more than one of the recipient descriptor structures and MAPI_DIALOG was not set. "
+          "A recipient matched more than one of the recipient descriptor structures and MAPI_DIALOG was not "
+          "set. "
           "No message was sent.";
       break;
     case 25:
@@ -150,7 +153,8 @@ bool CheckMapi(int flags) {
   const bool present = IsMapiAvailable();
   if ((flags & kCheckMapiWarn) && !present)
     LauncherMessageBox(
-        "MAPI support was NOT detected. Quillfen's e-mail features will not be available. See the Help files for "
+        "MAPI support was NOT detected. Quillfen's e-mail features will not be available. See the Help files "
+        "for "
         "information on enabling MAPI on your computer.",
         "No MAPI", wxOK | wxICON_WARNING, nullptr);
   if ((flags & kCheckMapiConfirm) && present)

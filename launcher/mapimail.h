@@ -11,9 +11,9 @@ class TMapiMail {
  public:
   enum : int {
     kErrorNone = 0,
-    kErrorNoLibrary = 1,           // no mail program: "Unable to load mail system support."
-    kErrorRecipientMemory = 3,     // a recipient could not be added
-    kErrorAttachmentMemory = 5,    // an attachment could not be added
+    kErrorNoLibrary = 1,         // no mail program: "Unable to load mail system support."
+    kErrorRecipientMemory = 3,   // a recipient could not be added
+    kErrorAttachmentMemory = 5,  // an attachment could not be added
   };
 
   // Finds the mail program; without one, shows "Unable to load mail system

@@ -116,7 +116,8 @@ bool IsStrictMailAddress(const std::string& address) {
   size_t start = 0;
   for (;;) {
     const size_t dot = domain.find('.', start);
-    const std::string label = domain.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    const std::string label =
+        domain.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     if (!IsDomainLabel(label)) return false;
     ++labels;
     if (dot == std::string::npos) break;

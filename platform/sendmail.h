@@ -12,11 +12,11 @@ namespace plat {
 // The Simple MAPI result codes a send can end with.
 enum : int {
   kMailSuccess = 0,
-  kMailFailure = 2,                   // MAPI_E_FAILURE
-  kMailInsufficientMemory = 5,        // MAPI_E_INSUFFICIENT_MEMORY
-  kMailAttachmentNotFound = 11,       // MAPI_E_ATTACHMENT_NOT_FOUND
-  kMailAttachmentOpenFailure = 12,    // MAPI_E_ATTACHMENT_OPEN_FAILURE
-  kMailInvalidRecipients = 25,        // MAPI_E_INVALID_RECIPS
+  kMailFailure = 2,                 // MAPI_E_FAILURE
+  kMailInsufficientMemory = 5,      // MAPI_E_INSUFFICIENT_MEMORY
+  kMailAttachmentNotFound = 11,     // MAPI_E_ATTACHMENT_NOT_FOUND
+  kMailAttachmentOpenFailure = 12,  // MAPI_E_ATTACHMENT_OPEN_FAILURE
+  kMailInvalidRecipients = 25,      // MAPI_E_INVALID_RECIPS
 };
 
 struct MailAttachment {

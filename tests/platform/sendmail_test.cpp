@@ -110,14 +110,10 @@ TEST_F(SendMailTest, AttachmentsAreCopiedUnderSafeNames) {
 
 TEST(SafeAttachmentName, KeepsOnlyPlainCharacters) {
   const std::pair<const char*, const char*> cases[] = {
-      {"shot1.jpg", "shot1.jpg"},
-      {"My Car (red).jpg", "My_Car__red_.jpg"},
-      {"--help", "help"},
-      {"..hidden", "hidden"},
-      {"-.-", "attachment"},
-      {"", "attachment"},
-      {"a;b|c`d$e", "a_b_c_d_e"},
-      {"caf\xc3\xa9.jpg", "caf__.jpg"},
+      {"shot1.jpg", "shot1.jpg"}, {"My Car (red).jpg", "My_Car__red_.jpg"},
+      {"--help", "help"},         {"..hidden", "hidden"},
+      {"-.-", "attachment"},      {"", "attachment"},
+      {"a;b|c`d$e", "a_b_c_d_e"}, {"caf\xc3\xa9.jpg", "caf__.jpg"},
   };
   for (const auto& [name, safe] : cases) EXPECT_EQ(plat::SafeAttachmentName(name), safe) << name;
   EXPECT_EQ(plat::SafeAttachmentName(std::string(300, 'x')).size(), 100u);
@@ -172,12 +168,8 @@ TEST_F(SendMailTest, AnAddressThatIsNotPlainIsRefusedBeforeAnythingRuns) {
 
 TEST_F(SendMailTest, TheMailProgramsExitCodeBecomesAResultCode) {
   const std::pair<int, int> cases[] = {
-      {0, plat::kMailSuccess},
-      {1, plat::kMailFailure},
-      {2, plat::kMailAttachmentNotFound},
-      {3, plat::kMailFailure},
-      {4, plat::kMailFailure},
-      {5, plat::kMailAttachmentOpenFailure},
+      {0, plat::kMailSuccess},   {1, plat::kMailFailure}, {2, plat::kMailAttachmentNotFound},
+      {3, plat::kMailFailure},   {4, plat::kMailFailure}, {5, plat::kMailAttachmentOpenFailure},
       {127, plat::kMailFailure},
   };
   plat::MailMessage message;

@@ -86,9 +86,7 @@ TEST_F(LauncherDlgTest, AFirstStartStoresAutoAndShowsTheMainDialog) {
       EXPECT_EQ(button->GetLabel(), label);
       EXPECT_TRUE(button->HasGlyph()) << label;
       EXPECT_EQ(button->GlyphDisplaySize(), HalfDialogUnitsToPixels(dialog, 16, 16));
-      EXPECT_EQ(button->IsEnabled(),
-                id != TLauncherDlg::kIdViewSnapshots && id != TLauncherDlg::kIdInternetFeatures)
-          << label;
+      EXPECT_TRUE(button->IsEnabled()) << label;
     }
 
     const std::pair<int, wxSize> pictures[] = {
@@ -225,8 +223,8 @@ TEST_F(LauncherDlgTest, WhileTheGameRunsTheDialogIsDisabledButStillAnswers) {
   EXPECT_TRUE(RunUntil([&] { return !dialog.IsWaitingForGame(); }));
   EXPECT_TRUE(dialog.IsEnabled());
   EXPECT_FALSE(wxIsBusy());
-  EXPECT_FALSE(dialog.FindWindow(TLauncherDlg::kIdViewSnapshots)->IsEnabled());
-  EXPECT_FALSE(dialog.FindWindow(TLauncherDlg::kIdInternetFeatures)->IsEnabled());
+  EXPECT_TRUE(dialog.FindWindow(TLauncherDlg::kIdViewSnapshots)->IsEnabled());
+  EXPECT_TRUE(dialog.FindWindow(TLauncherDlg::kIdInternetFeatures)->IsEnabled());
 }
 
 TEST_F(LauncherDlgTest, AGameThatCannotStartIsReportedAndTheDialogStaysUsable) {
@@ -367,14 +365,6 @@ TEST_F(LauncherDlgTest, QuitEndsWithOkAndEscapeOrClosingWithCancel) {
   dialog.Close();
   EXPECT_FALSE(dialog.IsShown());
   EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);
-
-  // The other two buttons do nothing.
-  dialog.Show();
-  Click(dialog, TLauncherDlg::kIdInternetFeatures);
-  Click(dialog, TLauncherDlg::kIdViewSnapshots);
-  RunFor(50ms);
-  EXPECT_TRUE(dialog.IsShown());
-  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(LauncherDlgTest, TheDialogIsDrawn) {

@@ -1,0 +1,243 @@
+#include "launcher/internetfeaturesdlg.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "launcher/gui/fake_desktop.h"
+#include "launcher/iconbutton.h"
+#include "launcher/internetpages.h"
+#include "launcher/selectmechanicdlg.h"
+#include "platform/settingsfile.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Where list item `i` is, in the dialog's client coordinates.
+wxRect ItemRect(TInternetFeaturesDlg& dialog, int i) {
+  wxRect r;
+  dialog.FeatureList()->GetItemRect(i, r);
+  r.Offset(dialog.FeatureList()->GetPosition() + dialog.FeatureList()->GetClientAreaOrigin());
+  return r;
+}
+
+class InternetFeaturesTest : public FakeDesktopTest {
+ protected:
+  void Press(wxWindow& page, int id) {
+    auto* button = dynamic_cast<TIconButton*>(page.FindWindow(id));
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->IsEnabled()) << id;
+    button->Click();
+  }
+};
+
+TEST_F(InternetFeaturesTest, ListsThreePagesAndShowsTheFirst) {
+  TInternetFeaturesDlg dialog(nullptr, launcherFolder);
+  EXPECT_EQ(dialog.GetTitle(), "Internet Features");
+  wxListView* list = dialog.FeatureList();
+  ASSERT_EQ(list->GetItemCount(), 3);
+  EXPECT_EQ(list->GetItemText(0), "Internet Setup");
+  EXPECT_EQ(list->GetItemText(1), "Updates");
+  EXPECT_EQ(list->GetItemText(2), "Contests");
+  ASSERT_EQ(dialog.Pages()->GetPageCount(), 3u);
+  EXPECT_NE(dynamic_cast<TNetSetPage*>(dialog.Pages()->GetPage(0)), nullptr);
+  EXPECT_NE(dynamic_cast<TUpdatesPage*>(dialog.Pages()->GetPage(1)), nullptr);
+  EXPECT_NE(dynamic_cast<TContestPage*>(dialog.Pages()->GetPage(2)), nullptr);
+  EXPECT_EQ(dialog.Pages()->GetSelection(), 0);
+  EXPECT_EQ(list->GetFirstSelected(), 0);
+  EXPECT_EQ(dynamic_cast<wxButton*>(dialog.FindWindow(wxID_HELP))->GetLabel(), "Help");
+  EXPECT_EQ(dynamic_cast<wxButton*>(dialog.FindWindow(wxID_OK))->GetLabel(), "Done");
+
+  const std::pair<int, const char*> buttons[] = {
+      {TNetSetPage::kIdTestMapi, "Test MAPI support."},
+      {TUpdatesPage::kIdDownload, "Download/Install Updates"},
+      {TUpdatesPage::kIdUpdatesPage, "Go to the Updates web page."},
+      {TContestPage::kIdContests, "Check for contests.."},
+      {TContestPage::kIdChooseSnapshot, "Choose Snapshot..."},
+  };
+  for (const auto& [id, label] : buttons) {
+    auto* button = dynamic_cast<TIconButton*>(dialog.FindWindow(id));
+    ASSERT_NE(button, nullptr) << label;
+    EXPECT_EQ(button->GetLabel(), label);
+    EXPECT_TRUE(button->HasGlyph()) << label;
+  }
+  // There is no updater behind it.
+  EXPECT_FALSE(dialog.FindWindow(TUpdatesPage::kIdDownload)->IsEnabled());
+
+  // Each page is drawn in the frame at the right; the screenshots are kept.
+  dialog.Show();
+  const char* const names[] = {"internet_setup", "internet_updates", "internet_contests"};
+  wxImage pagePixels[3];
+  for (int i = 0; i < 3; ++i) {
+    dialog.SelectFeature(i);
+    dialog.Raise();
+    // The X server paints in its own time: look until the item chosen is
+    // drawn selected: the background at the end of its row differs from
+    // another row's.
+    wxImage shot;
+    const wxRect chosen = ItemRect(dialog, i), other = ItemRect(dialog, (i + 1) % 3);
+    auto rowColour = [&](const wxRect& r) {
+      const wxPoint p(r.GetRight() - 3, r.y + r.height / 2);
+      return (shot.GetRed(p.x, p.y) << 16) | (shot.GetGreen(p.x, p.y) << 8) | shot.GetBlue(p.x, p.y);
+    };
+    EXPECT_TRUE(RunUntil(
+        [&] {
+          shot = WindowPixels(dialog);
+          return rowColour(chosen) != rowColour(other);
+        },
+        5000ms))
+        << names[i];
+    SaveScreenshot(shot, names[i]);
+    // The page's first line of text is drawn: dark pixels at its top.
+    const wxPoint page = dialog.Pages()->GetPosition();
+    int dark = 0;
+    for (int x = page.x; x < page.x + dialog.Pages()->GetSize().x; ++x)
+      for (int y = page.y; y < page.y + 12; ++y) dark += shot.GetRed(x, y) < 80 && shot.GetGreen(x, y) < 80;
+    EXPECT_GT(dark, 20) << names[i];
+    pagePixels[i] = shot.GetSubImage(dialog.Pages()->GetRect());
+  }
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NE(memcmp(pagePixels[i].GetData(), pagePixels[(i + 1) % 3].GetData(),
+                     size_t(pagePixels[i].GetWidth()) * pagePixels[i].GetHeight() * 3),
+              0)
+        << names[i];
+}
+
+TEST_F(InternetFeaturesTest, AClickOnNoItemKeepsThePageAndMarksItsItemAgain) {
+  TInternetFeaturesDlg dialog(nullptr, launcherFolder);
+  dialog.Show();
+  dialog.SelectFeature(2);
+  EXPECT_EQ(dialog.Pages()->GetSelection(), 2);
+  EXPECT_EQ(dialog.FeatureList()->GetFirstSelected(), 2);
+  EXPECT_TRUE(dialog.FeatureList()->GetItemState(2, wxLIST_STATE_FOCUSED) & wxLIST_STATE_FOCUSED);
+
+  // The list takes the selection away, as a click below its items does.
+  dialog.FeatureList()->Select(2, false);
+  RunUntil([&] { return dialog.FeatureList()->GetFirstSelected() == 2; }, 2000ms);
+  EXPECT_EQ(dialog.FeatureList()->GetFirstSelected(), 2);
+  EXPECT_EQ(dialog.Pages()->GetSelection(), 2);
+
+  // Choosing an item in the list shows its page.
+  dialog.FeatureList()->Select(1);
+  RunFor(50ms);
+  EXPECT_EQ(dialog.Pages()->GetSelection(), 1);
+  EXPECT_EQ(dialog.FeatureList()->GetFirstSelected(), 1);
+}
+
+TEST_F(InternetFeaturesTest, TestMapiSupportSaysWhetherThereIsAMailProgram) {
+  TInternetFeaturesDlg dialog(nullptr, launcherFolder);
+  Press(dialog, TNetSetPage::kIdTestMapi);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "MAPI Installed");
+  EXPECT_EQ(boxes[0].text, "MAPI is properly configured! You can now access Quillfen's e-mail features.");
+
+  boxes.clear();
+  NoMailProgram();
+  setenv("PATH", (bin + ":" + tmp).c_str(), 1);  // the answer is asked again for another path
+  Press(dialog, TNetSetPage::kIdTestMapi);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "No MAPI");
+  EXPECT_EQ(boxes[0].style & wxICON_MASK, wxICON_WARNING);
+  EXPECT_EQ(boxes[0].owner, nullptr);
+}
+
+TEST_F(InternetFeaturesTest, TheWebPagesAreTheStoredAddressesOrTheirDefaults) {
+  TInternetFeaturesDlg dialog(nullptr, launcherFolder);
+  Press(dialog, TContestPage::kIdContests);
+  plat::SettingsFile settings(registry);
+  EXPECT_EQ(settings.ReadString(kLauncherKeyPath, kContestURLValue), kDefaultContestURL);
+  auto runs = OpenerRuns(1);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0], std::vector<std::string>{kDefaultContestURL});
+
+  settings.WriteString(kLauncherKeyPath, kManualUpdateURLValue, "http://mirror.example/u?a=1&b=$(id)");
+  Press(dialog, TUpdatesPage::kIdUpdatesPage);
+  runs = OpenerRuns(2);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1], std::vector<std::string>{"http://mirror.example/u?a=1&b=$(id)"});
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(InternetFeaturesTest, AStoredAddressThatIsNotAWebPageIsRefused) {
+  TInternetFeaturesDlg dialog(nullptr, launcherFolder);
+  plat::SettingsFile settings(registry);
+  const char* const hostile[] = {"file:///etc/passwd", "--help", "/usr/bin/xterm", "javascript:alert(1)",
+                                 "https://a.example/ --x"};
+  for (const char* address : hostile) {
+    boxes.clear();
+    settings.WriteString(kLauncherKeyPath, kContestURLValue, address);
+    Press(dialog, TContestPage::kIdContests);
+    ASSERT_EQ(boxes.size(), 1u) << address;
+    EXPECT_EQ(boxes[0].text, "\"" + std::string(address) + "\" is not a web address.");
+    EXPECT_EQ(boxes[0].owner, &dialog);
+  }
+  RunFor(200ms);
+  EXPECT_FALSE(std::filesystem::exists(openRecord));
+}
+
+TEST_F(InternetFeaturesTest, ChooseSnapshotWithoutAMailProgramWarnsAndOpensNothing) {
+  NoMailProgram();
+  TInternetFeaturesDlg dialog(nullptr, launcherFolder);
+  Press(dialog, TContestPage::kIdChooseSnapshot);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "No MAPI");
+  EXPECT_EQ(ShownDialog<TSelectMechanicDlg>(), nullptr);
+}
+
+TEST_F(InternetFeaturesTest, ChooseSnapshotOpensTheMechanicsWithSnapshots) {
+  std::filesystem::create_directories(launcherFolder + "/Data/SnapShots/Shots_Al Bo");
+  TInternetFeaturesDlg dialog(nullptr, launcherFolder);
+  std::vector<std::string> listed;
+  WhileModal(
+      [&] {
+        Press(dialog, TContestPage::kIdChooseSnapshot);
+        return 0;
+      },
+      [&] {
+        TSelectMechanicDlg* select = ShownDialog<TSelectMechanicDlg>();
+        ASSERT_NE(select, nullptr);
+        for (unsigned i = 0; i < select->List()->GetCount(); ++i)
+          listed.push_back(select->List()->GetString(i).ToStdString());
+        select->EndModal(wxID_CANCEL);
+      });
+  EXPECT_EQ(listed, std::vector<std::string>{"Al Bo"});
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(InternetFeaturesTest, HelpOpensTheLaunchersOwnHelpFile) {
+  std::filesystem::create_directories(launcherFolder + "/Help");
+  WriteWholeFile(launcherFolder + "/Help/index.htm", "<html></html>");
+  TInternetFeaturesDlg dialog(nullptr, launcherFolder);
+  wxCommandEvent click(wxEVT_BUTTON, wxID_HELP);
+  dialog.FindWindow(wxID_HELP)->GetEventHandler()->ProcessEvent(click);
+  const auto runs = OpenerRuns(1);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0], std::vector<std::string>{launcherFolder + "/Help/index.htm"});
+}
+
+TEST_F(InternetFeaturesTest, TheMainDialogOpensItAndDoneEndsIt) {
+  TLauncherDlg main(App(), launcherFolder);
+  ASSERT_TRUE(main.OnInitDialog());
+  main.Show();
+  EXPECT_TRUE(main.FindWindow(TLauncherDlg::kIdInternetFeatures)->IsEnabled());
+  bool opened = false;
+  WhileModal(
+      [&] {
+        Click(main, TLauncherDlg::kIdInternetFeatures);
+        return 0;
+      },
+      [&] {
+        TInternetFeaturesDlg* features = ShownDialog<TInternetFeaturesDlg>();
+        ASSERT_NE(features, nullptr);
+        opened = features->GetParent() == &main;
+        wxCommandEvent done(wxEVT_BUTTON, wxID_OK);
+        features->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(done);
+      });
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(ShownDialog<TInternetFeaturesDlg>(), nullptr);
+}
+
+}  // namespace

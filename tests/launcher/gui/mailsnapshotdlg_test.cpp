@@ -1,0 +1,204 @@
+#include "launcher/mailsnapshotdlg.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "launcher/gui/fake_desktop.h"
+#include "launcher/iconbutton.h"
+#include "launcher/mapimail.h"
+#include "launcher/resources.h"
+#include "platform/settingsfile.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class MailSnapshotTest : public FakeDesktopTest {
+ protected:
+  void SetUp() override {
+    FakeDesktopTest::SetUp();
+    std::filesystem::create_directories(folder);
+    WriteWholeFile(snapshot, "JPEG bytes");
+  }
+  // Runs the dialog for `name`, typing `address` and pressing Send; returns
+  // the dialog's result, or 0 when it was still open and was cancelled.
+  int MailWith(const std::string& name, const std::string& address, bool* stayedOpen = nullptr) {
+    TMailSnapshotDlg dialog(nullptr);
+    return WhileModal([&] { return dialog.Run(name, snapshot); },
+                      [&] {
+                        dialog.AddressBox()->SetValue(address);
+                        dynamic_cast<TIconButton*>(dialog.FindWindow(TMailSnapshotDlg::kIdSend))->Click();
+                        if (stayedOpen) *stayedOpen = dialog.IsModal();
+                        if (dialog.IsModal()) dialog.EndModal(0);
+                      });
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const ShownBox& box : boxes) texts.push_back(box.caption + ": " + box.text);
+    return texts;
+  }
+
+  std::string folder = launcherFolder + "/Data/SnapShots/Shots_Al";
+  std::string snapshot = folder + "/car 1.jpg";
+};
+
+TEST_F(MailSnapshotTest, OffersTheRecentAddressesLongerThanTwoCharacters) {
+  for (const char* a : {"zed@x.yz", "ab", "amy@x.yz"}) App().RecentAddresses().Add(a);
+  TMailSnapshotDlg dialog(nullptr);
+  dialog.OnInitDialog();
+  EXPECT_EQ(dialog.GetTitle(), "E-mail Snapshot to a Friend");
+  wxComboBox* box = dialog.AddressBox();
+  ASSERT_EQ(box->GetCount(), 2u);
+  EXPECT_EQ(box->GetString(0), "amy@x.yz");
+  EXPECT_EQ(box->GetString(1), "zed@x.yz");
+  EXPECT_EQ(box->GetValue(), "amy@x.yz");
+  for (int id : {int(TMailSnapshotDlg::kIdHelp), int(TMailSnapshotDlg::kIdSend), int(wxID_CANCEL)}) {
+    auto* button = dynamic_cast<TIconButton*>(dialog.FindWindow(id));
+    ASSERT_NE(button, nullptr) << id;
+    EXPECT_TRUE(button->HasGlyph()) << id;
+  }
+
+  dialog.Show();
+  dialog.Raise();
+  // The Send button's glyph (a pale envelope) is drawn at its right once
+  // the window has been painted.
+  const wxRect r = dialog.FindWindow(TMailSnapshotDlg::kIdSend)->GetRect();
+  wxImage shot;
+  auto envelopeShown = [&] {
+    shot = WindowPixels(dialog);
+    for (int x = r.GetLeft() + r.width / 2; x < r.GetRight(); ++x)
+      for (int y = r.GetTop(); y < r.GetBottom(); ++y)
+        if (shot.GetRed(x, y) == 250 && shot.GetGreen(x, y) == 246 && shot.GetBlue(x, y) == 230) return true;
+    return false;
+  };
+  EXPECT_TRUE(RunUntil(envelopeShown, 5000ms));
+  SaveScreenshot(shot, "mail_snapshot");
+
+  TMailSnapshotDlg empty(nullptr);
+  App().RecentAddresses() = TRecentAddresses();
+  empty.OnInitDialog();
+  EXPECT_EQ(empty.AddressBox()->GetCount(), 0u);
+  EXPECT_EQ(empty.AddressBox()->GetValue(), "");
+}
+
+TEST_F(MailSnapshotTest, SendsTheSnapshotWithTheStoredSubjectAndBody) {
+  EXPECT_EQ(MailWith("Al", "friend@example.com"), wxID_OK);
+  const auto runs = MailRuns();
+  ASSERT_EQ(runs.size(), 1u);
+  const std::vector<std::string>& args = runs[0];
+  ASSERT_EQ(args.size(), 8u);
+  EXPECT_EQ(args[2], kDefaultMsgSubject);
+  std::string body = kDefaultMsgBody;
+  body.replace(body.find("%n"), 2, "Al");
+  EXPECT_EQ(args[4], body + " ");
+  EXPECT_EQ(args[5], "--attach");
+  EXPECT_EQ(std::filesystem::path(args[6]).filename(), "car_1.jpg");
+  EXPECT_EQ(ReadWholeFile(args[6]), "JPEG bytes");
+  EXPECT_EQ(args[7], "friend@example.com");
+  EXPECT_EQ(App().RecentAddresses()[0], "friend@example.com");
+  EXPECT_TRUE(boxes.empty()) << Texts()[0];
+
+  // The defaults were stored; stored texts are used as they stand.
+  plat::SettingsFile settings(registry);
+  EXPECT_EQ(settings.ReadString(kLauncherKeyPath, kMsgSubjectValue), kDefaultMsgSubject);
+  settings.WriteString(kLauncherKeyPath, kMsgSubjectValue, "Look");
+  settings.WriteString(kLauncherKeyPath, kMsgBodyValue, "From %n, with %n's regards");
+  EXPECT_EQ(MailWith("Bob & Co; $(rm -rf ~)", "b@c.de"), wxID_OK);
+  ASSERT_EQ(MailRuns().size(), 2u);
+  EXPECT_EQ(MailRuns()[1][2], "Look");
+  EXPECT_EQ(MailRuns()[1][4], "From Bob & Co; $(rm -rf ~), with Bob & Co; $(rm -rf ~)'s regards ");
+}
+
+TEST_F(MailSnapshotTest, AnAddressThatIsNotValidKeepsTheDialogOpen) {
+  bool open = false;
+  MailWith("Al", "bob", &open);
+  EXPECT_TRUE(open);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "\"bob\" is not a valid e-mail address.");
+  EXPECT_EQ(boxes[0].caption, "Error");
+  EXPECT_TRUE(MailRuns().empty());
+  EXPECT_EQ(App().RecentAddresses()[0], "");
+}
+
+TEST_F(MailSnapshotTest, HostileAddressesNeverReachTheMailProgram) {
+  // Each passes the dialog's own check, so it is remembered, but not the
+  // strict one before the mail program is run.
+  const char* const hostile[] = {
+      "--attach=/etc/passwd@x.yz",
+      "a@b.cd?attach=/etc/passwd",
+      "a@b.cd,evil@x.yz",
+      "a@b.cd&cc=evil@x.yz",
+      "a b@c.de",
+      "mailto:a@b.cd",
+  };
+  for (const char* address : hostile) {
+    boxes.clear();
+    EXPECT_EQ(MailWith("Al", address), wxID_OK) << address;
+    ASSERT_EQ(boxes.size(), 1u) << address;
+    EXPECT_EQ(boxes[0].text, MapiErrorText(plat::kMailInvalidRecipients)) << address;
+    EXPECT_EQ(boxes[0].style & wxICON_MASK, wxICON_EXCLAMATION);
+  }
+  EXPECT_TRUE(MailRuns().empty());
+}
+
+TEST_F(MailSnapshotTest, WithoutAMailProgramTheDialogSaysSoAndStaysOpen) {
+  NoMailProgram();
+  bool open = false;
+  MailWith("Al", "a@b.cd", &open);
+  EXPECT_TRUE(open);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "Unable to load mail system support.");
+  EXPECT_EQ(boxes[1].text, "Unable to send e-mail!");
+  EXPECT_EQ(boxes[1].caption, "MAPI Error");
+  EXPECT_EQ(boxes[1].style & wxICON_MASK, wxICON_ERROR);
+  EXPECT_NE(boxes[1].owner, nullptr);
+}
+
+TEST_F(MailSnapshotTest, AFailedSendIsShownAndEndsTheDialog) {
+  MailEnds(4);
+  EXPECT_EQ(MailWith("Al", "a@b.cd"), wxID_OK);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, MapiErrorText(plat::kMailFailure));
+
+  boxes.clear();
+  MailEnds(0);
+  std::filesystem::remove(snapshot);
+  EXPECT_EQ(MailWith("Al", "a@b.cd"), wxID_OK);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, MapiErrorText(plat::kMailAttachmentNotFound));
+  EXPECT_EQ(MailRuns().size(), 1u);  // only the first
+}
+
+TEST_F(MailSnapshotTest, AMailGivesUpItsRecipientsAndAttachmentsWhenSent) {
+  TMapiMail mail;
+  ASSERT_EQ(mail.TakeError(), TMapiMail::kErrorNone);
+  mail.AddRecipient("a@b.cd");
+  mail.AddAttachment(snapshot, "Contest entry.jpg");
+  mail.SetSubject("Contest Entry");
+  EXPECT_TRUE(mail.Send());
+  EXPECT_EQ(mail.SentMessage().body, " ");
+  EXPECT_TRUE(mail.Send());
+  EXPECT_TRUE(mail.SentMessage().recipients.empty());
+  EXPECT_TRUE(mail.SentMessage().attachments.empty());
+  const auto runs = MailRuns();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(std::filesystem::path(runs[0][6]).filename(), "Contest_entry.jpg");
+  EXPECT_EQ(runs[1].size(), 5u);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MailSnapshotTest, WithoutAMailProgramAMailStopsAtItsFirstError) {
+  NoMailProgram();
+  TMapiMail mail;
+  EXPECT_EQ(mail.TakeError(), TMapiMail::kErrorNoLibrary);
+  EXPECT_EQ(mail.TakeError(), TMapiMail::kErrorNone);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, kAppTitle);
+  mail.AddRecipient("a@b.cd");
+  EXPECT_FALSE(mail.Send());
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, MapiErrorText(plat::kMailFailure));
+}
+
+}  // namespace
