@@ -173,6 +173,10 @@ void TSnapshotViewDlg::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
   dc.SetBackground(wxBrush(GetBackgroundColour()));
   dc.Clear();
+  DrawPicture(dc);
+}
+
+void TSnapshotViewDlg::DrawPicture(wxDC& dc) const {
   // The whole picture goes into the picture area, whatever its size.
   if (Loaded) Picture.StretchDraw(&dc, Place.Margin, Place.Margin, Place.Width, Place.Height, 0, 0, -1, -1);
 }

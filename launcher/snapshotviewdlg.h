@@ -65,6 +65,9 @@ class TSnapshotViewDlg : public wxDialog {
   // no printing to a file.
   static wxPrintDialogData PrintDialogData();
 
+  // Paints the picture area: the whole picture stretched into it.
+  void DrawPicture(wxDC& dc) const;
+
   bool ImageLoaded() const { return Loaded; }
   const TImage& Image() const { return Picture; }
   const TSnapshotViewLayout& Layout() const { return Place; }

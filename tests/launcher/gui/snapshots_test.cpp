@@ -1,0 +1,675 @@
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/imagjpeg.h>
+#include <wx/imagpng.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "launcher/gui/launcher_fixture.h"
+#include "launcher/iconbutton.h"
+#include "launcher/mailsnapshotdlg.h"
+#include "launcher/selectmechanicdlg.h"
+#include "launcher/snapshotbrowserdlg.h"
+#include "launcher/snapshotviewdlg.h"
+#include "launcher/thumbgrid.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r, g, b;
+};
+
+void Put16(std::string& out, unsigned v) {
+  out += static_cast<char>(v & 255);
+  out += static_cast<char>((v >> 8) & 255);
+}
+void Put32(std::string& out, std::uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+// An 8-bit BMP whose pixel (x, y), y = 0 the top line, has palette index
+// index(x, y).
+void WriteBmp8(const std::string& path, int w, int h, const std::vector<Rgb>& palette,
+               const std::function<int(int, int)>& index) {
+  const std::uint32_t row = static_cast<std::uint32_t>((w + 3) & ~3);
+  const std::uint32_t offset = 14 + 40 + 256 * 4;
+  std::string out = "BM";
+  Put32(out, offset + row * static_cast<std::uint32_t>(h));
+  Put32(out, 0);
+  Put32(out, offset);
+  Put32(out, 40);
+  Put32(out, static_cast<std::uint32_t>(w));
+  Put32(out, static_cast<std::uint32_t>(h));
+  Put16(out, 1);
+  Put16(out, 8);
+  for (int i = 0; i < 6; ++i) Put32(out, 0);
+  for (int i = 0; i < 256; ++i) {
+    const Rgb c = i < static_cast<int>(palette.size()) ? palette[static_cast<size_t>(i)] : Rgb{0, 0, 0};
+    out += static_cast<char>(c.b);
+    out += static_cast<char>(c.g);
+    out += static_cast<char>(c.r);
+    out += '\0';
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) out += static_cast<char>(index(x, y));
+    out.append(row - static_cast<std::uint32_t>(w), '\0');
+  }
+  WriteWholeFile(path, out);
+}
+
+// A JPEG whose left half has one colour and right half another.
+void WriteJpeg(const std::string& path, int w, int h, Rgb left, Rgb right) {
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
+  wxImage image(w, h, false);
+  image.SetRGB(wxRect(0, 0, w / 2, h), static_cast<unsigned char>(left.r), static_cast<unsigned char>(left.g),
+               static_cast<unsigned char>(left.b));
+  image.SetRGB(wxRect(w / 2, 0, w - w / 2, h), static_cast<unsigned char>(right.r),
+               static_cast<unsigned char>(right.g), static_cast<unsigned char>(right.b));
+  image.SetOption(wxIMAGE_OPTION_QUALITY, 95);
+  ASSERT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_JPEG));
+}
+
+bool Near(const wxImage& image, int x, int y, Rgb c, int tolerance = 24) {
+  return std::abs(image.GetRed(x, y) - c.r) <= tolerance &&
+         std::abs(image.GetGreen(x, y) - c.g) <= tolerance &&
+         std::abs(image.GetBlue(x, y) - c.b) <= tolerance;
+}
+
+// The window as the screen shows it, once it is on top and painted; the
+// X server shows it a little after it is mapped.
+wxImage ShownOnScreen(wxWindow& window, const std::function<bool(const wxImage&)>& ready) {
+  window.Show();
+  window.Raise();
+  wxImage shot;
+  RunUntil(
+      [&] {
+        window.Update();
+        shot = Screenshot(window);
+        return window.IsShownOnScreen() && ready(shot);
+      },
+      3000ms);
+  RunFor(200ms);
+  window.Update();
+  return Screenshot(window);
+}
+
+// Saved for a person to look at, beside the test's working folder.
+void SaveScreenshot(const wxImage& shot, const std::string& name) {
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  fs::create_directories("screenshots");
+  shot.SaveFile("screenshots/" + name + ".png", wxBITMAP_TYPE_PNG);
+}
+
+void LeftDown(wxWindow& window, wxEventType type = wxEVT_LEFT_DOWN) {
+  wxMouseEvent event(type);
+  event.SetEventObject(&window);
+  event.SetPosition(wxPoint(2, 2));
+  window.GetEventHandler()->ProcessEvent(event);
+}
+
+// Runs `step` on the next modal dialog of type T that opens.
+template <typename T>
+void WhenOpen(std::function<void(T&)> step) {
+  wxTheApp->CallAfter([step] {
+    RunUntil([] {
+      for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->IsModal()) return true;
+      return false;
+    });
+    for (wxWindow* window : wxTopLevelWindows)
+      if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->IsModal()) {
+        step(*dialog);
+        return;
+      }
+    ADD_FAILURE() << "no dialog opened";
+  });
+}
+
+class SnapshotsTest : public LauncherGuiTest {
+ protected:
+  void SetUp() override {
+    LauncherGuiTest::SetUp();
+    parent = new wxDialog(nullptr, wxID_ANY, "snapshots");
+    parent->SetClientSize(400, 400);
+    parent->Bind(WM_THUMB_CLICK, [this](wxCommandEvent&) { clicks.push_back("click"); });
+    parent->Bind(WM_THUMB_DBLCLK, [this](wxCommandEvent&) { clicks.push_back("dblclk"); });
+    parent->Show();
+  }
+  void TearDown() override {
+    parent->Destroy();
+    LauncherGuiTest::TearDown();
+  }
+
+  std::string Shots(const std::string& name) {
+    const std::string folder = launcherFolder + "/Data/SnapShots/Shots_" + name;
+    fs::create_directories(folder);
+    return folder;
+  }
+
+  // A snapshot with a thumbnail whose palette runs the other way round, so
+  // that a thumbnail shown through another palette without a remap would
+  // show wrong colours.
+  void Snapshot(const std::string& folder, const std::string& base, Rgb colour, bool thumbnail = true,
+                const std::string& jpg = "jpg", const std::string& bmp = "bmp") {
+    WriteJpeg(folder + "/" + base + "." + jpg, 64, 48, colour, colour);
+    if (!thumbnail) return;
+    std::vector<Rgb> palette(256, Rgb{0, 0, 0});
+    palette[200] = colour;
+    WriteBmp8(folder + "/" + base + "." + bmp, 32, 24, palette, [](int, int) { return 200; });
+  }
+
+  TThumbGrid* NewGrid() {
+    auto* grid = new TThumbGrid(parent, TSnapshotBrowserDlg::kIdGrid, wxPoint(0, 0), wxSize(300, 240));
+    return grid;
+  }
+
+  wxDialog* parent = nullptr;
+  std::vector<std::string> clicks;
+};
+
+TEST_F(SnapshotsTest, TheGridPagesFourItemsAtATime) {
+  const std::string folder = Shots("Pat");
+  for (int i = 0; i < 5; ++i) Snapshot(folder, "s" + std::to_string(i), {40 * i, 200, 100});
+  TThumbGrid* grid = NewGrid();
+  for (int i = 0; i < 5; ++i) grid->AddItem(folder + "/s" + std::to_string(i) + ".bmp");
+  grid->RefreshItems();
+  EXPECT_EQ(grid->LastPage(), 1);
+  EXPECT_EQ(grid->Page(), 0);
+  EXPECT_TRUE(grid->ScrollBarEnabled());
+  EXPECT_EQ(grid->GetScrollRange(wxVERTICAL), 2);
+  EXPECT_EQ(grid->GetScrollThumb(wxVERTICAL), 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(grid->Button(i).Path(), folder + "/s" + std::to_string(i) + ".bmp");
+
+  // One notch down turns to page 1: item 4 at the top left, the rest empty.
+  wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+  wheel.m_wheelRotation = -120;
+  wheel.m_wheelDelta = 120;
+  grid->GetEventHandler()->ProcessEvent(wheel);
+  EXPECT_EQ(grid->Page(), 1);
+  EXPECT_EQ(grid->GetScrollPos(wxVERTICAL), 1);
+  EXPECT_EQ(grid->Button(0).Path(), folder + "/s4.bmp");
+  EXPECT_NE(grid->Button(0).Picture(), nullptr);
+  for (int i = 1; i < 4; ++i) EXPECT_TRUE(grid->Button(i).Path().empty());
+  // Past the end stays on the last page; a notch up shows the previous one.
+  grid->ScrollTo(7);
+  EXPECT_EQ(grid->Page(), 1);
+  wheel.m_wheelRotation = 120;
+  grid->GetEventHandler()->ProcessEvent(wheel);
+  EXPECT_EQ(grid->Page(), 0);
+  wxScrollWinEvent bottom(wxEVT_SCROLLWIN_BOTTOM, 0, wxVERTICAL);
+  grid->GetEventHandler()->ProcessEvent(bottom);
+  EXPECT_EQ(grid->Page(), 1);
+}
+
+TEST_F(SnapshotsTest, FourItemsMakeOnePageWithTheScrollBarDisabled) {
+  const std::string folder = Shots("Pat");
+  TThumbGrid* grid = NewGrid();
+  for (int i = 0; i < 4; ++i) {
+    Snapshot(folder, "s" + std::to_string(i), {200, 40 * i, 10});
+    grid->AddItem(folder + "/s" + std::to_string(i) + ".bmp");
+  }
+  grid->RefreshItems();
+  EXPECT_EQ(grid->LastPage(), 0);
+  EXPECT_FALSE(grid->ScrollBarEnabled());
+  EXPECT_LE(grid->GetScrollRange(wxVERTICAL), grid->GetScrollThumb(wxVERTICAL));
+  wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+  wheel.m_wheelRotation = -120;
+  grid->GetEventHandler()->ProcessEvent(wheel);
+  EXPECT_EQ(grid->Page(), 0);
+  EXPECT_EQ(grid->Button(3).Path(), folder + "/s3.bmp");
+}
+
+TEST_F(SnapshotsTest, ClicksSelectThumbnailsAndTellTheParent) {
+  const std::string folder = Shots("Pat");
+  Snapshot(folder, "a", {250, 0, 0});
+  Snapshot(folder, "b", {0, 0, 250}, false);
+  TThumbGrid* grid = NewGrid();
+  grid->AddItem(folder + "/a.bmp");
+  grid->AddItem(folder + "/b.jpg");  // no thumbnail: an empty picture, still selectable
+  grid->RefreshItems();
+  parent->Update();
+
+  // An empty button ignores the click completely.
+  LeftDown(grid->Button(2));
+  RunFor(50ms);
+  EXPECT_EQ(grid->Selected(), -1);
+  EXPECT_TRUE(clicks.empty());
+
+  LeftDown(grid->Button(1));
+  RunFor(50ms);
+  EXPECT_EQ(grid->Selected(), 1);
+  EXPECT_EQ(grid->Button(1).Picture(), nullptr);
+  EXPECT_TRUE(grid->Button(1).IsSelected());
+  EXPECT_EQ(clicks, std::vector<std::string>{"click"});
+
+  // Between the buttons: the parent hears of it, the selection stays.
+  LeftDown(*grid);
+  EXPECT_EQ(grid->Selected(), 1);
+  EXPECT_EQ(clicks.size(), 2u);
+
+  // A double click: the first click selects, then the parent gets both.
+  clicks.clear();
+  LeftDown(grid->Button(0));
+  LeftDown(grid->Button(0), wxEVT_LEFT_DCLICK);
+  RunFor(50ms);
+  EXPECT_EQ(grid->Selected(), 0);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"click", "dblclk"}));
+  EXPECT_FALSE(grid->Button(1).IsSelected());
+
+  // The selected thumbnail has a white double frame around its picture.
+  RunFor(100ms);
+  const wxImage shot = Screenshot(grid->Button(0));
+  EXPECT_TRUE(Near(shot, 0, 5, {255, 255, 255}, 0));
+  EXPECT_TRUE(Near(shot, 1, 5, {255, 255, 255}, 0));
+  EXPECT_TRUE(Near(shot, shot.GetWidth() / 2, shot.GetHeight() / 2, {250, 0, 0}, 8));
+}
+
+TEST_F(SnapshotsTest, OnAPaletteDisplayThePageSharesOneRemappedPalette) {
+  const std::string folder = Shots("Pat");
+  // Two thumbnails holding the same 256 colours in opposite orders.
+  std::vector<Rgb> palette;
+  for (int i = 0; i < 256; ++i) palette.push_back({i, 255 - i, (i * 5) & 255});
+  std::vector<Rgb> reversed(palette.rbegin(), palette.rend());
+  WriteBmp8(folder + "/a.bmp", 32, 24, palette, [](int x, int) { return x * 8; });
+  WriteBmp8(folder + "/b.bmp", 32, 24, reversed, [](int x, int) { return 255 - x * 8; });
+
+  for (bool paletteDisplay : {true, false}) {
+    SCOPED_TRACE(paletteDisplay);
+    TThumbGrid* grid = NewGrid();
+    grid->SetPaletteDisplay(paletteDisplay);
+    grid->AddItem(folder + "/a.bmp");
+    grid->AddItem(folder + "/b.bmp");
+    grid->RefreshItems();
+    EXPECT_EQ(grid->Button(0).PaletteMode(), paletteDisplay);
+    if (paletteDisplay) {
+      // Merged without loss at tolerance 0.
+      ASSERT_EQ(grid->MergedPalette().Entries.size(), 256u);
+      std::set<std::tuple<int, int, int>> merged;
+      for (const TPaletteEntry& e : grid->MergedPalette().Entries) merged.emplace(e.Red, e.Green, e.Blue);
+      EXPECT_EQ(merged.size(), 256u);
+    }
+    // Both show the same colours in the same places, as their own palettes
+    // say, whatever order their palettes have.
+    for (int b = 0; b < 2; ++b) {
+      const wxImage shown = grid->Button(b).Rendered().ConvertToImage();
+      ASSERT_TRUE(shown.IsOk());
+      for (int x : {0, shown.GetWidth() / 3, shown.GetWidth() - 1}) {
+        const int source = x * 32 / shown.GetWidth();
+        EXPECT_TRUE(Near(shown, x, shown.GetHeight() / 2, palette[static_cast<size_t>(source * 8)], 0))
+            << b << " " << x;
+      }
+    }
+    grid->Destroy();
+  }
+}
+
+TEST_F(SnapshotsTest, TheSelectionListsEveryMechanicFolder) {
+  Shots("Two Words");
+  Shots("Amy & Co");
+  Shots("zed");
+  Shots("back\\slash");
+  fs::create_directories(launcherFolder + "/Data/SnapShots/Other");
+  WriteWholeFile(launcherFolder + "/Data/SnapShots/Shots_file", "not a folder");
+  // A folder the player cannot write to is a folder all the same.
+  fs::permissions(Shots("Locked"), fs::perms::owner_read | fs::perms::owner_exec);
+
+  TSelectMechanicDlg dialog(nullptr, launcherFolder);
+  dialog.OnInitDialog();
+  std::vector<std::string> names;
+  for (unsigned i = 0; i < dialog.List()->GetCount(); ++i)
+    names.push_back(dialog.List()->GetString(i).utf8_string());
+  EXPECT_EQ(names, (std::vector<std::string>{"Amy & Co", "Locked", "Two Words", "zed"}));
+  EXPECT_FALSE(dialog.NextButton()->IsEnabled());
+  SaveScreenshot(ShownOnScreen(dialog, [](const wxImage&) { return true; }), "select-mechanic");
+
+  // "Next" without a selection does nothing.
+  dialog.List()->SetSelection(wxNOT_FOUND);
+  dialog.OpenSelected();
+  EXPECT_TRUE(dialog.IsShown());
+  fs::permissions(launcherFolder + "/Data/SnapShots/Shots_Locked", fs::perms::owner_all);
+}
+
+TEST_F(SnapshotsTest, NoSnapshotFolderLeavesTheListEmpty) {
+  TSelectMechanicDlg dialog(parent, launcherFolder);
+  dialog.OnInitDialog();
+  EXPECT_EQ(dialog.List()->GetCount(), 0u);
+  EXPECT_FALSE(dialog.NextButton()->IsEnabled());
+}
+
+TEST_F(SnapshotsTest, NextOpensTheBrowserOfTheMechanicChosen) {
+  Snapshot(Shots("Two Words"), "car", {0, 200, 0});
+  TSelectMechanicDlg dialog(nullptr, launcherFolder);
+  bool browsed = false;
+  WhenOpen<TSelectMechanicDlg>([&](TSelectMechanicDlg& shown) {
+    shown.List()->SetSelection(0);
+    wxCommandEvent select(wxEVT_LISTBOX, TSelectMechanicDlg::kIdList);
+    select.SetInt(0);
+    shown.List()->GetEventHandler()->ProcessEvent(select);
+    EXPECT_TRUE(shown.NextButton()->IsEnabled());
+    WhenOpen<TSnapshotBrowserDlg>([&](TSnapshotBrowserDlg& browser) {
+      browsed = true;
+      EXPECT_EQ(browser.LabelText(), "Snapshots for Two Words:");
+      EXPECT_EQ(browser.Grid()->Items().size(), 1u);
+      SaveScreenshot(ShownOnScreen(browser, [](const wxImage&) { return true; }), "snapshot-browser");
+      browser.EndModal(wxID_CANCEL);
+    });
+    shown.NextButton()->Click();
+  });
+  EXPECT_EQ(dialog.Run(kSnapshotMail), 0);
+  EXPECT_TRUE(browsed);
+}
+
+TEST_F(SnapshotsTest, TheBrowserHoldsThumbnailsAndTheRealSnapshotPaths) {
+  const std::string folder = Shots("Amy & Co");
+  Snapshot(folder, "a", {200, 0, 0});
+  Snapshot(folder, "B", {0, 0, 200}, true, "JPG", "Bmp");
+  Snapshot(folder, "c", {0, 200, 0}, false);
+  fs::create_directories(folder + "/folder.jpg");
+  WriteWholeFile(folder + "/notes.txt", "not a snapshot");
+
+  TSnapshotBrowserDlg browser(parent, launcherFolder);
+  browser.Prepare("Amy & Co", kSnapshotMail);
+  EXPECT_EQ(browser.LabelText(), "Snapshots for Amy & Co:");
+  EXPECT_EQ(browser.FindWindow(TSnapshotBrowserDlg::kIdLabel)->GetLabel(), "Snapshots for Amy && Co:");
+  const std::string disk = folder + "/";
+  EXPECT_EQ(browser.Grid()->Items(),
+            (std::vector<std::string>{disk + "a.bmp", disk + "B.Bmp", disk + "c.jpg"}));
+  EXPECT_EQ(browser.Snapshots(), (std::vector<std::string>{disk + "a.jpg", disk + "B.JPG", disk + "c.jpg"}));
+  EXPECT_FALSE(browser.ViewButton()->IsEnabled());
+
+  // Selecting B and opening it shows "B.JPG", the file as it is spelled.
+  browser.Show();
+  RunFor(100ms);
+  LeftDown(browser.Grid()->Button(1));
+  RunFor(50ms);
+  EXPECT_TRUE(browser.ViewButton()->IsEnabled());
+  EXPECT_TRUE(browser.ViewButton()->IsShown());
+  bool viewed = false;
+  WhenOpen<TSnapshotViewDlg>([&](TSnapshotViewDlg& viewer) {
+    viewed = true;
+    EXPECT_TRUE(viewer.ImageLoaded());
+    EXPECT_EQ(viewer.Image().Path(), disk + "B.JPG");
+    viewer.EndModal(wxID_OK);
+  });
+  browser.OpenViewer();
+  EXPECT_TRUE(viewed);
+  // A click between the thumbnails with nothing selected hides "View".
+  browser.Grid()->SetSelected(nullptr);
+  LeftDown(*browser.Grid());
+  EXPECT_FALSE(browser.ViewButton()->IsShown());
+  EXPECT_FALSE(browser.ViewButton()->IsEnabled());
+}
+
+TEST_F(SnapshotsTest, TheViewerLayoutFollowsTheScreenWidth) {
+  const int widths[4] = {60, 120, 70, 70};
+  const TSnapshotViewLayout large = SnapshotViewLayout(800, widths);
+  EXPECT_EQ(large.Window, wxSize(657, 533));
+  EXPECT_EQ(large.Done, wxRect(645 - 60, 480 + 10 + 31 - 28, 60, 28));
+  EXPECT_EQ(large.Email.GetRight() + 1, large.Done.x - 10);
+  EXPECT_EQ(large.Print.GetRight() + 1, large.Email.x - 10);
+  EXPECT_EQ(large.Delete.GetRight() + 1, large.Print.x - 10);
+  const TSnapshotViewLayout small = SnapshotViewLayout(640, widths);
+  EXPECT_EQ(small.Window, wxSize(491, 404));
+  EXPECT_EQ(small.Margin, 2);
+  EXPECT_EQ(small.Done.GetBottom() + 1, 360 + 4 + 31);
+  EXPECT_EQ(small.Email.GetRight() + 1, small.Done.x - 4);
+}
+
+TEST_F(SnapshotsTest, TheViewerShowsTheWholePictureAndTheButtonOfItsMode) {
+  const std::string folder = Shots("Pat");
+  // Without the test's parent window, for the screenshot: under Xvfb
+  // without a window manager its dialogs do not show.
+  // Not 640 x 480: the whole picture still fills the picture area.
+  WriteJpeg(folder + "/half.jpg", 320, 240, {230, 20, 20}, {20, 20, 230});
+  struct Case {
+    int mode;
+    bool email, contest;
+  } cases[] = {{kSnapshotViewOnly, false, false},
+               {kSnapshotMail, true, false},
+               {kSnapshotContest, false, true},
+               {7, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    TSnapshotViewDlg viewer(nullptr);
+    viewer.Prepare("Pat", folder + "/half.jpg", c.mode);
+    ASSERT_TRUE(viewer.ImageLoaded());
+    EXPECT_EQ(viewer.Button(TSnapshotViewDlg::kIdEmail)->IsShown(), c.email);
+    EXPECT_EQ(viewer.Button(TSnapshotViewDlg::kIdContest)->IsShown(), c.contest);
+    EXPECT_EQ(viewer.Button(TSnapshotViewDlg::kIdContest)->GetRect(),
+              viewer.Button(TSnapshotViewDlg::kIdEmail)->GetRect());
+    EXPECT_TRUE(viewer.Button(TSnapshotViewDlg::kIdPrint)->HasGlyph());
+    EXPECT_EQ(viewer.Layout().Width, 640);  // the test screen is 1024 wide
+    if (c.mode != kSnapshotMail) continue;
+    const int m = viewer.Layout().Margin;
+    wxBitmap area(viewer.GetClientSize());
+    {
+      wxMemoryDC dc(area);
+      dc.SetBackground(*wxBLACK_BRUSH);
+      dc.Clear();
+      viewer.DrawPicture(dc);
+    }
+    const wxImage drawn = area.ConvertToImage();
+    EXPECT_TRUE(Near(drawn, m + 20, m + 240, {230, 20, 20}));
+    EXPECT_TRUE(Near(drawn, m + 620, m + 240, {20, 20, 230}));
+    EXPECT_TRUE(Near(drawn, m + 320 + 20, m + 460, {20, 20, 230}));
+    EXPECT_TRUE(Near(drawn, m + 639, m + 479, {20, 20, 230}));
+    EXPECT_TRUE(Near(drawn, m + 641, m + 240, {0, 0, 0}, 0));
+    SaveScreenshot(ShownOnScreen(viewer,
+                                 [m](const wxImage& image) {
+                                   return Near(image, m + 20, m + 240, {230, 20, 20});
+                                 }),
+                   "snapshot-viewer");
+  }
+}
+
+TEST_F(SnapshotsTest, ASnapshotThatCannotBeReadCanOnlyBeDeleted) {
+  const std::string folder = Shots("Pat");
+  WriteWholeFile(folder + "/broken.jpg", "not a JPEG");
+  TSnapshotViewDlg viewer(parent);
+  viewer.Prepare("Pat", folder + "/broken.jpg", kSnapshotMail);
+  EXPECT_FALSE(viewer.ImageLoaded());
+  EXPECT_FALSE(viewer.Button(TSnapshotViewDlg::kIdEmail)->IsEnabled());
+  EXPECT_FALSE(viewer.Button(TSnapshotViewDlg::kIdContest)->IsEnabled());
+  EXPECT_FALSE(viewer.Button(TSnapshotViewDlg::kIdPrint)->IsEnabled());
+  EXPECT_TRUE(viewer.Button(TSnapshotViewDlg::kIdDelete)->IsEnabled());
+  EXPECT_FALSE(viewer.Button(TSnapshotViewDlg::kIdPrint)->HasGlyph());
+  EXPECT_FALSE(viewer.PrintSnapshot(TSnapshotViewDlg::PrintDialogData()));
+}
+
+TEST_F(SnapshotsTest, DeletingRemovesThePictureThenItsThumbnail) {
+  const std::string folder = Shots("Pat");
+  Snapshot(folder, "only", {10, 200, 10}, true, "JPG", "BMP");
+  Snapshot(folder, "kept", {10, 200, 10});
+
+  std::vector<int> answers = {wxNO, wxYES};
+  SetMessageBoxHook([&](const wxString& text, const wxString& caption, long style, wxWindow* owner) {
+    boxes.push_back({text.ToStdString(), caption.ToStdString(), style, owner});
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  });
+  TSnapshotViewDlg viewer(parent);
+  viewer.Prepare("Pat", folder + "/only.JPG", kSnapshotMail);
+  viewer.Show();
+  viewer.OnDelete();  // No
+  EXPECT_TRUE(fs::exists(folder + "/only.JPG"));
+  EXPECT_TRUE(viewer.IsShown());
+  viewer.OnDelete();  // Yes
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, "Are you sure you want to delete this Snapshot forever?");
+  EXPECT_EQ(boxes[1].caption, "Verify Delete");
+  EXPECT_EQ(boxes[1].style & (wxYES_NO | wxICON_QUESTION), wxYES_NO | wxICON_QUESTION);
+  EXPECT_EQ(boxes[1].owner, &viewer);
+  EXPECT_FALSE(fs::exists(folder + "/only.JPG"));
+  EXPECT_FALSE(fs::exists(folder + "/only.BMP"));
+  EXPECT_TRUE(fs::exists(folder + "/kept.bmp"));
+  EXPECT_EQ(viewer.GetReturnCode(), wxID_CANCEL);
+}
+
+TEST_F(SnapshotsTest, APictureThatCannotBeDeletedKeepsItsThumbnailAndSaysSo) {
+  const std::string folder = Shots("Pat");
+  // A folder in the snapshot's place: it cannot be deleted as a file.
+  fs::create_directories(folder + "/stuck.jpg/inside");
+  Snapshot(folder, "stuck", {10, 200, 10}, true, "unused", "bmp");
+  SetMessageBoxHook([&](const wxString& text, const wxString& caption, long style, wxWindow* owner) {
+    boxes.push_back({text.ToStdString(), caption.ToStdString(), style, owner});
+    return wxYES;
+  });
+  TSnapshotViewDlg viewer(parent);
+  viewer.Prepare("Pat", folder + "/stuck.jpg", kSnapshotMail);
+  viewer.Show();
+  viewer.OnDelete();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text.rfind("Unable to delete this Snapshot.", 0), 0u);
+  EXPECT_EQ(boxes[1].caption, "Error");
+  EXPECT_TRUE(fs::exists(folder + "/stuck.bmp"));
+  EXPECT_TRUE(viewer.IsShown());
+}
+
+TEST_F(SnapshotsTest, AfterDeletingTheOnlySnapshotTheBrowserIsEmpty) {
+  const std::string folder = Shots("Pat");
+  Snapshot(folder, "only", {10, 200, 10});
+  SetMessageBoxHook([](const wxString&, const wxString&, long, wxWindow*) { return wxYES; });
+  TSnapshotBrowserDlg browser(parent, launcherFolder);
+  browser.Prepare("Pat", kSnapshotMail);
+  browser.Show();
+  RunFor(100ms);
+  LeftDown(browser.Grid()->Button(0));
+  RunFor(50ms);
+  WhenOpen<TSnapshotViewDlg>([](TSnapshotViewDlg& viewer) { viewer.OnDelete(); });
+  browser.OpenViewer();
+  EXPECT_TRUE(browser.Grid()->Items().empty());
+  EXPECT_TRUE(browser.Grid()->Button(0).Path().empty());
+  EXPECT_FALSE(browser.Grid()->ScrollBarEnabled());
+  EXPECT_TRUE(browser.Grid()->IsShown());
+  EXPECT_FALSE(fs::exists(folder + "/only.bmp"));
+}
+
+TEST_F(SnapshotsTest, MailingASnapshotHandsItToTheMailProgram) {
+  const std::string folder = Shots("Pat");
+  Snapshot(folder, "car", {10, 200, 10});
+  const std::string bin = dir / "bin";
+  fs::create_directories(bin);
+  const std::string record = dir / "mail-record";
+  WriteScript(bin + "/xdg-email", "for a in \"$@\"; do echo \"[$a]\" >> '" + record + "'; done\nexit 0\n");
+  setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
+
+  TSnapshotViewDlg viewer(nullptr);
+  viewer.Prepare("Pat", folder + "/car.jpg", kSnapshotMail);
+  viewer.Show();
+  bool mailed = false;
+  WhenOpen<TMailSnapshotDlg>([&](TMailSnapshotDlg& mail) {
+    mailed = true;
+    SaveScreenshot(ShownOnScreen(mail, [](const wxImage&) { return true; }), "mail-snapshot");
+    mail.AddressBox()->SetValue("friend@example.com");
+    mail.OnSend();
+  });
+  viewer.Button(TSnapshotViewDlg::kIdEmail)->Click();
+  EXPECT_TRUE(mailed);
+  EXPECT_TRUE(viewer.IsShown());
+  ASSERT_TRUE(RunUntil([&] { return fs::exists(record); }, 5000ms));
+  const std::string args = ReadWholeFile(record);
+  EXPECT_NE(args.find("[friend@example.com]"), std::string::npos) << args;
+  EXPECT_NE(args.find("car.jpg]"), std::string::npos) << args;
+}
+
+TEST_F(SnapshotsTest, AContestEntryGoesToTheContestAddress) {
+  const std::string folder = Shots("Pat");
+  Snapshot(folder, "car", {10, 200, 10});
+  const std::string bin = dir / "bin";
+  fs::create_directories(bin);
+  const std::string record = dir / "mail-record";
+  WriteScript(bin + "/xdg-email", "for a in \"$@\"; do echo \"[$a]\" >> '" + record + "'; done\nexit 0\n");
+  setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
+
+  TSnapshotViewDlg viewer(parent);
+  viewer.Prepare("Pat", folder + "/car.jpg", kSnapshotContest);
+  viewer.Show();
+  viewer.Button(TSnapshotViewDlg::kIdContest)->Click();
+  EXPECT_TRUE(viewer.IsShown());
+  ASSERT_TRUE(RunUntil([&] { return fs::exists(record); }, 5000ms));
+  const std::string args = ReadWholeFile(record);
+  EXPECT_NE(args.find(std::string("[") + kDefaultContestMail + "]"), std::string::npos) << args;
+  EXPECT_NE(args.find("[Contest Entry]"), std::string::npos) << args;
+}
+
+TEST_F(SnapshotsTest, PrintingFitsThePictureToThePage) {
+  EXPECT_EQ(TSnapshotPrintout::FitToPage(wxRect(0, 0, 1000, 500), wxSize(640, 480)),
+            wxRect(167, 0, 666, 500));
+  EXPECT_EQ(TSnapshotPrintout::FitToPage(wxRect(0, 0, 600, 1000), wxSize(640, 480)),
+            wxRect(0, 275, 600, 450));
+  EXPECT_TRUE(TSnapshotPrintout::FitToPage(wxRect(0, 0, 600, 1000), wxSize(0, 480)).IsEmpty());
+
+  const std::string folder = Shots("Pat");
+  WriteJpeg(folder + "/car.jpg", 64, 48, {230, 20, 20}, {20, 20, 230});
+  TImage image;
+  ASSERT_TRUE(image.Load(folder + "/car.jpg"));
+  TSnapshotPrintout printout(image);
+  EXPECT_EQ(printout.GetTitle(), "Quillfen Snapshot");
+  wxBitmap page(400, 600);
+  {
+    wxMemoryDC dc(page);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    printout.SetDC(&dc);
+    printout.SetPageSizePixels(400, 600);
+    EXPECT_TRUE(printout.OnPrintPage(1));
+    printout.SetDC(nullptr);
+  }
+  const wxImage printed = page.ConvertToImage();
+  // 400 x 300, centred: rows 150 to 449.
+  EXPECT_TRUE(Near(printed, 200, 100, {255, 255, 255}, 0));
+  EXPECT_TRUE(Near(printed, 10, 160, {230, 20, 20}));
+  EXPECT_TRUE(Near(printed, 390, 440, {20, 20, 230}));
+  EXPECT_TRUE(Near(printed, 200, 500, {255, 255, 255}, 0));
+
+  const wxPrintDialogData data = TSnapshotViewDlg::PrintDialogData();
+  EXPECT_TRUE(data.GetAllPages());
+  EXPECT_FALSE(data.GetEnablePageNumbers());
+  EXPECT_FALSE(data.GetEnableSelection());
+  EXPECT_FALSE(data.GetEnablePrintToFile());
+}
+
+TEST_F(SnapshotsTest, ViewSnapshotsOpensTheChainForViewingAndMail) {
+  Snapshot(Shots("Pat"), "car", {10, 200, 10});
+  TLauncherDlg dialog(App(), launcherFolder);
+  ASSERT_TRUE(dialog.OnInitDialog());
+  dialog.Show();
+  EXPECT_TRUE(dialog.FindWindow(TLauncherDlg::kIdViewSnapshots)->IsEnabled());
+  bool opened = false;
+  WhenOpen<TSelectMechanicDlg>([&](TSelectMechanicDlg& select) {
+    opened = true;
+    EXPECT_EQ(select.List()->GetCount(), 1u);
+    const wxImage shot = ShownOnScreen(select, [](const wxImage& image) {
+      return !Near(image, image.GetWidth() / 2, image.GetHeight() / 2, {0, 0, 0}, 0);
+    });
+    SaveScreenshot(shot, "select-mechanic-from-main");
+    select.List()->SetSelection(0);
+    WhenOpen<TSnapshotBrowserDlg>([&](TSnapshotBrowserDlg& browser) {
+      browser.Grid()->SetSelected(&browser.Grid()->Button(0));
+      WhenOpen<TSnapshotViewDlg>([&](TSnapshotViewDlg& viewer) {
+        EXPECT_TRUE(viewer.Button(TSnapshotViewDlg::kIdEmail)->IsShown());
+        EXPECT_FALSE(viewer.Button(TSnapshotViewDlg::kIdContest)->IsShown());
+        viewer.EndModal(wxID_OK);
+      });
+      browser.OpenViewer();
+      browser.EndModal(wxID_CANCEL);
+    });
+    select.OpenSelected();
+  });
+  Click(dialog, TLauncherDlg::kIdViewSnapshots);
+  EXPECT_TRUE(opened);
+  App().InstanceBlock().Release();
+}
+
+}  // namespace
