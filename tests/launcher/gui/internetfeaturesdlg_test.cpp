@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/uiaction.h>
 
 #include <cstring>
 #include <filesystem>
@@ -125,6 +126,25 @@ TEST_F(InternetFeaturesTest, AClickOnNoItemKeepsThePageAndMarksItsItemAgain) {
   RunFor(50ms);
   EXPECT_EQ(dialog.Pages()->GetSelection(), 1);
   EXPECT_EQ(dialog.FeatureList()->GetFirstSelected(), 1);
+
+  // Real clicks: on the third item, then below the last one.
+  dialog.Raise();
+  RunFor(200ms);
+  wxListView* list = dialog.FeatureList();
+  wxRect third;
+  list->GetItemRect(2, third);
+  wxUIActionSimulator mouse;
+  auto clickAt = [&](const wxPoint& at) {
+    mouse.MouseMove(list->ClientToScreen(at));
+    RunFor(50ms);
+    mouse.MouseClick();
+  };
+  clickAt(wxPoint(third.x + 20, third.y + third.height / 2));
+  EXPECT_TRUE(RunUntil([&] { return dialog.Pages()->GetSelection() == 2; }, 3000ms));
+  clickAt(wxPoint(third.x + 20, third.GetBottom() + 3 * third.height));
+  RunFor(300ms);
+  EXPECT_EQ(dialog.Pages()->GetSelection(), 2);
+  EXPECT_EQ(list->GetFirstSelected(), 2);
 }
 
 TEST_F(InternetFeaturesTest, TestMapiSupportSaysWhetherThereIsAMailProgram) {
