@@ -7,51 +7,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <string>
-#include <system_error>
 
 #include "Src/Job/globjob.h"
 #include "Src/Job/job.h"
-
-namespace {
-
-// A data folder of our own for the whole run, made the working folder so
-// that the game's relative "Data\Jobs\" paths land in it; removed at exit.
-struct TFuzzDataFolder {
-  std::filesystem::path path;
-  std::filesystem::path previous;
-
-  TFuzzDataFolder() {
-    std::random_device rd;
-    for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
-      std::filesystem::path candidate =
-          std::filesystem::temp_directory_path() / ("pm-fuzz-jobs-" + std::to_string(rd()));
-      if (std::filesystem::create_directory(candidate)) path = candidate;
-    }
-    if (path.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(path / "Data" / "Jobs", ec);
-    previous = std::filesystem::current_path(ec);
-    std::filesystem::current_path(path, ec);
-  }
-  ~TFuzzDataFolder() {
-    std::error_code ec;
-    if (path.empty()) return;
-    std::filesystem::current_path(previous, ec);
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-}  // namespace
+#include "fuzz/game_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static TFuzzDataFolder folder;
-  if (folder.path.empty()) return 0;
-  {
-    std::ofstream out(folder.path / "Data" / "Jobs" / "fuzz.jpk", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-  }
+  TInGameFolder inside("jobs");
+  std::filesystem::create_directories("Data/Jobs");
+  std::ofstream("Data/Jobs/fuzz.jpk", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   LoadJobFile("fuzz.jpk");
   for (TJob* job : AllJobs) {
     if (!job) continue;

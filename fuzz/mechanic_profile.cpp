@@ -8,8 +8,6 @@
 // program with a fatal line, as it should. Here the fatal line throws
 // instead, and what such an input had allocated is not counted as a leak;
 // every other input is read a second time with leak checking on.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +27,7 @@
 #include "base/debugger.h"
 #include "base/tagkey.h"
 #include "base/tagwriter.h"
+#include "fuzz/game_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PROFILE_FUZZ_LSAN 1
@@ -85,32 +84,6 @@ void WriteModel(const char* path, int number, const char* name, std::initializer
   writer.Close();
 }
 
-const std::filesystem::path& GameFolder() {
-  static const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("pellmoor-fuzz-mek-" + std::to_string(::getpid()));
-  return folder;
-}
-
-// The game's paths are relative to its folder; the fuzzer's own (corpus,
-// crash files) to where it was started, so the folder is entered for one
-// input at a time.
-class TInGameFolder {
- public:
-  TInGameFolder() : previous(std::filesystem::current_path()) {
-    std::filesystem::create_directories(GameFolder());
-    std::filesystem::current_path(GameFolder());
-  }
-  ~TInGameFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous, ignored);
-  }
-  TInGameFolder(const TInGameFolder&) = delete;
-  TInGameFolder& operator=(const TInGameFolder&) = delete;
-
- private:
-  std::filesystem::path previous;
-};
-
 // What the game folder holds, made once from inside it: the two models and
 // two decal types.
 void MakeWorld() {
@@ -125,8 +98,6 @@ void MakeWorld() {
     DeleteAllAutoData();
     Resourcer.UnrefAll();
     Resourcer.DetachUnused();
-    std::error_code ignored;
-    std::filesystem::remove_all(GameFolder(), ignored);
   });
   SoundQuality = 0;
   CreateDebugger(ThrowOnFatal);
@@ -167,7 +138,7 @@ void UseProfile(TMechanic& mechanic) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  TInGameFolder inside;
+  TInGameFolder inside("mek");
   MakeWorld();
   std::ofstream("Data/Mechanics/1.mek", std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
