@@ -4,52 +4,30 @@
 #include <cmath>
 #include <numbers>
 
+#include "tools/sampledata/synth.h"
+#include "tools/sampledata/wavewriter.h"
+
 namespace sampledata {
 namespace {
 
+// Half the rate of the other sounds: the car files carry these.
 constexpr int kRate = 11025;
-
-void PutU16(std::vector<std::uint8_t>& out, unsigned v) {
-  out.push_back(static_cast<std::uint8_t>(v & 0xff));
-  out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xff));
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  PutU16(out, v & 0xffff);
-  PutU16(out, v >> 16);
-}
-
-void PutId(std::vector<std::uint8_t>& out, const char* id) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(id[i]));
-}
-
-// A small repeatable noise source, so the same voice gives the same bytes.
-class Noise {
- public:
-  explicit Noise(std::uint32_t seed) : state_(seed * 2654435761u + 1) {}
-  float Next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return static_cast<float>(state_ >> 8) / 8388608.0f - 1.0f;
-  }
-
- private:
-  std::uint32_t state_;
-};
+// The loudest sample's distance from silence, of 127.
+constexpr float kPeak = 110.0f / 127.0f;
 
 }  // namespace
 
 std::vector<std::uint8_t> SynthesiseEngineStart(const EngineVoice& voice) {
   const int crank = static_cast<int>(voice.crankSeconds * kRate);
-  // An even count needs no pad byte after the data chunk.
-  const int total = (crank + static_cast<int>(voice.runSeconds * kRate)) & ~1;
+  const int total = crank + static_cast<int>(voice.runSeconds * kRate);
   Noise noise(voice.seed);
-  std::vector<float> samples(static_cast<std::size_t>(total));
+  Samples samples(static_cast<std::size_t>(total));
   double phase = 0;
   float lowNoise = 0;
   constexpr double kTwoPi = 2.0 * std::numbers::pi;
   for (int i = 0; i < total; ++i) {
     const float t = static_cast<float>(i) / kRate;
-    lowNoise += 0.08f * (noise.Next() - lowNoise);
+    lowNoise += 0.08f * (noise.Signed() - lowNoise);
     float s;
     if (i < crank) {
       // The starter's whine under the chug of each compression stroke.
@@ -69,24 +47,8 @@ std::vector<std::uint8_t> SynthesiseEngineStart(const EngineVoice& voice) {
     }
     samples[static_cast<std::size_t>(i)] = s;
   }
-  float peak = 1e-6f;
-  for (float s : samples) peak = std::max(peak, std::fabs(s));
-  std::vector<std::uint8_t> out;
-  PutId(out, "RIFF");
-  PutU32(out, static_cast<std::uint32_t>(36 + total));
-  PutId(out, "WAVE");
-  PutId(out, "fmt ");
-  PutU32(out, 16);
-  PutU16(out, 1);  // PCM
-  PutU16(out, 1);  // one channel
-  PutU32(out, kRate);
-  PutU32(out, kRate);  // bytes per second
-  PutU16(out, 1);      // block align
-  PutU16(out, 8);      // bits per sample
-  PutId(out, "data");
-  PutU32(out, static_cast<std::uint32_t>(total));
-  for (float s : samples) out.push_back(static_cast<std::uint8_t>(std::lround(128.0f + 110.0f * s / peak)));
-  return out;
+  Normalise(samples, kPeak);
+  return EncodeWave8(kRate, ToPcm8(samples));
 }
 
 }  // namespace sampledata

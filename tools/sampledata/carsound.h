@@ -17,7 +17,7 @@ struct EngineVoice {
   std::uint32_t seed = 1;
 };
 
-// A whole WAVE file: 11025 Hz, 8-bit unsigned, one channel.
+// A whole WAVE file (EncodeWave8): 11025 Hz, 8-bit unsigned, one channel.
 std::vector<std::uint8_t> SynthesiseEngineStart(const EngineVoice& voice);
 
 }  // namespace sampledata
