@@ -2,15 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <set>
-#include <thread>
 
 #include "platform/files.h"
 #include "platform/spawn.h"
@@ -165,22 +162,11 @@ int SendMail(const std::string& program, const MailMessage& message, std::chrono
   }
   for (const std::string& to : message.recipients) args.push_back(to);
 
-  const SpawnResult started = SpawnProcess(program, args, "/");
-  if (started.pid < 0) return kMailFailure;
-  const auto end = std::chrono::steady_clock::now() + wait;
-  for (;;) {
-    if (std::optional<int> exitCode = PollExitCode(started.pid)) return CodeForExit(*exitCode);
-    if (std::chrono::steady_clock::now() >= end) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  // The mail program is running the message itself: it is collected when it
-  // ends, whenever that is.
-  std::thread([pid = started.pid] {
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-  return kMailSuccess;
+  // The mail program is detached, so that one still running when the wait
+  // is over (it has the message) is never left behind as this process's child.
+  int exitCode = -1;
+  if (LaunchDetached(args, wait, &exitCode) != LaunchOutcome::Failed) return kMailSuccess;
+  return exitCode < 0 ? kMailFailure : CodeForExit(exitCode);
 }
 
 }  // namespace plat

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 extern char** environ;
@@ -39,13 +40,15 @@ long MillisecondsSince(const timespec& start) {
 
 // Runs in the forked middle process: only async-signal-safe calls from here
 // on, since the parent may have other threads. Starts the program, tells the
-// parent the verdict through `report`, and ends, leaving the program to init.
+// parent the verdict and the exit code through `report`, and ends, leaving
+// the program to init.
 [[noreturn]] void RunMiddle(char* const* argv, long waitMs, int report) {
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigaction(SIGCHLD, &dfl, nullptr);
 
   char verdict = 'F';
+  int exitCode = -1;
   int execPipe[2];
   if (pipe2(execPipe, O_CLOEXEC) == 0) {
     pid_t pid = fork();
@@ -82,6 +85,7 @@ long MillisecondsSince(const timespec& start) {
           pid_t done = waitpid(pid, &status, WNOHANG);
           if (done == pid) {
             verdict = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 'S' : 'F';
+            exitCode = DecodeStatus(status);
             break;
           }
           if (done < 0 && errno != EINTR) break;
@@ -93,7 +97,10 @@ long MillisecondsSince(const timespec& start) {
     }
     close(execPipe[0]);
   }
-  ssize_t ignored = write(report, &verdict, 1);
+  char message[1 + sizeof exitCode];
+  message[0] = verdict;
+  memcpy(message + 1, &exitCode, sizeof exitCode);
+  ssize_t ignored = write(report, message, sizeof message);
   (void)ignored;
   _exit(0);
 }
@@ -174,6 +181,12 @@ std::string FindProgramOnPath(const std::string& name) {
 }
 
 LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait) {
+  return LaunchDetached(args, wait, nullptr);
+}
+
+LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait,
+                             int* exitCode) {
+  if (exitCode) *exitCode = -1;
   if (args.empty() || args[0].empty() || args[0][0] != '/') return LaunchOutcome::Failed;
   std::vector<char*> argv = ArgvOf(args);
   int report[2];
@@ -189,13 +202,15 @@ LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::
     close(report[0]);
     return LaunchOutcome::Failed;
   }
-  char verdict = 'F';
+  char message[1 + sizeof(int)];
   ssize_t n;
   do {
-    n = read(report[0], &verdict, 1);
+    n = read(report[0], message, sizeof message);
   } while (n < 0 && errno == EINTR);
   close(report[0]);
-  if (n != 1) verdict = 'F';
+  // The message is smaller than a pipe's atomic write, so it comes whole.
+  const char verdict = n == static_cast<ssize_t>(sizeof message) ? message[0] : 'F';
+  if (exitCode && n == static_cast<ssize_t>(sizeof message)) memcpy(exitCode, message + 1, sizeof(int));
   int status;
   while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
   }

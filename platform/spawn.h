@@ -40,5 +40,9 @@ enum class LaunchOutcome {
 // from this process (it is never left behind as a zombie), so it may run on
 // after this returns.
 LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait);
+// The same, also giving the program's exit code when it ended within the
+// wait (decoded as PollExitCode does); -1 otherwise.
+LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait,
+                             int* exitCode);
 
 }  // namespace plat

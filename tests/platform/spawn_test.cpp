@@ -138,18 +138,22 @@ TEST_F(SpawnTest, LaunchDetachedTellsSuccessFailureAndStillRunning) {
     std::vector<std::string> args;
     std::chrono::milliseconds wait;
     plat::LaunchOutcome outcome;
+    int exitCode;  // -1: did not end within the wait, or did not start
   } cases[] = {
-      {{dir / "ok"}, 5000ms, plat::LaunchOutcome::Succeeded},
-      {{dir / "fails"}, 5000ms, plat::LaunchOutcome::Failed},
-      {{dir / "stays"}, 100ms, plat::LaunchOutcome::StillRunning},
-      {{dir / "missing"}, 100ms, plat::LaunchOutcome::Failed},
-      {{"ok"}, 100ms, plat::LaunchOutcome::Failed},  // not a full path
-      {{}, 100ms, plat::LaunchOutcome::Failed},
-      {{dir / "args", "-x", "a b"}, 5000ms, plat::LaunchOutcome::Succeeded},
+      {{dir / "ok"}, 5000ms, plat::LaunchOutcome::Succeeded, 0},
+      {{dir / "fails"}, 5000ms, plat::LaunchOutcome::Failed, 4},
+      {{dir / "stays"}, 100ms, plat::LaunchOutcome::StillRunning, -1},
+      {{dir / "missing"}, 100ms, plat::LaunchOutcome::Failed, -1},
+      {{"ok"}, 100ms, plat::LaunchOutcome::Failed, -1},  // not a full path
+      {{}, 100ms, plat::LaunchOutcome::Failed, -1},
+      {{dir / "args", "-x", "a b"}, 5000ms, plat::LaunchOutcome::Succeeded, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
     EXPECT_EQ(plat::LaunchDetached(c.args, c.wait), c.outcome);
+    int exitCode = 99;
+    EXPECT_EQ(plat::LaunchDetached(c.args, c.wait, &exitCode), c.outcome);
+    EXPECT_EQ(exitCode, c.exitCode);
   }
   EXPECT_EQ(ReadWholeFile(dir / "args.out"), "-x|a b|");
 }
