@@ -123,6 +123,10 @@ void TThumbButton::SetSelectedFlag(bool selected) {
 
 void TThumbButton::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
+  Draw(dc);
+}
+
+void TThumbButton::Draw(wxDC& dc) const {
   dc.SetBackground(wxBrush(Grid.GetBackgroundColour()));
   dc.Clear();
   if (RenderedBitmap.IsOk()) dc.DrawBitmap(RenderedBitmap, 0, 0);

@@ -48,6 +48,8 @@ class TThumbButton : public wxWindow {
   bool PaletteMode() const { return PaletteModeFlag; }
   // The picture as the button shows it; invalid before Render.
   const wxBitmap& Rendered() const { return RenderedBitmap; }
+  // Paints the button: its picture and, when selected, the frame.
+  void Draw(wxDC& dc) const;
 
   bool AcceptsFocus() const override { return false; }
 

@@ -267,8 +267,12 @@ TEST_F(SnapshotsTest, ClicksSelectThumbnailsAndTellTheParent) {
   EXPECT_FALSE(grid->Button(1).IsSelected());
 
   // The selected thumbnail has a white double frame around its picture.
-  RunFor(100ms);
-  const wxImage shot = Screenshot(grid->Button(0));
+  wxBitmap button(grid->Button(0).GetClientSize());
+  {
+    wxMemoryDC dc(button);
+    grid->Button(0).Draw(dc);
+  }
+  const wxImage shot = button.ConvertToImage();
   EXPECT_TRUE(Near(shot, 0, 5, {255, 255, 255}, 0));
   EXPECT_TRUE(Near(shot, 1, 5, {255, 255, 255}, 0));
   EXPECT_TRUE(Near(shot, shot.GetWidth() / 2, shot.GetHeight() / 2, {250, 0, 0}, 8));
