@@ -84,6 +84,18 @@ TEST_F(SpawnTest, AProcessStillRunningHasNoExitCodeYet) {
   EXPECT_EQ(WaitForExit(started.pid), 3);
 }
 
+TEST_F(SpawnTest, AnExitCodeThatCannotBeAskedForEndsTheWait) {
+  // A wait that polls until it hears of an end must hear of one also when
+  // the system will not say: for a process that is not this program's child,
+  // or one whose end was collected already.
+  WriteScript(dir / "quick", "exit 5\n");
+  const auto started = plat::SpawnProcess(dir / "quick", {"quick"}, dir.Path());
+  ASSERT_GT(started.pid, 0);
+  EXPECT_EQ(WaitForExit(started.pid), 5);
+  EXPECT_EQ(plat::PollExitCode(started.pid), -1);
+  EXPECT_EQ(plat::PollExitCode(getppid()), -1);
+}
+
 TEST_F(SpawnTest, TheChildInheritsNoOpenFilesOfTheParent) {
   const int fd = open((dir / "held").c_str(), O_CREAT | O_WRONLY, 0600);  // no close-on-exec
   ASSERT_GE(fd, 3);
