@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "launcher/gui/fake_desktop.h"
 #include "launcher/gui/launcher_fixture.h"
 #include "launcher/iconbutton.h"
 #include "launcher/mailsnapshotdlg.h"
@@ -85,8 +86,8 @@ bool Near(const wxImage& image, int x, int y, Rgb c, int tolerance = 24) {
          std::abs(image.GetBlue(x, y) - c.b) <= tolerance;
 }
 
-// The window as the screen shows it, once it is on top and painted; the
-// X server shows it a little after it is mapped.
+// The window's pixels once it is shown and drawn; the X server draws it a
+// little after it is mapped.
 wxImage ShownOnScreen(wxWindow& window, const std::function<bool(const wxImage&)>& ready) {
   window.Show();
   window.Raise();
@@ -94,20 +95,13 @@ wxImage ShownOnScreen(wxWindow& window, const std::function<bool(const wxImage&)
   RunUntil(
       [&] {
         window.Update();
-        shot = Screenshot(window);
+        shot = WindowPixels(window);
         return window.IsShownOnScreen() && ready(shot);
       },
       3000ms);
   RunFor(200ms);
   window.Update();
-  return Screenshot(window);
-}
-
-// Saved for a person to look at, beside the test's working folder.
-void SaveScreenshot(const wxImage& shot, const std::string& name) {
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  fs::create_directories("screenshots");
-  shot.SaveFile("screenshots/" + name + ".png", wxBITMAP_TYPE_PNG);
+  return WindowPixels(window);
 }
 
 void LeftDown(wxWindow& window, wxEventType type = wxEVT_LEFT_DOWN) {
@@ -327,7 +321,7 @@ TEST_F(SnapshotsTest, TheSelectionListsEveryMechanicFolder) {
   // A folder the player cannot write to is a folder all the same.
   fs::permissions(Shots("Locked"), fs::perms::owner_read | fs::perms::owner_exec);
 
-  TSelectMechanicDlg dialog(nullptr, launcherFolder);
+  TSelectMechanicDlg dialog(parent, launcherFolder);
   dialog.OnInitDialog();
   std::vector<std::string> names;
   for (unsigned i = 0; i < dialog.List()->GetCount(); ++i)
@@ -352,7 +346,7 @@ TEST_F(SnapshotsTest, NoSnapshotFolderLeavesTheListEmpty) {
 
 TEST_F(SnapshotsTest, NextOpensTheBrowserOfTheMechanicChosen) {
   Snapshot(Shots("Two Words"), "car", {0, 200, 0});
-  TSelectMechanicDlg dialog(nullptr, launcherFolder);
+  TSelectMechanicDlg dialog(parent, launcherFolder);
   bool browsed = false;
   WhenOpen<TSelectMechanicDlg>([&](TSelectMechanicDlg& shown) {
     shown.List()->SetSelection(0);
@@ -431,8 +425,6 @@ TEST_F(SnapshotsTest, TheViewerLayoutFollowsTheScreenWidth) {
 
 TEST_F(SnapshotsTest, TheViewerShowsTheWholePictureAndTheButtonOfItsMode) {
   const std::string folder = Shots("Pat");
-  // Without the test's parent window, for the screenshot: under Xvfb
-  // without a window manager its dialogs do not show.
   // Not 640 x 480: the whole picture still fills the picture area.
   WriteJpeg(folder + "/half.jpg", 320, 240, {230, 20, 20}, {20, 20, 230});
   struct Case {
@@ -444,7 +436,7 @@ TEST_F(SnapshotsTest, TheViewerShowsTheWholePictureAndTheButtonOfItsMode) {
                {7, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    TSnapshotViewDlg viewer(nullptr);
+    TSnapshotViewDlg viewer(parent);
     viewer.Prepare("Pat", folder + "/half.jpg", c.mode);
     ASSERT_TRUE(viewer.ImageLoaded());
     EXPECT_EQ(viewer.Button(TSnapshotViewDlg::kIdEmail)->IsShown(), c.email);
@@ -568,7 +560,7 @@ TEST_F(SnapshotsTest, MailingASnapshotHandsItToTheMailProgram) {
   WriteScript(bin + "/xdg-email", "for a in \"$@\"; do echo \"[$a]\" >> '" + record + "'; done\nexit 0\n");
   setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
 
-  TSnapshotViewDlg viewer(nullptr);
+  TSnapshotViewDlg viewer(parent);
   viewer.Prepare("Pat", folder + "/car.jpg", kSnapshotMail);
   viewer.Show();
   bool mailed = false;
