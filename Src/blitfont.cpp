@@ -1,7 +1,9 @@
 #include "Src/blitfont.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "Src/columnruns.h"
 #include "Src/pastefuncs.h"
 #include "Src/resourcer.h"
 #include "Src/videosys.h"
@@ -69,32 +71,20 @@ TBlitFont::TBlitFont(const char* aPath, const char* aCharset, int aSpaceWidth, b
 
 bool TBlitFont::FindGlyphColumns(const TKitImage& picture, int index, float threshold, TRect& columns) const {
   if (picture.PixelType() != plat::kPixelBgr24) return false;
-  bool inRun = false;
-  int start = 0;
-  int runs = 0;
-  for (int x = 0; x < picture.Width(); ++x) {
+  const auto ink = [&](int x) {
     float v = 0.0f;
     for (int y = 0; y < picture.Height(); ++y) {
       const std::uint8_t* p = picture.PixelAt(x, y);
       const float brightness = static_cast<float>(p[0] + p[1] + p[2]) / 765.0f;
-      const float ink = darkInkFlag ? 1.0f - brightness : brightness;
-      if (ink > v) v = ink;
+      v = std::max(v, darkInkFlag ? 1.0f - brightness : brightness);
     }
-    if (!inRun) {
-      if (v >= threshold) {
-        inRun = true;
-        start = x;
-      }
-    } else if (v <= threshold) {
-      inRun = false;
-      if (runs == index) {
-        columns = TRect(start - 1, 0, x + 1, picture.Height());
-        return true;
-      }
-      ++runs;
-    }
-  }
-  return false;
+    return v;
+  };
+  int start = 0;
+  int end = 0;
+  if (!FindColumnRun(picture.Width(), threshold, index, ink, start, end)) return false;
+  columns = TRect(start - 1, 0, end + 1, picture.Height());
+  return true;
 }
 
 void TBlitFont::SliceGlyphs(const TKitImage& picture, float threshold) {

@@ -1,9 +1,11 @@
 #include "Src/fixfont.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 
+#include "Src/columnruns.h"
 #include "Src/resourcer.h"
 #include "base/debugger.h"
 #include "base/kitload.h"
@@ -36,6 +38,31 @@ void SetCorners(TSpriteQuad& sprite, float x0, float y0, float x1, float y1) {
   sprite.corner0.y = y0;
   sprite.corner1.x = x1;
   sprite.corner1.y = y1;
+}
+
+// Draws the text from (x, y): a space moves the pen a scaled cell, a line
+// break to the start of the next scaled line; `place` sets a glyph's corners
+// for the pen and says how far the pen then moves.
+template <class Place>
+void DrawGlyphs(TFixedFont& font, TRenderDevice* device, int x, int y, const TString& text, float s,
+                Place place) {
+  float px = static_cast<float>(x);
+  float py = static_cast<float>(y);
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char c = text[i];
+    const auto code = static_cast<unsigned char>(c);
+    if (c == ' ') {
+      px += s * (font.averageWidth + font.spaceWidth);
+    } else if (c == '\n') {
+      py += s * (font.averageHeight + font.spaceWidth);
+      px = static_cast<float>(x);
+    } else if (TFontGlyph* glyph = code < 0x80 ? font.glyphs[code] : nullptr) {
+      const float advance = place(*glyph, px, py);
+      device->SetMaterial(glyph->material);
+      device->DrawSprite(&glyph->sprite);
+      px += advance;
+    }
+  }
 }
 
 }  // namespace
@@ -119,30 +146,17 @@ TFixedFont::~TFixedFont() {
 
 bool TFixedFont::FindGlyphColumns(const TKitImage& picture, int index, TRect& columns) {
   if (picture.PixelType() != plat::kPixelBgra32) return false;
-  bool inRun = false;
-  int start = 0;
-  int runs = 0;
-  for (int x = 0; x < picture.Width(); ++x) {
+  const auto alpha = [&](int x) {
     float v = 0.0f;
-    for (int y = 0; y < picture.Height(); ++y) {
-      const float a = static_cast<float>(picture.PixelAt(x, y)[3]) / 256.0f;
-      if (a > v) v = a;
-    }
-    if (!inRun) {
-      if (v >= AlphaThreshold) {
-        inRun = true;
-        start = x;
-      }
-    } else if (v <= AlphaThreshold) {
-      inRun = false;
-      if (runs == index) {
-        columns = TRect(start, 0, x, picture.Height());
-        return true;
-      }
-      ++runs;
-    }
-  }
-  return false;
+    for (int y = 0; y < picture.Height(); ++y)
+      v = std::max(v, static_cast<float>(picture.PixelAt(x, y)[3]) / 256.0f);
+    return v;
+  };
+  int start = 0;
+  int end = 0;
+  if (!FindColumnRun(picture.Width(), AlphaThreshold, index, alpha, start, end)) return false;
+  columns = TRect(start, 0, end, picture.Height());
+  return true;
 }
 
 void TFixedFont::SliceGlyphs(const TKitImage& picture) {
@@ -174,47 +188,20 @@ void TFixedFont::DrawText(TRenderDevice* device, int x, int y, const TString& te
 
 void TFixedFont::DrawTextScaled(TRenderDevice* device, int x, int y, const TString& text, float scale) {
   const float s = scale;
-  float px = static_cast<float>(x);
-  float py = static_cast<float>(y);
-  for (int i = 0; i < text.GetLength(); ++i) {
-    const char c = text[i];
-    const auto code = static_cast<unsigned char>(c);
-    if (c == ' ') {
-      px += s * (averageWidth + spaceWidth);
-    } else if (c == '\n') {
-      py += s * (averageHeight + spaceWidth);
-      px = static_cast<float>(x);
-    } else if (TFontGlyph* glyph = code < 0x80 ? glyphs[code] : nullptr) {
-      const float cx = px + s * averageWidth * 0.5f;
-      const float cy = py + s * averageHeight * 0.5f;
-      SetCorners(glyph->sprite, cx - s * glyph->width * 0.5f, cy - s * glyph->height * 0.5f,
-                 cx + s * glyph->width * 0.5f, cy + s * glyph->height * 0.5f);
-      device->SetMaterial(glyph->material);
-      device->DrawSprite(&glyph->sprite);
-      px += s * (averageWidth + spaceWidth);
-    }
-  }
+  DrawGlyphs(*this, device, x, y, text, s, [&](TFontGlyph& glyph, float px, float py) {
+    const float cx = px + s * averageWidth * 0.5f;
+    const float cy = py + s * averageHeight * 0.5f;
+    SetCorners(glyph.sprite, cx - s * glyph.width * 0.5f, cy - s * glyph.height * 0.5f,
+               cx + s * glyph.width * 0.5f, cy + s * glyph.height * 0.5f);
+    return s * (averageWidth + spaceWidth);
+  });
 }
 
 void TFixedFont::DrawTextPixel(TRenderDevice* device, int x, int y, const TString& text, float scale) {
-  const float s = scale;
-  float px = static_cast<float>(x);
-  float py = static_cast<float>(y);
-  for (int i = 0; i < text.GetLength(); ++i) {
-    const char c = text[i];
-    const auto code = static_cast<unsigned char>(c);
-    if (c == ' ') {
-      px += s * (averageWidth + spaceWidth);
-    } else if (c == '\n') {
-      py += s * (averageHeight + spaceWidth);
-      px = static_cast<float>(x);
-    } else if (TFontGlyph* glyph = code < 0x80 ? glyphs[code] : nullptr) {
-      SetCorners(glyph->sprite, px + 0.5f, py + 0.5f, px + glyph->width + 0.5f, py + glyph->height + 0.5f);
-      device->SetMaterial(glyph->material);
-      device->DrawSprite(&glyph->sprite);
-      px += static_cast<float>(glyph->width + spaceWidth);
-    }
-  }
+  DrawGlyphs(*this, device, x, y, text, scale, [&](TFontGlyph& glyph, float px, float py) {
+    SetCorners(glyph.sprite, px + 0.5f, py + 0.5f, px + glyph.width + 0.5f, py + glyph.height + 0.5f);
+    return static_cast<float>(glyph.width + spaceWidth);
+  });
 }
 
 void TFixedFont::DrawTextFormat(TRenderDevice* device, int x, int y, const char* format, ...) {
