@@ -58,13 +58,9 @@ inline std::unique_ptr<TMeshNode> MakeSquare(float half, TMaterial* first, TMate
 class SoftwareDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoggedLines().clear();
-    CreateDebugger(CaptureLog);
+    CaptureLogLines();
     ASSERT_TRUE(TGameFolder::WritePalettePicture(GamePalette()));
-    TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
-    CreateVideoSystem();
-    VideoSystem->OpenSoftwareMode();
-    device = VideoSystem->GetDevice();
+    device = OpenSoftwareDevice(TARNLIT_PLUGIN_PATH);
     ASSERT_NE(device, nullptr);
   }
   void TearDown() override {

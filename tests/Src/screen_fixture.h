@@ -28,13 +28,9 @@ inline constexpr std::uint8_t kBlue = 5;
 class SoftwareScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoggedLines().clear();
-    CreateDebugger(CaptureLog);
+    CaptureLogLines();
     ASSERT_TRUE(TGameFolder::WritePalettePicture(GamePalette()));
-    TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
-    CreateVideoSystem();
-    VideoSystem->OpenSoftwareMode();
-    device = VideoSystem->GetDevice();
+    device = OpenSoftwareDevice(TARNLIT_PLUGIN_PATH);
     ASSERT_NE(device, nullptr);
     FillBuffer(1, kBlack);
     FillBuffer(0, kBlack);

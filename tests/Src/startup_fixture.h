@@ -7,83 +7,16 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "Src/game_files.h"
 #include "Src/video_fixture.h"
 
 // The splash picture is all blue, the load bar's all yellow: in the test
 // palette they are entries 5 and 210.
 constexpr std::uint8_t SplashIndex = 5;
 constexpr std::uint8_t LoadBarIndex = 210;
-
-// A picture of one colour as an uncompressed 24-bit TGA.
-inline void WriteColourPicture(const std::string& path, int width, int height, std::uint8_t r, std::uint8_t g,
-                               std::uint8_t b) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary);
-  const std::uint8_t header[18] = {0,
-                                   0,
-                                   2,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   static_cast<std::uint8_t>(width),
-                                   static_cast<std::uint8_t>(width >> 8),
-                                   static_cast<std::uint8_t>(height),
-                                   static_cast<std::uint8_t>(height >> 8),
-                                   24,
-                                   0x20};
-  out.write(reinterpret_cast<const char*>(header), sizeof header);
-  const std::string row = [&] {
-    std::string pixels;
-    for (int x = 0; x < width; ++x)
-      pixels += {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
-    return pixels;
-  }();
-  for (int y = 0; y < height; ++y) out << row;
-}
-
-// A grey picture with `count` glyphs of two ink columns, two columns apart,
-// as an uncompressed 8-bit grey TGA. Dark ink is black on white.
-inline void WriteGlyphStrip(const std::string& path, int count, bool darkInk) {
-  constexpr int Height = 10;
-  const int width = 2 + count * 4;
-  const std::uint8_t ink = darkInk ? 0 : 255;
-  const std::uint8_t paper = darkInk ? 255 : 0;
-  std::ofstream out(path, std::ios::binary);
-  const std::uint8_t header[18] = {0,
-                                   0,
-                                   3,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   static_cast<std::uint8_t>(width),
-                                   static_cast<std::uint8_t>(width >> 8),
-                                   Height,
-                                   0,
-                                   8,
-                                   0x20};
-  out.write(reinterpret_cast<const char*>(header), sizeof header);
-  for (int y = 0; y < Height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const bool inGlyph = x >= 2 && (x - 2) % 4 < 2 && y > 0 && y < Height - 1;
-      out.put(static_cast<char>(inGlyph ? ink : paper));
-    }
-}
 
 // Copies the sample data set the build generates into the working folder's
 // Data, all but what the game writes there itself (mechanics, screenshots),

@@ -34,34 +34,11 @@ constexpr int Cube(int r, int g, int b) { return r * 36 + g * 6 + b; }
 // colour index given by colourAt; index 0 is black, the transparent colour.
 inline void WriteCubeTga(const std::string& path, int width, int height,
                          const std::function<int(int, int)>& colourAt) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary);
-  const std::uint8_t header[18] = {0,
-                                   0,
-                                   2,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   static_cast<std::uint8_t>(width),
-                                   static_cast<std::uint8_t>(width >> 8),
-                                   static_cast<std::uint8_t>(height),
-                                   static_cast<std::uint8_t>(height >> 8),
-                                   24,
-                                   0x20};
-  out.write(reinterpret_cast<const char*>(header), sizeof header);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const int index = colourAt(x, y);
-      const char pixel[3] = {static_cast<char>(index % 6 * 51), static_cast<char>(index / 6 % 6 * 51),
-                             static_cast<char>(index / 36 * 51)};
-      out.write(pixel, 3);
-    }
+  WriteTga24(path, width, height, [&](int x, int y) {
+    const int index = colourAt(x, y);
+    return PixelRgb{static_cast<std::uint8_t>(index / 36 * 51), static_cast<std::uint8_t>(index / 6 % 6 * 51),
+                    static_cast<std::uint8_t>(index % 6 * 51)};
+  });
 }
 
 // A picture in the display format (8-bit, indices of the shared palette).
@@ -126,15 +103,12 @@ class UIScreenTest : public UIInputTest {
 
   void SetUp() override {
     ASSERT_TRUE(TGameFolder::WritePalettePicture(GamePalette()));
-    TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
     TGameFolder::WriteSplashLogo(64, 32, 255, 255, 0);
     // The glove: a 10 x 10 red square in a transparent 32 x 32 picture.
     WriteCubeTga("Data/GfxDemo/Pointers/Glove.tga", 32, 32,
                  [](int x, int y) { return x < 10 && y < 10 ? kGlove : 0; });
     UIInputTest::SetUp();
-    CreateVideoSystem();
-    VideoSystem->OpenSoftwareMode();
-    device = VideoSystem->GetDevice();
+    device = OpenSoftwareDevice(TARNLIT_PLUGIN_PATH);
     ASSERT_NE(device, nullptr);
     FillScreen(kBackground);
     EventDispatcher.pointer.LoadImages();

@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Src/videosys.h"
 #include "base/debugger.h"
 #include "common/temp_folder.h"
 #include "engine/camera.h"
@@ -60,6 +62,47 @@ inline void CaptureLog(int level, TDebugger* log) {
   if (level == 0) LoggedLines().push_back(log->line);
 }
 
+// Catches the program's log lines from now on, none yet.
+inline void CaptureLogLines() {
+  LoggedLines().clear();
+  CreateDebugger(CaptureLog);
+}
+
+using PixelRgb = std::array<std::uint8_t, 3>;
+
+// Writes an uncompressed 24-bit TGA, top-down, whose pixel (x, y) is
+// rgbAt(x, y) (the kit has no TGA writer); its folders are made.
+inline void WriteTga24(const std::string& path, int width, int height,
+                       const std::function<PixelRgb(int, int)>& rgbAt) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream out(path, std::ios::binary);
+  const std::uint8_t header[18] = {0,
+                                   0,
+                                   2,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   static_cast<std::uint8_t>(width),
+                                   static_cast<std::uint8_t>(width >> 8),
+                                   static_cast<std::uint8_t>(height),
+                                   static_cast<std::uint8_t>(height >> 8),
+                                   24,
+                                   0x20};
+  out.write(reinterpret_cast<const char*>(header), sizeof header);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const PixelRgb rgb = rgbAt(x, y);
+      const char pixel[3] = {static_cast<char>(rgb[2]), static_cast<char>(rgb[1]), static_cast<char>(rgb[0])};
+      out.write(pixel, 3);
+    }
+}
+
 // A fresh folder that is the working directory while the object lives, set
 // up as a game folder: Data\Tarnlit.vd, Data\Pal.bmp, the splash logo and a
 // texture.
@@ -72,7 +115,8 @@ class TGameFolder : public WorkingFolder {
   }
 
   // An 8-bit palettised BMP through the kit's writer.
-  static bool WritePalettePicture(const std::array<std::uint8_t, 768>& palette, const char* name = "Data/Pal.bmp") {
+  static bool WritePalettePicture(const std::array<std::uint8_t, 768>& palette,
+                                  const char* name = "Data/Pal.bmp") {
     TKitImage picture(16, 16, plat::kPixelPalette8);
     std::copy(palette.begin(), palette.end(), picture.Palette());
     for (int i = 0; i < 256; ++i) picture.Pixels()[i] = static_cast<std::uint8_t>(i);
@@ -93,20 +137,20 @@ class TGameFolder : public WorkingFolder {
     return picture.SaveBmp(name);
   }
 
-  // An uncompressed 24-bit TGA of one colour (the kit has no TGA writer).
+  // A logo of one colour.
   static void WriteSplashLogo(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    std::ofstream out("Data/GfxDemo/Splash/Vantrel.tga", std::ios::binary);
-    const std::uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                     static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
-                                     static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8),
-                                     24, 0x20};
-    out.write(reinterpret_cast<const char*>(header), sizeof header);
-    for (int i = 0; i < width * height; ++i) {
-      const char pixel[3] = {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
-      out.write(pixel, 3);
-    }
+    WriteTga24("Data/GfxDemo/Splash/Vantrel.tga", width, height, [=](int, int) { return PixelRgb{r, g, b}; });
   }
 };
+
+// The software mode opened headlessly in the working game folder, on its
+// "Data/Pal.bmp", with the built driver installed: the device, or null.
+inline TRenderDevice* OpenSoftwareDevice(const char* builtDriver) {
+  TGameFolder::InstallDriver(builtDriver);
+  CreateVideoSystem();
+  VideoSystem->OpenSoftwareMode();
+  return VideoSystem->GetDevice();
+}
 
 // A textured, mipmapped, Gouraud-shaded ball in front of the camera, lit by
 // a point light and a directional light.

@@ -12,10 +12,10 @@
 
 #include "Src/blitfont.h"
 #include "Src/credits.h"
+#include "Src/game_files.h"
 #include "Src/mechanic.h"
 #include "Src/mechsummary.h"
 #include "Src/screens.h"
-#include "Src/startup_fixture.h"
 #include "Src/ui_fixture.h"
 #include "Src/virtual_sound.h"
 #include "Src/winmain.h"

@@ -23,27 +23,19 @@
 #include "platform/kit/kitimage.h"
 #include "sample_set.h"
 
-class SampleGameData : public testing::Test {
+class SampleGameData : public SampleSetTest {
  protected:
   void SetUp() override {
-    LoggedLines().clear();
-    CreateDebugger(CaptureLog);
     SoundDevice.Release();
     SoundQuality = 0;
-    ASSERT_TRUE(CopySampleSet("Data"));
-    TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
-    CreateVideoSystem();
-    VideoSystem->OpenSoftwareMode();
-    ASSERT_NE(VideoSystem->GetDevice(), nullptr);
+    SampleSetTest::SetUp();
+    if (HasFatalFailure()) return;
     LoadPaintColors();
     InitAllAutoData();
   }
   void TearDown() override {
     DeleteAllAutoData();
-    Resourcer.UnrefAll();
-    Resourcer.DetachUnused();
-    DestroyVideoSystem();
-    DestroyDebugger();
+    SampleSetTest::TearDown();
     SoundQuality = 3;
   }
 
@@ -67,6 +59,4 @@ class SampleGameData : public testing::Test {
     }
     return picture;
   }
-
-  TGameFolder folder;
 };

@@ -27,14 +27,10 @@ namespace {
 class RoomSceneTest : public testing::Test {
  protected:
   void SetUp() override {
-    LoggedLines().clear();
-    CreateDebugger(CaptureLog);
+    CaptureLogLines();
     ASSERT_TRUE(sampledata::MakePaletteFiles("Data"));
     ASSERT_TRUE(sampledata::MakeRoomScene("Data"));
-    TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
-    CreateVideoSystem();
-    VideoSystem->OpenSoftwareMode();
-    ASSERT_NE(VideoSystem->GetDevice(), nullptr);
+    ASSERT_NE(OpenSoftwareDevice(TARNLIT_PLUGIN_PATH), nullptr);
   }
   void TearDown() override {
     DestroyVideoSystem();

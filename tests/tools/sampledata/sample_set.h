@@ -1,12 +1,19 @@
 #pragma once
 // The whole sample data set, drawn once per test program into a folder the
-// tests only read (drawing it takes seconds in a sanitizer build), and the
-// names the build declares as the generator's outputs.
+// tests only read (drawing it takes seconds in a sanitizer build); the names
+// the build declares as the generator's outputs; and a game folder holding
+// the set with the software display open.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Src/resourcer.h"
+#include "Src/video_fixture.h"
+#include "Src/videosys.h"
 #include "common/temp_folder.h"
 #include "tools/sampledata/sampledata.h"
 
@@ -40,3 +47,22 @@ inline std::vector<std::string> DeclaredSampleNames() {
   }
   return names;
 }
+
+// A game folder holding the set, with the software display open on its
+// palette and the log caught.
+class SampleSetTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    CaptureLogLines();
+    ASSERT_TRUE(CopySampleSet("Data"));
+    ASSERT_NE(OpenSoftwareDevice(TARNLIT_PLUGIN_PATH), nullptr);
+  }
+  void TearDown() override {
+    Resourcer.UnrefAll();
+    Resourcer.DetachUnused();
+    DestroyVideoSystem();
+    DestroyDebugger();
+  }
+
+  TGameFolder folder;
+};

@@ -92,25 +92,13 @@ TEST(SampleData, GlyphRunsFollowTheGameRule) {
 
 // A game folder holding the sample data set, the built driver beside it, and
 // the software display open on the set's palette.
-class SampleDataGame : public testing::Test {
+class SampleDataGame : public SampleSetTest {
  protected:
-  void SetUp() override {
-    LoggedLines().clear();
-    CreateDebugger(CaptureLog);
-    ASSERT_TRUE(CopySampleSet("Data"));
-    TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
-    CreateVideoSystem();
-    VideoSystem->OpenSoftwareMode();
-    ASSERT_NE(VideoSystem->GetDevice(), nullptr);
-  }
   void TearDown() override {
     // A test stopped half-way still leaves nothing loaded.
     if (StandardFont) DeleteBlitFonts();
     if (WhiteFont) DeleteFixedFonts();
-    Resourcer.UnrefAll();
-    Resourcer.DetachUnused();
-    DestroyVideoSystem();
-    DestroyDebugger();
+    SampleSetTest::TearDown();
   }
 
   static Rgb Shared(int index) {
@@ -135,8 +123,6 @@ class SampleDataGame : public testing::Test {
     VideoSystem->GetDevice()->Unlock();
     return pixels;
   }
-
-  TGameFolder folder;
 };
 
 TEST_F(SampleDataGame, ThePalettePictureBecomesTheSharedPalette) {

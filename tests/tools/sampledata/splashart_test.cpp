@@ -26,24 +26,8 @@ bool InBar(int x, int y) {
          y < sampledata::kLoadBarBottom;
 }
 
-class SplashArtTest : public testing::Test {
+class SplashArtTest : public SampleSetTest {
  protected:
-  void SetUp() override {
-    LoggedLines().clear();
-    CreateDebugger(CaptureLog);
-    ASSERT_TRUE(CopySampleSet("Data"));
-    TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
-    CreateVideoSystem();
-    VideoSystem->OpenSoftwareMode();
-    ASSERT_NE(VideoSystem->GetDevice(), nullptr);
-  }
-  void TearDown() override {
-    Resourcer.UnrefAll();
-    Resourcer.DetachUnused();
-    DestroyVideoSystem();
-    DestroyDebugger();
-  }
-
   static int Brightness(std::uint8_t index) {
     const std::uint8_t* p = GetSharedPalette() + index * 3;
     return p[0] + p[1] + p[2];
@@ -58,8 +42,6 @@ class SplashArtTest : public testing::Test {
     VideoSystem->GetDevice()->Unlock();
     return pixels;
   }
-
-  TGameFolder folder;
 };
 
 TEST_F(SplashArtTest, SplashAndBarDifferOnlyInTheLoadBarAndTheBarIsLit) {
