@@ -5,32 +5,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
 
-#include "common/seed_corpus.h"
+#include "Src/seed_check.h"
 #include "Src/wave_bytes.h"
 #include "Src/wavefile.h"
+#include "common/seed_corpus.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace wavetest;
 
-struct Seed {
-  std::string name;
-  Bytes bytes;
-};
-
 Bytes Patched(Bytes b, std::size_t at, std::initializer_list<std::uint8_t> bytes) {
   std::copy(bytes.begin(), bytes.end(), b.begin() + std::ptrdiff_t(at));
   return b;
 }
 
-std::vector<Seed> Seeds() {
+std::vector<TCorpusSeed> Seeds() {
   const Bytes mono16 = Wave({}, Samples16(Ramp(24)));
   Bytes nonPcm = FormatPayload({.tag = 2, .bits = 4, .avgBytes = 4000, .align = 32});
   Put16(nonPcm, 2);
@@ -57,42 +49,13 @@ std::vector<Seed> Seeds() {
   };
 }
 
-fs::path CorpusFolder() {
-  return SeedCorpusFolder("wave_reader");
-}
+fs::path CorpusFolder() { return SeedCorpusFolder("wave_reader"); }
 
 TEST(WaveSeedCorpus, ValidSeedsParseAndBrokenSeedsAreRefused) {
-  const bool write = std::getenv("PELLMOOR_WRITE_WAVE_SEEDS") != nullptr;
-  const fs::path folder = CorpusFolder();
-  std::set<std::string> expected;
-  for (const Seed& seed : Seeds()) {
-    EXPECT_LT(seed.bytes.size(), 512u) << seed.name;
-    expected.insert(seed.name);
-    if (write) {
-      fs::create_directories(folder);
-      std::ofstream out(folder / seed.name, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(seed.bytes.data()), std::streamsize(seed.bytes.size()));
-      ASSERT_TRUE(out.good()) << folder / seed.name;
-    }
-  }
-  ASSERT_TRUE(fs::is_directory(folder)) << folder << ": write it with PELLMOOR_WRITE_WAVE_SEEDS=1";
-  std::set<std::string> present;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    present.insert(name);
-    std::ifstream in(entry.path(), std::ios::binary);
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  CheckSeedCorpus(CorpusFolder(), "PELLMOOR_WRITE_WAVE_SEEDS", Seeds(), 512, [](const Bytes& bytes) {
     TWaveFile wave;
-    const bool parsed = wave.OpenMemory(std::move(bytes));
-    if (name.rfind("ok-", 0) == 0)
-      EXPECT_TRUE(parsed) << name;
-    else if (name.rfind("bad-", 0) == 0)
-      EXPECT_FALSE(parsed) << name;
-    else
-      ADD_FAILURE() << name << " is neither an ok- nor a bad- seed";
-  }
-  for (const std::string& name : expected)
-    EXPECT_TRUE(present.count(name)) << name << " is missing from the corpus";
+    return wave.OpenMemory(Bytes(bytes)) ? 1u : 0u;
+  });
 }
 
 }  // namespace

@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 
+#include "Src/seed_check.h"
 #include "common/temp_folder.h"
 #include "decal_fixture.h"
 
@@ -18,11 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace decaltest;
-
-struct TSeed {
-  std::string name;
-  Bytes bytes;
-};
 
 class DecalSeeds : public ::testing::Test {
  protected:
@@ -39,7 +33,7 @@ class DecalSeeds : public ::testing::Test {
     return ReadBytes(path);
   }
 
-  std::vector<TSeed> Seeds() {
+  std::vector<TCorpusSeed> Seeds() {
     const Bytes two =
         Written({{.id = 1, .name = "Flames", .colorType = 2, .copies = 3, .cost = 20.0f, .side = 4},
                  {.id = 2, .name = "Stripe", .colorType = 1, .copies = 6, .cost = 7.5f, .side = 3}});
@@ -67,27 +61,8 @@ class DecalSeeds : public ::testing::Test {
 };
 
 TEST_F(DecalSeeds, TheCorpusHoldsTheSeedsTheWritersMake) {
-  const fs::path corpus = DECAL_SEED_FOLDER;
-  const bool write = std::getenv("PELLMOOR_WRITE_DECAL_SEEDS") != nullptr;
-  std::set<std::string> expected;
-  for (const TSeed& seed : Seeds()) {
-    EXPECT_LT(seed.bytes.size(), 2048u) << seed.name;
-    expected.insert(seed.name);
-    if (write) {
-      fs::create_directories(corpus);
-      WriteWholeFile((corpus / seed.name).string(), std::string(seed.bytes.begin(), seed.bytes.end()));
-    }
-    EXPECT_EQ(ReadBytes((corpus / seed.name).string()), seed.bytes)
-        << seed.name << ": write the seeds with PELLMOOR_WRITE_DECAL_SEEDS=1";
-    if (seed.name.rfind("ok-", 0) == 0) {
-      EXPECT_GT(TypesIn(seed.bytes), 0u) << seed.name;
-    } else {
-      EXPECT_EQ(TypesIn(seed.bytes), 0u) << seed.name;
-    }
-  }
-  for (const auto& entry : fs::directory_iterator(corpus))
-    EXPECT_TRUE(expected.count(entry.path().filename().string()))
-        << entry.path() << " is not a seed made here";
+  CheckSeedCorpus(DECAL_SEED_FOLDER, "PELLMOOR_WRITE_DECAL_SEEDS", Seeds(), 2048,
+                  [this](const Bytes& bytes) { return TypesIn(bytes); });
 }
 
 }  // namespace

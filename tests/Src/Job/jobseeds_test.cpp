@@ -4,14 +4,13 @@
 // and that ok- seeds give jobs and bad- seeds none.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "Src/seed_check.h"
 #include "job_fixture.h"
 
 namespace {
@@ -19,11 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace jobtest;
 using Bytes = std::vector<std::uint8_t>;
-
-struct TSeed {
-  std::string name;
-  Bytes bytes;
-};
 
 class JobSeeds : public JobWorld {
  protected:
@@ -39,7 +33,7 @@ class JobSeeds : public JobWorld {
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
-  std::vector<TSeed> Seeds() {
+  std::vector<TCorpusSeed> Seeds() {
     const TJobSpec story{
         .id = 3,
         .fee = 320.0f,
@@ -94,30 +88,8 @@ class JobSeeds : public JobWorld {
 };
 
 TEST_F(JobSeeds, TheCorpusHoldsTheSeedsTheWritersMake) {
-  const fs::path corpus = JOB_SEED_FOLDER;
-  const bool write = std::getenv("PELLMOOR_WRITE_JOB_SEEDS") != nullptr;
-  std::set<std::string> expected;
-  for (const TSeed& seed : Seeds()) {
-    EXPECT_LT(seed.bytes.size(), 2048u) << seed.name;
-    expected.insert(seed.name);
-    if (write) {
-      fs::create_directories(corpus);
-      std::ofstream out(corpus / seed.name, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(seed.bytes.data()), std::streamsize(seed.bytes.size()));
-      ASSERT_TRUE(out.good()) << seed.name;
-    }
-    std::ifstream in(corpus / seed.name, std::ios::binary);
-    const Bytes present((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(present, seed.bytes) << seed.name << ": write the seeds with PELLMOOR_WRITE_JOB_SEEDS=1";
-    if (seed.name.rfind("ok-", 0) == 0) {
-      EXPECT_GT(JobsIn(seed.bytes), 0u) << seed.name;
-    } else {
-      EXPECT_EQ(JobsIn(seed.bytes), 0u) << seed.name;
-    }
-  }
-  for (const auto& entry : fs::directory_iterator(corpus))
-    EXPECT_TRUE(expected.count(entry.path().filename().string()))
-        << entry.path() << " is not a seed made here";
+  CheckSeedCorpus(JOB_SEED_FOLDER, "PELLMOOR_WRITE_JOB_SEEDS", Seeds(), 2048,
+                  [this](const Bytes& bytes) { return JobsIn(bytes); });
 }
 
 }  // namespace
