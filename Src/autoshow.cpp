@@ -57,7 +57,7 @@ void TAuto::ShowRegionMeshes(int region, bool detail) {
     part->ApplyMaterials(*this);
     if (TMeshNode* node = MeshAt(model->mainMeshes, type.meshIndex)) node->Show();
     if (detail && part->condition == kConditionPerfect) {
-      if (TMeshNode* spec = MeshAt(model->specMeshes, type.meshIndex)) spec->Show();
+      if (TMeshNode* plan = MeshAt(model->specMeshes, type.meshIndex)) plan->Show();
     }
   }
   const bool knownRegion = region >= 0 && region < 4;
@@ -69,7 +69,7 @@ void TAuto::ShowRegionMeshes(int region, bool detail) {
     if (region != 0 && (!knownRegion || name[0] != kRegionPrefix[region])) continue;
     node->Show();
     if (detail) {
-      if (TMeshNode* spec = MeshAt(model->specMeshes, static_cast<int>(j))) spec->Show();
+      if (TMeshNode* plan = MeshAt(model->specMeshes, static_cast<int>(j))) plan->Show();
     }
     PaintRepaintable(node, paintMaterial);
   }

@@ -148,9 +148,9 @@ TEST_F(CarModelTest, DependencyListsThatNeverEndOrNameNoPartTypeRefuseTheModel) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TCarModelSpec spec = CabSpec();
-    spec.parts = c.parts;
-    WriteCarModel(folder / "Data/Cars/odd.car", spec);
+    TCarModelSpec plan = CabSpec();
+    plan.parts = c.parts;
+    WriteCarModel(folder / "Data/Cars/odd.car", plan);
     TLogCapture::Lines().clear();
     TAutoData model("Data\\Cars\\odd.car");
     model.LoadFull();
@@ -158,12 +158,12 @@ TEST_F(CarModelTest, DependencyListsThatNeverEndOrNameNoPartTypeRefuseTheModel) 
     EXPECT_EQ(CountLines(std::string("AutoData for \"Cab\" refused: ") + c.line), 1);
   }
   // A diamond is not a cycle.
-  TCarModelSpec spec = CabSpec();
-  spec.parts = {{1, "A", 1, "a", {2, 3}, {}},
+  TCarModelSpec plan = CabSpec();
+  plan.parts = {{1, "A", 1, "a", {2, 3}, {}},
                 {2, "B", 1, "b", {4}, {}},
                 {3, "C", 1, "c", {4}, {}},
                 {4, "D", 1, "d", {}, {}}};
-  WriteCarModel(folder / "Data/Cars/odd.car", spec);
+  WriteCarModel(folder / "Data/Cars/odd.car", plan);
   TAutoData model("Data\\Cars\\odd.car");
   model.LoadFull();
   EXPECT_EQ(model.partTypes.GetCount(), 4u);
@@ -197,10 +197,10 @@ TEST_F(CarModelTest, FuzzSeedCorpusIsWhatTheWriterMakes) {
   cyclic.parts = {{1, "A", 1, "a", {2}, {}}, {2, "B", 1, "b", {1}, {2}}};
   const std::pair<const char*, TCarModelSpec> seeds[] = {
       {"mustang.car", MustangSpec()}, {"cab.car", CabSpec()}, {"cyclic.car", cyclic}};
-  for (const auto& [name, spec] : seeds) {
+  for (const auto& [name, plan] : seeds) {
     SCOPED_TRACE(name);
     const std::string made = folder / name;
-    WriteCarModel(made, spec);
+    WriteCarModel(made, plan);
     const std::string bytes = ReadWholeFile(made);
     EXPECT_LT(bytes.size(), 8192u);
     if (update) {

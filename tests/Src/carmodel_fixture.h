@@ -62,8 +62,8 @@ struct TCarModelSpec {
 // filter 8 needs plugs 5, any alternative will do. The exhaust 7 is always
 // perfect.
 inline TCarModelSpec MustangSpec() {
-  TCarModelSpec spec;
-  spec.parts = {
+  TCarModelSpec plan;
+  plan.parts = {
       {1, "Engine block", 1, "engine", {}, {2, 3}},
       {2, "Starter", 1, "starter", {1}, {}, 0, false, false, 2},
       {3, "Fan", 1, "fan", {1}, {}, 0, false, false, 3},
@@ -73,20 +73,20 @@ inline TCarModelSpec MustangSpec() {
       {7, "Exhaust", 3, "exhaust", {}, {}, 0, false, false, 4},
       {8, "Air filter", 1, "airfilter", {5}, {}, 0, false, true},
   };
-  spec.meshes = {{"engine"},  {"starter"},   {"fan"},     {"hood", true},   {"plugs"},   {"racingplugs"},
+  plan.meshes = {{"engine"},  {"starter"},   {"fan"},     {"hood", true},   {"plugs"},   {"racingplugs"},
                  {"exhaust"}, {"airfilter"}, {"#0frame"}, {"$0body", true}, {"^0trunk"}, {"model"}};
-  spec.specMeshes = {{"engine"}};
-  spec.ignitionPartIds = {3};
-  return spec;
+  plan.specMeshes = {{"engine"}};
+  plan.ignitionPartIds = {3};
+  return plan;
 }
 
 inline TCarModelSpec CabSpec() {
-  TCarModelSpec spec;
-  spec.number = 2;
-  spec.name = "Cab";
-  spec.minSkill = 2;
-  spec.meshes = {{"$0body", true}};
-  return spec;
+  TCarModelSpec plan;
+  plan.number = 2;
+  plan.name = "Cab";
+  plan.minSkill = 2;
+  plan.meshes = {{"$0body", true}};
+  return plan;
 }
 
 // One triangle, with material 0 of the file or the no-material mark.
@@ -102,7 +102,7 @@ inline void WriteTriangleMesh(TTagWriter& writer, int id, const TMeshSpec& mesh,
   WriteMesh(writer, id, node, index, materials);
 }
 
-inline void WriteCarModel(const std::string& path, const TCarModelSpec& spec) {
+inline void WriteCarModel(const std::string& path, const TCarModelSpec& plan) {
   TTexture texture("metal", 2, 2, 16, 0);
   TPtrArray<TTexture> textures;
   textures.Add(&texture);
@@ -114,12 +114,12 @@ inline void WriteCarModel(const std::string& path, const TCarModelSpec& spec) {
   TTagWriter writer;
   writer.Open(path.c_str(), CARFILE.GetId());
   writer.BeginChunk(static_cast<std::uint32_t>(CARDATA.GetId()));
-  writer.WriteInt(CD_ID.GetId(), spec.number);
-  writer.WriteString(CD_NAME.GetId(), spec.name);
-  writer.WriteInt(CD_MINSKILL.GetId(), spec.minSkill);
+  writer.WriteInt(CD_ID.GetId(), plan.number);
+  writer.WriteString(CD_NAME.GetId(), plan.name);
+  writer.WriteInt(CD_MINSKILL.GetId(), plan.minSkill);
   WriteTexture(writer, CD_TEXTURE.GetId(), texture);
   WriteMaterial(writer, CD_MATERIAL.GetId(), material, textures);
-  for (const TPartSpec& p : spec.parts) {
+  for (const TPartSpec& p : plan.parts) {
     TPartData data;
     data.id = p.id;
     data.name = p.name;
@@ -137,11 +137,11 @@ inline void WriteCarModel(const std::string& path, const TCarModelSpec& spec) {
     data.bolts.Add(new TVector3(0.5f, 0.25f, 0.0f));
     WritePartData(writer, CD_PARTDATA.GetId(), data, materials);
   }
-  for (std::size_t j = 0; j < spec.meshes.size(); ++j)
-    WriteTriangleMesh(writer, CD_AUTOMESH.GetId(), spec.meshes[j], static_cast<int>(j), materials);
-  for (std::size_t j = 0; j < spec.specMeshes.size(); ++j)
-    WriteTriangleMesh(writer, CD_SPECMESH.GetId(), spec.specMeshes[j], static_cast<int>(j), materials);
-  for (int partId : spec.ignitionPartIds) {
+  for (std::size_t j = 0; j < plan.meshes.size(); ++j)
+    WriteTriangleMesh(writer, CD_AUTOMESH.GetId(), plan.meshes[j], static_cast<int>(j), materials);
+  for (std::size_t j = 0; j < plan.specMeshes.size(); ++j)
+    WriteTriangleMesh(writer, CD_SPECMESH.GetId(), plan.specMeshes[j], static_cast<int>(j), materials);
+  for (int partId : plan.ignitionPartIds) {
     writer.BeginChunk(static_cast<std::uint32_t>(CD_SOUND_IGNITION.GetId()));
     writer.WriteInt(IS_PARTID.GetId(), partId);
     writer.EndChunk();

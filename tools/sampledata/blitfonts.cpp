@@ -26,59 +26,59 @@ struct GlyphPixel {
   bool drawn = true;
 };
 
-GlyphPixel Shade(const BlitFontSpec& spec, const GlyphCell& cell, int x, int y) {
+GlyphPixel Shade(const BlitFontSpec& plan, const GlyphCell& cell, int x, int y) {
   const float a = cell.At(x, y);
-  if (!spec.keyed) return {Lerp(ToColour(spec.ground), ToColour(spec.ink), a), true};
+  if (!plan.keyed) return {Lerp(ToColour(plan.ground), ToColour(plan.ink), a), true};
   const float shadow = x > 0 && y > 0 ? cell.At(x - 1, y - 1) : 0.0f;
   if (std::max(a, shadow) < 0.5f) return {{}, false};
-  if (shadow <= 0) return {ToColour(spec.ink), true};
-  return {Lerp(ToColour(kShadow), ToColour(spec.ink), a), true};
+  if (shadow <= 0) return {ToColour(plan.ink), true};
+  return {Lerp(ToColour(kShadow), ToColour(plan.ink), a), true};
 }
 
 // The value the game's glyph finder gives a pixel: its brightness, or its
 // darkness for dark ink, of the palette colour the pixel is stored as.
-float FinderValue(const BlitFontSpec& spec, const GlyphPixel& pixel) {
+float FinderValue(const BlitFontSpec& plan, const GlyphPixel& pixel) {
   float brightness = 0;
   if (pixel.drawn) {
     const Palette& palette = GamePalette();
     const Rgb c = palette[NearestIndex(palette, pixel.colour.r, pixel.colour.g, pixel.colour.b)];
     brightness = (c.r + c.g + c.b) / 765.0f;
   }
-  return spec.darkInk ? 1.0f - brightness : brightness;
+  return plan.darkInk ? 1.0f - brightness : brightness;
 }
 
-bool MakeBlitFont(const BlitFontSpec& spec, const std::string& dataFolder, const std::string& fontFolder) {
-  const Typeface face(fontFolder + "/" + spec.typeface, spec.pixelSize);
+bool MakeBlitFont(const BlitFontSpec& plan, const std::string& dataFolder, const std::string& fontFolder) {
+  const Typeface face(fontFolder + "/" + plan.typeface, plan.pixelSize);
   if (!face.Ok()) {
-    std::fprintf(stderr, "sampledata: cannot open the typeface %s/%s\n", fontFolder.c_str(), spec.typeface);
+    std::fprintf(stderr, "sampledata: cannot open the typeface %s/%s\n", fontFolder.c_str(), plan.typeface);
     return false;
   }
-  const int shadow = spec.keyed ? 1 : 0;
+  const int shadow = plan.keyed ? 1 : 0;
   const int height = face.Ascent() + face.Descent() + shadow;
-  const auto value = [&spec](const GlyphCell& cell, int x, int y) {
-    return FinderValue(spec, Shade(spec, cell, x, y));
+  const auto value = [&plan](const GlyphCell& cell, int x, int y) {
+    return FinderValue(plan, Shade(plan, cell, x, y));
   };
 
   std::vector<GlyphCell> cells;
   int width = kMargin;
-  for (const char* c = spec.charset; *c; ++c) {
+  for (const char* c = plan.charset; *c; ++c) {
     cells.push_back(RenderCell(face, *c, height, face.Ascent(), shadow));
-    JoinRuns(cells.back(), spec.threshold, value);
+    JoinRuns(cells.back(), plan.threshold, value);
     width += cells.back().width + kGap;
   }
 
-  Canvas canvas(width, height, spec.keyed ? Colour{} : ToColour(spec.ground), !spec.keyed);
+  Canvas canvas(width, height, plan.keyed ? Colour{} : ToColour(plan.ground), !plan.keyed);
   int x0 = kMargin;
   for (const GlyphCell& cell : cells) {
     for (int y = 0; y < cell.height; ++y)
       for (int x = 0; x < cell.width; ++x) {
-        const GlyphPixel p = Shade(spec, cell, x, y);
+        const GlyphPixel p = Shade(plan, cell, x, y);
         if (p.drawn) canvas.Blend(x0 + x, y, p.colour, 1);
       }
     x0 += cell.width + kGap;
   }
   const Palette& palette = GamePalette();
-  const std::vector<std::uint8_t> indices = canvas.ToIndices(palette, spec.keyed);
+  const std::vector<std::uint8_t> indices = canvas.ToIndices(palette, plan.keyed);
 
   // The picture must slice back into exactly its charset.
   std::vector<float> columns(width, 0.0f);
@@ -86,22 +86,22 @@ bool MakeBlitFont(const BlitFontSpec& spec, const std::string& dataFolder, const
     for (int x = 0; x < width; ++x) {
       const Rgb c = palette[indices[std::size_t(y) * width + x]];
       const float brightness = (c.r + c.g + c.b) / 765.0f;
-      columns[x] = std::max(columns[x], spec.darkInk ? 1.0f - brightness : brightness);
+      columns[x] = std::max(columns[x], plan.darkInk ? 1.0f - brightness : brightness);
     }
-  const std::size_t runs = FindColumnRuns(columns, spec.threshold).size();
-  if (runs != std::strlen(spec.charset)) {
-    std::fprintf(stderr, "sampledata: %s slices into %zu glyphs, not %zu\n", spec.file, runs,
-                 std::strlen(spec.charset));
+  const std::size_t runs = FindColumnRuns(columns, plan.threshold).size();
+  if (runs != std::strlen(plan.charset)) {
+    std::fprintf(stderr, "sampledata: %s slices into %zu glyphs, not %zu\n", plan.file, runs,
+                 std::strlen(plan.charset));
     return false;
   }
-  return WriteWholeFile(dataFolder + "/GfxCmn/Fonts/" + spec.file,
+  return WriteWholeFile(dataFolder + "/GfxCmn/Fonts/" + plan.file,
                         EncodeReversedTga(width, height, indices, palette));
 }
 
 }  // namespace
 
 const std::vector<BlitFontSpec>& BlitFontSpecs() {
-  static const std::vector<BlitFontSpec> specs = {
+  static const std::vector<BlitFontSpec> plans = {
       {"Standard.tga", kFullCharset, "DejaVuSans-Bold.ttf", 12, false, true, 0.4f, {}, kLabelInk},
       {"DialogFont.tga", kFullCharset, "DejaVuSans.ttf", 12, true, false, 0.6f, kPaper, kPaperInk},
       {"DialogTitle.tga", kFullCharset, "DejaVuSans-Bold.ttf", 13, false, true, 0.4f, {}, kAmber},
@@ -110,12 +110,12 @@ const std::vector<BlitFontSpec>& BlitFontSpecs() {
       {"TinyWhite.tga", kFullCharset, "DejaVuSans.ttf", 10, false, false, 0.4f, kPanel, kPanelInk},
       {"TinyBlack.tga", kFullCharset, "DejaVuSans.ttf", 10, true, false, 0.4f, kPaper, kPaperInk},
   };
-  return specs;
+  return plans;
 }
 
 bool MakeBlitFonts(const std::string& dataFolder, const std::string& fontFolder) {
-  for (const BlitFontSpec& spec : BlitFontSpecs())
-    if (!MakeBlitFont(spec, dataFolder, fontFolder)) return false;
+  for (const BlitFontSpec& plan : BlitFontSpecs())
+    if (!MakeBlitFont(plan, dataFolder, fontFolder)) return false;
   return true;
 }
 

@@ -91,12 +91,12 @@ bool WriteJobFile(const std::string& path, const std::vector<JobSpec>& jobs, con
     writer.BeginChunk(static_cast<std::uint32_t>(JOB_LEGALMODES.GetId()) | TagTypeRaw);
     for (bool legal : job.legalModes) writer.AppendInt(legal ? 1 : 0);
     writer.EndChunk();
-    for (const PhaseSpec& spec : job.phases) {
+    for (const PhaseSpec& plan : job.phases) {
       pictures.Add(
-          PaletteImage(DrawPhasePicture(spec.scene, ToColour(paint), fontFolder, spec.caption)).release());
+          PaletteImage(DrawPhasePicture(plan.scene, ToColour(paint), fontFolder, plan.caption)).release());
       TJobPhase phase;
-      phase.type = spec.type;
-      phase.text = spec.text;
+      phase.type = plan.type;
+      phase.text = plan.text;
       phase.image = pictures[pictures.GetCount() - 1];
       WriteJobPhase(writer, JOB_PHASE.GetId(), phase, pictures);
     }

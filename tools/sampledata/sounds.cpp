@@ -9,7 +9,7 @@
 namespace sampledata {
 
 const std::vector<SoundSpec>& SoundSpecs() {
-  static const std::vector<SoundSpec> specs = {
+  static const std::vector<SoundSpec> plans = {
       {"button\\button10.wav", false, ButtonPress},
       {"button\\button2.wav", false, AttachStart},
       {"button\\button3.wav", false, SelectorClick},
@@ -64,14 +64,14 @@ const std::vector<SoundSpec>& SoundSpecs() {
       {"music\\victory2.wav", false, [] { return Victory(0); }},
       {"music\\victory3.wav", false, [] { return Victory(1); }},
   };
-  return specs;
+  return plans;
 }
 
 bool MakeSounds(const std::string& dataFolder) {
-  for (const SoundSpec& spec : SoundSpecs()) {
-    Samples samples = spec.make();
+  for (const SoundSpec& plan : SoundSpecs()) {
+    Samples samples = plan.make();
     Normalise(samples, 0.9f);
-    std::string path = dataFolder + "/Sound8/" + spec.name;
+    std::string path = dataFolder + "/Sound8/" + plan.name;
     for (char& c : path)
       if (c == '\\') c = '/';
     if (!WriteWholeFile(path, EncodeWave8(kSoundRate, ToPcm8(samples)))) {

@@ -19,9 +19,9 @@ using namespace jobtest;
 
 class Jobs : public JobWorld {
  protected:
-  // Loads one job written with the spec and gives it.
-  TJob& Loaded(const TJobSpec& spec, const std::vector<TKitImage>& pictures = {}) {
-    WriteJobFile("one.jpk", {spec}, pictures);
+  // Loads one job written with the plan and gives it.
+  TJob& Loaded(const TJobSpec& plan, const std::vector<TKitImage>& pictures = {}) {
+    WriteJobFile("one.jpk", {plan}, pictures);
     LoadJobFile("one.jpk");
     EXPECT_EQ(AllJobs.GetCount(), 1u);
     return *AllJobs[AllJobs.GetCount() - 1];

@@ -153,7 +153,7 @@ TEST_P(EachSampleCar, ItHasFixedPiecesTexturesBoltsAndItsOwnEngineSound) {
   EXPECT_EQ(fixed, (std::set<std::string>{"#0bay", "$0body", "^0floor"}));
   EXPECT_TRUE(model->hasModelMesh);
   int overlays = 0;
-  for (TMeshNode* spec : model->specMeshes) overlays += spec != nullptr;
+  for (TMeshNode* plan : model->specMeshes) overlays += plan != nullptr;
   EXPECT_EQ(overlays, 6);  // four wheels, two bumpers
   EXPECT_GE(model->textures.GetCount(), 10u);
   int bolted = 0, painted = 0;

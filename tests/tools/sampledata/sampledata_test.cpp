@@ -277,13 +277,13 @@ TEST_F(SampleDataGame, BlitFontsSliceIntoEveryCharacterOfTheirCharsets) {
   LoadBlitFonts();
   TBlitFont* const fonts[] = {StandardFont, DialogFont,    DialogTitleFont, CashFont,
                               SignInFont,   TinyWhiteFont, TinyBlackFont};
-  const auto& specs = sampledata::BlitFontSpecs();
-  ASSERT_EQ(specs.size(), std::size(fonts));
-  for (std::size_t f = 0; f < specs.size(); ++f) {
+  const auto& plans = sampledata::BlitFontSpecs();
+  ASSERT_EQ(plans.size(), std::size(fonts));
+  for (std::size_t f = 0; f < plans.size(); ++f) {
     const TBlitFont* font = fonts[f];
-    const char* file = specs[f].file;
+    const char* file = plans[f].file;
     ASSERT_NE(font, nullptr) << file;
-    for (const char* c = specs[f].charset; *c; ++c) {
+    for (const char* c = plans[f].charset; *c; ++c) {
       const TBlitGlyph* glyph = font->GetGlyph(static_cast<unsigned char>(*c));
       ASSERT_NE(glyph, nullptr) << file << " '" << *c << "'";
       EXPECT_GE(glyph->picture->Width(), 3) << file << " '" << *c << "'";
@@ -293,7 +293,7 @@ TEST_F(SampleDataGame, BlitFontsSliceIntoEveryCharacterOfTheirCharsets) {
     EXPECT_GE(picture.Height(), 12) << file;
     // Keyed fonts stand on the transparent colour, opaque ones on their ground.
     const std::uint8_t* corner = picture.Palette() + *picture.PixelAt(0, 0) * 3;
-    const Rgb ground = specs[f].keyed ? Rgb{} : specs[f].ground;
+    const Rgb ground = plans[f].keyed ? Rgb{} : plans[f].ground;
     EXPECT_TRUE(corner[0] == ground.r && corner[1] == ground.g && corner[2] == ground.b) << file;
   }
   EXPECT_GT(StandardFont->GetGlyph('W')->picture->Width(), StandardFont->GetGlyph('i')->picture->Width());

@@ -40,19 +40,19 @@ class SoundsTest : public testing::Test {
   }
 
   // The sound's samples as the game reads them, -1..1.
-  static std::vector<float> Read(const SoundSpec& spec) {
+  static std::vector<float> Read(const SoundSpec& plan) {
     TWaveFile wave;
-    EXPECT_TRUE(wave.Open(TResourcer::SoundPath(spec.name))) << spec.name << " error " << wave.error;
+    EXPECT_TRUE(wave.Open(TResourcer::SoundPath(plan.name))) << plan.name << " error " << wave.error;
     std::vector<std::uint8_t> bytes(wave.BytesLeft());
-    EXPECT_EQ(wave.Read(bytes.data(), bytes.size()), bytes.size()) << spec.name;
+    EXPECT_EQ(wave.Read(bytes.data(), bytes.size()), bytes.size()) << plan.name;
     std::vector<float> samples;
     for (std::uint8_t b : bytes) samples.push_back((b - 128) / 127.0f);
     return samples;
   }
 
-  static const SoundSpec& Spec(const std::string& name) {
-    for (const SoundSpec& spec : sampledata::SoundSpecs())
-      if (name == spec.name) return spec;
+  static const SoundSpec& Plan(const std::string& name) {
+    for (const SoundSpec& plan : sampledata::SoundSpecs())
+      if (name == plan.name) return plan;
     ADD_FAILURE() << "no sound " << name;
     return sampledata::SoundSpecs().front();
   }
@@ -90,10 +90,10 @@ class SoundsTest : public testing::Test {
 WorkingFolder* SoundsTest::folder = nullptr;
 
 TEST_F(SoundsTest, EveryNamedSoundIsThereOnce) {
-  const std::vector<SoundSpec>& specs = sampledata::SoundSpecs();
-  EXPECT_EQ(specs.size(), 53u);
+  const std::vector<SoundSpec>& plans = sampledata::SoundSpecs();
+  EXPECT_EQ(plans.size(), 53u);
   std::map<std::string, int> seen;
-  for (const SoundSpec& spec : specs) EXPECT_EQ(++seen[spec.name], 1) << spec.name;
+  for (const SoundSpec& plan : plans) EXPECT_EQ(++seen[plan.name], 1) << plan.name;
   for (const char* name :
        {"misc\\gamego.wav", "button\\button10.wav", "dialog\\dialog8.wav", "dialog\\dialog9.wav",
         "misc\\footstep1.wav", "music\\loop1.wav", "music\\loop2.wav", "music\\loop4.wav",
@@ -104,18 +104,18 @@ TEST_F(SoundsTest, EveryNamedSoundIsThereOnce) {
 }
 
 TEST_F(SoundsTest, EveryFileIsEightBitMonoPcmForTheGamesReader) {
-  for (const SoundSpec& spec : sampledata::SoundSpecs()) {
+  for (const SoundSpec& plan : sampledata::SoundSpecs()) {
     TWaveFile wave;
-    ASSERT_TRUE(wave.Open(TResourcer::SoundPath(spec.name))) << spec.name << " error " << wave.error;
-    ASSERT_NE(wave.format, nullptr) << spec.name;
-    EXPECT_EQ(wave.format->formatTag, WaveFormatPcm) << spec.name;
-    EXPECT_EQ(wave.format->channels, 1) << spec.name;
-    EXPECT_EQ(wave.format->bitsPerSample, 8) << spec.name;
-    EXPECT_EQ(wave.format->samplesPerSec, std::uint32_t(sampledata::kSoundRate)) << spec.name;
-    EXPECT_EQ(wave.bytesPerSecond, sampledata::kSoundRate) << spec.name;
-    EXPECT_EQ(wave.SilenceByte(), 0x80) << spec.name;
-    EXPECT_GT(wave.durationMs, 50) << spec.name;
-    EXPECT_LT(wave.durationMs, 10000) << spec.name;
+    ASSERT_TRUE(wave.Open(TResourcer::SoundPath(plan.name))) << plan.name << " error " << wave.error;
+    ASSERT_NE(wave.format, nullptr) << plan.name;
+    EXPECT_EQ(wave.format->formatTag, WaveFormatPcm) << plan.name;
+    EXPECT_EQ(wave.format->channels, 1) << plan.name;
+    EXPECT_EQ(wave.format->bitsPerSample, 8) << plan.name;
+    EXPECT_EQ(wave.format->samplesPerSec, std::uint32_t(sampledata::kSoundRate)) << plan.name;
+    EXPECT_EQ(wave.bytesPerSecond, sampledata::kSoundRate) << plan.name;
+    EXPECT_EQ(wave.SilenceByte(), 0x80) << plan.name;
+    EXPECT_GT(wave.durationMs, 50) << plan.name;
+    EXPECT_LT(wave.durationMs, 10000) << plan.name;
   }
 }
 
@@ -133,17 +133,17 @@ TEST_F(SoundsTest, EverySoundPlaysThroughTheGamesSoundObjects) {
   SoundDevice.Release();
   SoundQuality = 2;
   plat::UseVirtualAudioOutput(true);
-  for (const SoundSpec& spec : sampledata::SoundSpecs()) {
+  for (const SoundSpec& plan : sampledata::SoundSpecs()) {
     TVSound sound;
-    ASSERT_EQ(sound.Load(TResourcer::SoundPath(spec.name)), 1) << spec.name;
-    ASSERT_EQ(sound.copyCount, 2) << spec.name;
-    ASSERT_EQ(sound.buffers.size(), 2u) << spec.name;
-    sound.SetLooping(spec.loops);
+    ASSERT_EQ(sound.Load(TResourcer::SoundPath(plan.name)), 1) << plan.name;
+    ASSERT_EQ(sound.copyCount, 2) << plan.name;
+    ASSERT_EQ(sound.buffers.size(), 2u) << plan.name;
+    sound.SetLooping(plan.loops);
     sound.Play();
     auto* output = dynamic_cast<plat::VirtualAudioOutput*>(SoundDevice.output.get());
     ASSERT_NE(output, nullptr);
     const std::vector<std::int16_t> mixed = output->Pull(4096);
-    EXPECT_GT(*std::max_element(mixed.begin(), mixed.end()), 1000) << spec.name;
+    EXPECT_GT(*std::max_element(mixed.begin(), mixed.end()), 1000) << plan.name;
     sound.Stop();
   }
   SoundDevice.Release();
@@ -152,25 +152,25 @@ TEST_F(SoundsTest, EverySoundPlaysThroughTheGamesSoundObjects) {
 }
 
 TEST_F(SoundsTest, SoundsAreHeardAndLoopsJoinWithoutAClick) {
-  for (const SoundSpec& spec : sampledata::SoundSpecs()) {
-    const std::vector<float> s = Read(spec);
+  for (const SoundSpec& plan : sampledata::SoundSpecs()) {
+    const std::vector<float> s = Read(plan);
     const float peak = std::fabs(
         *std::max_element(s.begin(), s.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
-    EXPECT_NEAR(peak, 0.9f, 0.02f) << spec.name;
-    EXPECT_GT(Rms(s), 0.02f) << spec.name;
-    if (!spec.loops) {
+    EXPECT_NEAR(peak, 0.9f, 0.02f) << plan.name;
+    EXPECT_GT(Rms(s), 0.02f) << plan.name;
+    if (!plan.loops) {
       // One-shots start and end near silence.
-      EXPECT_LT(std::fabs(s.back()), 0.05f) << spec.name;
+      EXPECT_LT(std::fabs(s.back()), 0.05f) << plan.name;
       continue;
     }
     // Across the loop point the wave steps no more than it usually does.
     float largest = 0;
     for (std::size_t i = 1; i < s.size(); ++i) largest = std::max(largest, std::fabs(s[i] - s[i - 1]));
-    EXPECT_LE(std::fabs(s.front() - s.back()), largest) << spec.name;
+    EXPECT_LE(std::fabs(s.front() - s.back()), largest) << plan.name;
     // Steady sounds keep their level across it; music has its own shape.
-    if (std::string(spec.name).rfind("music\\", 0) == 0) continue;
+    if (std::string(plan.name).rfind("music\\", 0) == 0) continue;
     const std::size_t edge = sampledata::Frames(0.1f);
-    EXPECT_NEAR(Rms(s, 0, edge), Rms(s, s.size() - edge), 0.5f * Rms(s)) << spec.name;
+    EXPECT_NEAR(Rms(s, 0, edge), Rms(s, s.size() - edge), 0.5f * Rms(s)) << plan.name;
   }
 }
 
@@ -188,7 +188,7 @@ TEST_F(SoundsTest, EachSoundHasTheCharacterOfWhatItIs) {
       {"music\\victory2.wav", 1.5f, 4.0f, 100, 8000},     {"Job\\bepbeep.wav", 0.3f, 1.0f, 1500, 8000},
   };
   for (const auto& c : cases) {
-    const std::vector<float> s = Read(Spec(c.name));
+    const std::vector<float> s = Read(Plan(c.name));
     EXPECT_GE(Seconds(s), c.minSeconds) << c.name;
     EXPECT_LE(Seconds(s), c.maxSeconds) << c.name;
     EXPECT_GE(Crossings(s), c.minCrossings) << c.name;
@@ -199,17 +199,17 @@ TEST_F(SoundsTest, EachSoundHasTheCharacterOfWhatItIs) {
 TEST_F(SoundsTest, TheRatchetClicksAndTheEngineThatCatchesKeepsRunning) {
   // An air ratchet is a train of clicks, more than ten in its run.
   for (const char* name : {"ratchet\\ratchet23.wav", "ratchet\\ratchet24.wav"})
-    EXPECT_GE(Bursts(Read(Spec(name)), 0.05f), 10) << name;
+    EXPECT_GE(Bursts(Read(Plan(name)), 0.05f), 10) << name;
   // Footsteps and button presses are one or two hits, not a train.
-  EXPECT_LE(Bursts(Read(Spec("misc\\footstep1.wav")), 0.05f), 3);
+  EXPECT_LE(Bursts(Read(Plan("misc\\footstep1.wav")), 0.05f), 3);
   // The starting engine idles on to its last half second; the false start
   // dies away and the missing starter is only its clicks.
-  const std::vector<float> start = Read(Spec("misc\\carstart.wav"));
+  const std::vector<float> start = Read(Plan("misc\\carstart.wav"));
   const std::size_t n = start.size();
   EXPECT_GT(Rms(start, n - sampledata::Frames(0.8f), n - sampledata::Frames(0.4f)), 0.05f);
-  const std::vector<float> falseStart = Read(Spec("engine\\false1.wav"));
+  const std::vector<float> falseStart = Read(Plan("engine\\false1.wav"));
   EXPECT_LT(Rms(falseStart, falseStart.size() - sampledata::Frames(0.2f)), 0.02f);
-  const std::vector<float> noStarter = Read(Spec("engine\\false2.wav"));
+  const std::vector<float> noStarter = Read(Plan("engine\\false2.wav"));
   EXPECT_LT(Rms(noStarter), 0.08f);
   EXPECT_EQ(Bursts(noStarter, 0.05f), 3);
 }
@@ -220,9 +220,9 @@ TEST_F(SoundsTest, MusicLoopsAreWholeBarsOfAFewSeconds) {
     float bpm;
   } loops[] = {{"music\\loop1.wav", 100}, {"music\\loop2.wav", 120}, {"music\\loop4.wav", 110}};
   for (const auto& loop : loops) {
-    const SoundSpec& spec = Spec(loop.name);
-    EXPECT_TRUE(spec.loops) << loop.name;
-    const std::vector<float> s = Read(spec);
+    const SoundSpec& plan = Plan(loop.name);
+    EXPECT_TRUE(plan.loops) << loop.name;
+    const std::vector<float> s = Read(plan);
     EXPECT_EQ(int(s.size()), sampledata::Frames(4 * 4 * 60.0f / loop.bpm)) << loop.name;
     // The beat is heard: the kick starts every bar.
     const float beat = 60.0f / loop.bpm;
