@@ -6,9 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +20,7 @@
 #include "Src/textarea.h"
 #include "Src/videosys.h"
 #include "base/debugger.h"
+#include "bench/bench_game.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/events.h"
@@ -31,37 +30,6 @@
 #include "tools/sampledata/sampledata.h"
 
 namespace {
-
-void Quiet(int level, TDebugger* log) {
-  if (level == 1) {
-    std::fprintf(stderr, "FATAL ERROR: %s\n", log->line);
-    std::exit(4);
-  }
-}
-
-// A game folder in a temporary place with the sample data and the driver.
-class TBenchFolder {
- public:
-  TBenchFolder() {
-    path_ =
-        std::filesystem::temp_directory_path() / ("pellmoor-framework-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path_ / "Data");
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-    if (!sampledata::MakeSampleData("Data", SAMPLE_FONT_FOLDER)) std::exit(1);
-    std::filesystem::copy_file(TARNLIT_PLUGIN_PATH, "Data/Tarnlit.vd",
-                               std::filesystem::copy_options::overwrite_existing);
-  }
-  ~TBenchFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
-};
 
 // The active screen: its per-frame update pastes a full-screen picture into
 // the visible buffer and replaces the text of a text area.
@@ -88,9 +56,10 @@ class TBenchScreen : public TPanel {
 };
 
 void BM_FrameworkFrame(benchmark::State& state) {
-  CreateDebugger(Quiet);
+  CreateDebugger(bench::Quiet);
   {
-    TBenchFolder folder;
+    bench::TBenchFolder folder("framework-bench");
+    if (!sampledata::MakeSampleData("Data", SAMPLE_FONT_FOLDER)) std::exit(1);
     CreateVideoSystem();
     VideoSystem->OpenSoftwareMode();
     LoadBlitFonts();

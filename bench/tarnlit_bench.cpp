@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -22,6 +21,7 @@
 
 #include "Src/videosys.h"
 #include "base/debugger.h"
+#include "bench/bench_game.h"
 #include "drivers/software/palettetables.h"
 #include "engine/camera.h"
 #include "engine/light.h"
@@ -69,37 +69,16 @@ std::unique_ptr<TTexture> MakeTexture(const char* name, int side, int seed, std:
   return std::make_unique<TTexture>(picture, name, plat::kPixelBgr24, flags);
 }
 
-void Quiet(int level, TDebugger* log) {
-  if (level == 1) {
-    std::fprintf(stderr, "FATAL ERROR: %s\n", log->line);
-    std::exit(4);
-  }
-}
+// The game folder with "Pal.bmp" added, which the video system reads.
+struct TPaletteFolder {
+  bench::TBenchFolder folder{"bench"};
 
-// A game folder in a temporary place holding the driver and "Pal.bmp".
-class TBenchFolder {
- public:
-  TBenchFolder() {
-    path_ = std::filesystem::temp_directory_path() / ("pellmoor-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path_ / "Data");
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-    std::filesystem::copy_file(TARNLIT_PLUGIN_PATH, "Data/Tarnlit.vd",
-                               std::filesystem::copy_options::overwrite_existing);
+  TPaletteFolder() {
     TKitImage picture(16, 16, plat::kPixelPalette8);
     const auto palette = GamePalette();
     std::copy(palette.begin(), palette.end(), picture.Palette());
     picture.SaveBmp("Data/Pal.bmp");
   }
-  ~TBenchFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
 };
 
 struct TBenchScene {
@@ -186,9 +165,9 @@ struct TBenchScene {
 
 void BM_SceneFrame(benchmark::State& state) {
   const bool lowQuality = state.range(0) != 0;
-  CreateDebugger(Quiet);
+  CreateDebugger(bench::Quiet);
   {
-    TBenchFolder folder;
+    TPaletteFolder folder;
     CreateVideoSystem();
     VideoSystem->OpenSoftwareMode();
     TRenderDevice* device = VideoSystem->GetDevice();
@@ -198,7 +177,8 @@ void BM_SceneFrame(benchmark::State& state) {
       for (int warm = 0; warm < 5; ++warm) scene.Draw(device);
       for (auto _ : state) scene.Draw(device);
       const auto frames = static_cast<double>(state.iterations());
-      state.counters["triangles/s"] = benchmark::Counter(frames * scene.triangles, benchmark::Counter::kIsRate);
+      state.counters["triangles/s"] =
+          benchmark::Counter(frames * scene.triangles, benchmark::Counter::kIsRate);
       state.counters["pixels/s"] = benchmark::Counter(frames * kWidth * kHeight, benchmark::Counter::kIsRate);
       state.counters["triangles"] = scene.triangles;
     }
@@ -219,7 +199,7 @@ BENCHMARK(BM_SceneFrame)
 // Tables built from nothing: no cache file, so the dither pairs, shade and
 // blend tables are computed and "Tarnlit.plt" is written.
 void BM_PaletteTablesColdBuild(benchmark::State& state) {
-  TBenchFolder folder;
+  TPaletteFolder folder;
   const auto palette = GamePalette();
   for (auto _ : state) {
     state.PauseTiming();
@@ -230,7 +210,11 @@ void BM_PaletteTablesColdBuild(benchmark::State& state) {
     benchmark::DoNotOptimize(tables->BlendTable());
   }
 }
-BENCHMARK(BM_PaletteTablesColdBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_PaletteTablesColdBuild)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Repetitions(3);
 
 }  // namespace
 

@@ -5,9 +5,7 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -26,6 +24,7 @@
 #include "Src/screens.h"
 #include "Src/videosys.h"
 #include "base/debugger.h"
+#include "bench/bench_game.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/mouse.h"
@@ -33,41 +32,11 @@
 
 namespace {
 
-void Quiet(int level, TDebugger* log) {
-  if (level == 1) {
-    std::fprintf(stderr, "FATAL ERROR: %s\n", log->line);
-    std::exit(4);
-  }
-}
-
-// A game folder in a temporary place with the sample data and the driver.
-class TBenchFolder {
- public:
-  TBenchFolder() {
-    path_ =
-        std::filesystem::temp_directory_path() / ("pellmoor-workshop-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path_ / "Data");
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-    if (!sampledata::MakeSampleData("Data", SAMPLE_FONT_FOLDER)) std::exit(1);
-    std::filesystem::copy_file(TARNLIT_PLUGIN_PATH, "Data/Tarnlit.vd",
-                               std::filesystem::copy_options::overwrite_existing);
-  }
-  ~TBenchFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
-};
-
 void BM_WorkShopFrame(benchmark::State& state) {
-  CreateDebugger(Quiet);
+  CreateDebugger(bench::Quiet);
   {
-    TBenchFolder folder;
+    bench::TBenchFolder folder("workshop-bench");
+    if (!sampledata::MakeSampleData("Data", SAMPLE_FONT_FOLDER)) std::exit(1);
     CreateVideoSystem();
     VideoSystem->OpenSoftwareMode();
     LoadPaintColors();
