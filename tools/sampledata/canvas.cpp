@@ -113,8 +113,17 @@ void Canvas::Bevel(int left, int top, int right, int bottom, Colour light, Colou
 }
 
 void Canvas::FillShape(const Shape& shape, const std::function<Colour(int, int)>& colour) {
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
+  FillShape(shape, 0, 0, width_, height_, colour);
+}
+
+void Canvas::FillShape(const Shape& shape, Colour c) {
+  FillShape(shape, [c](int, int) { return c; });
+}
+
+void Canvas::FillShape(const Shape& shape, int left, int top, int right, int bottom,
+                       const std::function<Colour(int, int)>& colour) {
+  for (int y = std::max(top, 0); y < std::min(bottom, height_); ++y)
+    for (int x = std::max(left, 0); x < std::min(right, width_); ++x) {
       int hits = 0;
       for (int sy = 0; sy < 4; ++sy)
         for (int sx = 0; sx < 4; ++sx) hits += shape(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4);
@@ -122,8 +131,8 @@ void Canvas::FillShape(const Shape& shape, const std::function<Colour(int, int)>
     }
 }
 
-void Canvas::FillShape(const Shape& shape, Colour c) {
-  FillShape(shape, [c](int, int) { return c; });
+void Canvas::FillShape(const Shape& shape, int left, int top, int right, int bottom, Colour c) {
+  FillShape(shape, left, top, right, bottom, [c](int, int) { return c; });
 }
 
 void Canvas::Brush(int left, int top, int right, int bottom, float amount, std::uint32_t seed) {

@@ -53,6 +53,11 @@ class Canvas {
   // Fills a shape, antialiased, with a colour given per pixel.
   void FillShape(const Shape& shape, const std::function<Colour(int x, int y)>& colour);
   void FillShape(const Shape& shape, Colour c);
+  // The same, looking only inside a box (right and bottom exclusive) that
+  // holds the shape: large pictures are mostly drawn with small shapes.
+  void FillShape(const Shape& shape, int left, int top, int right, int bottom,
+                 const std::function<Colour(int x, int y)>& colour);
+  void FillShape(const Shape& shape, int left, int top, int right, int bottom, Colour c);
   // Brushed-metal streaks: a repeatable per-row and per-pixel brightness
   // jitter of at most `amount` levels.
   void Brush(int left, int top, int right, int bottom, float amount, std::uint32_t seed);

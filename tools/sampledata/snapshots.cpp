@@ -36,23 +36,6 @@ Colour Paint(int k, int shade) {
   return ToColour(GamePalette()[shade < 0 ? kPaintFirst + k : kPaintShadeFirst + k * kPaintShades + shade]);
 }
 
-// Fills a shape, looking only inside its box: a snapshot is large and most
-// shapes small.
-void Fill(Canvas& canvas, const Shape& shape, int left, int top, int right, int bottom,
-          const std::function<Colour(int x, int y)>& colour) {
-  for (int y = std::max(top, 0); y < std::min(bottom, canvas.Height()); ++y)
-    for (int x = std::max(left, 0); x < std::min(right, canvas.Width()); ++x) {
-      int hits = 0;
-      for (int sy = 0; sy < 4; ++sy)
-        for (int sx = 0; sx < 4; ++sx) hits += shape(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4);
-      if (hits) canvas.Blend(x, y, colour(x, y), hits / 16.0f);
-    }
-}
-
-void Fill(Canvas& canvas, const Shape& shape, int left, int top, int right, int bottom, Colour c) {
-  Fill(canvas, shape, left, top, right, bottom, [c](int, int) { return c; });
-}
-
 // The workshop: steel wall with seams, a tool board, the floor with its
 // amber safety stripe.
 void Workshop(Canvas& canvas) {
@@ -62,28 +45,30 @@ void Workshop(Canvas& canvas) {
   canvas.Bevel(40, 60, 260, 180, Earth(7), Earth(2), 3, false);
   for (int i = 0; i < 6; ++i) {
     const float x = 64.0f + i * 34.0f;
-    Fill(canvas, CapsuleShape(x, 80, x, 150 - i * 6.0f, 3.5f), int(x) - 6, 70, int(x) + 6, 160, Grey(14 + i));
+    canvas.FillShape(CapsuleShape(x, 80, x, 150 - i * 6.0f, 3.5f), int(x) - 6, 70, int(x) + 6, 160,
+                     Grey(14 + i));
   }
   canvas.FillRect(420, 40, 600, 48, Grey(20));
-  Fill(canvas, CircleShape(510, 44, 30), 478, 14, 542, 48, Amber(12));
+  canvas.FillShape(CircleShape(510, 44, 30), 478, 14, 542, 48, Amber(12));
   canvas.Gradient(0, 300, kShotWidth, kShotHeight, Grey(9), Grey(5));
   canvas.FillRect(0, 450, kShotWidth, 462, Amber(9));
   for (int x = 0; x < kShotWidth; x += 48)
-    Fill(canvas, PolygonShape({float(x), 462, float(x + 20), 450, float(x + 32), 450, float(x + 12), 462}), x,
-         450, x + 33, 462, Grey(2));
+    canvas.FillShape(
+        PolygonShape({float(x), 462, float(x + 20), 450, float(x + 32), 450, float(x + 12), 462}), x, 450,
+        x + 33, 462, Grey(2));
 }
 
 // The car lot: sky, a fence and the asphalt with its bay lines.
 void CarLot(Canvas& canvas) {
   canvas.Gradient(0, 0, kShotWidth, 250, Glass(5), Glass(1));
-  Fill(canvas, CircleShape(90, 70, 28), 60, 40, 120, 100, Amber(15));
+  canvas.FillShape(CircleShape(90, 70, 28), 60, 40, 120, 100, Amber(15));
   canvas.FillRect(0, 250, kShotWidth, 300, Grey(12));
   for (int x = 6; x < kShotWidth; x += 22) canvas.FillRect(x, 236, x + 3, 300, Grey(18));
   canvas.FillRect(0, 244, kShotWidth, 247, Grey(17));
   canvas.Gradient(0, 300, kShotWidth, kShotHeight, Grey(6), Grey(3));
   for (int x = 20; x < kShotWidth; x += 200)
-    Fill(canvas, PolygonShape({float(x), 480, float(x + 60), 300, float(x + 66), 300, float(x + 8), 480}), x,
-         300, x + 67, 480, Grey(24));
+    canvas.FillShape(PolygonShape({float(x), 480, float(x + 60), 300, float(x + 66), 300, float(x + 8), 480}),
+                     x, 300, x + 67, 480, Grey(24));
 }
 
 struct CarLook {
@@ -106,7 +91,7 @@ class CarPainter {
       const float dx = (x - MapX(220)) / 250.0f, dy = (y - kGround - 2) / 12.0f;
       return dx * dx + dy * dy < 1;
     };
-    Fill(canvas_, shadow, look_.left - 40, kGround - 12, look_.left + 480, kGround + 16, Grey(1));
+    canvas_.FillShape(shadow, look_.left - 40, kGround - 12, look_.left + 480, kGround + 16, Grey(1));
 
     const std::vector<float> body =
         look_.cab ? std::vector<float>{0,   bottom, 0,   80, 60,  74, 118, 72, 136, 30,
@@ -165,8 +150,8 @@ class CarPainter {
       xy.push_back(y);
       top = std::min(top, y), low = std::max(low, y), left = std::min(left, x), right = std::max(right, x);
     }
-    Fill(canvas_, PolygonShape(xy), int(left) - 1, int(top) - 1, int(right) + 2, int(low) + 2,
-         [&](int x, int y) { return colour(BackX(x + 0.5f), BackY(y + 0.5f)); });
+    canvas_.FillShape(PolygonShape(xy), int(left) - 1, int(top) - 1, int(right) + 2, int(low) + 2,
+                      [&](int x, int y) { return colour(BackX(x + 0.5f), BackY(y + 0.5f)); });
   }
 
   void Rect(float x0, float y0, float x1, float y1, Colour c) {
@@ -175,7 +160,8 @@ class CarPainter {
 
   void Circle(float cx, float cy, float r, Colour c) {
     const float x = MapX(cx), y = MapY(cy);
-    Fill(canvas_, CircleShape(x, y, r), int(x - r) - 1, int(y - r) - 1, int(x + r) + 2, int(y + r) + 2, c);
+    canvas_.FillShape(CircleShape(x, y, r), int(x - r) - 1, int(y - r) - 1, int(x + r) + 2, int(y + r) + 2,
+                      c);
   }
 
   Canvas& canvas_;

@@ -22,23 +22,6 @@ Colour Paint(int k, int shade) {
   return ToColour(GamePalette()[shade < 0 ? kPaintFirst + k : kPaintShadeFirst + k * kPaintShades + shade]);
 }
 
-// Fills a shape like Canvas::FillShape, looking only inside its box: the
-// splash is large and most shapes small.
-void Fill(Canvas& canvas, const Shape& shape, int left, int top, int right, int bottom,
-          const std::function<Colour(int x, int y)>& colour) {
-  for (int y = std::max(top, 0); y < std::min(bottom, canvas.Height()); ++y)
-    for (int x = std::max(left, 0); x < std::min(right, canvas.Width()); ++x) {
-      int hits = 0;
-      for (int sy = 0; sy < 4; ++sy)
-        for (int sx = 0; sx < 4; ++sx) hits += shape(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4);
-      if (hits) canvas.Blend(x, y, colour(x, y), hits / 16.0f);
-    }
-}
-
-void Fill(Canvas& canvas, const Shape& shape, int left, int top, int right, int bottom, Colour c) {
-  Fill(canvas, shape, left, top, right, bottom, [c](int, int) { return c; });
-}
-
 // Text with a dark drop shadow, so it reads on any part of the scene.
 void ShadowedText(Canvas& canvas, const Typeface& face, const std::string& text, int x, int baseline,
                   Colour ink, int offset) {
@@ -72,8 +55,8 @@ void Garage(Canvas& canvas) {
   canvas.FillRect(0, floorTop, kSplashWidth, floorTop + 2, Steel(1));
   for (int k = -6; k <= 6; ++k) {
     const float x0 = 320 + k * 70.0f, x1 = 320 + k * 150.0f;
-    Fill(canvas, CapsuleShape(x0, floorTop + 2.0f, x1, float(kSplashHeight), 0.6f), 0, floorTop, kSplashWidth,
-         kSplashHeight, Grey(4));
+    canvas.FillShape(CapsuleShape(x0, floorTop + 2.0f, x1, float(kSplashHeight), 0.6f), 0, floorTop,
+                     kSplashWidth, kSplashHeight, Grey(4));
   }
   // Tool board above the bench, with spanners and a hammer hung on it.
   canvas.FillRect(40, 120, 300, 250, Earth(5));
@@ -81,17 +64,18 @@ void Garage(Canvas& canvas) {
   canvas.Bevel(40, 120, 300, 250, Earth(7), Earth(1), 2, false);
   for (int y = 132; y < 244; y += 12)
     for (int x = 52; x < 292; x += 12)
-      Fill(canvas, CircleShape(x + 0.5f, y + 0.5f, 1.4f), x - 3, y - 3, x + 4, y + 4, Earth(2));
+      canvas.FillShape(CircleShape(x + 0.5f, y + 0.5f, 1.4f), x - 3, y - 3, x + 4, y + 4, Earth(2));
   for (int k = 0; k < 5; ++k) {
     const float x = 66 + k * 26.0f, length = 60 + k * 10.0f;
-    Fill(canvas, CapsuleShape(x, 140, x, 140 + length, 3.5f), int(x) - 10, 125, int(x) + 10, 245, Grey(22));
-    Fill(canvas, Difference(CircleShape(x, 140, 8), CircleShape(x, 133, 5)), int(x) - 10, 125, int(x) + 10,
-         155, Grey(22));
+    canvas.FillShape(CapsuleShape(x, 140, x, 140 + length, 3.5f), int(x) - 10, 125, int(x) + 10, 245,
+                     Grey(22));
+    canvas.FillShape(Difference(CircleShape(x, 140, 8), CircleShape(x, 133, 5)), int(x) - 10, 125,
+                     int(x) + 10, 155, Grey(22));
   }
-  Fill(canvas, CapsuleShape(220, 140, 220, 220, 4), 200, 130, 240, 230, Earth(3));
-  Fill(canvas, RoundRectShape(204, 134, 248, 150, 3), 200, 130, 250, 155, Grey(10));
-  Fill(canvas, CapsuleShape(268, 140, 268, 215, 3), 255, 130, 282, 230, Amber(8));
-  Fill(canvas, RectShape(265, 200, 271, 228), 255, 195, 282, 230, Grey(18));
+  canvas.FillShape(CapsuleShape(220, 140, 220, 220, 4), 200, 130, 240, 230, Earth(3));
+  canvas.FillShape(RoundRectShape(204, 134, 248, 150, 3), 200, 130, 250, 155, Grey(10));
+  canvas.FillShape(CapsuleShape(268, 140, 268, 215, 3), 255, 130, 282, 230, Amber(8));
+  canvas.FillShape(RectShape(265, 200, 271, 228), 255, 195, 282, 230, Grey(18));
   // Bench top under the board, and the box the load gauge hangs in.
   canvas.FillRect(30, 262, 310, 274, Earth(4));
   canvas.FillRect(30, 274, 310, 278, Earth(1));
@@ -104,24 +88,24 @@ void Garage(Canvas& canvas) {
   const int paint = 0;
   const auto body = PolygonShape({322, 352, 318, 312, 334, 298, 388, 290, 420, 252, 446, 244,
                                   520, 244, 552, 258, 574, 290, 620, 298, 632, 318, 630, 352});
-  Fill(canvas, body, 310, 240, 636, 356, [&](int, int y) {
+  canvas.FillShape(body, 310, 240, 636, 356, [&](int, int y) {
     return y < 300 ? Lerp(Paint(paint, 3), Paint(paint, -1), (y - 244) / 56.0f)
                    : Lerp(Paint(paint, -1), Paint(paint, 1), (y - 300) / 52.0f);
   });
-  Fill(canvas, PolygonShape({428, 292, 448, 256, 482, 252, 482, 292}), 420, 248, 490, 296,
-       [&](int, int y) { return Lerp(Glass(5), Glass(2), (y - 252) / 40.0f); });
-  Fill(canvas, PolygonShape({490, 292, 490, 252, 518, 252, 546, 262, 562, 292}), 486, 248, 566, 296,
-       [&](int, int y) { return Lerp(Glass(5), Glass(2), (y - 252) / 40.0f); });
+  canvas.FillShape(PolygonShape({428, 292, 448, 256, 482, 252, 482, 292}), 420, 248, 490, 296,
+                   [&](int, int y) { return Lerp(Glass(5), Glass(2), (y - 252) / 40.0f); });
+  canvas.FillShape(PolygonShape({490, 292, 490, 252, 518, 252, 546, 262, 562, 292}), 486, 248, 566, 296,
+                   [&](int, int y) { return Lerp(Glass(5), Glass(2), (y - 252) / 40.0f); });
   canvas.FillRect(330, 306, 628, 308, Paint(paint, 3));
-  Fill(canvas, RoundRectShape(312, 334, 350, 344, 4), 310, 330, 352, 348, Grey(24));
-  Fill(canvas, RoundRectShape(606, 334, 636, 344, 4), 600, 330, 638, 348, Grey(24));
-  Fill(canvas, RoundRectShape(612, 304, 628, 314, 3), 608, 300, 632, 318, Amber(14));
+  canvas.FillShape(RoundRectShape(312, 334, 350, 344, 4), 310, 330, 352, 348, Grey(24));
+  canvas.FillShape(RoundRectShape(606, 334, 636, 344, 4), 600, 330, 638, 348, Grey(24));
+  canvas.FillShape(RoundRectShape(612, 304, 628, 314, 3), 608, 300, 632, 318, Amber(14));
   for (float cx : {380.0f, 570.0f}) {
-    Fill(canvas, CircleShape(cx, 350, 30), int(cx) - 32, 318, int(cx) + 32, 382, Grey(2));
-    Fill(canvas, CircleShape(cx, 350, 16), int(cx) - 18, 332, int(cx) + 18, 368, [&](int x, int y) {
+    canvas.FillShape(CircleShape(cx, 350, 30), int(cx) - 32, 318, int(cx) + 32, 382, Grey(2));
+    canvas.FillShape(CircleShape(cx, 350, 16), int(cx) - 18, 332, int(cx) + 18, 368, [&](int x, int y) {
       return Lerp(Grey(26), Grey(12), std::clamp((x - cx + y - 350) / 32.0f + 0.5f, 0.0f, 1.0f));
     });
-    Fill(canvas, CircleShape(cx, 350, 5), int(cx) - 6, 344, int(cx) + 6, 356, Grey(8));
+    canvas.FillShape(CircleShape(cx, 350, 5), int(cx) - 6, 344, int(cx) + 6, 356, Grey(8));
   }
   // Its shadow on the floor.
   for (int y = 376; y < 392; ++y)
@@ -132,8 +116,8 @@ void Garage(Canvas& canvas) {
     }
   // The lamp over it and its cone of warm light.
   canvas.FillRect(477, 0, 480, 120, Grey(3));
-  Fill(canvas, PolygonShape({450, 140, 462, 118, 496, 118, 508, 140}), 446, 114, 512, 144, Amber(7));
-  Fill(canvas, CircleShape(479, 141, 9), 468, 132, 492, 152, Amber(15));
+  canvas.FillShape(PolygonShape({450, 140, 462, 118, 496, 118, 508, 140}), 446, 114, 512, 144, Amber(7));
+  canvas.FillShape(CircleShape(479, 141, 9), 468, 132, 492, 152, Amber(15));
   for (int y = 142; y < 392; ++y) {
     const float half = 30 + (y - 142) * 0.62f;
     for (int x = int(479 - half); x < int(479 + half); ++x) {
@@ -155,14 +139,14 @@ void Gauge(Canvas& canvas, const Typeface& label, bool lit) {
   for (int k = 0; k < lamps; ++k) {
     const float x0 = l + 8 + k * pitch + 1.5f, x1 = l + 8 + (k + 1) * pitch - 1.5f;
     const Shape lamp = RoundRectShape(x0, float(lampTop), x1, float(lampBottom), 3);
-    Fill(canvas, lamp, int(x0) - 1, lampTop - 1, int(x1) + 2, lampBottom + 1, [&](int, int y) {
+    canvas.FillShape(lamp, int(x0) - 1, lampTop - 1, int(x1) + 2, lampBottom + 1, [&](int, int y) {
       const float s = (y - lampTop) / float(lampBottom - lampTop);
       // Lit, the glow steps through the amber family's own entries.
       return lit ? Amber(15 - std::min(7, int(s * 8))) : Lerp(Steel(5), Steel(3), s);
     });
     if (lit)
-      Fill(canvas, RectShape(x0 + 2, lampTop + 3.0f, x0 + 4, lampBottom - 12.0f), int(x0), lampTop, int(x1),
-           lampBottom, Amber(15));
+      canvas.FillShape(RectShape(x0 + 2, lampTop + 3.0f, x0 + 4, lampBottom - 12.0f), int(x0), lampTop,
+                       int(x1), lampBottom, Amber(15));
   }
   // A scale under the lamps: a tick per lamp.
   for (int k = 0; k <= lamps; ++k) {
@@ -180,12 +164,11 @@ bool SaveIndexed(const Canvas& canvas, const std::string& path) {
 // colour because the video system makes a texture of it.
 bool Logo(const std::string& path, const Typeface& face) {
   Canvas canvas(kLogoWidth, kLogoHeight, Steel(1));
-  Fill(canvas, RoundRectShape(4, 4, kLogoWidth - 4.0f, kLogoHeight - 4.0f, 14), 0, 0, kLogoWidth, kLogoHeight,
-       [](int, int y) { return Lerp(Steel(9), Steel(3), y / float(kLogoHeight)); });
-  Fill(canvas,
-       Difference(RoundRectShape(8, 8, kLogoWidth - 8.0f, kLogoHeight - 8.0f, 11),
-                  RoundRectShape(11, 11, kLogoWidth - 11.0f, kLogoHeight - 11.0f, 9)),
-       0, 0, kLogoWidth, kLogoHeight, Amber(9));
+  canvas.FillShape(RoundRectShape(4, 4, kLogoWidth - 4.0f, kLogoHeight - 4.0f, 14), 0, 0, kLogoWidth,
+                   kLogoHeight, [](int, int y) { return Lerp(Steel(9), Steel(3), y / float(kLogoHeight)); });
+  canvas.FillShape(Difference(RoundRectShape(8, 8, kLogoWidth - 8.0f, kLogoHeight - 8.0f, 11),
+                              RoundRectShape(11, 11, kLogoWidth - 11.0f, kLogoHeight - 11.0f, 9)),
+                   0, 0, kLogoWidth, kLogoHeight, Amber(9));
   CentredText(canvas, face, "VANTREL", kLogoWidth / 2, kLogoHeight / 2 + face.Render('V').top / 2, Amber(12),
               2);
   std::vector<Rgb> pixels;

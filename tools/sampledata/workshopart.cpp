@@ -47,16 +47,6 @@ const std::vector<Button>& Buttons() {
   return buttons;
 }
 
-void Fill(Canvas& canvas, const Shape& shape, int left, int top, int right, int bottom, Colour c) {
-  for (int y = std::max(top, 0); y < std::min(bottom, canvas.Height()); ++y)
-    for (int x = std::max(left, 0); x < std::min(right, canvas.Width()); ++x) {
-      int hits = 0;
-      for (int sy = 0; sy < 4; ++sy)
-        for (int sx = 0; sx < 4; ++sx) hits += shape(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4);
-      if (hits) canvas.Blend(x, y, c, hits / 16.0f);
-    }
-}
-
 // A dark recess with a lighter lower edge, as if cut into the steel.
 void Recess(Canvas& canvas, int l, int t, int r, int b) {
   canvas.Gradient(l, t, r, b, Steel(1), Steel(3));
@@ -69,27 +59,28 @@ void Icon(Canvas& canvas, const Button& button, Colour ink) {
   const int l = button.left, t = button.top, r = button.right, b = button.bottom;
   switch (button.icon) {
     case 1:  // the ratchet: handle, head and socket
-      Fill(canvas, CapsuleShape(cx - 26, cy + 8, cx + 10, cy - 4, 4), l, t, r, b, ink);
-      Fill(canvas, CircleShape(cx + 14, cy - 6, 9), l, t, r, b, ink);
-      Fill(canvas, CircleShape(cx + 14, cy - 6, 4), l, t, r, b, Steel(2));
+      canvas.FillShape(CapsuleShape(cx - 26, cy + 8, cx + 10, cy - 4, 4), l, t, r, b, ink);
+      canvas.FillShape(CircleShape(cx + 14, cy - 6, 9), l, t, r, b, ink);
+      canvas.FillShape(CircleShape(cx + 14, cy - 6, 4), l, t, r, b, Steel(2));
       break;
     case 2:  // the spray can with its nozzle and mist
-      Fill(canvas, RoundRectShape(cx - 8, cy - 10, cx + 8, cy + 14, 3), l, t, r, b, ink);
-      Fill(canvas, RectShape(cx - 3, cy - 16, cx + 3, cy - 10), l, t, r, b, ink);
+      canvas.FillShape(RoundRectShape(cx - 8, cy - 10, cx + 8, cy + 14, 3), l, t, r, b, ink);
+      canvas.FillShape(RectShape(cx - 3, cy - 16, cx + 3, cy - 10), l, t, r, b, ink);
       for (int k = 0; k < 5; ++k)
-        Fill(canvas, CircleShape(cx + 14 + (k % 2) * 5, cy - 20 + k * 4, 1.6f), l, t, r, b, ink);
+        canvas.FillShape(CircleShape(cx + 14 + (k % 2) * 5, cy - 20 + k * 4, 1.6f), l, t, r, b, ink);
       break;
     case 3:  // the ignition key
-      Fill(canvas, Difference(CircleShape(cx - 14, cy, 9), CircleShape(cx - 14, cy, 4)), l, t, r, b, ink);
-      Fill(canvas, RectShape(cx - 6, cy - 3, cx + 24, cy + 3), l, t, r, b, ink);
-      Fill(canvas, RectShape(cx + 12, cy + 3, cx + 16, cy + 8), l, t, r, b, ink);
-      Fill(canvas, RectShape(cx + 19, cy + 3, cx + 23, cy + 7), l, t, r, b, ink);
+      canvas.FillShape(Difference(CircleShape(cx - 14, cy, 9), CircleShape(cx - 14, cy, 4)), l, t, r, b, ink);
+      canvas.FillShape(RectShape(cx - 6, cy - 3, cx + 24, cy + 3), l, t, r, b, ink);
+      canvas.FillShape(RectShape(cx + 12, cy + 3, cx + 16, cy + 8), l, t, r, b, ink);
+      canvas.FillShape(RectShape(cx + 19, cy + 3, cx + 23, cy + 7), l, t, r, b, ink);
       break;
     case 4:
     case 5: {
       const float my = (t + b) / 2.0f;
       const float d = button.icon == 4 ? -7.0f : 7.0f;
-      Fill(canvas, PolygonShape({cx - 7, my - d * 0.5f, cx + 7, my - d * 0.5f, cx, my + d}), l, t, r, b, ink);
+      canvas.FillShape(PolygonShape({cx - 7, my - d * 0.5f, cx + 7, my - d * 0.5f, cx, my + d}), l, t, r, b,
+                       ink);
       break;
     }
     default:
@@ -126,10 +117,9 @@ void Square(Canvas& canvas, const Typeface& face, const Typeface& small, int l, 
   canvas.FillRect(l, t, r, b, paint);
   canvas.Brush(l, t, r, b, 6.0f, 73);
   for (int k = l - (b - t); k < r; k += 12)
-    Fill(canvas,
-         PolygonShape({float(k), float(b), float(k + 5), float(b), float(k + 5 + (b - t)), float(t),
-                       float(k + (b - t)), float(t)}),
-         l, t, r, t + 6, Grey(2));
+    canvas.FillShape(PolygonShape({float(k), float(b), float(k + 5), float(b), float(k + 5 + (b - t)),
+                                   float(t), float(k + (b - t)), float(t)}),
+                     l, t, r, t + 6, Grey(2));
   canvas.Bevel(l, t, r, b, Steel(14), Steel(0), 2, true);
   DrawTextCentred(canvas, face, label, l, t + 6, r, b - 14, ToColour(kPanelInk));
   DrawTextCentred(canvas, small, hint, l, b - 18, r, b - 3, Grey(26));
@@ -194,14 +184,13 @@ bool UseKeys(const Typeface& small, const std::string& path) {
   Canvas canvas(kUseKeysWidth, kUseKeysHeight, ToColour({0, 0, 0}));
   const Colour ink = Grey(28);
   auto key = [&](float x, float y, float dx, float dy) {
-    Fill(canvas,
-         Difference(RoundRectShape(x, y, x + 14, y + 14, 3), RoundRectShape(x + 1, y + 1, x + 13, y + 13, 2)),
-         0, 0, kUseKeysWidth, kUseKeysHeight, Grey(18));
+    canvas.FillShape(
+        Difference(RoundRectShape(x, y, x + 14, y + 14, 3), RoundRectShape(x + 1, y + 1, x + 13, y + 13, 2)),
+        0, 0, kUseKeysWidth, kUseKeysHeight, Grey(18));
     const float cx = x + 7, cy = y + 7;
-    Fill(canvas,
-         PolygonShape({cx - dx * 4 - dy * 3, cy - dy * 4 - dx * 3, cx - dx * 4 + dy * 3, cy - dy * 4 + dx * 3,
-                       cx + dx * 4, cy + dy * 4}),
-         0, 0, kUseKeysWidth, kUseKeysHeight, ink);
+    canvas.FillShape(PolygonShape({cx - dx * 4 - dy * 3, cy - dy * 4 - dx * 3, cx - dx * 4 + dy * 3,
+                                   cy - dy * 4 + dx * 3, cx + dx * 4, cy + dy * 4}),
+                     0, 0, kUseKeysWidth, kUseKeysHeight, ink);
   };
   key(19, 4, 0, -1);
   key(3, 21, -1, 0);
@@ -217,11 +206,11 @@ bool UseKeys(const Typeface& small, const std::string& path) {
 bool Assembly(const Typeface& small, Colour colour, const std::string& path) {
   Canvas canvas(kAssemblySize, kAssemblySize, ToColour({0, 0, 0}));
   const float c = kAssemblySize / 2.0f;
-  Fill(canvas, Difference(CircleShape(c, c - 6, 20), CircleShape(c, c - 6, 16)), 0, 0, kAssemblySize,
-       kAssemblySize, colour);
-  Fill(canvas,
-       Union({CapsuleShape(c - 9, c - 6, c - 3, c, 2.5f), CapsuleShape(c - 3, c, c + 9, c - 14, 2.5f)}), 0, 0,
-       kAssemblySize, kAssemblySize, colour);
+  canvas.FillShape(Difference(CircleShape(c, c - 6, 20), CircleShape(c, c - 6, 16)), 0, 0, kAssemblySize,
+                   kAssemblySize, colour);
+  canvas.FillShape(
+      Union({CapsuleShape(c - 9, c - 6, c - 3, c, 2.5f), CapsuleShape(c - 3, c, c + 9, c - 14, 2.5f)}), 0, 0,
+      kAssemblySize, kAssemblySize, colour);
   DrawTextCentred(canvas, small, "BUILT", 0, kAssemblySize - 13, kAssemblySize, kAssemblySize, colour);
   return SaveIndexed(canvas, path, false);
 }
