@@ -4,38 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
+#include "fuzz/input_file.h"
 #include "launcher/dibsection.h"
 
-namespace {
-
-const std::string& WorkFile() {
-  static const std::string path = [] {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("pm_fuzz_bmp_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(folder);
-    static const std::filesystem::path made = folder;
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(made, ignored);
-    });
-    return (folder / "thumb.bmp").string();
-  }();
-  return path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& path = WorkFile();
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const std::string path = InputFile("launcher_bmp", "thumb.bmp", data, size);
   TDibSection dib;
   if (!dib.ReadBmpFile(path)) {
     if (!dib.IsEmpty() || !dib.Bits().empty()) std::abort();

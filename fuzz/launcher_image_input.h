@@ -6,38 +6,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
+#include "fuzz/input_file.h"
 #include "launcher/image.h"
 #include "launcher/messagebox.h"
 
 inline const std::string& LauncherImageWorkFolder() {
   static const std::string path = [] {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("pm_fuzz_image_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(folder);
-    static const std::filesystem::path made = folder;
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(made, ignored);
-    });
     // A palette set twice would show a message box; there is no one to
     // click it.
     SetMessageBoxHook([](const wxString&, const wxString&, long, wxWindow*) { return wxOK; });
-    return folder.string();
+    return FuzzGameFolder("launcher_image").string();
   }();
   return path;
 }
 
 inline int FuzzLauncherImage(const std::uint8_t* data, std::size_t size, const char* fileName) {
   const std::string path = LauncherImageWorkFolder() + "/" + fileName;
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  WriteInputFile(path, data, size);
   TImage image;
   if (!image.Load(path) || !image.IsValid()) return 0;
   const int w = image.Width(), h = image.Height();

@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "base/lstream.h"
+#include "fuzz/input_file.h"
 
 namespace {
 
@@ -59,10 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static TFuzzDir dir;
   if (dir.path.empty()) return 0;
   const std::string packFile = dir.Pack();
-  {
-    std::ofstream out(packFile, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-  }
+  WriteInputFile(packFile, data, size);
   // The open pack is remembered by path; the file under it just changed.
   ClosePack();
   IsPackFile(packFile.c_str());

@@ -4,40 +4,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
+#include "fuzz/input_file.h"
 #include "platform/settingsfile.h"
 
 namespace {
 
 const std::string kKey = "\\Software\\Vantrel\\Quillfen\\";
 
-const std::string& WorkFile() {
-  static const std::string path = [] {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("pm_fuzz_settings_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(folder);
-    static const std::filesystem::path made = folder;
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(made, ignored);
-    });
-    return (folder / "registry").string();
-  }();
-  return path;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& path = WorkFile();
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const std::string path = InputFile("settings_file", "registry", data, size);
   plat::SettingsFile file(path);
   for (const char* name : {"DisplayMode", "MsgBody", "", "[x", "V"}) {
     file.ReadDword(kKey, name);
