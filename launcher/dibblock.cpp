@@ -39,19 +39,6 @@ bool HeldDepth(int bits) {
   return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-unsigned TableEntriesFor(int bits) {
-  switch (bits) {
-    case 1:
-      return 2;
-    case 4:
-      return 16;
-    case 8:
-      return 256;
-    default:
-      return 0;
-  }
-}
-
 TBitmapInfoHeader ParseHeader(const std::uint8_t* p) {
   TBitmapInfoHeader h;
   h.Size = Le32(p);
@@ -127,7 +114,7 @@ std::vector<std::uint8_t> DibBlockCreate(std::int32_t width, std::int32_t height
   h.BitCount = static_cast<std::uint16_t>(bitsPerPixel);
   h.Compression = kBiRgb;
   h.SizeImage = static_cast<std::uint32_t>(imageBytes);
-  h.ClrUsed = TableEntriesFor(bitsPerPixel);
+  h.ClrUsed = ColourTableSize(bitsPerPixel);
   StoreHeader(block.data(), h);
   for (unsigned i = 0; i < h.ClrUsed; ++i) {
     std::uint8_t* q = block.data() + kDibHeaderBytes + 4 * i;
