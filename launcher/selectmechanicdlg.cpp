@@ -2,6 +2,7 @@
 
 #include <wx/stattext.h>
 
+#include "launcher/dialogend.h"
 #include "launcher/iconbutton.h"
 #include "launcher/resources.h"
 #include "launcher/snapshotbrowserdlg.h"
@@ -58,14 +59,8 @@ TSelectMechanicDlg::TSelectMechanicDlg(wxWindow* parent, std::string gameFolder)
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OpenSelected(); }, kIdNext);
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { EndWith(wxID_CANCEL); }, kIdCancel);
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndWith(wxID_CANCEL); });
-  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_ESCAPE)
-      EndWith(wxID_CANCEL);
-    else
-      event.Skip();
-  });
+      wxEVT_BUTTON, [this](wxCommandEvent&) { FinishDialog(this, wxID_CANCEL); }, kIdCancel);
+  CancelOnCloseOrEscape(this);
 }
 
 int TSelectMechanicDlg::Run(int mode) {
@@ -86,16 +81,7 @@ void TSelectMechanicDlg::OpenSelected() {
   const int selected = Names->GetSelection();
   if (selected == wxNOT_FOUND) return;
   const std::string name = Names->GetString(static_cast<unsigned>(selected)).utf8_string();
-  EndWith(0);
+  FinishDialog(this, 0);
   TSnapshotBrowserDlg browser(GetParent(), Folder);
   browser.Run(name, Mode);
-}
-
-void TSelectMechanicDlg::EndWith(int result) {
-  if (IsModal())
-    EndModal(result);
-  else {
-    SetReturnCode(result);
-    Hide();
-  }
 }

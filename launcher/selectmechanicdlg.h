@@ -49,7 +49,6 @@ class TSelectMechanicDlg : public wxDialog {
   TIconButton* NextButton() const { return Next; }
 
  private:
-  void EndWith(int result);
 
   std::string Folder;
   int Mode = kSnapshotContest;

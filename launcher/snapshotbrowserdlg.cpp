@@ -2,6 +2,7 @@
 
 #include <wx/utils.h>
 
+#include "launcher/dialogend.h"
 #include "launcher/iconbutton.h"
 #include "launcher/resources.h"
 #include "launcher/selectmechanicdlg.h"
@@ -28,14 +29,8 @@ TSnapshotBrowserDlg::TSnapshotBrowserDlg(wxWindow* parent, std::string gameFolde
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OpenViewer(); }, kIdView);
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { EndWith(wxID_CANCEL); }, kIdDone);
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndWith(wxID_CANCEL); });
-  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_ESCAPE)
-      EndWith(wxID_CANCEL);
-    else
-      event.Skip();
-  });
+      wxEVT_BUTTON, [this](wxCommandEvent&) { FinishDialog(this, wxID_CANCEL); }, kIdDone);
+  CancelOnCloseOrEscape(this);
 }
 
 int TSnapshotBrowserDlg::Run(const std::string& name, int mode) {
@@ -94,13 +89,4 @@ void TSnapshotBrowserDlg::OpenViewer() {
   LoadThumbnails();
   ThumbGrid->Hide();
   ThumbGrid->Show();
-}
-
-void TSnapshotBrowserDlg::EndWith(int result) {
-  if (IsModal())
-    EndModal(result);
-  else {
-    SetReturnCode(result);
-    Hide();
-  }
 }

@@ -43,7 +43,6 @@ class TSnapshotBrowserDlg : public wxDialog {
  private:
   void OnInitDialog();
   void OnThumbClick(wxCommandEvent& event);
-  void EndWith(int result);
 
   std::string GameFolder;
   std::string MechanicName;

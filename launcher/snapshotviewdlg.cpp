@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "launcher/dialogend.h"
 #include "launcher/iconbutton.h"
 #include "launcher/launcherapp.h"
 #include "launcher/mailsnapshotdlg.h"
@@ -85,7 +86,7 @@ TSnapshotViewDlg::TSnapshotViewDlg(wxWindow* parent)
 
   Bind(wxEVT_PAINT, &TSnapshotViewDlg::OnPaint, this);
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { EndWith(wxID_OK); }, kIdDone);
+      wxEVT_BUTTON, [this](wxCommandEvent&) { FinishDialog(this, wxID_OK); }, kIdDone);
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnEmail(); }, kIdEmail);
   Bind(
@@ -94,13 +95,7 @@ TSnapshotViewDlg::TSnapshotViewDlg(wxWindow* parent)
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnPrint(); }, kIdPrint);
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, kIdDelete);
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndWith(wxID_CANCEL); });
-  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_ESCAPE)
-      EndWith(wxID_CANCEL);
-    else
-      event.Skip();
-  });
+  CancelOnCloseOrEscape(this);
 }
 
 TIconButton* TSnapshotViewDlg::Button(int id) const {
@@ -244,14 +239,5 @@ void TSnapshotViewDlg::OnDelete() {
   if (plat::InputFile(thumbnail).IsOpen() && !plat::RemoveFile(thumbnail, &why))
     LauncherMessageBox(wxString::FromUTF8("The Snapshot was deleted, but not its thumbnail.\n\n" + why),
                        "Error", wxOK | wxICON_ERROR, this);
-  EndWith(wxID_CANCEL);
-}
-
-void TSnapshotViewDlg::EndWith(int result) {
-  if (IsModal())
-    EndModal(result);
-  else {
-    SetReturnCode(result);
-    Hide();
-  }
+  FinishDialog(this, wxID_CANCEL);
 }

@@ -75,7 +75,6 @@ class TSnapshotViewDlg : public wxDialog {
 
  private:
   void OnPaint(wxPaintEvent& event);
-  void EndWith(int result);
 
   TImage Picture;
   std::string MechanicName;
