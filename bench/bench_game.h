@@ -1,9 +1,11 @@
-// The game folder the benchmarks run in, and the debugger's fatal handler
-// they share. Needs TARNLIT_PLUGIN_PATH, the built driver, defined by the
-// bench target.
+// The game folder the benchmarks run in, the debugger's fatal handler and
+// the headless main they share. Needs TARNLIT_PLUGIN_PATH, the built driver,
+// defined by the bench target.
 
 #pragma once
 
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -48,5 +50,17 @@ class TBenchFolder {
   std::filesystem::path path_;
   std::filesystem::path previous_;
 };
+
+// The benchmarks' main: headless, the frames go to the display's memory,
+// not to a window.
+inline int RunHeadless(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace bench

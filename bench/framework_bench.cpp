@@ -5,8 +5,8 @@
 // video driver keeps the shown frame in memory).
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -107,13 +107,4 @@ BENCHMARK(BM_FrameworkFrame)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // Headless: the frames go to the display's memory, not to a window.
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunHeadless(argc, argv); }

@@ -9,7 +9,6 @@
 // sprites over it; the camera turning a little every frame.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <array>
 #include <cmath>
@@ -218,13 +217,4 @@ BENCHMARK(BM_PaletteTablesColdBuild)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // Headless: the frames go to the display's memory, not to a window.
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunHeadless(argc, argv); }

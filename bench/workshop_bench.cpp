@@ -4,8 +4,8 @@
 // overlays, the pointer drawn over it, and the display shown.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -92,4 +92,4 @@ BENCHMARK(BM_WorkShopFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunHeadless(argc, argv); }
