@@ -16,38 +16,13 @@
 #include "base/tagreader.h"
 #include "base/tagwriter.h"
 #include "common/temp_folder.h"
+#include "engine/tag_bytes.h"
 #include "engine/records.h"
 #include "platform/kit/kitimage.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes U32(std::uint32_t v) {
-  return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
-  return out;
-}
-
-Bytes Chunk(std::uint32_t tagWord, const Bytes& payload) {
-  return Cat({U32(tagWord), U32(std::uint32_t(payload.size())), payload});
-}
-
-Bytes Int(const TTagKey& key, std::int32_t value) {
-  return Chunk(std::uint32_t(key.GetId()) | TagTypeInt, U32(std::uint32_t(value)));
-}
-
-Bytes Text(const TTagKey& key, const std::string& text) {
-  return Chunk(std::uint32_t(key.GetId()) | TagTypeString, Bytes(text.begin(), text.end()));
-}
-
-Bytes Record(const TTagKey& key, std::initializer_list<Bytes> children) {
-  return Chunk(std::uint32_t(key.GetId()) | TagHasChildren, Cat(children));
-}
+using namespace tagbytes;
 
 // A job file whose JOBDATA holds the chunks, then JOB_FEE as a marker.
 Bytes JobFile(std::initializer_list<Bytes> chunks) {
@@ -78,13 +53,9 @@ class JobRecords : public ::testing::Test {
 
   // The bytes of the root's payload after VERSION, as the body wrote them.
   Bytes Written(const std::function<void(TTagWriter&)>& body) {
-    const std::string path = folder / "written.jpk";
-    TTagWriter writer;
-    writer.Open(TString(path.c_str()), JOBFILE.GetId());
-    body(writer);
-    EXPECT_TRUE(writer.Close());
-    std::ifstream in(path, std::ios::binary);
-    const Bytes all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bool closed = false;
+    const Bytes all = WrittenFile(folder / "written.jpk", JOBFILE.GetId(), body, closed);
+    EXPECT_TRUE(closed);
     const std::size_t head = 8 + 12;
     return all.size() > head ? Bytes(all.begin() + head, all.end()) : Bytes();
   }

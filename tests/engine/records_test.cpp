@@ -21,43 +21,13 @@
 #include "engine/paintmark.h"
 #include "engine/texture.h"
 #include "common/temp_folder.h"
+#include "engine/tag_bytes.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// Hand-built chunks, for records our writer would never produce.
-Bytes U32(std::uint32_t v) {
-  return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
-}
-
-Bytes F32(float f) {
-  std::uint32_t v;
-  std::memcpy(&v, &f, 4);
-  return U32(v);
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
-  return out;
-}
-
-Bytes Chunk(std::uint32_t tagWord, const Bytes& payload) {
-  return Cat({U32(tagWord), U32(std::uint32_t(payload.size())), payload});
-}
-
-Bytes Int(const TTagKey& key, std::int32_t value) {
-  return Chunk(std::uint32_t(key.GetId()) | TagTypeInt, U32(std::uint32_t(value)));
-}
-
-Bytes Raw(const TTagKey& key, const Bytes& payload) { return Chunk(std::uint32_t(key.GetId()), payload); }
+using namespace tagbytes;
 
 Bytes Vec3(const TTagKey& key, float x, float y, float z) { return Raw(key, Cat({F32(x), F32(y), F32(z)})); }
-
-Bytes Record(const TTagKey& key, std::initializer_list<Bytes> children) {
-  return Chunk(std::uint32_t(key.GetId()) | TagHasChildren, Cat(children));
-}
 
 // A car file of the given chunks after VERSION.
 Bytes CarFile(std::initializer_list<Bytes> chunks) {
@@ -114,13 +84,10 @@ class Records : public ::testing::Test {
 
   // Writes a car file with the body and gives its bytes.
   Bytes Written(const std::function<void(TTagWriter&)>& body) {
-    const std::string path = folder / "written.car";
-    TTagWriter writer;
-    writer.Open(TString(path.c_str()), CARFILE.GetId());
-    body(writer);
-    EXPECT_TRUE(writer.Close());
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bool closed = false;
+    Bytes bytes = WrittenFile(folder / "written.car", CARFILE.GetId(), body, closed);
+    EXPECT_TRUE(closed);
+    return bytes;
   }
 
   bool Logged(const std::string& text) const {
