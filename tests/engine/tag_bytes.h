@@ -46,7 +46,9 @@ inline Bytes Text(const TTagKey& key, const std::string& text) {
   return Chunk(std::uint32_t(key.GetId()) | TagTypeString, Bytes(text.begin(), text.end()));
 }
 
-inline Bytes Raw(const TTagKey& key, const Bytes& payload) { return Chunk(std::uint32_t(key.GetId()), payload); }
+inline Bytes Raw(const TTagKey& key, const Bytes& payload) {
+  return Chunk(std::uint32_t(key.GetId()), payload);
+}
 
 inline Bytes Record(const TTagKey& key, std::initializer_list<Bytes> children) {
   return Chunk(std::uint32_t(key.GetId()) | TagHasChildren, Cat(children));
