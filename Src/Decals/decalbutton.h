@@ -1,0 +1,38 @@
+#pragma once
+// One cell of a decal grid: a 48 x 48 thumbnail of a decal type over a
+// 24-pixel label with its name, and, for an owned decal, the copies left.
+
+#include <memory>
+
+#include "Src/button.h"
+
+class TDecal;
+class TDecalData;
+class TKitImage;
+class TTextArea;
+
+class TDecalButton : public TButton {
+ public:
+  static constexpr int kWidth = 48;
+  static constexpr int kHeight = 72;
+  static constexpr int kThumbSize = 48;
+
+  TDecalButton();
+  ~TDecalButton() override;
+
+  // The label area follows: the 48 x 24 strip under the thumbnail.
+  void SetRect(const TRect& newRect);
+  // Clears the decal; the thumbnail is rebuilt from the type's picture
+  // (none without a type).
+  void SetDecalData(TDecalData* newDecalData);
+  // The decal's type, and the decal kept for its copy count.
+  void SetDecal(TDecal* newDecal);
+  // Into the front buffer: the name, the copies left and the thumbnail.
+  void Draw();
+
+  TDecal* decal = nullptr;
+  TDecalData* decalData = nullptr;
+  std::unique_ptr<TKitImage> thumbnail;
+  void* reserved = nullptr;
+  std::unique_ptr<TTextArea> labelArea;
+};
