@@ -1,0 +1,182 @@
+#include "Src/Auction/bidpane.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "Src/auto.h"
+#include "Src/autodata.h"
+#include "Src/eventdispatcher.h"
+#include "Src/meshutil.h"
+#include "Src/part.h"
+#include "Src/pastefuncs.h"
+#include "Src/resourcer.h"
+#include "Src/videosys.h"
+#include "base/debugger.h"
+#include "engine/camera.h"
+#include "engine/load3ds.h"
+#include "engine/mesh.h"
+#include "engine/meshnode.h"
+#include "engine/scene.h"
+#include "engine/texture.h"
+
+namespace {
+
+constexpr float kSkyDepth = 10000.0f;
+constexpr float kFar = 5000.0f;
+constexpr float kApproach = 0.15f;
+constexpr float kStopDistance = 10.0f;
+constexpr float kDriveAwayStep = 10.0f;
+constexpr float kOffStage = 400.0f;
+constexpr float kOutOfView = -999999.0f;
+
+[[noreturn]] void Fatal(int line, const TString& text) {
+  BeginFatalLine("Src\\Auction\\bidpane", line).Append(text).End();
+  std::abort();
+}
+
+}  // namespace
+
+TBidPane::TBidPane() { rect = TRect(12, 95, 512, 285); }
+
+TBidPane::~TBidPane() {
+  RemoveCar();
+  if (loaded) loaded->DeleteContents();
+}
+
+void TBidPane::LoadScene() {
+  TTexture* clouds = textures.GetOrLoadImage((DataFolder + "Scenes\\Clouds.jpg").GetText());
+  skyMaterial.texture = clouds;
+  skyMaterial.SetShadeColor(1);
+  skyMaterial.SetShadeAlpha(1);
+  sky.depth = kSkyDepth;
+  sky.corner0 = TDeviceVertex{};
+  sky.corner1 = TDeviceVertex{};
+  sky.corner0.x = float(rect.left);
+  sky.corner0.y = float(rect.top);
+  sky.corner0.u = 0.99f;
+  sky.corner0.v = 0.0f;
+  sky.corner1.x = float(rect.right);
+  sky.corner1.y = float(rect.bottom - 10);
+  sky.corner1.u = 0.0f;
+  sky.corner1.v = 0.99f;
+
+  const TString path = DataFolder + "Scenes\\Auction.3ds";
+  loaded = std::make_unique<T3dsLoader>(path.GetText(), (DataFolder + "Scenes\\").GetText(), &textures);
+  if (loaded->Failed() || !loaded->GetScene()) Fatal(37, "error loading Auction mesh");
+  TMeshNode* floor = loaded->FindObject("Floor");
+  TMeshNode* boundBox = loaded->FindObject("BoundBox");
+  camera = loaded->GetCamera(0);
+  if (!floor) Fatal(__LINE__, TString("No Floor mesh found in ") + path);
+  if (!boundBox) Fatal(__LINE__, TString("No BoundBox mesh found in ") + path);
+  if (!camera) Fatal(__LINE__, TString("No camera found in ") + path);
+  scene = loaded->GetScene();
+  camera->SetFar(kFar);
+  restPoint = floor->position;
+  boundBox->Prepare();
+  stage = boundBox->bounds;
+  boundBox->Hide();
+}
+
+TSceneNode* TBidPane::CarNode() const { return car && car->model ? car->model->mainNode : nullptr; }
+
+void TBidPane::ShowCar(TAuto* newCar) {
+  if (!newCar) return;
+  car = newCar;
+  TRenderDevice* device = VideoSystem ? VideoSystem->GetDevice() : nullptr;
+  if (device && device->textureManager) device->textureManager->ReleaseAll();
+  textures.UploadAll(device);
+  car->ApplyPaint();
+  TSceneNode* node = CarNode();
+  if (!node) return;
+  node->Detach();
+  node->Attach(scene);
+  car->ShowRegion(0, false);
+
+  // The engine's up is -y: the car's lowest point has the greatest y.
+  float lowest = -1e13f;
+  for (const TPart* part : car->parts) {
+    const TMeshNode* partNode = part ? part->meshNode : nullptr;
+    if (!partNode || !partNode->mesh) continue;
+    const TMesh& mesh = *partNode->mesh;
+    for (int i = 0; i < mesh.vertexCount; ++i) {
+      const TVector3 p = mesh.vertices[i].position * partNode->localRotation + partNode->position;
+      if (p.y > lowest) lowest = p.y;
+    }
+  }
+  node->position = restPoint;
+  node->position.y = restPoint.y - lowest;
+  node->position.x = kOutOfView;
+
+  TBounds bounds;
+  ComputeTreeBounds(bounds, node);
+  const float half = (bounds.max.x - bounds.min.x) / 2.0f;
+  driveInStartX = stage.max.x + half + kOffStage;
+  driveAwayEndX = stage.min.x - half - kOffStage;
+  startPending = true;
+}
+
+void TBidPane::RemoveCar() {
+  if (TSceneNode* node = CarNode(); node && scene && node->parent == scene) node->Detach();
+  car = nullptr;
+}
+
+void TBidPane::DriveIn() {
+  TSceneNode* node = CarNode();
+  if (!node) return;
+  float& x = node->position.x;
+  const float r = restPoint.x;
+  if (startPending) {
+    startPending = false;
+    x = driveInStartX;
+  }
+  if (x > r + kStopDistance) {
+    x += (r - x) * kApproach;
+    moving = std::fabs(x - r) >= kStopDistance;
+  } else {
+    x -= kDriveAwayStep;
+    x += (x - r) * kApproach;
+    moving = x >= driveAwayEndX;
+  }
+  SetDirty(true);
+}
+
+void TBidPane::DriveOut() {
+  TSceneNode* node = CarNode();
+  if (!node) return;
+  float& x = node->position.x;
+  const float r = restPoint.x;
+  if (startPending) {
+    startPending = false;
+    x = driveAwayEndX;
+  }
+  if (x < r - kStopDistance) {
+    x += (r - x) * kApproach;
+    moving = std::fabs(x - r) >= kStopDistance;
+  } else {
+    x += kDriveAwayStep;
+    x += (x - r) * kApproach;
+    moving = x <= driveInStartX;
+  }
+  SetDirty(true);
+}
+
+void TBidPane::Draw() {
+  TRenderDevice* device = VideoSystem->GetDevice();
+  TMousePointer& pointer = EventDispatcher.pointer;
+  device->Frame(0);
+  const TVector3 clear(0.2f, 0.2f, 0.4f);
+  device->SetClearColour(&clear);
+  device->SetViewport(rect.left, rect.top, rect.Width(), rect.Height());
+  device->ClearAll();
+  device->SetMaterial(sky.material);
+  device->DrawSprite(&sky);
+  device->Frame(1);
+  scene->Update();
+  scene->Cull(camera);
+  scene->Render(device, camera);
+  device->Frame(1);
+  pointer.SaveBackground(kBackBuffer);
+  pointer.Draw(kBackBuffer);
+  device->Frame(2);
+  pointer.RestoreBackground(kBackBuffer, pointer.position);
+}
