@@ -9,11 +9,16 @@ namespace {
 
 bool virtualClock = false;
 std::uint32_t virtualNow = 0;
+std::uint32_t virtualStep = 0;
 
 }  // namespace
 
 std::uint32_t NowMs() {
-  if (virtualClock) return virtualNow;
+  if (virtualClock) {
+    const std::uint32_t now = virtualNow;
+    virtualNow += virtualStep;
+    return now;
+  }
   auto since = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
@@ -31,7 +36,12 @@ void UseVirtualClock(std::uint32_t startMs) {
   virtualNow = startMs;
 }
 
-void UseRealClock() { virtualClock = false; }
+void SetVirtualClockStep(std::uint32_t stepMs) { virtualStep = stepMs; }
+
+void UseRealClock() {
+  virtualClock = false;
+  virtualStep = 0;
+}
 
 bool IsClockVirtual() { return virtualClock; }
 

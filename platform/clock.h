@@ -19,6 +19,10 @@ void SleepMs(std::uint32_t ms);
 
 // Switches to the virtual clock, which starts at the given time.
 void UseVirtualClock(std::uint32_t startMs);
+// Makes every later read of the virtual clock move it on by stepMs after the
+// read (0, the default, keeps it still), so that a program that polls the
+// clock sees time pass: a whole run played through the program's entry.
+void SetVirtualClockStep(std::uint32_t stepMs);
 // Switches back to the system's monotonic clock.
 void UseRealClock();
 bool IsClockVirtual();

@@ -207,6 +207,7 @@ void PumpSdl() {
 }  // namespace
 
 void PumpEvents() {
+  RunPumpHook();
   InputEvent event;
   while (TakeDueScriptedInput(NowMs(), event)) feed::Apply(event);
   if (sdl::VideoActive()) PumpSdl();
@@ -225,6 +226,7 @@ void ResetInput() {
   feed::Buttons(0);
   feed::Position(0, 0);
   ClearScriptedInput();
+  SetPumpHook(nullptr);
   ResetMessageQueue();
 }
 

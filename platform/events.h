@@ -26,7 +26,8 @@ void PumpEvents();
 void WaitForEvents(std::uint32_t timeoutMs);
 
 // For tests: lets go of every key and button, removes the key callback, and
-// forgets the scripted input and the queued messages (and the quit request).
+// forgets the scripted input, the pump hook and the queued messages (and the
+// quit request).
 void ResetInput();
 
 }  // namespace plat

@@ -15,6 +15,8 @@ struct Timed {
   bool usCharacter;  // the character is the US layout's, chosen when applied
 };
 
+PumpHook pumpHook = nullptr;
+
 std::deque<Timed>& Script() {
   static std::deque<Timed> script;
   return script;
@@ -74,6 +76,12 @@ bool TakeDueScriptedInput(std::uint32_t nowMs, InputEvent& event) {
         UsCharacterForKey(event.scanCode, IsKeyDown(ScanLeftShift) || IsKeyDown(ScanRightShift));
   script.pop_front();
   return true;
+}
+
+void SetPumpHook(PumpHook hook) { pumpHook = hook; }
+
+void RunPumpHook() {
+  if (pumpHook) pumpHook();
 }
 
 }  // namespace plat

@@ -40,4 +40,12 @@ void ClearScriptedInput();
 // Takes the oldest event whose time has come by nowMs; false when none is due.
 bool TakeDueScriptedInput(std::uint32_t nowMs, InputEvent& event);
 
+// A player that plays a whole run through the program's own entry: every
+// pump calls it first, before it applies the due input, so that it can move
+// the virtual clock on, look at what the program shows and script its next
+// moves. Null removes it. It must not pump itself.
+using PumpHook = void (*)();
+void SetPumpHook(PumpHook hook);
+void RunPumpHook();
+
 }  // namespace plat

@@ -25,6 +25,24 @@ TEST_F(ClockTest, SleepAdvancesTheVirtualClockAtOnce) {
   EXPECT_EQ(plat::NowMs(), 60u);
 }
 
+TEST_F(ClockTest, SteppingVirtualClockMovesOnAfterEachRead) {
+  plat::UseVirtualClock(100);
+  plat::SetVirtualClockStep(3);
+  EXPECT_EQ(plat::NowMs(), 100u);
+  EXPECT_EQ(plat::NowMs(), 103u);
+  plat::AdvanceClock(10);
+  EXPECT_EQ(plat::NowMs(), 116u);
+  plat::SetVirtualClockStep(0);
+  EXPECT_EQ(plat::NowMs(), 119u);
+  EXPECT_EQ(plat::NowMs(), 119u);
+  // The real clock forgets the step: a later virtual clock stands still.
+  plat::SetVirtualClockStep(3);
+  plat::UseRealClock();
+  plat::UseVirtualClock(0);
+  EXPECT_EQ(plat::NowMs(), 0u);
+  EXPECT_EQ(plat::NowMs(), 0u);
+}
+
 TEST_F(ClockTest, VirtualClockWrapsLikeTheTickCount) {
   plat::UseVirtualClock(0xFFFFFFF0u);
   plat::AdvanceClock(0x20);

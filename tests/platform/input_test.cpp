@@ -116,6 +116,34 @@ TEST_F(InputTest, EveryPumpNestedOrNotConsumesTheScript) {
   EXPECT_EQ(plat::ScriptedInputPending(), 0u);
 }
 
+// The hook plays ahead of the due input: what it scripts for now arrives in
+// the same pump.
+TEST_F(InputTest, PumpHookRunsFirstOnEveryPumpUntilRemoved) {
+  static int calls = 0;
+  calls = 0;
+  plat::SetPumpHook([] {
+    ++calls;
+    plat::AdvanceClock(10);
+    plat::ScriptKeyDown(plat::NowMs(), 0x19);
+  });
+  plat::PumpEvents();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(plat::NowMs(), 10u);
+  EXPECT_TRUE(plat::IsKeyDown(0x19));
+  plat::Message m;
+  plat::PeekMessage(m, false);
+  EXPECT_EQ(calls, 2);
+  plat::SetPumpHook(nullptr);
+  plat::PumpEvents();
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(plat::NowMs(), 20u);
+
+  plat::SetPumpHook([] { ++calls; });
+  plat::ResetInput();
+  plat::PumpEvents();
+  EXPECT_EQ(calls, 2);
+}
+
 TEST_F(InputTest, KeyCallbackGetsPressAndReleaseWithTheCharacter) {
   plat::InstallKeyCallback(RecordKey, &keyCalls);
   plat::ScriptKeyDown(0, 0x30);  // b
