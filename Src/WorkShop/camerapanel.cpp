@@ -66,7 +66,7 @@ void TCameraPanel::Load() {
 void TCameraPanel::OnRefresh() {
   PasteBitmapToScreen(kFrontBuffer, rect.TopLeft(), background);
   PasteBitmapToScreen(kBackBuffer, rect.TopLeft(), background);
-  const bool sprayWasCurrent = WorkShop->currentTool == kToolSprayCan;
+  const bool sprayWasCurrent = WorkShop->IsToolCurrent(kToolSprayCan);
   children.Clear();
   toolChosen = false;
   EventDispatcher.pointer.DropImage();

@@ -38,6 +38,8 @@ constexpr float kOrbitPerSecond = 5.0f;
 
 TAuto* CurrentCar() { return CurrentMechanic ? CurrentMechanic->currentCar : nullptr; }
 
+TTool* CurrentTool() { return WorkShop ? WorkShop->currentTool : nullptr; }
+
 float ClampPitch(float pitch) {
   if (pitch <= CarViewMinPitch) return CarViewMinPitch;
   if (pitch >= CarViewMaxPitch) return CarViewMaxPitch;
@@ -406,10 +408,27 @@ void TCarView::OnRightHeld(TPoint point) {
   SetDirty(true);
 }
 
-void TCarView::OnFrame(TPoint) {
+void TCarView::OnFrame(TPoint point) {
   if (!CurrentCar() || inputBlocked) return;
   pointerInside = true;
   EventDispatcher.pointer.toolMode = true;
+  if (TTool* tool = CurrentTool()) tool->OnFrame(point);
+}
+
+void TCarView::OnLeftDown(TPoint point) {
+  if (TTool* tool = CurrentTool(); tool && !inputBlocked) tool->OnLeftDown(point);
+}
+
+void TCarView::OnLeftUp(TPoint point) {
+  if (TTool* tool = CurrentTool(); tool && !inputBlocked) tool->OnLeftUp(point);
+}
+
+void TCarView::OnLeftHeld(TPoint point) {
+  if (TTool* tool = CurrentTool(); tool && !inputBlocked) tool->OnLeftHeld(point);
+}
+
+void TCarView::OnRightDown(TPoint point) {
+  if (TTool* tool = CurrentTool(); tool && !inputBlocked) tool->OnRightDown(point);
 }
 
 void TCarView::OnRefresh() { SetDirty(true); }

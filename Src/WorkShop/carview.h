@@ -47,10 +47,14 @@ class TCarView : public TPanel {
   // The camera has arrived within the thresholds of its targets.
   bool CameraArrived() const;
 
-  // The left button and a right click belong to the tools, which come with
-  // the tool set; the right button held orbits.
-  void OnRightHeld(TPoint point) override;
+  // The left button and a right click belong to the workshop's current
+  // tool; the right button held orbits.
   void OnFrame(TPoint point) override;
+  void OnLeftDown(TPoint point) override;
+  void OnLeftUp(TPoint point) override;
+  void OnLeftHeld(TPoint point) override;
+  void OnRightDown(TPoint point) override;
+  void OnRightHeld(TPoint point) override;
   void OnRefresh() override;
 
   TTextureList textures;

@@ -69,11 +69,15 @@ void TWorkShop::Load() {
   carActions.Load();
   leavePanel.Load();
   cameraPanel.Load();
-  MakeToolCurrent(kToolAirRatchet);
-  MakeToolCurrent(kToolSprayCan);
+  airRatchet.Load();
+  sprayCan.MakeCurrent();
 }
 
-void TWorkShop::MakeToolCurrent(int tool) { currentTool = tool; }
+void TWorkShop::MakeToolCurrent(int tool) { (tool == kToolSprayCan ? sprayCan : airRatchet).MakeCurrent(); }
+
+bool TWorkShop::IsToolCurrent(int tool) const {
+  return currentTool == (tool == kToolSprayCan ? &sprayCan : &airRatchet);
+}
 
 void TWorkShop::SetActive() {
   Info(__LINE__).Append("Setting WorkShop Active..").End();
@@ -82,6 +86,7 @@ void TWorkShop::SetActive() {
   if (device->textureManager) device->textureManager->ReleaseAll();
   carView.textures.UploadAll(device);
   UploadFontTextures(device);
+  airRatchet.textures.UploadAll(device);
 
   ShowScreen(this, background, true);
 

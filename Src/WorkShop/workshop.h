@@ -6,11 +6,13 @@
 
 #include <cstdint>
 
+#include "Src/WorkShop/airratchet.h"
 #include "Src/WorkShop/camerapanel.h"
 #include "Src/WorkShop/caractions.h"
 #include "Src/WorkShop/carview.h"
 #include "Src/WorkShop/leavepanel.h"
 #include "Src/WorkShop/repairpanel.h"
+#include "Src/WorkShop/tool.h"
 #include "Src/WorkShop/viewselect.h"
 #include "Src/autoworkshop.h"
 #include "Src/container.h"
@@ -36,11 +38,12 @@ class TWorkShop : public TPanel, public TAutoWorkshop {
   // The per-frame step.
   void OnRefresh() override;
 
+  // TTool::MakeCurrent on the air ratchet or the spray can.
   void MakeToolCurrent(int tool);
+  bool IsToolCurrent(int tool) const;
 
   int GetCurrentRegion() const override { return currentRegion; }
-  // No tool holds parts yet.
-  void ForgetRatchetParts() override {}
+  void ForgetRatchetParts() override { airRatchet.ForgetParts(); }
 
   TCarView carView;
   TRepairPanel repairPanel;
@@ -49,9 +52,13 @@ class TWorkShop : public TPanel, public TAutoWorkshop {
   TLeavePanel leavePanel;
   TCameraPanel cameraPanel;
   int currentRegion = 0;
-  int currentTool = kToolAirRatchet;
   // Shared "WorkShop.tga".
   TKitImage* background = nullptr;
+  // Set only by TTool::MakeCurrent; always one of the two tools below.
+  TTool* currentTool = nullptr;
+  // The spray can's slot: its own class takes the place of the plain tool.
+  TTool sprayCan;
+  TAirRatchet airRatchet;
 };
 
 // The static panel that draws the workshop's frames, also while another

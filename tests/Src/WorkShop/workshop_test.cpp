@@ -12,7 +12,7 @@
 namespace {
 
 TEST_F(WorkShopTest, SetUpLeavesTheSprayCanCurrentAndTheWorkshopTheTargets) {
-  EXPECT_EQ(WorkShop->currentTool, kToolSprayCan);
+  EXPECT_TRUE(WorkShop->IsToolCurrent(kToolSprayCan));
   EXPECT_EQ(WorkShop->currentRegion, 0);
   EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
   EXPECT_EQ(EventDispatcher.keyboardTarget, WorkShop);
@@ -41,7 +41,7 @@ TEST_F(WorkShopTest, EnteringShowsTheBackgroundTheButtonsAndTheTurningCar) {
   EXPECT_EQ(Front(580, 118), WorkShopUp) << "the Condition button";
   // In region 0 the camera panel offers the air ratchet, current, and the
   // engine; the spray can is not offered.
-  EXPECT_EQ(WorkShop->currentTool, kToolAirRatchet);
+  EXPECT_TRUE(WorkShop->IsToolCurrent(kToolAirRatchet));
   EXPECT_TRUE(WorkShop->cameraPanel.toolChosen);
   EXPECT_EQ(Front(440, 120), WorkShopDown);
   EXPECT_EQ(Front(440, 200), WorkShopBare);
@@ -152,7 +152,7 @@ TEST_F(WorkShopTest, ViewButtonsChooseTheRegionAndTheCameraPanelItsTools) {
     Click(c.x, 60);
     SCOPED_TRACE(c.region);
     EXPECT_EQ(WorkShop->currentRegion, c.region);
-    EXPECT_EQ(WorkShop->currentTool, c.tool);
+    EXPECT_TRUE(WorkShop->IsToolCurrent(c.tool));
     EXPECT_EQ(Front(c.x + 20, 70), WorkShopDown);
     const TPtrArray<TUIElement>& tools = WorkShop->cameraPanel.children;
     bool spray = false, engine = false;
@@ -177,14 +177,14 @@ TEST_F(WorkShopTest, InRegionTwoTheSprayCanStaysCurrentThroughARefresh) {
   WorkShop->SetActive();
   Click(280, 60);
   Click(440, 200);
-  EXPECT_EQ(WorkShop->currentTool, kToolSprayCan);
+  EXPECT_TRUE(WorkShop->IsToolCurrent(kToolSprayCan));
   SendRefresh(WorkShop);
-  EXPECT_EQ(WorkShop->currentTool, kToolSprayCan);
+  EXPECT_TRUE(WorkShop->IsToolCurrent(kToolSprayCan));
   EXPECT_FALSE(WorkShop->cameraPanel.toolChosen);
   Click(440, 120);
-  EXPECT_EQ(WorkShop->currentTool, kToolAirRatchet);
+  EXPECT_TRUE(WorkShop->IsToolCurrent(kToolAirRatchet));
   Click(400, 60);
-  EXPECT_EQ(WorkShop->currentTool, kToolAirRatchet);
+  EXPECT_TRUE(WorkShop->IsToolCurrent(kToolAirRatchet));
 }
 
 TEST_F(WorkShopTest, TheConditionButtonShowsThePartsAloneWhileItIsHeld) {
@@ -251,7 +251,7 @@ TEST_F(WorkShopTest, AJobThatForbidsTheWholeCarStartsInTheFirstRegionItAllows) {
   EXPECT_EQ(WorkShop->currentRegion, 3);
   // During a job only the air ratchet is offered, and the sign-in button
   // waits for the job engine.
-  EXPECT_EQ(WorkShop->currentTool, kToolAirRatchet);
+  EXPECT_TRUE(WorkShop->IsToolCurrent(kToolAirRatchet));
   EXPECT_EQ(Front(615, 465), WorkShopBare);
   CurrentMechanic->currentJob = nullptr;
 }
