@@ -1,5 +1,6 @@
 #include "Src/WorkShop/leavepanel.h"
 
+#include "Src/Job/jobengine.h"
 #include "Src/SignIn/signin.h"
 #include "Src/mechanic.h"
 #include "Src/screens.h"
@@ -23,16 +24,24 @@ void TLeavePanel::Load() {
 }
 
 // The auction and the car lot are screens this workshop does not lead to
-// yet, and a job can only be given up through the job engine: until they
-// exist their buttons, and the sign-in button during a job, stay disabled.
+// yet: until they exist their buttons stay disabled.
 void TLeavePanel::UpdateStates() {
   auctionButton.state = kButtonDisabled;
   carLotButton.state = kButtonDisabled;
-  const bool jobRunning = CurrentMechanic && CurrentMechanic->currentJob;
-  signInButton.state = jobRunning ? kButtonDisabled : kButtonUp;
+  signInButton.state = kButtonUp;
 }
 
 void LeaveForSignIn() {
-  if (CurrentMechanic && CurrentMechanic->currentJob) return;
-  SignIn->SetActive(true);
+  TMechanic* mechanic = CurrentMechanic;
+  if (!mechanic || !mechanic->currentJob) {
+    SignIn->SetActive(true);
+    return;
+  }
+  if (!mechanic->messageBox.Ask("Job Active", "If you leave now, you'll have to restart this job when you return!",
+                                kMessageBoxOk, kMessageBoxCancel))
+    return;
+  // The job is given up on the way out; the profile on disk is still the one
+  // from before the job, so nothing is saved.
+  if (JobEngine) JobEngine->EndJob(false, true);
+  SignIn->SetActive(false);
 }

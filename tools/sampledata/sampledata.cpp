@@ -6,6 +6,7 @@
 #include "tools/sampledata/decals.h"
 #include "tools/sampledata/dialogart.h"
 #include "tools/sampledata/fixedfonts.h"
+#include "tools/sampledata/jobdialogart.h"
 #include "tools/sampledata/jobs.h"
 #include "tools/sampledata/palettefiles.h"
 #include "tools/sampledata/pointers.h"
@@ -29,6 +30,7 @@ bool MakeSampleData(const std::string& dataFolder, const std::string& fontFolder
          MakeWorkShopArt(dataFolder, fontFolder) &&
          MakeRoomScene(dataFolder) &&
          MakeCars(dataFolder, fontFolder) && MakeJobs(dataFolder, fontFolder) &&
+         MakeJobDialogArt(dataFolder, fontFolder) &&
          MakeDecals(dataFolder, fontFolder) && MakeSnapshots(dataFolder);
 }
 
