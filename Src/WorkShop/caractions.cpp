@@ -1,5 +1,6 @@
 #include "Src/WorkShop/caractions.h"
 
+#include "Src/Job/jobengine.h"
 #include "Src/WorkShop/viewselect.h"
 #include "Src/WorkShop/workshop.h"
 #include "Src/auto.h"
@@ -19,6 +20,16 @@ TAuto* CurrentCar() { return CurrentMechanic ? CurrentMechanic->currentCar : nul
 
 void OnConditionPressed(TButton*) { ShowConditionLook(); }
 void OnConditionReleased(TButton*) { ShowNormalLook(); }
+
+// A running job has its own tab; the developer car start has no jobs.
+void OnJobs(TButton*) {
+  if (JobEngine && CurrentMechanic && !CurrentMechanic->currentJob) JobEngine->OfferJob();
+}
+int JobsButtonState() {
+  const TMechanic* mechanic = CurrentMechanic;
+  if (!mechanic || mechanic->id == FirstDeveloperMechanicId || mechanic->currentJob) return kButtonDisabled;
+  return kButtonUp;
+}
 
 void ReplaceSound(TVSound*& slot, const char* name) {
   if (slot) Resourcer.Unref(slot);
@@ -43,17 +54,17 @@ void TCarActionsPanel::Load() {
   ReplaceSound(conditionButton.releaseSound, "misc\\condition2.wav");
   conditionButton.pressCallback = OnConditionPressed;
   conditionButton.releaseCallback = OnConditionReleased;
+  jobsButton.clickCallback = OnJobs;
   ReplaceSound(catalogButton.clickSound, "catalog\\catalog13.wav");
 }
 
-// The car lot, the job engine, the auction and the catalog are screens of
-// their own that this workshop does not lead to yet: their buttons stay
-// disabled.
+// The car lot, the auction and the catalog are screens of their own that
+// this workshop does not lead to yet: their buttons stay disabled.
 void TCarActionsPanel::UpdateStates() {
   const bool hasCar = CurrentCar() != nullptr;
   conditionButton.state = hasCar ? kButtonUp : kButtonDisabled;
   carLotButton.state = kButtonDisabled;
-  jobsButton.state = kButtonDisabled;
+  jobsButton.state = JobsButtonState();
   auctionButton.state = kButtonDisabled;
   catalogButton.state = kButtonDisabled;
 }

@@ -1,5 +1,6 @@
 #include "Src/WorkShop/workshop.h"
 
+#include "Src/Job/jobengine.h"
 #include "Src/auto.h"
 #include "Src/autodata.h"
 #include "Src/eventdispatcher.h"
@@ -134,6 +135,7 @@ void TWorkShop::OnRefresh() {
     CurrentMechanic->RepairAll(currentRegion);
     carView.SetDirty(true);
   }
+  if (JobEngine) JobEngine->Update();
 }
 
 TWorkShopHost::TWorkShopHost() { rect = TRect(0, 0, 640, 480); }
