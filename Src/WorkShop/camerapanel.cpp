@@ -12,12 +12,38 @@ namespace {
 
 bool HasCar() { return CurrentMechanic && CurrentMechanic->currentCar; }
 
+bool HasChild(const TContainer& container, const TUIElement* child) {
+  for (const TUIElement* each : container.children)
+    if (each == child) return true;
+  return false;
+}
+
+// Takes the child out and closes the gap, keeping the others' order.
+void RemoveChild(TContainer& container, const TUIElement* child) {
+  TPtrArray<TUIElement>& list = container.children;
+  unsigned int kept = 0;
+  for (unsigned int i = 0; i < list.GetCount(); ++i)
+    if (list[i] != child) list[kept++] = list[i];
+  list.SetSize(kept);
+}
+
 void OnRatchetPressed(TButton*) {
-  if (HasCar()) WorkShop->MakeToolCurrent(kToolAirRatchet);
+  if (!HasCar()) return;
+  WorkShop->MakeToolCurrent(kToolAirRatchet);
+  if (WorkShop->currentRegion != 2) return;
+  TCameraPanel& panel = WorkShop->cameraPanel;
+  panel.decalsPanel.Disable();
+  SendRefresh(&panel.decalsPanel);
+  RemoveChild(panel, &panel.decalsPanel);
 }
 
 void OnSprayPressed(TButton*) {
-  if (HasCar()) WorkShop->MakeToolCurrent(kToolSprayCan);
+  if (!HasCar()) return;
+  WorkShop->MakeToolCurrent(kToolSprayCan);
+  TCameraPanel& panel = WorkShop->cameraPanel;
+  panel.decalsPanel.Enable();
+  SendRefresh(&panel.decalsPanel);
+  if (!HasChild(panel, &panel.decalsPanel)) panel.children.Add(&panel.decalsPanel);
 }
 
 void OnEnginePressed(TButton*) {
@@ -61,6 +87,7 @@ void TCameraPanel::Load() {
   background = new TKitImage(picture->Crop(rect));
   Resourcer.Unref(picture);
   engineRun.Load();
+  decalsPanel.Load();
 }
 
 void TCameraPanel::OnRefresh() {
@@ -84,6 +111,7 @@ void TCameraPanel::OnRefresh() {
   children.Add(&sprayButton);
   children.Add(&ratchetButton);
   if (sprayWasCurrent) {
+    children.Add(&decalsPanel);
     sprayButton.state = kButtonDown;
     ratchetButton.state = kButtonUp;
     return;

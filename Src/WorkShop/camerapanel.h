@@ -1,8 +1,9 @@
 #pragma once
-// The panel right of the car view: the tool buttons, the engine button and
-// the engine run. Which of them show, and which tool is current, is decided
+// The panel right of the car view: the tool buttons, the engine button, the
+// spray can's decals panel and the engine run. Which of them show, and which tool is current, is decided
 // again on every refresh by the current region.
 
+#include "Src/WorkShop/decalspanel.h"
 #include "Src/WorkShop/enginerun.h"
 #include "Src/container.h"
 #include "Src/imagebutton.h"
@@ -22,4 +23,5 @@ class TCameraPanel : public TPanel {
   TKitImage* background = nullptr;
   bool toolChosen = false;
   TEngineRunPanel engineRun;
+  TDecalsPanel decalsPanel;
 };

@@ -71,13 +71,20 @@ void TWorkShop::Load() {
   leavePanel.Load();
   cameraPanel.Load();
   airRatchet.Load();
-  sprayCan.MakeCurrent();
+  sprayCan.Load();
 }
 
-void TWorkShop::MakeToolCurrent(int tool) { (tool == kToolSprayCan ? sprayCan : airRatchet).MakeCurrent(); }
+void TWorkShop::MakeToolCurrent(int tool) {
+  if (tool == kToolSprayCan) {
+    sprayCan.MakeCurrent();
+  } else {
+    airRatchet.MakeCurrent();
+  }
+}
 
 bool TWorkShop::IsToolCurrent(int tool) const {
-  return currentTool == (tool == kToolSprayCan ? &sprayCan : &airRatchet);
+  const TTool* asked = tool == kToolSprayCan ? static_cast<const TTool*>(&sprayCan) : &airRatchet;
+  return currentTool == asked;
 }
 
 void TWorkShop::SetActive() {

@@ -1,0 +1,84 @@
+#include "Src/WorkShop/paintgrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+TPaintGrid::TPaintGrid() : triangles(kMaxTriangles) {}
+
+void TPaintGrid::Begin() {
+  count = 0;
+  screenMin.Set(9999.0f, 9999.0f);
+  screenMax.Set(-9999.0f, -9999.0f);
+}
+
+bool TPaintGrid::Add(const TVector2 (&points)[3], const float (&distances)[3], TPolygon* polygon) {
+  if (count >= kMaxTriangles) return false;
+  for (const TVector2& p : points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  }
+  const float doubleArea = (points[1].x - points[0].x) * (points[2].y - points[0].y) -
+                           (points[2].x - points[0].x) * (points[1].y - points[0].y);
+  // An edge-on triangle covers no pixel, and its weights would divide by 0.
+  if (doubleArea == 0.0f) return false;
+  TPaintTriangle& t = triangles[static_cast<std::size_t>(count++)];
+  for (int i = 0; i < 3; ++i) {
+    t.points[i] = points[i];
+    t.distances[i] = distances[i];
+    screenMin.x = std::min(screenMin.x, points[i].x);
+    screenMin.y = std::min(screenMin.y, points[i].y);
+    screenMax.x = std::max(screenMax.x, points[i].x);
+    screenMax.y = std::max(screenMax.y, points[i].y);
+  }
+  t.doubleArea = doubleArea;
+  t.polygon = polygon;
+  return true;
+}
+
+void TPaintGrid::Finish() {
+  for (TPtrArray<TPaintTriangle>& cell : cells) {
+    for (unsigned int i = 0; i < cell.GetCount(); ++i) cell[i] = nullptr;
+  }
+  cellWidth = std::max((screenMax.x - screenMin.x) / (kColumns - 2), kMinCellSize);
+  cellHeight = std::max((screenMax.y - screenMin.y) / (kRows - 2), kMinCellSize);
+  origin.Set(screenMin.x - cellWidth, screenMin.y - cellHeight);
+  for (int n = 0; n < count; ++n) {
+    TPaintTriangle& t = triangles[static_cast<std::size_t>(n)];
+    TVector2 lo(999.0f, 999.0f);
+    TVector2 hi(-999.0f, -999.0f);
+    for (const TVector2& p : t.points) {
+      const TVector2 c((p.x - origin.x) / cellWidth, (p.y - origin.y) / cellHeight);
+      lo.Set(std::min(lo.x, c.x), std::min(lo.y, c.y));
+      hi.Set(std::max(hi.x, c.x), std::max(hi.y, c.y));
+    }
+    const int firstColumn = std::clamp(static_cast<int>(lo.x), 0, kColumns - 1);
+    const int firstRow = std::clamp(static_cast<int>(lo.y), 0, kRows - 1);
+    for (int row = firstRow; row < kRows && (row == firstRow || static_cast<float>(row) < hi.y); ++row) {
+      for (int column = firstColumn; column < kColumns && (column == firstColumn || static_cast<float>(column) < hi.x);
+           ++column) {
+        cells[row * kColumns + column].Add(&t);
+      }
+    }
+  }
+}
+
+const TPtrArray<TPaintTriangle>* TPaintGrid::CellAt(float x, float y) const {
+  if (x < origin.x || y < origin.y) return nullptr;
+  const float column = std::trunc(std::trunc(x - origin.x) / cellWidth);
+  const float row = std::trunc(std::trunc(y - origin.y) / cellHeight);
+  if (column >= kColumns || row >= kRows) return nullptr;
+  return &cells[static_cast<int>(row) * kColumns + static_cast<int>(column)];
+}
+
+bool TPaintGrid::Contains(const TPaintTriangle& t, float x, float y, float (&weights)[3]) {
+  const TVector2* p = t.points;
+  const float w1 = ((p[2].x - x) * (p[0].y - y) - (p[0].x - x) * (p[2].y - y)) / t.doubleArea;
+  if (!(w1 >= 0.0f && w1 <= 1.0f)) return false;
+  const float w2 = ((p[0].x - x) * (p[1].y - y) - (p[1].x - x) * (p[0].y - y)) / t.doubleArea;
+  if (!(w2 >= 0.0f && w2 <= 1.0f)) return false;
+  const float w0 = 1.0f - (w1 + w2);
+  if (!(w0 >= 0.0f && w0 <= 1.0f)) return false;
+  weights[0] = w0;
+  weights[1] = w1;
+  weights[2] = w2;
+  return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The spray can's screen-space index of the car's painted triangles that
+// face the camera: a 12 x 12 grid of cells over the triangles' screen box,
+// each cell listing the triangles whose box touches it, so that the texel
+// under a screen point is found with a few barycentric tests.
+
+#include <vector>
+
+#include "base/ptrarray.h"
+#include "engine/vector.h"
+
+class TPolygon;
+
+struct TPaintTriangle {
+  TVector2 points[3];
+  // Distance of each corner from the camera.
+  float distances[3];
+  // (x1 - x0)(y2 - y0) - (x2 - x0)(y1 - y0).
+  float doubleArea;
+  TPolygon* polygon;
+};
+
+class TPaintGrid {
+ public:
+  static constexpr int kMaxTriangles = 1000;
+  static constexpr int kColumns = 12;
+  static constexpr int kRows = 12;
+  // A grid over triangles that all fall on one screen row or column would
+  // have cells of no size.
+  static constexpr float kMinCellSize = 1.0f;
+
+  // Records and cells are allocated here, once.
+  TPaintGrid();
+
+  // Starts a build: no triangles, an empty screen box.
+  void Begin();
+  // False, nothing added, once every record is in use, when a corner is not
+  // a finite screen point, or when the triangle is seen edge-on.
+  bool Add(const TVector2 (&points)[3], const float (&distances)[3], TPolygon* polygon);
+  // Lays the cells over the screen box of the added triangles and enters
+  // each triangle into every cell its box touches.
+  void Finish();
+
+  // The cell under a screen point; null outside the grid.
+  const TPtrArray<TPaintTriangle>* CellAt(float x, float y) const;
+  // Barycentric weights of the point in the triangle; false when it lies
+  // outside (w1, w2, w0 tested in that order).
+  static bool Contains(const TPaintTriangle& triangle, float x, float y, float (&weights)[3]);
+
+  int Count() const { return count; }
+
+  std::vector<TPaintTriangle> triangles;
+  int count = 0;
+  TPtrArray<TPaintTriangle> cells[kColumns * kRows];
+  float cellWidth = kMinCellSize;
+  float cellHeight = kMinCellSize;
+  TVector2 origin{0.0f, 0.0f};
+  TVector2 screenMin{9999.0f, 9999.0f};
+  TVector2 screenMax{-9999.0f, -9999.0f};
+};

@@ -1,0 +1,74 @@
+#pragma once
+// The spray can: paints the car's paint texture under the pointer in the
+// chosen colour through the chosen brush, or a whole part with the "Part"
+// brush, and stamps a carried decal with one click.
+
+#include "Src/WorkShop/paintgrid.h"
+#include "Src/WorkShop/tool.h"
+#include "engine/vector.h"
+
+class TDecalImage;
+class TKitImage;
+class TVSound;
+
+class TSprayCan : public TTool {
+ public:
+  // The most triangles one screen point is tested against per paint step;
+  // further hits are ignored.
+  static constexpr int kMaxHits = 64;
+  // Texels the "Part" brush paints beyond a part's texture box.
+  static constexpr int kPartBrushMargin = 16;
+
+  TSprayCan();
+  ~TSprayCan() override;
+
+  // The pointer picture, the sounds, then current tool.
+  void Load();
+
+  void OnFrame(TPoint point) override;
+  // Stamps a carried decal.
+  void OnLeftDown(TPoint point) override;
+  void OnLeftUp(TPoint point) override;
+  // Sprays.
+  void OnLeftHeld(TPoint point) override;
+
+  // Both drop a carried decal first. The brush picture is 24-bit and stays
+  // its owner's.
+  void SetBrush(TKitImage* picture, int size, bool part);
+  void SetColour(const TVector3& colour);
+  // Carries the decal's drag picture with the pointer until it is stamped
+  // for the last time or dropped. Not owned.
+  void TakeDecal(TDecalImage* decal);
+  void DropDecal();
+
+  // Rebuilds the paint grid when the car view's camera has moved since the
+  // last build.
+  void UpdatePaintGrid();
+  void BuildPaintGrid();
+  // Paints the nearest painted texel under the screen point, and the
+  // texels up to size around it.
+  void PaintAt(float x, float y, int size, const TVector3& colour);
+  // The current car's paint texture goes to the device again and the car
+  // view is drawn.
+  void UploadPaint();
+
+  TPaintGrid grid;
+  TVector3 colour{0.0f, 0.0f, 0.0f};
+  TKitImage* brush = nullptr;
+  int brushSize = 0;
+  bool partBrush = false;
+  bool gridBuilt = false;
+  TVector3 gridAngles{0.0f, 0.0f, 0.0f};
+  float gridDistance = 0.0f;
+  TVector3 gridLookAt{0.0f, 0.0f, 0.0f};
+  bool heldAfterDecal = false;
+  TDecalImage* currentDecal = nullptr;
+
+ private:
+  void PaintPart(TPoint point);
+
+  // Private.
+  TVSound* spraySound = nullptr;
+  TVSound* beadDownSound = nullptr;
+  TVSound* beadUpSound = nullptr;
+};
