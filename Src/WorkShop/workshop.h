@@ -12,6 +12,7 @@
 #include "Src/WorkShop/carview.h"
 #include "Src/WorkShop/leavepanel.h"
 #include "Src/WorkShop/repairpanel.h"
+#include "Src/WorkShop/spraycan.h"
 #include "Src/WorkShop/tool.h"
 #include "Src/WorkShop/viewselect.h"
 #include "Src/autoworkshop.h"
@@ -56,8 +57,7 @@ class TWorkShop : public TPanel, public TAutoWorkshop {
   TKitImage* background = nullptr;
   // Set only by TTool::MakeCurrent; always one of the two tools below.
   TTool* currentTool = nullptr;
-  // The spray can's slot: its own class takes the place of the plain tool.
-  TTool sprayCan;
+  TSprayCan sprayCan;
   TAirRatchet airRatchet;
 };
 
