@@ -1,0 +1,90 @@
+// The game played from its start to its end through its own entry, by the
+// scripted player of the play probe, in a copy of the build's sample data:
+// the screens it passes, the money at each of them, the log and the profile
+// it leaves on disk.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Src/mechsummary.h"
+#include "Src/startup_fixture.h"
+#include "platform/spawn.h"
+
+namespace {
+
+std::vector<std::string> Lines(const char* path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path, std::ios::binary);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every wanted line, in this order, with any others between them.
+void ExpectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
+  auto at = lines.begin();
+  for (const std::string& line : wanted) {
+    at = std::find(at, lines.end(), line);
+    ASSERT_NE(at, lines.end()) << "missing or out of order: " << line;
+  }
+}
+
+class GamePlay : public testing::Test {
+ protected:
+  void SetUp() override {
+    CopySampleData();
+    TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
+  }
+
+  // Plays to the end; a play that hangs is stopped after a generous while.
+  int Play() {
+    const std::vector<std::string> args = {PLAY_PROBE_PATH, "-Vid", "soft", "-MustBeHere"};
+    const plat::SpawnResult started = plat::SpawnProcess(args[0], args, folder.Path());
+    EXPECT_GE(started.pid, 0) << "error " << started.error;
+    if (started.pid < 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(8);
+    for (;;) {
+      if (const std::optional<int> code = plat::PollExitCode(started.pid)) return *code;
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the play did not end; stopped";
+        kill(started.pid, SIGKILL);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+  TGameFolder folder;
+};
+
+TEST_F(GamePlay, ANewMechanicPlaysTheGameAndLeaves) {
+  EXPECT_EQ(Play(), 0);
+
+  // The player's stages with the cash on hand as each began.
+  const std::vector<std::string> play = Lines("Play.txt");
+  const std::vector<std::string> stages = {"sign-in -", "created -", "workshop 5000.00", "quit 5000.00",
+                                           "exit 0"};
+  EXPECT_EQ(play, stages);
+
+  const std::vector<std::string> log = Lines("Output.log");
+  ExpectInOrder(log, {"Setting SignIn Active..", "..SignIn Set Active.", "Entering main loop..",
+                      "Setting WorkShop Active..", "..WorkShop Set Active."});
+  ExpectInOrder(log, ShutDownLines());
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "Gracefully exiting program.");
+
+  // Leaving with Alt+F4 saved the mechanic.
+  TMechanicSummary summary;
+  ASSERT_TRUE(summary.Load(TString("Data\\Mechanics\\0.mek")));
+  EXPECT_STREQ(summary.name.GetText(), "Kit");
+  EXPECT_STREQ(summary.cash.GetText(), "5000.00");
+}
+
+}  // namespace
