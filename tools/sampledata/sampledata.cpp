@@ -15,6 +15,7 @@
 #include "tools/sampledata/snapshots.h"
 #include "tools/sampledata/sounds.h"
 #include "tools/sampledata/splashart.h"
+#include "tools/sampledata/sprayart.h"
 #include "tools/sampledata/workshopart.h"
 
 namespace sampledata {
@@ -28,6 +29,7 @@ bool MakeSampleData(const std::string& dataFolder, const std::string& fontFolder
          MakeSounds(dataFolder) &&
          MakeSplashArt(dataFolder, fontFolder) &&
          MakeWorkShopArt(dataFolder, fontFolder) &&
+         MakeSprayArt(dataFolder, fontFolder) &&
          MakeRoomScene(dataFolder) &&
          MakeCars(dataFolder, fontFolder) && MakeJobs(dataFolder, fontFolder) &&
          MakeJobDialogArt(dataFolder, fontFolder) &&
