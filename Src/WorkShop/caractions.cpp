@@ -1,5 +1,6 @@
 #include "Src/WorkShop/caractions.h"
 
+#include "Src/Catalog/catalog.h"
 #include "Src/Job/jobengine.h"
 #include "Src/WorkShop/viewselect.h"
 #include "Src/WorkShop/workshop.h"
@@ -31,6 +32,8 @@ int JobsButtonState() {
   return kButtonUp;
 }
 
+void OnCatalog(TButton*) { Catalog->SetActive(); }
+
 void ReplaceSound(TVSound*& slot, const char* name) {
   if (slot) Resourcer.Unref(slot);
   slot = Resourcer.LoadSound(name, true, true);
@@ -56,17 +59,18 @@ void TCarActionsPanel::Load() {
   conditionButton.releaseCallback = OnConditionReleased;
   jobsButton.clickCallback = OnJobs;
   ReplaceSound(catalogButton.clickSound, "catalog\\catalog13.wav");
+  catalogButton.clickCallback = OnCatalog;
 }
 
-// The car lot, the auction and the catalog are screens of their own that
-// this workshop does not lead to yet: their buttons stay disabled.
+// The car lot and the auction are screens of their own that this workshop
+// does not lead to yet: their buttons stay disabled.
 void TCarActionsPanel::UpdateStates() {
   const bool hasCar = CurrentCar() != nullptr;
   conditionButton.state = hasCar ? kButtonUp : kButtonDisabled;
   carLotButton.state = kButtonDisabled;
   jobsButton.state = JobsButtonState();
   auctionButton.state = kButtonDisabled;
-  catalogButton.state = kButtonDisabled;
+  catalogButton.state = hasCar ? kButtonUp : kButtonDisabled;
 }
 
 void ShowConditionLook() {

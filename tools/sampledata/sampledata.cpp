@@ -2,6 +2,7 @@
 
 #include "tools/sampledata/blitfonts.h"
 #include "tools/sampledata/cars.h"
+#include "tools/sampledata/catalogart.h"
 #include "tools/sampledata/creditsart.h"
 #include "tools/sampledata/decals.h"
 #include "tools/sampledata/dialogart.h"
@@ -29,6 +30,7 @@ bool MakeSampleData(const std::string& dataFolder, const std::string& fontFolder
          MakeSounds(dataFolder) &&
          MakeSplashArt(dataFolder, fontFolder) &&
          MakeWorkShopArt(dataFolder, fontFolder) &&
+         MakeCatalogArt(dataFolder, fontFolder) &&
          MakeSprayArt(dataFolder, fontFolder) &&
          MakeRoomScene(dataFolder) &&
          MakeCars(dataFolder, fontFolder) && MakeJobs(dataFolder, fontFolder) &&
