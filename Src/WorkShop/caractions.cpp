@@ -70,7 +70,7 @@ void TCarActionsPanel::UpdateStates() {
   carLotButton.state = kButtonDisabled;
   jobsButton.state = JobsButtonState();
   auctionButton.state = kButtonDisabled;
-  catalogButton.state = hasCar ? kButtonUp : kButtonDisabled;
+  catalogButton.state = hasCar && Catalog ? kButtonUp : kButtonDisabled;
 }
 
 void ShowConditionLook() {

@@ -93,6 +93,21 @@ TEST_F(CatalogScreenTest, OpensFromTheWorkShopOnThePageOfTheToolAndGoesBack) {
   }
 }
 
+// The workshop's Catalog button needs a car, and a catalog to lead to.
+TEST_F(CatalogScreenTest, TheWorkShopsCatalogButtonNeedsACarAndTheCatalog) {
+  SignInWithoutCar();
+  WorkShop->SetActive();
+  EXPECT_EQ(WorkShop->carActions.catalogButton.state, kButtonDisabled);
+  SignInWithCar();
+  WorkShop->SetActive();
+  EXPECT_EQ(WorkShop->carActions.catalogButton.state, kButtonUp);
+  TCatalog* catalog = Catalog;
+  Catalog = nullptr;
+  WorkShop->SetActive();
+  EXPECT_EQ(WorkShop->carActions.catalogButton.state, kButtonDisabled);
+  Catalog = catalog;
+}
+
 TEST_F(CatalogScreenTest, OpeningSavesTheProfileButNotDuringAJob) {
   SignInWithCar(4);
   OpenFromWorkShop(kToolAirRatchet, 1);
