@@ -17,6 +17,7 @@
 #include "tools/sampledata/sounds.h"
 #include "tools/sampledata/splashart.h"
 #include "tools/sampledata/sprayart.h"
+#include "tools/sampledata/toolart.h"
 #include "tools/sampledata/workshopart.h"
 
 namespace sampledata {
@@ -30,6 +31,7 @@ bool MakeSampleData(const std::string& dataFolder, const std::string& fontFolder
          MakeSounds(dataFolder) &&
          MakeSplashArt(dataFolder, fontFolder) &&
          MakeWorkShopArt(dataFolder, fontFolder) &&
+         MakeToolArt(dataFolder) &&
          MakeCatalogArt(dataFolder, fontFolder) &&
          MakeSprayArt(dataFolder, fontFolder) &&
          MakeRoomScene(dataFolder) &&

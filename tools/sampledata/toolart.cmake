@@ -1,0 +1,3 @@
+# The workshop tools' overlays.
+list(APPEND sampledata_files
+  ${data}/GfxDemo/Overlays/BoltArrow.tga)

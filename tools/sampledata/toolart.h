@@ -1,0 +1,14 @@
+#pragma once
+// The air ratchet's overlay in "Data\GfxDemo\Overlays\": "BoltArrow.tga",
+// the arrow that points at each bolt still to be worked, drawn light on
+// black because the car view adds it onto the 3D picture.
+
+#include <string>
+
+namespace sampledata {
+
+inline constexpr int kBoltArrowSize = 32;
+
+bool MakeToolArt(const std::string& dataFolder);
+
+}  // namespace sampledata
