@@ -40,6 +40,7 @@ void OnRatchetPressed(TButton*) {
 void OnSprayPressed(TButton*) {
   if (!HasCar()) return;
   WorkShop->MakeToolCurrent(kToolSprayCan);
+  WorkShop->sprayCan.InvalidatePaintGrid();
   TCameraPanel& panel = WorkShop->cameraPanel;
   panel.decalsPanel.Enable();
   SendRefresh(&panel.decalsPanel);

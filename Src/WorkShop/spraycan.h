@@ -44,6 +44,9 @@ class TSprayCan : public TTool {
   // Rebuilds the paint grid when the car view's camera has moved since the
   // last build.
   void UpdatePaintGrid();
+  // The next spray or stamp builds the grid again: the shown meshes have
+  // changed while another tool was in hand.
+  void InvalidatePaintGrid() { gridBuilt = false; }
   void BuildPaintGrid();
   // Paints the nearest painted texel under the screen point, and the
   // texels up to size around it.

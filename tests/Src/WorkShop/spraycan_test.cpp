@@ -1,0 +1,400 @@
+#include "Src/WorkShop/spraycan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Src/Decals/decal.h"
+#include "Src/Decals/decal_fixture.h"
+#include "Src/Decals/decaldata.h"
+#include "Src/WorkShop/workshop_fixture.h"
+#include "Src/paintcolors.h"
+#include "Src/texelpaint.h"
+#include "engine/camera.h"
+#include "engine/material.h"
+#include "engine/paintmark.h"
+#include "engine/texture.h"
+
+namespace {
+
+// Paint colour i: a cube colour of the test palette, red first.
+TVector3 TestPaint(int i) {
+  const int r = 5 - i % 6, g = i / 6 % 6, b = i % 2 * 5;
+  return TVector3(r * 0.198f, g * 0.198f, b * 0.198f);
+}
+constexpr int kFirstPaintIndex = Cube(5, 0, 0);
+
+// The decals panel's buttons on the screen.
+const TPoint kColourButton0(400, 260);
+const TPoint kColourButton1(440, 260);
+const TPoint kBrushButtons[4] = {{407, 241}, {432, 241}, {457, 241}, {482, 241}};
+const TPoint kDecalsButton(446, 349);
+
+class SprayCanTest : public WorkShopTest {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < PaintColorCount; ++i) PaintColorTable[i] = TestPaint(i);
+    WorkShopTest::SetUp();
+  }
+  void TearDown() override {
+    for (TVector3& colour : PaintColorTable) colour.Zero();
+    WorkShopTest::TearDown();
+  }
+
+  // The body becomes a square panel of side 4 across the model's middle,
+  // painted on both faces, its texture coordinates covering the whole paint
+  // texture. Then the body region with the spray can in hand.
+  TAuto* EnterBodyWithSprayCan() {
+    TAuto* car = SignInWithCar();
+    for (TMeshNode* node : model->mainMeshes) {
+      if (node && std::string(node->name.GetText()) == "$0body") body = node;
+    }
+    EXPECT_NE(body, nullptr);
+    TMesh& mesh = *body->mesh;
+    mesh.SetSize(4, 4);
+    const float corners[4][2] = {{-2.0f, -2.0f}, {2.0f, -2.0f}, {2.0f, 2.0f}, {-2.0f, 2.0f}};
+    for (int i = 0; i < 4; ++i) mesh.vertices[i].position.Set(corners[i][0], corners[i][1], 0.0f);
+    const int faces[4][3] = {{0, 1, 2}, {0, 2, 3}, {2, 1, 0}, {3, 2, 0}};
+    for (int p = 0; p < 4; ++p) {
+      TPolygon& polygon = mesh.polygons[p];
+      for (int c = 0; c < 3; ++c) {
+        const int v = faces[p][c];
+        polygon.corners[c] = &mesh.vertices[v];
+        polygon.uv1[c].Set(v == 1 || v == 2 ? 0.999f : 0.0f, v >= 2 ? 0.999f : 0.0f);
+      }
+      polygon.material = NoMaterialMark();
+      polygon.ComputeFaceNormal();
+    }
+    mesh.ComputeMeshBounds();
+    body->Prepare();
+    WorkShop->SetActive();
+    Click(280, 60);
+    Click(440, 200);
+    EXPECT_TRUE(WorkShop->IsToolCurrent(kToolSprayCan));
+    // A paint none of the tests sprays.
+    TTexture* paint = car->GetPaintTexture();
+    for (int y = 0; y < paint->Height(); ++y)
+      for (int x = 0; x < paint->Width(); ++x) PaintPixel(paint, TVector3(0.0f, 0.59f, 0.59f), x, y);
+    Can().UploadPaint();
+    SettleCamera();
+    FacePanelToCamera();
+    return car;
+  }
+
+  // Only the panel shows, square to the settled camera, 8 units in front of
+  // it.
+  void FacePanelToCamera() {
+    for (TMeshNode* node : model->mainMeshes)
+      if (node && node != body) node->Hide();
+    const TCamera* camera = WorkShop->carView.camera;
+    const TVector3 right = camera->localRotation[0];
+    const TVector3 up = camera->localRotation[1];
+    const TVector3 forward = camera->localRotation[2];
+    const TVector3 centre = camera->position + forward * 8.0f - TVector3(body->worldMatrix[3]);
+    const float signs[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    TMesh& mesh = *body->mesh;
+    for (int i = 0; i < 4; ++i)
+      mesh.vertices[i].position = centre + right * (2.0f * signs[i][0]) + up * (2.0f * signs[i][1]);
+    for (int p = 0; p < mesh.polygonCount; ++p) mesh.polygons[p].ComputeFaceNormal();
+    mesh.ComputeMeshBounds();
+    body->Prepare();
+    Can().InvalidatePaintGrid();
+    WorkShop->carView.SetDirty(true);
+    Frame();
+    Frame();
+  }
+
+  TSprayCan& Can() { return WorkShop->sprayCan; }
+  TTexture* Paint() { return mechanic->currentCar->GetPaintTexture(); }
+
+  // A screen point inside the panel: the middle of the first grid triangle.
+  TPoint PanelPoint() {
+    Can().UpdatePaintGrid();
+    EXPECT_GT(Can().grid.Count(), 0);
+    const TPaintTriangle& t = Can().grid.triangles[0];
+    return TPoint(static_cast<int>((t.points[0].x + t.points[1].x + t.points[2].x) / 3.0f),
+                  static_cast<int>((t.points[0].y + t.points[1].y + t.points[2].y) / 3.0f));
+  }
+
+  std::vector<std::uint8_t> Texels() {
+    TTexture* t = Paint();
+    return std::vector<std::uint8_t>(t->Pixels(), t->Pixels() + t->PixelBytes());
+  }
+  int ChangedTexels(const std::vector<std::uint8_t>& before) {
+    const std::vector<std::uint8_t> now = Texels();
+    const int bytes = Paint()->BytesPerPixel();
+    int changed = 0;
+    for (std::size_t i = 0; i < now.size(); i += static_cast<std::size_t>(bytes))
+      changed += std::memcmp(&now[i], &before[i], static_cast<std::size_t>(bytes)) != 0;
+    return changed;
+  }
+  int CarViewCount(int index) {
+    int count = 0;
+    for (int y = 86; y < 341; ++y)
+      for (int x = 6; x < 384; ++x) count += Front(x, y) == index;
+    return count;
+  }
+
+  void Hold(TPoint at, int frames) {
+    plat::ScriptMouseMove(Next(), at.x, at.y);
+    Frame();
+    plat::ScriptButtonDown(Next(), plat::MouseLeft);
+    for (int i = 0; i < frames; ++i) Frame();
+    plat::ScriptButtonUp(Next(), plat::MouseLeft);
+    Frame();
+  }
+
+  TMeshNode* body = nullptr;
+};
+
+TEST_F(SprayCanTest, SprayingShowsThePaintOnThePanelInTheNextFrame) {
+  EnterBodyWithSprayCan();
+  EXPECT_EQ(CarViewCount(kFirstPaintIndex), 0);
+  Click(kBrushButtons[2].x, kBrushButtons[2].y);
+  Click(kColourButton0.x, kColourButton0.y);
+  EXPECT_EQ(Can().brushSize, 2);
+  const TPoint at = PanelPoint();
+  Hold(at, 3);
+  EXPECT_GT(CarViewCount(kFirstPaintIndex), 20);
+  EXPECT_EQ(Back(at.x, at.y), kFirstPaintIndex) << "under the pointer's picture";
+}
+
+TEST_F(SprayCanTest, EachDarkBrushPixelPaintsASquareOfTheBrushSize) {
+  EnterBodyWithSprayCan();
+  const TPoint at = PanelPoint();
+  struct Case {
+    int size;
+    int least;
+    int most;
+  };
+  // Two samples per point, each painting (2 size + 1)^2 texels.
+  for (const Case& c : {Case{0, 1, 2}, Case{1, 9, 18}, Case{2, 25, 50}}) {
+    const std::vector<std::uint8_t> before = Texels();
+    Can().PaintAt(static_cast<float>(at.x), static_cast<float>(at.y), c.size, TVector3(0.0f, 0.99f, 0.0f));
+    const int changed = ChangedTexels(before);
+    EXPECT_GE(changed, c.least) << c.size;
+    EXPECT_LE(changed, c.most) << c.size;
+    Can().PaintAt(static_cast<float>(at.x), static_cast<float>(at.y), c.size, TVector3(0.0f, 0.0f, 0.99f));
+  }
+  // Off the panel nothing is painted.
+  const std::vector<std::uint8_t> before = Texels();
+  Can().PaintAt(8.0f, 88.0f, 2, TVector3(0.0f, 0.99f, 0.0f));
+  EXPECT_EQ(ChangedTexels(before), 0);
+}
+
+TEST_F(SprayCanTest, ThePartBrushPaintsTheWholePanel) {
+  EnterBodyWithSprayCan();
+  Click(kColourButton1.x, kColourButton1.y);
+  Click(kBrushButtons[3].x, kBrushButtons[3].y);
+  EXPECT_TRUE(Can().partBrush);
+  // Missing the car paints nothing.
+  std::vector<std::uint8_t> before = Texels();
+  Hold(TPoint(8, 88), 1);
+  EXPECT_EQ(ChangedTexels(before), 0);
+  Hold(PanelPoint(), 1);
+  TTexture* paint = Paint();
+  TKitImage swatch(1, 1, paint->PixelType());
+  PaintPixel(&swatch, TestPaint(1), 0, 0);
+  int same = 0;
+  for (int y = 0; y < paint->Height(); ++y)
+    for (int x = 0; x < paint->Width(); ++x)
+      same += std::memcmp(paint->PixelAt(x, y), swatch.PixelAt(0, 0), static_cast<std::size_t>(paint->BytesPerPixel())) == 0;
+  EXPECT_EQ(same, paint->Width() * paint->Height());
+  EXPECT_GT(CarViewCount(swatch.PixelAt(0, 0)[0]), 100);
+}
+
+TEST_F(SprayCanTest, TheFirstChoiceOfTheCanGivesTheSmallBrushAndTheFirstColour) {
+  EnterBodyWithSprayCan();
+  TDecalsPanel& panel = WorkShop->cameraPanel.decalsPanel;
+  EXPECT_EQ(Can().brush, panel.brushButtons[0]->brush);
+  EXPECT_EQ(Can().brush->PixelType(), 24);
+  EXPECT_EQ(Can().brushSize, 0);
+  EXPECT_FALSE(Can().partBrush);
+  for (TBrushButton* button : panel.brushButtons) EXPECT_EQ(button->state, kButtonUp);
+  // The swatches are 37 x 7; their pressed look has a white frame.
+  const TColourButton* first = panel.colourButtons[0];
+  EXPECT_EQ(first->rect, TRect(389, 257, 426, 264));
+  EXPECT_EQ(Front(400, 260), kFirstPaintIndex);
+  Click(kColourButton0.x, kColourButton0.y);
+  EXPECT_EQ(Front(389, 257), Cube(5, 5, 5));
+  EXPECT_EQ(Front(400, 260), kFirstPaintIndex);
+  Click(kBrushButtons[1].x, kBrushButtons[1].y);
+  EXPECT_EQ(panel.selectedBrush, panel.brushButtons[1]);
+  EXPECT_EQ(Front(421, 230), Cube(5, 5, 0)) << "the yellow frame";
+}
+
+TEST_F(SprayCanTest, TheDecalsPanelShowsOnlyWithTheSprayCanInTheBodyRegion) {
+  EnterBodyWithSprayCan();
+  TCameraPanel& cameraPanel = WorkShop->cameraPanel;
+  TDecalsPanel& panel = cameraPanel.decalsPanel;
+  auto shown = [&] {
+    for (TUIElement* child : cameraPanel.children)
+      if (child == &panel) return true;
+    return false;
+  };
+  EXPECT_TRUE(shown());
+  Click(kBrushButtons[2].x, kBrushButtons[2].y);
+  Click(kColourButton1.x, kColourButton1.y);
+  // The air ratchet disables and hides the panel.
+  Click(440, 120);
+  EXPECT_FALSE(shown());
+  for (TBrushButton* button : panel.brushButtons) EXPECT_EQ(button->state, kButtonDisabled);
+  EXPECT_EQ(panel.decalsButton.state, kButtonDisabled);
+  EXPECT_EQ(Front(400, 260), WorkShopBare);
+  // The spray can again restores the chosen brush and colour.
+  Click(440, 200);
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(panel.brushButtons[2]->state, kButtonDown);
+  EXPECT_EQ(panel.colourButtons[1]->state, kButtonDown);
+  EXPECT_EQ(panel.colourButtons[0]->state, kButtonUp);
+  EXPECT_EQ(Front(446, 349), DecalsUp);
+  // A refresh in the region keeps it; another region takes it away.
+  SendRefresh(WorkShop);
+  EXPECT_TRUE(shown());
+  Click(180, 60);
+  EXPECT_FALSE(shown());
+  EXPECT_TRUE(WorkShop->IsToolCurrent(kToolAirRatchet));
+}
+
+class DecalPlacingTest : public SprayCanTest {
+ protected:
+  // A tinted decal type of 16 x 16 pixels, bright inside a dark border.
+  TDecal* GiveDecal(int id, int copies) {
+    auto picture = std::make_unique<TKitImage>(16, 16, 24);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const bool border = x < 3 || y < 3 || x > 12 || y > 12;
+        std::uint8_t* p = picture->PixelAt(x, y);
+        p[0] = border ? 0 : 200;
+        p[1] = border ? 0 : std::uint8_t(x < 8 ? 200 : 40);
+        p[2] = border ? 0 : 40;
+      }
+    }
+    TDecalData* type = types.Add(id, TDecalData::Tint, std::move(picture));
+    type->name = "Flame";
+    auto* decal = new TDecal;
+    decal->type = type;
+    decal->copies = copies;
+    mechanic->decals.Add(decal);
+    return decal;
+  }
+  void TearDown() override {
+    for (TDecal* decal : mechanic->decals) delete decal;
+    mechanic->decals.Clear();
+    SprayCanTest::TearDown();
+  }
+  TDecalPicker& Picker() { return WorkShop->cameraPanel.decalsPanel.picker; }
+  TPoint PickerPoint(int x, int y) { return TPoint(Picker().rect.left + x, Picker().rect.top + y); }
+  void ClickAt(TPoint p) { Click(p.x, p.y); }
+
+  decaltest::TLoadedDecals types;
+};
+
+TEST_F(DecalPlacingTest, APickedDecalIsStampedOnThePanelAndUsesACopy) {
+  EnterBodyWithSprayCan();
+  TDecal* decal = GiveDecal(5, 2);
+  Click(kDecalsButton.x, kDecalsButton.y);
+  ASSERT_EQ(EventDispatcher.defaultTarget, &Picker());
+  EXPECT_EQ(Picker().grid.buttons[0]->decal, decal);
+  EXPECT_EQ(Front(Picker().rect.left + 3, Picker().rect.top + 3), PickerFrame);
+  // The preview shows the picture, the OK button takes it.
+  ClickAt(PickerPoint(186, 236));
+  EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
+  EXPECT_EQ(Can().currentDecal, &Picker().image);
+  EXPECT_TRUE(EventDispatcher.pointer.carrying);
+
+  const TPoint at = PanelPoint();
+  std::vector<std::uint8_t> before = Texels();
+  Click(at.x, at.y);
+  EXPECT_GT(ChangedTexels(before), 0);
+  EXPECT_EQ(decal->copies, 1);
+  // A carried decal does not spray.
+  EXPECT_EQ(Can().currentDecal, &Picker().image);
+
+  // The last copy: the decal is used up and the pointer lets go of it;
+  // holding on does not spray until the button has been released.
+  before = Texels();
+  plat::ScriptMouseMove(Next(), at.x, at.y + 4);
+  Frame();
+  plat::ScriptButtonDown(Next(), plat::MouseLeft);
+  Frame();
+  EXPECT_EQ(mechanic->decals.GetCount(), 0u);
+  EXPECT_EQ(Can().currentDecal, nullptr);
+  EXPECT_FALSE(EventDispatcher.pointer.carrying);
+  EXPECT_TRUE(Can().heldAfterDecal);
+  const int stamped = ChangedTexels(before);
+  EXPECT_GT(stamped, 0);
+  Frame();
+  Frame();
+  EXPECT_EQ(ChangedTexels(before), stamped) << "no spraying while still held";
+  plat::ScriptButtonUp(Next(), plat::MouseLeft);
+  Frame();
+  Frame();
+  EXPECT_FALSE(Can().heldAfterDecal);
+}
+
+TEST_F(DecalPlacingTest, ThePickerMirrorsTurnsAndRecoloursTheDecal) {
+  EnterBodyWithSprayCan();
+  GiveDecal(5, 3);
+  Click(kDecalsButton.x, kDecalsButton.y);
+  TDecalImage& image = Picker().image;
+  ASSERT_NE(image.workingImage, nullptr);
+  const std::uint8_t green = image.workingImage->PixelAt(4, 8)[1];
+  ClickAt(PickerPoint(266, 169));  // mirror left to right
+  EXPECT_EQ(image.orientation, TDecalImage::Transition[0][TDecalImage::MirrorLeftRight]);
+  EXPECT_NE(image.workingImage->PixelAt(4, 8)[1], green);
+  ClickAt(PickerPoint(359, 169));  // turn right
+  EXPECT_NE(image.orientation, TDecalImage::Transition[0][TDecalImage::MirrorLeftRight]);
+  const int turned = image.orientation;
+  ClickAt(PickerPoint(312, 201));  // recolour with the first paint
+  EXPECT_EQ(Picker().colourIndex, 0);
+  EXPECT_EQ(image.orientation, turned);
+  const std::uint8_t* p = image.workingImage->PixelAt(8, 8);
+  EXPECT_GT(p[2], p[1]) << "tinted red";
+  // Cancel keeps the spray can empty-handed.
+  ClickAt(PickerPoint(318, 236));
+  EXPECT_EQ(Can().currentDecal, nullptr);
+  EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
+}
+
+TEST_F(DecalPlacingTest, ThePickerPagesThroughTheMechanicsDecals) {
+  EnterBodyWithSprayCan();
+  std::vector<TDecal*> decals;
+  for (int i = 0; i < 10; ++i) decals.push_back(GiveDecal(10 + i, 1 + i));
+  Click(kDecalsButton.x, kDecalsButton.y);
+  TDecalList& grid = Picker().grid;
+  EXPECT_EQ(grid.columns * grid.rows, 8);
+  EXPECT_EQ(grid.lastPage, 1);
+  EXPECT_EQ(Picker().prevButton.state, kButtonDisabled);
+  EXPECT_EQ(Picker().nextButton.state, kButtonUp);
+  ClickAt(PickerPoint(106, 236));
+  EXPECT_EQ(grid.page, 1);
+  EXPECT_EQ(grid.buttons[0]->decal, decals[8]);
+  EXPECT_EQ(grid.buttons[1]->decal, decals[9]);
+  EXPECT_EQ(grid.buttons[2]->decal, nullptr);
+  EXPECT_EQ(Picker().nextButton.state, kButtonDisabled);
+  EXPECT_EQ(Picker().prevButton.state, kButtonUp);
+  // Choosing from the grid shows that decal in the preview.
+  const TRect cell = grid.buttons[1]->rect;
+  Click(cell.left + 24, cell.top + 24);
+  EXPECT_EQ(Picker().image.decal, decals[9]);
+  ClickAt(PickerPoint(40, 236));
+  EXPECT_EQ(grid.page, 0);
+  ClickAt(PickerPoint(318, 236));
+}
+
+TEST_F(DecalPlacingTest, WithoutDecalsThePickerOffersNothingToTake) {
+  EnterBodyWithSprayCan();
+  Click(kDecalsButton.x, kDecalsButton.y);
+  EXPECT_EQ(Picker().okButton.state, kButtonDisabled);
+  ClickAt(PickerPoint(206, 236));
+  EXPECT_EQ(EventDispatcher.defaultTarget, &Picker());
+  EXPECT_EQ(Can().currentDecal, nullptr);
+  ClickAt(PickerPoint(318, 236));
+  EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
+}
+
+}  // namespace
