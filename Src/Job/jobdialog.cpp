@@ -34,10 +34,13 @@ constexpr std::uint32_t kWaitFrameMs = 10;
 void AnswerOk(TButton*) { JobDialogResult = 1; }
 void AnswerNo(TButton*) { JobDialogResult = 0; }
 
-TRect Moved(const TRect& r, TPoint by) { return TRect(r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y); }
+TRect Moved(const TRect& r, TPoint by) {
+  return TRect(r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y);
+}
 
 void DrawFront(const TString& text, const TRect& area, int horizontal, int vertical) {
-  if (StandardFont && !text.IsEmpty()) StandardFont->DrawText(text, area, horizontal, vertical, kGlyphKeyed, kDrawFront);
+  if (StandardFont && !text.IsEmpty())
+    StandardFont->DrawText(text, area, horizontal, vertical, kGlyphKeyed, kDrawFront);
 }
 
 }  // namespace

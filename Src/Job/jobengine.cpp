@@ -93,9 +93,10 @@ void TJobEngine::OfferJob() {
     next = ChooseNextJob(*mechanic);
     if (!next) {
       if (IsDeveloper(*mechanic)) return;
-      mechanic->ShowMessage("No More Jobs.",
-                            "There are no more jobs to complete right now. Try buying, fixing, and re-selling cars "
-                            "from the auction to make money.");
+      mechanic->ShowMessage(
+          "No More Jobs.",
+          "There are no more jobs to complete right now. Try buying, fixing, and re-selling cars "
+          "from the auction to make money.");
       mechanic->autoJobRequest = false;
       return;
     }

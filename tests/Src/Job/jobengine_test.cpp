@@ -1,0 +1,269 @@
+// The job engine over the workshop, played with scripted clicks on the
+// virtual clock: the tutorial job offered to a new mechanic, its car and
+// budget, the tab's update dialog, giving up, and completing it with the
+// celebration and the payment.
+
+#include "Src/Job/jobengine.h"
+
+#include <filesystem>
+
+#include "Src/Job/jobmoney.h"
+#include "Src/Job/jobscreen_fixture.h"
+#include "Src/SignIn/signin.h"
+
+namespace {
+
+constexpr int kScanPageUp = 0x49;
+constexpr int kScanInsert = 0x52;
+
+bool TabShown() {
+  for (TUIElement* child : WorkShop->children)
+    if (child == &JobEngine->jobTab) return true;
+  return false;
+}
+
+using JobEngineTest = JobScreenTest;
+
+TEST_F(JobEngineTest, ANewMechanicIsOfferedTheTutorialJobInTheWorkshopAndItsCarComesIn) {
+  TJobTestMechanic& ann = SignInAs();
+  // The first step comes after two seconds of game clock; OK is clicked then.
+  Click(plat::NowMs() + 2600, kOkX, kButtonY);
+  Play();
+  ASSERT_EQ(DialogsSeen().size(), 1u);
+  EXPECT_EQ(DialogsSeen()[0].title, "Job Request");
+  EXPECT_EQ(DialogsSeen()[0].buttons, (std::vector<const TUIElement*>{&JobEngine->okButton}));
+  EXPECT_EQ(DialogsSeen()[0].savedDefault, WorkShop);
+
+  TJob* job = JobEngine->job;
+  ASSERT_NE(job, nullptr);
+  EXPECT_EQ(job->id, 0);
+  EXPECT_EQ(ann.currentJob, job);
+  ASSERT_NE(job->car, nullptr);
+  EXPECT_EQ(ann.currentCar, job->car.get());
+  EXPECT_FLOAT_EQ(ann.cash, 240.0f);
+  EXPECT_EQ(JobEngine->cashPutAside, 1234);
+  EXPECT_EQ(WorkShop->currentRegion, 0);
+  // The tab is on the workshop with the request's picture in it.
+  EXPECT_TRUE(TabShown());
+  TKitImage* tab = JobEngine->jobTab.images[0];
+  EXPECT_EQ(FrontPixel(522 + 21 + 37, 147 + 33 + 37), job->phases[0]->image->Row(37)[37]);
+  EXPECT_EQ(FrontPixel(522 + 10, 147 + 10), tab->Row(10)[10]);
+  // The workshop's job rules: no Jobs button, the sign-in way out open.
+  EXPECT_EQ(WorkShop->carActions.jobsButton.state, kButtonDisabled);
+  EXPECT_EQ(WorkShop->leavePanel.signInButton.state, kButtonUp);
+  EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
+  // The profile on disk is the one from before the job.
+  EXPECT_NEAR(SavedProfile()->cash, 1234.56f, 0.001f);
+  EXPECT_EQ(SavedProfile()->CarCount(), 0);
+}
+
+TEST_F(JobEngineTest, JobsComeThroughTheJobsButtonOnceTheAutomaticRequestIsOff) {
+  TJobTestMechanic& ann = SignInAs(1, 1234.56f, false);
+  EXPECT_EQ(WorkShop->carActions.jobsButton.state, kButtonUp);
+  Run(3000);
+  EXPECT_TRUE(DialogsSeen().empty());
+  std::uint32_t t = Click(plat::NowMs() + 100, kJobsX, kJobsY);
+  Click(t + 300, kSecondX, kButtonY);
+  Play();
+  ASSERT_EQ(DialogsSeen().size(), 1u);
+  EXPECT_EQ(DialogsSeen()[0].buttons,
+            (std::vector<const TUIElement*>{&JobEngine->okButton, &JobEngine->cancelButton}));
+  EXPECT_EQ(JobEngine->job, nullptr);
+  EXPECT_EQ(ann.currentJob, nullptr);
+  t = Click(plat::NowMs() + 100, kJobsX, kJobsY);
+  Click(t + 300, kOkX, kButtonY);
+  Play();
+  ASSERT_NE(JobEngine->job, nullptr);
+  EXPECT_EQ(ann.currentJob, JobEngine->job);
+}
+
+TEST_F(JobEngineTest, TheTabShowsAnUpdateAndCancelGivesTheJobUpRestoringTheProfile) {
+  TJobTestMechanic& ann = SignInAs(1, 1234.56f, false);
+  TAuto* ownCar = ann.AddNewCar(1);
+  ASSERT_NE(ownCar, nullptr);
+  ann.currentCar = ownCar;
+  ASSERT_TRUE(ann.Save());
+  WorkShop->SetActive();
+  const int ownParts = ownCar->parts.GetCount();
+  AcceptTutorialJob();
+  EXPECT_TRUE(ann.Spend(100, false));
+
+  // OK keeps the job and shows the tab again.
+  std::uint32_t t = Click(plat::NowMs() + 100, kTabX, kTabY);
+  Click(t + 300, kOkX, kButtonY);
+  Play();
+  ASSERT_EQ(DialogsSeen().size(), 2u);
+  EXPECT_EQ(DialogsSeen()[1].title, "Job Update");
+  EXPECT_EQ(DialogsSeen()[1].buttons,
+            (std::vector<const TUIElement*>{&JobEngine->okButton, &JobEngine->cancelButton}));
+  ASSERT_NE(JobEngine->job, nullptr);
+  EXPECT_EQ(JobEngine->jobTab.state, kButtonUp);
+
+  // Cancel gives it up: the profile is loaded back as it was.
+  t = Click(plat::NowMs() + 100, kTabX, kTabY);
+  Click(t + 300, kSecondX, kButtonY);
+  Play();
+  EXPECT_EQ(JobEngine->job, nullptr);
+  TMechanic& back = *CurrentMechanic;
+  EXPECT_EQ(back.currentJob, nullptr);
+  EXPECT_NEAR(back.cash, 1234.56f, 0.001f);
+  ASSERT_EQ(back.CarCount(), 1);
+  EXPECT_EQ(back.cars[0]->parts.GetCount(), static_cast<unsigned>(ownParts));
+  EXPECT_FALSE(back.IsJobCompleted(0));
+  EXPECT_FALSE(TabShown());
+  EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
+  EXPECT_EQ(WorkShop->carActions.jobsButton.state, kButtonUp);
+}
+
+TEST_F(JobEngineTest, ACompletedJobIsCelebratedAndPaidAndSaved) {
+  TJobTestMechanic& ann = SignInAs();
+  AcceptTutorialJob();
+  TJob* job = JobEngine->job;
+  ann.cash = 120.0f;  // 120 of the budget of 240 spent
+  FinishTheWork(*job->car);
+  ASSERT_TRUE(job->IsComplete());
+  const float yawBefore = WorkShop->carView.angles.y;
+  LoggedLines().clear();
+  // The next step celebrates for three seconds, then the completion waits
+  // for its OK.
+  Click(plat::NowMs() + 5000, kOkX, kButtonY);
+  Play();
+  EXPECT_EQ(JobEngine->job, nullptr);
+  ASSERT_EQ(DialogsSeen().size(), 2u);
+  EXPECT_EQ(DialogsSeen()[1].title, "Job Complete!");
+  EXPECT_EQ(DialogsSeen()[1].buttons, (std::vector<const TUIElement*>{&JobEngine->okButton}));
+  // The celebration gave the targets back before the dialog took them.
+  EXPECT_EQ(DialogsSeen()[1].savedDefault, WorkShop);
+  EXPECT_NE(WorkShop->carView.angles.y, yawBefore);
+  EXPECT_FALSE(WorkShop->carView.inputBlocked);
+
+  EXPECT_FLOAT_EQ(ann.cash, 1234.0f + 240.0f + 120.0f);
+  EXPECT_TRUE(ann.IsJobCompleted(0));
+  EXPECT_EQ(ann.currentJob, nullptr);
+  EXPECT_EQ(ann.currentCar, nullptr);
+  EXPECT_EQ(job->car, nullptr);
+  EXPECT_FALSE(TabShown());
+  EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
+  const std::string saving = "Saving Mechanic \"Ann\" to Disk: " + std::string(MechanicFilePath(1).GetText());
+  EXPECT_NE(std::find(LoggedLines().begin(), LoggedLines().end(), saving), LoggedLines().end());
+  const auto saved = SavedProfile();
+  EXPECT_FLOAT_EQ(saved->cash, 1594.0f);
+  EXPECT_TRUE(saved->IsJobCompleted(0));
+}
+
+// The celebration on its own: the turn, and every target back as it was.
+TEST_F(JobEngineTest, TheCelebrationTurnsTheCarAndGivesTheTargetsBack) {
+  SignInAs();
+  AcceptTutorialJob();
+  const std::uint32_t start = plat::NowMs();
+  JobEngine->Celebrate();
+  EXPECT_GE(plat::NowMs() - start, 3000u);
+  EXPECT_FLOAT_EQ(WorkShop->carView.targetAngles.x, 1.2566371f);
+  EXPECT_EQ(EventDispatcher.target, WorkShop);
+  EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
+  EXPECT_EQ(EventDispatcher.keyboardTarget, WorkShop);
+}
+
+TEST_F(JobEngineTest, TheCompletionKeysAreForDeveloperMechanicsOnly) {
+  const struct {
+    int id;
+    bool completes;
+  } cases[] = {{1, false}, {667, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    TJobTestMechanic& who = SignInAs(c.id);
+    AcceptTutorialJob();
+    plat::ScriptKeyDown(Next(), kScanPageUp);
+    plat::ScriptKeyDown(Next(), kScanInsert);
+    Frame();
+    Click(plat::NowMs() + 3500, kOkX, kButtonY);
+    JobEngine->Update();
+    EXPECT_EQ(JobEngine->job == nullptr, c.completes);
+    EXPECT_EQ(who.IsJobCompleted(0), c.completes);
+    plat::ScriptKeyUp(Next(), kScanPageUp);
+    plat::ScriptKeyUp(Next(), kScanInsert);
+    plat::ClearScriptedInput();
+    Frame();
+    if (JobEngine->job) JobEngine->EndJob(false, false);
+  }
+}
+
+TEST_F(JobEngineTest, ADeveloperRunOffersTheJobOfItsIdZeroIncluded) {
+  SignInAs(667, 100.0f, false);
+  JobEngine->OfferDeveloperJob();
+  EXPECT_TRUE(DialogsSeen().empty());
+  StartJobID = 0;
+  Click(plat::NowMs() + 200, kOkX, kButtonY);
+  JobEngine->OfferDeveloperJob();
+  Play();
+  ASSERT_NE(JobEngine->job, nullptr);
+  EXPECT_EQ(JobEngine->job->id, 0);
+  // A completed job moves the run on to the next id.
+  FinishTheWork(*JobEngine->job->car);
+  Click(plat::NowMs() + 3500, kOkX, kButtonY);
+  JobEngine->EndJob(true, false);
+  EXPECT_EQ(StartJobID, 1);
+  // An id no job has offers nothing.
+  StartJobID = 77;
+  DialogsSeen().clear();
+  JobEngine->OfferDeveloperJob();
+  Frame();
+  EXPECT_TRUE(DialogsSeen().empty());
+  EXPECT_EQ(JobEngine->job, nullptr);
+}
+
+TEST_F(JobEngineTest, WithNoJobLeftThePlayerIsToldOnceAndTheDeveloperNothing) {
+  TJobTestMechanic& ann = SignInAs();
+  for (int id = 0; id < 3; ++id) ann.MarkJobCompleted(id);
+  ann.titles.clear();  // the skill advances that came with the jobs
+  JobEngine->Update();
+  EXPECT_EQ(ann.titles, std::vector<std::string>{"No More Jobs."});
+  EXPECT_FALSE(ann.autoJobRequest);
+  JobEngine->Update();
+  EXPECT_EQ(ann.titles.size(), 1u);
+
+  TJobTestMechanic& dev = SignInAs(667);
+  for (int id = 0; id < 3; ++id) dev.MarkJobCompleted(id);
+  dev.titles.clear();
+  JobEngine->OfferJob();
+  EXPECT_TRUE(dev.titles.empty());
+  EXPECT_TRUE(dev.autoJobRequest);
+  EXPECT_TRUE(DialogsSeen().empty());
+}
+
+// Leaving for the sign-in screen during a job asks first; giving the job up
+// on the way out writes nothing, so the profile keeps its state from before.
+TEST_F(JobEngineTest, SigningOutDuringAJobAsksAndGivesTheJobUpWithoutSaving) {
+  TSignIn signIn;
+  signIn.Load();
+  ::SignIn = &signIn;
+  SignInAs(1, 1234.56f, false);
+  AcceptTutorialJob();
+  const std::filesystem::path profile = "Data/Mechanics/1.mek";
+  const auto written = std::filesystem::last_write_time(profile);
+  // The standard question waits in frames of its own: the clock moves on as
+  // it is read.
+  plat::SetVirtualClockStep(2);
+  constexpr int kSignOutX = 615, kSignOutY = 466;
+  constexpr int kAskOkX = 200 + 11 + 50, kAskCancelX = 200 + 128 + 50, kAskY = 135 + 132 + 15;
+  std::uint32_t t = Click(plat::NowMs() + 100, kSignOutX, kSignOutY);
+  Click(t + 400, kAskCancelX, kAskY);
+  Play();
+  EXPECT_NE(JobEngine->job, nullptr);
+  EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
+  t = Click(plat::NowMs() + 100, kSignOutX, kSignOutY);
+  Click(t + 400, kAskOkX, kAskY);
+  Play();
+  plat::SetVirtualClockStep(0);
+  EXPECT_EQ(JobEngine->job, nullptr);
+  EXPECT_EQ(EventDispatcher.defaultTarget, &signIn);
+  TMechanic& back = *CurrentMechanic;
+  EXPECT_EQ(back.currentJob, nullptr);
+  EXPECT_EQ(back.currentCar, nullptr);
+  EXPECT_NEAR(back.cash, 1234.56f, 0.001f);
+  EXPECT_EQ(std::filesystem::last_write_time(profile), written);
+  EXPECT_NEAR(SavedProfile()->cash, 1234.56f, 0.001f);
+  ::SignIn = nullptr;
+}
+
+}  // namespace
