@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -395,6 +396,96 @@ TEST_F(DecalPlacingTest, WithoutDecalsThePickerOffersNothingToTake) {
   EXPECT_EQ(Can().currentDecal, nullptr);
   ClickAt(PickerPoint(318, 236));
   EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
+}
+
+}  // namespace
+
+namespace {
+
+// More overlapping triangles under one point than the hit table holds:
+// the table keeps the first ones instead of writing past its end.
+TEST_F(SprayCanTest, APointInsideMoreTrianglesThanTheHitTableHoldsIsPaintedOnce) {
+  EnterBodyWithSprayCan();
+  TPaintGrid& grid = Can().grid;
+  grid.Begin();
+  const TVector2 points[3] = {{100.0f, 100.0f}, {300.0f, 100.0f}, {100.0f, 300.0f}};
+  for (int i = 0; i < 3 * TSprayCan::kMaxHits; ++i) {
+    const float far = 50.0f - static_cast<float>(i % 7);
+    const float distances[3] = {far, far, far};
+    ASSERT_TRUE(grid.Add(points, distances, &body->mesh->polygons[i % 2]));
+  }
+  grid.Finish();
+  const std::vector<std::uint8_t> before = Texels();
+  Can().PaintAt(150.0f, 150.0f, 0, TVector3(0.0f, 0.99f, 0.0f));
+  const int changed = ChangedTexels(before);
+  EXPECT_GE(changed, 1);
+  EXPECT_LE(changed, 2);
+}
+
+// Of two triangles under the point the nearer one is painted.
+TEST_F(SprayCanTest, TheNearerOfTwoOverlappingTrianglesIsPainted) {
+  EnterBodyWithSprayCan();
+  TPaintGrid& grid = Can().grid;
+  TTexture* paint = Paint();
+  const TVector2 points[3] = {{100.0f, 100.0f}, {300.0f, 100.0f}, {100.0f, 300.0f}};
+  // Polygon 0 maps the point near the texture's bottom-right half, polygon 1
+  // near its top-left: which one is nearer decides where the texel lands.
+  for (const bool firstNearer : {true, false}) {
+    grid.Begin();
+    const float near[3] = {5.0f, 5.0f, 5.0f};
+    const float far[3] = {9.0f, 9.0f, 9.0f};
+    grid.Add(points, firstNearer ? near : far, &body->mesh->polygons[0]);
+    grid.Add(points, firstNearer ? far : near, &body->mesh->polygons[1]);
+    grid.Finish();
+    const std::vector<std::uint8_t> before = Texels();
+    Can().PaintAt(110.0f, 110.0f, 0, firstNearer ? TVector3(0.0f, 0.99f, 0.0f) : TVector3(0.99f, 0.0f, 0.0f));
+    float w[3];
+    ASSERT_TRUE(TPaintGrid::Contains(grid.triangles[0], 110.0f, 110.0f, w));
+    const TPolygon& chosen = body->mesh->polygons[firstNearer ? 0 : 1];
+    const float u = w[0] * chosen.uv1[0].x + w[1] * chosen.uv1[1].x + w[2] * chosen.uv1[2].x;
+    const float v = w[0] * chosen.uv1[0].y + w[1] * chosen.uv1[1].y + w[2] * chosen.uv1[2].y;
+    const int tx = static_cast<int>(u * paint->Width());
+    const int ty = static_cast<int>(v * paint->Height());
+    const std::vector<std::uint8_t> now = Texels();
+    const std::size_t at = (static_cast<std::size_t>(ty) * paint->Width() + tx) * paint->BytesPerPixel();
+    EXPECT_NE(now[at], before[at]) << firstNearer;
+  }
+}
+
+// A refit that moves only the point the camera looks at leaves the angles
+// and the distance as they were; the grid must follow it all the same.
+TEST_F(SprayCanTest, MovingTheLookAtPointAloneRebuildsTheGrid) {
+  EnterBodyWithSprayCan();
+  Can().UpdatePaintGrid();
+  const TVector2 before = Can().grid.triangles[0].points[0];
+  TCarView& view = WorkShop->carView;
+  view.lookAt += TVector3(0.0f, 0.5f, 0.0f);
+  view.targetLookAt = view.lookAt;
+  view.UpdateCamera();
+  Can().UpdatePaintGrid();
+  const TVector2 after = Can().grid.triangles[0].points[0];
+  EXPECT_GT(std::fabs(after.y - before.y) + std::fabs(after.x - before.x), 5.0f);
+  // Painting where the panel now shows lands on it.
+  const TPoint at = PanelPoint();
+  const std::vector<std::uint8_t> texels = Texels();
+  Can().PaintAt(static_cast<float>(at.x), static_cast<float>(at.y), 0, TVector3(0.0f, 0.99f, 0.0f));
+  EXPECT_GT(ChangedTexels(texels), 0);
+}
+
+// Orbiting between two strokes rebuilds the grid before the second.
+TEST_F(SprayCanTest, OrbitingBetweenStrokesRebuildsTheGridFirst) {
+  EnterBodyWithSprayCan();
+  const TPoint at = PanelPoint();
+  Hold(at, 1);
+  const TVector2 first = Can().grid.triangles[0].points[0];
+  TCarView& view = WorkShop->carView;
+  view.targetAngles = view.angles + TVector3(0.0f, 0.3f, 0.0f);
+  view.SetDirty(true);
+  SettleCamera();
+  ASSERT_GT(std::fabs(view.angles.y - Can().gridAngles.y), 0.1f);
+  Hold(at, 1);
+  EXPECT_NE(Can().grid.triangles[0].points[0].x, first.x);
+  EXPECT_NEAR(Can().gridAngles.y, view.angles.y, 1e-6f);
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#include "Src/WorkShop/paintgrid.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+bool Add(TPaintGrid& grid, float x0, float y0, float x1, float y1, float x2, float y2) {
+  const TVector2 points[3] = {{x0, y0}, {x1, y1}, {x2, y2}};
+  const float distances[3] = {1.0f, 1.0f, 1.0f};
+  return grid.Add(points, distances, nullptr);
+}
+
+bool Listed(const TPtrArray<TPaintTriangle>* cell, const TPaintTriangle* triangle) {
+  if (!cell) return false;
+  for (const TPaintTriangle* each : *cell)
+    if (each == triangle) return true;
+  return false;
+}
+
+TEST(PaintGridTest, CellsCoverTheTrianglesBoxWithASpareCellOnEachSide) {
+  TPaintGrid grid;
+  grid.Begin();
+  ASSERT_TRUE(Add(grid, 100, 100, 200, 100, 100, 200));
+  ASSERT_TRUE(Add(grid, 150, 150, 200, 150, 200, 200));
+  grid.Finish();
+  EXPECT_FLOAT_EQ(grid.cellWidth, 10.0f);
+  EXPECT_FLOAT_EQ(grid.cellHeight, 10.0f);
+  EXPECT_FLOAT_EQ(grid.origin.x, 90.0f);
+  EXPECT_FLOAT_EQ(grid.origin.y, 90.0f);
+  const TPaintTriangle* first = &grid.triangles[0];
+  const TPaintTriangle* second = &grid.triangles[1];
+  EXPECT_TRUE(Listed(grid.CellAt(105, 105), first));
+  EXPECT_FALSE(Listed(grid.CellAt(105, 105), second));
+  EXPECT_TRUE(Listed(grid.CellAt(175, 175), first));
+  EXPECT_TRUE(Listed(grid.CellAt(175, 175), second));
+  EXPECT_EQ(grid.CellAt(89, 100), nullptr);
+  EXPECT_EQ(grid.CellAt(100, 89), nullptr);
+  EXPECT_EQ(grid.CellAt(210, 150), nullptr) << "column 12";
+}
+
+TEST(PaintGridTest, WeightsFindThePointInsideTheTriangle) {
+  TPaintGrid grid;
+  grid.Begin();
+  ASSERT_TRUE(Add(grid, 0, 0, 10, 0, 0, 10));
+  float w[3];
+  ASSERT_TRUE(TPaintGrid::Contains(grid.triangles[0], 2, 3, w));
+  EXPECT_NEAR(w[0], 0.5f, 1e-5f);
+  EXPECT_NEAR(w[1], 0.2f, 1e-5f);
+  EXPECT_NEAR(w[2], 0.3f, 1e-5f);
+  EXPECT_FALSE(TPaintGrid::Contains(grid.triangles[0], 8, 8, w));
+  EXPECT_FALSE(TPaintGrid::Contains(grid.triangles[0], -1, 3, w));
+}
+
+// Triangles that span no screen height gave cells of height 0 and a lookup
+// that divided by it; an empty grid gave cells of negative size.
+TEST(PaintGridTest, CellsNeverShrinkBelowAPixel) {
+  TPaintGrid grid;
+  grid.Begin();
+  grid.Finish();
+  EXPECT_GE(grid.cellWidth, TPaintGrid::kMinCellSize);
+  EXPECT_GE(grid.cellHeight, TPaintGrid::kMinCellSize);
+  for (float x : {0.0f, 100.0f, 639.0f}) {
+    const TPtrArray<TPaintTriangle>* cell = grid.CellAt(x, 200.0f);
+    EXPECT_TRUE(!cell || cell->GetCount() == 0 || (*cell)[0] == nullptr);
+  }
+
+  grid.Begin();
+  ASSERT_TRUE(Add(grid, 50.0f, 80.0f, 50.4f, 80.0f, 50.0f, 80.3f));
+  grid.Finish();
+  EXPECT_FLOAT_EQ(grid.cellWidth, TPaintGrid::kMinCellSize);
+  EXPECT_FLOAT_EQ(grid.cellHeight, TPaintGrid::kMinCellSize);
+  EXPECT_TRUE(Listed(grid.CellAt(50.1f, 80.1f), &grid.triangles[0]));
+}
+
+TEST(PaintGridTest, EdgeOnUnusableAndSurplusTrianglesAreLeftOut) {
+  TPaintGrid grid;
+  grid.Begin();
+  EXPECT_FALSE(Add(grid, 0, 5, 10, 5, 20, 5)) << "edge-on";
+  const float inf = std::numeric_limits<float>::infinity();
+  EXPECT_FALSE(Add(grid, 0, 0, inf, 0, 0, 10));
+  EXPECT_FALSE(Add(grid, 0, 0, 10, 0, std::numeric_limits<float>::quiet_NaN(), 10));
+  EXPECT_EQ(grid.Count(), 0);
+  for (int i = 0; i < TPaintGrid::kMaxTriangles; ++i) ASSERT_TRUE(Add(grid, 0, 0, 10, 0, 0, 10));
+  EXPECT_FALSE(Add(grid, 0, 0, 10, 0, 0, 10));
+  EXPECT_EQ(grid.Count(), TPaintGrid::kMaxTriangles);
+  grid.Finish();
+  EXPECT_EQ(grid.CellAt(2, 2)->GetCount() >= static_cast<unsigned int>(TPaintGrid::kMaxTriangles), true);
+}
+
+}  // namespace
