@@ -63,15 +63,16 @@ bool Frame(const std::string& path, const Typeface& small, int lineHeight) {
   Well(canvas, 14, 199, 89, 224);
 
   // The story, with its caption above the text.
-  Well(canvas, 100, 34, 294, 230);
+  Well(canvas, 100, 34, 294, 224);
   DrawText(canvas, small, "THE CUSTOMER", 104, 47, Amber(11));
   canvas.FillRect(104, 50, 290, 51, Steel(6));
 
-  // The hint strip, and the plate the buttons sit on.
-  Well(canvas, 12, 234, 288, 254);
-  canvas.Gradient(6, 258, side - 6, 295, Steel(7), Steel(5));
-  canvas.Bevel(6, 258, side - 6, 295, Steel(3), Steel(13), 1, true);
-  for (float x : {12.5f, side - 13.5f}) Rivet(canvas, x, 276.5f);
+  // The hint strip, deep enough for a hint of two lines centred on the
+  // game's hint line, and the plate the buttons sit on.
+  Well(canvas, 10, 229, 290, 257);
+  canvas.Gradient(6, 260, side - 6, 296, Steel(7), Steel(5));
+  canvas.Bevel(6, 260, side - 6, 296, Steel(3), Steel(13), 1, true);
+  for (float x : {12.5f, side - 13.5f}) Rivet(canvas, x, 277.5f);
   return Save(canvas, path);
 }
 
