@@ -55,6 +55,7 @@ TJobEngine::~TJobEngine() {
     CurrentMechanic->currentCar = nullptr;
     CurrentMechanic->currentPartsBank = nullptr;
   }
+  RemoveTab();
   // The up and down pictures are two references to the shared tab picture;
   // the disabled one is the tab's own cut.
   if (jobTab.images.GetCount() >= 2) {
@@ -133,6 +134,12 @@ void TJobEngine::ShowPhaseImage(int type) {
   const TJobPhase* phase = job->NextPhase(type);
   if (!phase || !phase->image) return;
   BlitBitmap(jobTab.images[0], kTabPicturePoint, phase->image, 0);
+}
+
+void TJobEngine::RemoveTab() {
+  if (!WorkShop) return;
+  for (TUIElement*& child : WorkShop->children)
+    if (child == &jobTab) child = nullptr;
 }
 
 void TJobEngine::ShowTab() { jobTab.SetState(kButtonUp); }
@@ -217,9 +224,6 @@ void TJobEngine::EndJob(bool success, bool stay) {
   }
   job = nullptr;
   keysLatched = false;
-  if (WorkShop) {
-    for (TUIElement*& child : WorkShop->children)
-      if (child == &jobTab) child = nullptr;
-  }
+  RemoveTab();
   if (!stay && WorkShop) WorkShop->SetActive();
 }

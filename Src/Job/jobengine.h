@@ -42,6 +42,8 @@ class TJobEngine : public TJobDialog {
   void Celebrate();
   void ShowTab();
   void HideTab();
+  // Takes the tab off the workshop.
+  void RemoveTab();
 
   TImageButton jobTab;
   TJob* job = nullptr;

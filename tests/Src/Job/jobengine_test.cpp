@@ -151,6 +151,26 @@ TEST_F(JobEngineTest, ACompletedJobIsCelebratedAndPaidAndSaved) {
   EXPECT_TRUE(saved->IsJobCompleted(0));
 }
 
+// The program ends during a job: the job car goes with the engine, and the
+// workshop keeps nothing of it.
+TEST_F(JobEngineTest, AJobRunningAtTheEndIsDroppedWithTheEngine) {
+  TJobTestMechanic& ann = SignInAs();
+  AcceptTutorialJob();
+  TJob* job = JobEngine->job;
+  ASSERT_TRUE(TabShown());
+  int children = 0;
+  for (TUIElement* child : WorkShop->children) children += child != nullptr;
+  delete JobEngine;
+  JobEngine = nullptr;
+  EXPECT_EQ(job->car, nullptr);
+  EXPECT_EQ(ann.currentJob, nullptr);
+  EXPECT_EQ(ann.currentCar, nullptr);
+  int left = 0;
+  for (TUIElement* child : WorkShop->children) left += child != nullptr;
+  EXPECT_EQ(left, children - 1);
+  Frame();
+}
+
 // The celebration on its own: the turn, and every target back as it was.
 TEST_F(JobEngineTest, TheCelebrationTurnsTheCarAndGivesTheTargetsBack) {
   SignInAs();
