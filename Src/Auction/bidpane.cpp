@@ -34,6 +34,18 @@ constexpr float kOutOfView = -999999.0f;
   std::abort();
 }
 
+// Cars are built nose to -z with their up at -y, the stage with its up at
+// +y, as its file's camera shows it: a half turn about the length and a quarter turn about the
+// vertical stand the car upright, nose to -x (the way it drives on), its
+// side to the camera. Model x goes to world z, y to -y, z to x.
+TMatrix4 StageTurn() {
+  TMatrix4 turn = IdentityMatrix();
+  turn[0] = TVector3(0.0f, 0.0f, 1.0f);
+  turn[1] = TVector3(0.0f, -1.0f, 0.0f);
+  turn[2] = TVector3(1.0f, 0.0f, 0.0f);
+  return turn;
+}
+
 }  // namespace
 
 TBidPane::TBidPane() { rect = TRect(12, 95, 512, 285); }
@@ -71,6 +83,9 @@ void TBidPane::LoadScene() {
   if (!camera) Fatal(__LINE__, TString("No camera found in ") + path);
   scene = loaded->GetScene();
   camera->SetFar(kFar);
+  // The camera aims at its target's world position, which an update works
+  // out: the pane's first frame then shows the view every later one does.
+  scene->Update();
   restPoint = floor->position;
   boundBox->Prepare();
   stage = boundBox->bounds;
@@ -90,17 +105,18 @@ void TBidPane::ShowCar(TAuto* newCar) {
   if (!node) return;
   node->Detach();
   node->Attach(scene);
+  node->localRotation = StageTurn();
   car->ShowRegion(0, false);
 
-  // The engine's up is -y: the car's lowest point has the greatest y.
-  float lowest = -1e13f;
+  float lowest = 1e13f;
   for (const TPart* part : car->parts) {
     const TMeshNode* partNode = part ? part->meshNode : nullptr;
     if (!partNode || !partNode->mesh) continue;
     const TMesh& mesh = *partNode->mesh;
     for (int i = 0; i < mesh.vertexCount; ++i) {
-      const TVector3 p = mesh.vertices[i].position * partNode->localRotation + partNode->position;
-      if (p.y > lowest) lowest = p.y;
+      const TVector3 p =
+          (mesh.vertices[i].position * partNode->localRotation + partNode->position) * node->localRotation;
+      if (p.y < lowest) lowest = p.y;
     }
   }
   node->position = restPoint;
@@ -109,14 +125,18 @@ void TBidPane::ShowCar(TAuto* newCar) {
 
   TBounds bounds;
   ComputeTreeBounds(bounds, node);
-  const float half = (bounds.max.x - bounds.min.x) / 2.0f;
+  // Its length along the stage, once turned.
+  const float half = (bounds.max.z - bounds.min.z) / 2.0f;
   driveInStartX = stage.max.x + half + kOffStage;
   driveAwayEndX = stage.min.x - half - kOffStage;
   startPending = true;
 }
 
 void TBidPane::RemoveCar() {
-  if (TSceneNode* node = CarNode(); node && scene && node->parent == scene) node->Detach();
+  if (TSceneNode* node = CarNode(); node && scene && node->parent == scene) {
+    node->Detach();
+    node->localRotation = IdentityMatrix();
+  }
   car = nullptr;
 }
 

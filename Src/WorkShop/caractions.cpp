@@ -1,6 +1,7 @@
 #include "Src/WorkShop/caractions.h"
 
 #include "Src/Catalog/catalog.h"
+#include "Src/Auction/auction.h"
 #include "Src/Job/jobengine.h"
 #include "Src/WorkShop/viewselect.h"
 #include "Src/WorkShop/workshop.h"
@@ -34,6 +35,18 @@ int JobsButtonState() {
 
 void OnCatalog(TButton*) { Catalog->SetActive(); }
 
+// Once the car is on the block, only bidding for it brings it back.
+void OnAuction(TButton*) {
+  if (!CurrentCar()) return;
+  if (!CurrentMechanic->messageBox.Ask("Auction Car",
+                                       "You are about to auction your car. Once it's on the block, the only way "
+                                       "to get it back is to bid on it. Do you want to continue?",
+                                       kMessageBoxOk, kMessageBoxCancel))
+    return;
+  Auction->selling = 1;
+  Auction->SetActive();
+}
+
 void ReplaceSound(TVSound*& slot, const char* name) {
   if (slot) Resourcer.Unref(slot);
   slot = Resourcer.LoadSound(name, true, true);
@@ -58,18 +71,20 @@ void TCarActionsPanel::Load() {
   conditionButton.pressCallback = OnConditionPressed;
   conditionButton.releaseCallback = OnConditionReleased;
   jobsButton.clickCallback = OnJobs;
+  auctionButton.clickCallback = OnAuction;
   ReplaceSound(catalogButton.clickSound, "catalog\\catalog13.wav");
   catalogButton.clickCallback = OnCatalog;
 }
 
-// The car lot and the auction are screens of their own that this workshop
-// does not lead to yet: their buttons stay disabled.
+// The car lot is a screen of its own that this workshop does not lead to
+// yet: its button stays disabled.
 void TCarActionsPanel::UpdateStates() {
   const bool hasCar = CurrentCar() != nullptr;
   conditionButton.state = hasCar ? kButtonUp : kButtonDisabled;
   carLotButton.state = kButtonDisabled;
   jobsButton.state = JobsButtonState();
-  auctionButton.state = kButtonDisabled;
+  const bool jobRunning = CurrentMechanic && CurrentMechanic->currentJob;
+  auctionButton.state = hasCar && !jobRunning ? kButtonUp : kButtonDisabled;
   catalogButton.state = hasCar && Catalog ? kButtonUp : kButtonDisabled;
 }
 

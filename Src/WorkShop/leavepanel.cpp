@@ -1,5 +1,6 @@
 #include "Src/WorkShop/leavepanel.h"
 
+#include "Src/Auction/auction.h"
 #include "Src/Job/jobengine.h"
 #include "Src/SignIn/signin.h"
 #include "Src/mechanic.h"
@@ -8,6 +9,18 @@
 namespace {
 
 void OnSignInClicked(TButton*) { LeaveForSignIn(); }
+
+// Buying needs a free place on the lot.
+void OnAuctionClicked(TButton*) {
+  TMechanic* mechanic = CurrentMechanic;
+  if (!mechanic || mechanic->currentJob) return;
+  if (mechanic->CarCount() >= MaxCarLotCars) {
+    mechanic->ShowCarLotFullMessage();
+    return;
+  }
+  Auction->selling = 0;
+  Auction->SetActive();
+}
 
 }  // namespace
 
@@ -20,13 +33,15 @@ void TLeavePanel::Load() {
   auctionButton.LoadCropped(TRect(522, 416, 640, 446), "WorkShopUP.tga", "WorkShopDN.tga", "WorkShop.tga");
   carLotButton.LoadCropped(TRect(522, 328, 640, 358), "WorkShopUP.tga", "WorkShopDN.tga", "WorkShop.tga");
   signInButton.LoadCropped(TRect(591, 456, 640, 477), "WorkShopUP.tga", "WorkShopDN.tga", "WorkShop.tga");
+  auctionButton.clickCallback = OnAuctionClicked;
   signInButton.clickCallback = OnSignInClicked;
 }
 
-// The auction and the car lot are screens this workshop does not lead to
-// yet: until they exist their buttons stay disabled.
+// The car lot is a screen this workshop does not lead to yet: until it
+// exists its button stays disabled.
 void TLeavePanel::UpdateStates() {
-  auctionButton.state = kButtonDisabled;
+  const bool jobRunning = CurrentMechanic && CurrentMechanic->currentJob;
+  auctionButton.state = jobRunning ? kButtonDisabled : kButtonUp;
   carLotButton.state = kButtonDisabled;
   signInButton.state = kButtonUp;
 }

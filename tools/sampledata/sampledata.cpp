@@ -1,5 +1,6 @@
 #include "tools/sampledata/sampledata.h"
 
+#include "tools/sampledata/auctionart.h"
 #include "tools/sampledata/blitfonts.h"
 #include "tools/sampledata/cars.h"
 #include "tools/sampledata/catalogart.h"
@@ -34,7 +35,7 @@ bool MakeSampleData(const std::string& dataFolder, const std::string& fontFolder
          MakeToolArt(dataFolder) &&
          MakeCatalogArt(dataFolder, fontFolder) &&
          MakeSprayArt(dataFolder, fontFolder) &&
-         MakeRoomScene(dataFolder) &&
+         MakeRoomScene(dataFolder) && MakeAuctionArt(dataFolder, fontFolder) &&
          MakeCars(dataFolder, fontFolder) && MakeJobs(dataFolder, fontFolder) &&
          MakeJobDialogArt(dataFolder, fontFolder) &&
          MakeDecals(dataFolder, fontFolder) && MakeSnapshots(dataFolder);

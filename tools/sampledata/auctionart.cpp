@@ -1,0 +1,349 @@
+#include "tools/sampledata/auctionart.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
+#include <vector>
+
+#include "tools/sampledata/canvas.h"
+#include "tools/sampledata/jpegwriter.h"
+#include "tools/sampledata/lettering.h"
+#include "tools/sampledata/palette.h"
+#include "tools/sampledata/tgawriter.h"
+#include "tools/sampledata/typeface.h"
+
+namespace sampledata {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr float kPi = std::numbers::pi_v<float>;
+
+Colour Steel(int k) { return ToColour(GamePalette()[kSteelFirst + k]); }
+Colour Amber(int k) { return ToColour(GamePalette()[kAmberFirst + k]); }
+Colour Signal(int k) { return ToColour(GamePalette()[kSignalFirst + k]); }
+
+enum class Look { Bare, Up, Down };
+
+struct Button {
+  int left, top, right, bottom;
+  const char* label;
+  bool gavel;
+};
+
+// The rectangles of the auction's buttons, right and bottom exclusive.
+const std::vector<Button>& Buttons() {
+  static const std::vector<Button> buttons = {{332, 48, 499, 81, "BACK TO WORKSHOP", false},
+                                              {516, 330, 633, 382, "BID", true},
+                                              {516, 403, 633, 434, "NEXT CAR", false}};
+  return buttons;
+}
+
+struct Fonts {
+  Typeface label;
+  Typeface small;
+  Typeface title;
+  Typeface big;
+  Fonts(const std::string& folder)
+      : label(folder + "/DejaVuSans-Bold.ttf", 11),
+        small(folder + "/DejaVuSans-Bold.ttf", 9),
+        title(folder + "/DejaVuSans-Bold.ttf", 22),
+        big(folder + "/DejaVuSans-Bold.ttf", 18) {}
+  bool Ok() const { return label.Ok() && small.Ok() && title.Ok() && big.Ok(); }
+};
+
+// A dark recess with a lighter lower edge, as if cut into the steel.
+void Recess(Canvas& canvas, int l, int t, int r, int b) {
+  canvas.Gradient(l, t, r, b, Steel(1), Steel(3));
+  canvas.Bevel(l - 2, t - 2, r + 2, b + 2, Steel(14), Steel(0), 2, true);
+}
+
+// A recess holding text of the opaque fonts, whose ground is the panel.
+void TextWell(Canvas& canvas, int l, int t, int r, int b) {
+  Recess(canvas, l, t, r, b);
+  canvas.FillRect(l, t, r, b, ToColour(kPanel));
+}
+
+// The auctioneer's gavel, head up and handle to the lower left.
+void Gavel(Canvas& canvas, const Button& button, Colour ink) {
+  const float cx = button.left + 30.0f;
+  const float cy = (button.top + button.bottom) / 2.0f;
+  const int l = button.left, t = button.top, r = button.right, b = button.bottom;
+  canvas.FillShape(CapsuleShape(cx - 12, cy + 12, cx + 3, cy - 3, 2.5f), l, t, r, b, ink);
+  canvas.FillShape(PolygonShape({cx - 4, cy - 16, cx + 6, cy - 26, cx + 20, cy - 12, cx + 10, cy - 2}), l, t,
+                   r, b, ink);
+  canvas.FillShape(RectShape(cx - 16, cy + 17, cx + 6, cy + 21), l, t, r, b, ink);
+}
+
+void DrawButton(Canvas& canvas, const Fonts& fonts, const Button& button, Look look) {
+  const int l = button.left, t = button.top, r = button.right, b = button.bottom;
+  if (look == Look::Bare) {
+    canvas.Gradient(l, t, r, b, Steel(4), Steel(3));
+    canvas.Bevel(l, t, r, b, Steel(2), Steel(8), 1, true);
+  } else if (look == Look::Up) {
+    canvas.Gradient(l, t, r, b, Steel(13), Steel(7));
+    canvas.Brush(l, t, r, b, 2.0f, 81);
+    canvas.Bevel(l, t, r, b, Steel(20), Steel(1), 2, false);
+  } else {
+    canvas.Gradient(l, t, r, b, Steel(3), Steel(6));
+    canvas.Bevel(l, t, r, b, Steel(0), Steel(12), 2, true);
+  }
+  const Colour ink = look == Look::Bare ? Steel(9) : (look == Look::Up ? ToColour(kPanelInk) : Amber(13));
+  const int shift = look == Look::Down ? 1 : 0;
+  const Typeface& face = button.gavel ? fonts.big : fonts.label;
+  const int textLeft = button.gavel ? l + 44 : l;
+  if (button.gavel) {
+    Button moved = button;
+    moved.left += shift;
+    moved.top += shift;
+    moved.bottom += shift;
+    Gavel(canvas, moved, ink);
+  }
+  if (look == Look::Up)
+    DrawTextCentred(canvas, face, button.label, textLeft + 1, t + 1, r + 1, b + 1, Steel(1));
+  DrawTextCentred(canvas, face, button.label, textLeft + shift, t + shift, r + shift, b + shift, ink);
+}
+
+// One frame of the timer: a dial whose amber sector shrinks clockwise from
+// full (frame 0) to nothing (frame 15), when the dial's hub turns red.
+void TimerDial(Canvas& canvas, int frame) {
+  const float left = float(frame * kTimerFrame);
+  const float cx = left + kTimerFrame / 2.0f;
+  const float cy = kTimerFrame / 2.0f;
+  const int l = frame * kTimerFrame, r = l + kTimerFrame;
+  const float share = float(kTimerFrames - 1 - frame) / float(kTimerFrames - 1);
+  canvas.FillShape(CircleShape(cx, cy, 10.5f), l, 0, r, kTimerFrame, Steel(16));
+  canvas.FillShape(CircleShape(cx, cy, 9.0f), l, 0, r, kTimerFrame, Steel(1));
+  const Shape sector = [cx, cy, share](float x, float y) {
+    const float dx = x - cx, dy = y - cy;
+    if (dx * dx + dy * dy > 8.0f * 8.0f) return false;
+    // Clockwise from twelve o'clock, 0 to 1.
+    float turn = std::atan2(dx, -dy) / (2.0f * kPi);
+    if (turn < 0.0f) turn += 1.0f;
+    return turn < share;
+  };
+  canvas.FillShape(sector, l, 0, r, kTimerFrame, Amber(10));
+  for (int k = 0; k < 12; ++k) {
+    const float a = float(k) * kPi / 6.0f;
+    canvas.FillShape(CircleShape(cx + 9.7f * std::sin(a), cy - 9.7f * std::cos(a), 0.7f), l, 0, r,
+                     kTimerFrame, Steel(4));
+  }
+  canvas.FillShape(CircleShape(cx, cy, 2.0f), l, 0, r, kTimerFrame,
+                   frame == kTimerFrames - 1 ? Signal(1) : Steel(20));
+}
+
+void Background(Canvas& canvas, const Fonts& fonts) {
+  canvas.Gradient(0, 0, kWidth, kHeight, Steel(9), Steel(5));
+  canvas.Brush(0, 0, kWidth, kHeight, 2.0f, 80);
+  // The top band: the title, the mechanic's name plate and the cash.
+  canvas.Gradient(0, 0, kWidth, 42, Steel(4), Steel(2));
+  canvas.FillRect(0, 41, kWidth, 43, Amber(8));
+  DrawText(canvas, fonts.title, "AUCTION", 14, 30, Amber(12));
+  DrawText(canvas, fonts.small, "MECHANIC", 262, 28, Steel(16));
+  Recess(canvas, 332, 13, 457, 35);
+  DrawText(canvas, fonts.small, "CASH", 514, 30, Steel(16));
+  TextWell(canvas, 514, 48, 637, 84);
+  DrawText(canvas, fonts.label, "ON THE BLOCK", 16, 66, Amber(11));
+  DrawText(canvas, fonts.small, "cars go to the highest bidder", 16, 80, Steel(16));
+  // The stage's window.
+  canvas.Bevel(kBidPaneLeft - 3, kBidPaneTop - 3, kBidPaneRight + 3, kBidPaneBottom + 3, Steel(0), Steel(14),
+               3, true);
+  canvas.Gradient(kBidPaneLeft, kBidPaneTop, kBidPaneRight, kBidPaneBottom, Steel(3), Steel(1));
+  // The clock and the rules under the stage.
+  canvas.Gradient(6, 292, 512, 476, Steel(7), Steel(4));
+  canvas.Bevel(6, 292, 512, 476, Steel(12), Steel(1), 2, false);
+  TextWell(canvas, kTimerLeft, kTimerTop, kTimerLeft + kTimerFrame, kTimerTop + kTimerFrame);
+  TimerDial(canvas, 0);
+  DrawText(canvas, fonts.label, "TIME", kTimerLeft - 42, kTimerTop + 16, Amber(11));
+  const char* const rules[] = {"Press BID to take the asking price. While nobody bids,",
+                               "the asking price drops. When the clock has run out,",
+                               "the highest bid wins: you pay only for a car you win.",
+                               "Selling your car, the room bids for it. Outbid them to",
+                               "keep it, for a service fee of 5% of the bid."};
+  DrawText(canvas, fonts.label, "HOW IT WORKS", 22, 346, Amber(11));
+  for (int k = 0; k < 5; ++k)
+    DrawText(canvas, fonts.label, rules[k], 22, 368 + 19 * k + (k >= 3 ? 6 : 0), Steel(20));
+  // The bidding column: three prices, then the buttons.
+  DrawTextCentred(canvas, fonts.small, "BIDDING", 514, 90, 640, 103, Amber(11));
+  const struct {
+    int top;
+    const char* label;
+  } wells[] = {{125, "CURRENT BID"}, {205, "ASKING PRICE"}, {283, "YOUR BID"}};
+  for (const auto& well : wells) {
+    DrawTextCentred(canvas, fonts.small, well.label, 514, well.top - 17, 628, well.top - 4, Steel(18));
+    TextWell(canvas, 519, well.top, 623, well.top + 28);
+  }
+  DrawTextCentred(canvas, fonts.small, "NOT FOR YOU?", 514, 388, 636, 401, Steel(16));
+  for (const Button& button : Buttons()) DrawButton(canvas, fonts, button, Look::Bare);
+}
+
+bool SaveIndexed(const Canvas& canvas, const std::string& path, bool keyed) {
+  return WriteWholeFile(path, EncodeReversedTga(canvas.Width(), canvas.Height(),
+                                                canvas.ToIndices(GamePalette(), keyed), GamePalette()));
+}
+
+bool SaveScreen(const Fonts& fonts, Look look, const std::string& path) {
+  Canvas canvas(kWidth, kHeight, Steel(5));
+  Background(canvas, fonts);
+  if (look != Look::Bare)
+    for (const Button& button : Buttons()) DrawButton(canvas, fonts, button, look);
+  return SaveIndexed(canvas, path, false);
+}
+
+bool TimerStrip(const std::string& path) {
+  Canvas canvas(kTimerFrame * kTimerFrames, kTimerFrame, ToColour(kPanel));
+  for (int frame = 0; frame < kTimerFrames; ++frame) TimerDial(canvas, frame);
+  return SaveIndexed(canvas, path, false);
+}
+
+// Smooth value noise of a repeatable lattice, 0..1.
+float Noise(float x, float y, std::uint32_t seed) {
+  const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+  const float fx = x - float(x0), fy = y - float(y0);
+  const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  auto at = [seed](int i, int j) { return Hash01(std::uint32_t(i & 1023), std::uint32_t(j & 1023), seed); };
+  const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+  const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+  return top + (bottom - top) * sy;
+}
+
+// A summer sky: deep blue overhead, paler at the horizon (the bottom rows),
+// with soft heaped clouds that thin out towards the top.
+bool Clouds(const std::string& path) {
+  std::vector<Rgb> pixels(std::size_t(kCloudsSize) * kCloudsSize);
+  const Colour high{58, 104, 170}, low{168, 200, 226}, cloud{246, 246, 242}, shade{176, 186, 200};
+  for (int y = 0; y < kCloudsSize; ++y) {
+    const float v = float(y) / float(kCloudsSize - 1);
+    const Colour sky = Lerp(high, low, v * v);
+    for (int x = 0; x < kCloudsSize; ++x) {
+      float n = 0.0f, amplitude = 0.5f, scale = 1.0f / 48.0f;
+      for (int octave = 0; octave < 5; ++octave) {
+        n += amplitude * Noise(float(x) * scale, float(y) * scale * 1.8f, 11u + std::uint32_t(octave));
+        amplitude *= 0.5f;
+        scale *= 2.0f;
+      }
+      const float cover = std::clamp((n - 0.52f + 0.12f * v) * 4.0f, 0.0f, 1.0f);
+      const float underside = std::clamp((n - 0.62f) * 5.0f, 0.0f, 1.0f);
+      const Colour c = Lerp(sky, Lerp(cloud, shade, underside * 0.6f), cover);
+      pixels[std::size_t(y) * kCloudsSize + std::size_t(x)] = {
+          std::uint8_t(c.r + 0.5f), std::uint8_t(c.g + 0.5f), std::uint8_t(c.b + 0.5f)};
+    }
+  }
+  return WriteJpeg(path, kCloudsSize, kCloudsSize, pixels);
+}
+
+max3ds::TMaterialDesc Material(const char* name, Rgb colour) {
+  max3ds::TMaterialDesc m;
+  m.name = name;
+  m.diffuse[0] = colour.r;
+  m.diffuse[1] = colour.g;
+  m.diffuse[2] = colour.b;
+  m.twoSided = true;
+  return m;
+}
+
+// A flat four-cornered mesh of one material, its corners given about the
+// node's position, which places it.
+void AddQuad(max3ds::TSceneDesc& scene, const std::string& name, const char* material,
+             const TVector3& position, const TVector3 (&corners)[4]) {
+  max3ds::TMeshDesc mesh;
+  mesh.name = name;
+  mesh.vertices.assign(std::begin(corners), std::end(corners));
+  mesh.mapping = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  mesh.faces = {{0, 1, 2, 7}, {0, 2, 3, 7}};
+  mesh.smoothing = {1, 1};
+  mesh.materials = {{material, {0, 1}}};
+  scene.meshes.push_back(mesh);
+  max3ds::TNodeDesc node;
+  node.kind = max3ds::TNodeKind::Object;
+  node.name = name;
+  node.position = {{0, position, {}}};
+  scene.nodes.push_back(node);
+}
+
+}  // namespace
+
+max3ds::TSceneDesc AuctionScene() {
+  // A car coming from the right stops 8.5 to 10 units short of the floor's
+  // position: the floor sits that far left of the middle of the stage.
+  constexpr float kRestX = -8.6f;
+  constexpr float kLeft = -40, kRight = 40, kFront = -4, kBack = 10, kHall = -40;
+  max3ds::TSceneDesc scene;
+  scene.materials = {Material("Boards", {150, 108, 70}), Material("Amber", kAmber),
+                     Material("Steel", {112, 126, 142}), Material("Curtain", {150, 36, 44}),
+                     Material("Hall", {92, 96, 104}),    Material("Marker", {255, 0, 255})};
+  // The stage, up being +y as the scene's camera shows it.
+  AddQuad(scene, "Floor", "Boards", {kRestX, 0, 0},
+          {{kLeft - kRestX, 0, kFront},
+           {kRight - kRestX, 0, kFront},
+           {kRight - kRestX, 0, kBack},
+           {kLeft - kRestX, 0, kBack}});
+  // Its front edge drops to the hall floor, amber like every edge of the
+  // house; the hall runs to the camera.
+  AddQuad(scene, "StageEdge", "Amber", {0, 0, kFront},
+          {{kLeft, 0, 0}, {kRight, 0, 0}, {kRight, -0.5f, 0}, {kLeft, -0.5f, 0}});
+  AddQuad(scene, "HallFloor", "Hall", {0, -0.5f, 0},
+          {{kLeft, 0, kHall}, {kRight, 0, kHall}, {kRight, 0, kFront}, {kLeft, 0, kFront}});
+  // A low back wall with a curtain over it; the sky shows above.
+  AddQuad(scene, "BackWall", "Steel", {0, 0, kBack},
+          {{kLeft, 0, 0}, {kRight, 0, 0}, {kRight, 0.9f, 0}, {kLeft, 0.9f, 0}});
+  AddQuad(scene, "Curtain", "Curtain", {0, 0.9f, kBack},
+          {{kLeft, 0, 0}, {kRight, 0, 0}, {kRight, 0.5f, 0}, {kLeft, 0.5f, 0}});
+  AddQuad(scene, "Rail", "Amber", {0, 1.4f, kBack},
+          {{kLeft, 0, 0}, {kRight, 0, 0}, {kRight, 0.12f, 0}, {kLeft, 0.12f, 0}});
+  // The visible stage, never drawn: the game reads its bounds.
+  AddQuad(scene, "BoundBox", "Marker", {0, 0, 0}, {{-14, 0, -3}, {14, 0, -3}, {14, 3, 3}, {-14, 3, 3}});
+
+  max3ds::TCameraDesc camera;
+  camera.name = "Camera01";
+  camera.position = TVector3(0, 2.4f, -12.0f);
+  camera.target = TVector3(0, 0.7f, 0);
+  camera.fov = 45.0f;
+  scene.cameras.push_back(camera);
+  max3ds::TNodeDesc cameraNode;
+  cameraNode.kind = max3ds::TNodeKind::Camera;
+  cameraNode.name = camera.name;
+  cameraNode.position = {{0, camera.position, {}}};
+  cameraNode.fov = {{0, camera.fov, {}}};
+  scene.nodes.push_back(cameraNode);
+  max3ds::TNodeDesc target;
+  target.kind = max3ds::TNodeKind::Target;
+  target.name = camera.name;
+  target.position = {{0, camera.target, {}}};
+  scene.nodes.push_back(target);
+
+  max3ds::TLightDesc lamp;
+  lamp.name = "Lamp01";
+  lamp.position = TVector3(-6.0f, 14.0f, -10.0f);
+  lamp.colour = TVector3(1.0f, 0.95f, 0.85f);
+  scene.lights.push_back(lamp);
+  max3ds::TNodeDesc lampNode;
+  lampNode.kind = max3ds::TNodeKind::Light;
+  lampNode.name = lamp.name;
+  lampNode.position = {{0, lamp.position, {}}};
+  scene.nodes.push_back(lampNode);
+  return scene;
+}
+
+bool MakeAuctionArt(const std::string& dataFolder, const std::string& fontFolder) {
+  const Fonts fonts(fontFolder);
+  if (!fonts.Ok()) {
+    std::fprintf(stderr, "sampledata: cannot open the typefaces in %s\n", fontFolder.c_str());
+    return false;
+  }
+  const std::string gfx = dataFolder + "/GfxDemo/";
+  const std::string scenes = dataFolder + "/Scenes/";
+  std::error_code ignored;
+  std::filesystem::create_directories(scenes, ignored);
+  if (!max3ds::Save3ds(AuctionScene(), scenes + "Auction.3ds")) {
+    std::fprintf(stderr, "sampledata: cannot write %sAuction.3ds\n", scenes.c_str());
+    return false;
+  }
+  return SaveScreen(fonts, Look::Bare, gfx + "Auction.tga") &&
+         SaveScreen(fonts, Look::Up, gfx + "AuctionUP.tga") &&
+         SaveScreen(fonts, Look::Down, gfx + "AuctionDN.tga") && TimerStrip(gfx + "Overlays/Timer.tga") &&
+         Clouds(scenes + "Clouds.jpg");
+}
+
+}  // namespace sampledata
