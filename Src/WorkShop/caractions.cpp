@@ -1,5 +1,6 @@
 #include "Src/WorkShop/caractions.h"
 
+#include "Src/CarLot/carlot.h"
 #include "Src/Catalog/catalog.h"
 #include "Src/Auction/auction.h"
 #include "Src/Job/jobengine.h"
@@ -34,6 +35,13 @@ int JobsButtonState() {
 }
 
 void OnCatalog(TButton*) { Catalog->SetActive(); }
+
+// The car stays the mechanic's and goes back to its place on the lot.
+void OnCarLot(TButton*) {
+  if (!CurrentCar()) return;
+  CurrentMechanic->currentCar = nullptr;
+  CarLot->SetActive();
+}
 
 // Once the car is on the block, only bidding for it brings it back.
 void OnAuction(TButton*) {
@@ -70,18 +78,17 @@ void TCarActionsPanel::Load() {
   ReplaceSound(conditionButton.releaseSound, "misc\\condition2.wav");
   conditionButton.pressCallback = OnConditionPressed;
   conditionButton.releaseCallback = OnConditionReleased;
+  carLotButton.clickCallback = OnCarLot;
   jobsButton.clickCallback = OnJobs;
   auctionButton.clickCallback = OnAuction;
   ReplaceSound(catalogButton.clickSound, "catalog\\catalog13.wav");
   catalogButton.clickCallback = OnCatalog;
 }
 
-// The car lot is a screen of its own that this workshop does not lead to
-// yet: its button stays disabled.
 void TCarActionsPanel::UpdateStates() {
   const bool hasCar = CurrentCar() != nullptr;
   conditionButton.state = hasCar ? kButtonUp : kButtonDisabled;
-  carLotButton.state = kButtonDisabled;
+  carLotButton.state = hasCar && !(CurrentMechanic && CurrentMechanic->currentJob) ? kButtonUp : kButtonDisabled;
   jobsButton.state = JobsButtonState();
   const bool jobRunning = CurrentMechanic && CurrentMechanic->currentJob;
   auctionButton.state = hasCar && !jobRunning ? kButtonUp : kButtonDisabled;

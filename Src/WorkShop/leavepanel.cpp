@@ -1,6 +1,7 @@
 #include "Src/WorkShop/leavepanel.h"
 
 #include "Src/Auction/auction.h"
+#include "Src/CarLot/carlot.h"
 #include "Src/Job/jobengine.h"
 #include "Src/SignIn/signin.h"
 #include "Src/mechanic.h"
@@ -9,6 +10,11 @@
 namespace {
 
 void OnSignInClicked(TButton*) { LeaveForSignIn(); }
+
+void OnCarLotClicked(TButton*) {
+  if (CurrentMechanic && CurrentMechanic->currentJob) return;
+  CarLot->SetActive();
+}
 
 // Buying needs a free place on the lot.
 void OnAuctionClicked(TButton*) {
@@ -34,15 +40,14 @@ void TLeavePanel::Load() {
   carLotButton.LoadCropped(TRect(522, 328, 640, 358), "WorkShopUP.tga", "WorkShopDN.tga", "WorkShop.tga");
   signInButton.LoadCropped(TRect(591, 456, 640, 477), "WorkShopUP.tga", "WorkShopDN.tga", "WorkShop.tga");
   auctionButton.clickCallback = OnAuctionClicked;
+  carLotButton.clickCallback = OnCarLotClicked;
   signInButton.clickCallback = OnSignInClicked;
 }
 
-// The car lot is a screen this workshop does not lead to yet: until it
-// exists its button stays disabled.
 void TLeavePanel::UpdateStates() {
   const bool jobRunning = CurrentMechanic && CurrentMechanic->currentJob;
   auctionButton.state = jobRunning ? kButtonDisabled : kButtonUp;
-  carLotButton.state = kButtonDisabled;
+  carLotButton.state = CurrentMechanic && CurrentMechanic->currentJob ? kButtonDisabled : kButtonUp;
   signInButton.state = kButtonUp;
 }
 

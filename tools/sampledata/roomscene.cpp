@@ -3,120 +3,119 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tools/sampledata/carlotart.h"
 #include "tools/sampledata/palette.h"
+#include "tools/sampledata/quadmesh.h"
 
 namespace sampledata {
 namespace {
 
-max3ds::TMaterialDesc Material(const char* name, Rgb colour) {
-  max3ds::TMaterialDesc m;
-  m.name = name;
-  m.diffuse[0] = colour.r;
-  m.diffuse[1] = colour.g;
-  m.diffuse[2] = colour.b;
-  // Seen from both sides: the walking camera never needs to know which way
-  // a wall faces.
-  m.twoSided = true;
-  return m;
-}
-
-// A flat four-cornered mesh of one material, its corners given about the
-// node's position, which places it.
-void AddQuad(max3ds::TSceneDesc& scene, const std::string& name, const char* material,
-             const TVector3& position, const TVector3 (&corners)[4]) {
-  max3ds::TMeshDesc mesh;
-  mesh.name = name;
-  mesh.vertices.assign(std::begin(corners), std::end(corners));
-  mesh.mapping = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  mesh.faces = {{0, 1, 2, 7}, {0, 2, 3, 7}};
-  mesh.smoothing = {1, 1};
-  mesh.materials = {{material, {0, 1}}};
-  scene.meshes.push_back(mesh);
-  max3ds::TNodeDesc node;
-  node.kind = max3ds::TNodeKind::Object;
-  node.name = name;
-  node.position = {{0, position, {}}};
-  scene.nodes.push_back(node);
-}
-
-// A level rectangle on the floor plane, halfX and halfZ from its centre.
-void AddLevel(max3ds::TSceneDesc& scene, const std::string& name, const char* material,
-              const TVector3& position, float halfX, float halfZ) {
-  AddQuad(scene, name, material, position,
-          {{-halfX, 0, -halfZ}, {halfX, 0, -halfZ}, {halfX, 0, halfZ}, {-halfX, 0, halfZ}});
-}
-
-// A marker: a small square the game reads only for its position.
-void AddMarker(max3ds::TSceneDesc& scene, const std::string& name, const TVector3& position) {
-  AddLevel(scene, name, "Marker", position, 5.0f, 5.0f);
-}
+// The lot, inside its fence, and the bays' row.
+constexpr float kLeft = -2100, kRight = 2100, kFront = -1050, kFence = 1150;
+constexpr float kBayWidth = 300, kBayNear = 450, kBayFar = 950;
+constexpr float kFenceHeight = 150;
+// The country beyond: grass out to the tree line.
+constexpr float kGrassEdge = 3900, kTreeLine = 2650, kTreeHeight = 500;
 
 // The game numbers its places with at least two digits: "car_01".
 std::string TwoDigits(const char* stem, int n) {
   return stem + std::string(n < 10 ? "0" : "") + std::to_string(n);
 }
 
+float BayX(int k) { return (float(k) - (kParkingPlaces - 1) / 2.0f) * kBayWidth; }
+
+// The ground: asphalt inside the fence, bays along the row, grass around.
+QuadMesh Floor() {
+  QuadMesh floor("Floor");
+  const float rows[] = {kFront, -550, -50, kBayNear, kBayFar, kFence};
+  for (int r = 0; r + 1 < 6; ++r)
+    for (float x = kLeft; x < kRight; x += kBayWidth) {
+      const bool bay =
+          rows[r] == kBayNear && x >= BayX(0) - kBayWidth / 2 && x < BayX(kParkingPlaces - 1) + kBayWidth / 2;
+      floor.Level(bay ? "Bay" : "Asphalt", x, rows[r], x + kBayWidth, rows[r + 1]);
+    }
+  for (float x = -kGrassEdge; x < kGrassEdge; x += 600)
+    for (float z = kFence; z < kTreeLine; z += 500)
+      floor.Level("Grass", x, z, x + 600, std::min(z + 500, kTreeLine));
+  for (float side : {-1.0f, 1.0f})
+    for (float z = kFront; z < kFence; z += 440)
+      for (float x = kRight; x < kGrassEdge; x += 600)
+        floor.Level("Grass", side * x, z, side * (x + 600), z + 440);
+  return floor;
+}
+
 }  // namespace
 
 max3ds::TSceneDesc RoomScene() {
-  constexpr float kLeft = -1500, kRight = 1500, kFront = -800, kBack = 1400, kWall = 500;
   max3ds::TSceneDesc scene;
-  scene.materials = {Material("Concrete", {150, 146, 138}), Material("Steel", {112, 126, 142}),
-                     Material("Amber", kAmber), Material("Marker", {255, 0, 255})};
+  scene.materials = {RoomMaterial("Asphalt", {255, 255, 255}, kLotAsphalt),
+                     RoomMaterial("Bay", {255, 255, 255}, kLotBay),
+                     RoomMaterial("Grass", {255, 255, 255}, kLotGrass),
+                     RoomMaterial("Fence", {255, 255, 255}, kLotFence),
+                     RoomMaterial("Trees", {255, 255, 255}, kLotTrees),
+                     RoomMaterial("Sign", {255, 255, 255}, kLotSign),
+                     RoomMaterial("Concrete", {168, 164, 154}),
+                     RoomMaterial("Post", {60, 66, 74}),
+                     RoomMaterial("Marker", {255, 0, 255})};
 
-  AddLevel(scene, "Floor", "Concrete", {0, 0, (kFront + kBack) / 2}, (kRight - kLeft) / 2,
-           (kBack - kFront) / 2);
-  // The back wall in three bands, so that its amber stripe at bumper height
-  // never fights the wall for depth.
-  const float bands[4] = {0, 120, 150, kWall};
-  const char* const bandMaterials[3] = {"Steel", "Amber", "Steel"};
-  for (int k = 0; k < 3; ++k)
-    AddQuad(scene, TwoDigits("WallBack", k + 1), bandMaterials[k], {0, bands[k], kBack},
-            {{kLeft, 0, 0},
-             {kRight, 0, 0},
-             {kRight, bands[k + 1] - bands[k], 0},
-             {kLeft, bands[k + 1] - bands[k], 0}});
-  AddQuad(scene, "WallLeft", "Steel", {kLeft, 0, 0},
-          {{0, 0, kFront}, {0, 0, kBack}, {0, kWall, kBack}, {0, kWall, kFront}});
-  AddQuad(scene, "WallRight", "Steel", {kRight, 0, 0},
-          {{0, 0, kBack}, {0, 0, kFront}, {0, kWall, kFront}, {0, kWall, kBack}});
+  Floor().AddTo(scene, {0, 0, 0});
 
-  // Parking places 400 apart, each with an amber wheel stop behind it.
+  // The board fence round the back and the sides, the upper half of its
+  // texture on each panel.
+  QuadMesh fence("Fence");
+  for (float x = kLeft; x < kRight; x += kBayWidth)
+    fence.Upright("Fence", x, kFence, x + kBayWidth, kFence, 0, kFenceHeight, 0.0f, 0.5f);
+  for (float side : {kLeft, kRight})
+    for (float z = kFront; z < kFence; z += 275)
+      fence.Upright("Fence", side, z, side, z + 275, 0, kFenceHeight, 0.0f, 0.5f);
+  fence.AddTo(scene, {0, 0, 0});
+
+  // The trees beyond the field, the upper half of their texture.
+  QuadMesh trees("TreeLine");
+  for (float x = -4800; x < 4800; x += 800)
+    trees.Upright("Trees", x, kTreeLine, x + 800, kTreeLine, 0, kTreeHeight, 0.0f, 0.5f);
+  trees.AddTo(scene, {0, 0, 0});
+
+  // The lot's sign on two posts behind the fence: the top quarter of its
+  // texture.
+  QuadMesh sign("Sign");
+  sign.Upright("Sign", -320, 0, 320, 0, 0, 160, 0.0f, 0.25f);
+  for (float x : {-240.0f, 240.0f}) sign.Box("Post", {x - 8, -170, 10}, {x + 8, 0, 26});
+  sign.AddTo(scene, {0, 180, kFence + 120});
+
+  // A concrete wheel stop at the far end of every bay.
+  QuadMesh stops("Stops");
+  for (int k = 0; k < kParkingPlaces; ++k)
+    stops.Box("Concrete", {BayX(k) - 80, 0, kBayFar - 40}, {BayX(k) + 80, 14, kBayFar - 26});
+  stops.AddTo(scene, {0, 0, 0});
+
+  // The bays, as long as a parked car: each turned half round about the
+  // depth axis, so that a car modelled with -y up stands on its wheels with
+  // its nose to the walk line.
+  const TQuaternion upright(0.0f, 0.0f, 1.0f, 0.0f);
   for (int k = 0; k < kParkingPlaces; ++k) {
-    const float x = -1000.0f + 400.0f * k;
-    AddMarker(scene, TwoDigits("car_", k + 1), {x, 0, 700});
-    AddQuad(scene, TwoDigits("Stop", k + 1), "Amber", {x, 0, 1050},
-            {{-90, 0, 0}, {90, 0, 0}, {90, 18, 0}, {-90, 18, 0}});
+    QuadMesh bay(TwoDigits("car_", k + 1));
+    bay.Level("Marker", -110, -240, 110, 240);
+    bay.AddTo(scene, {BayX(k), 0, (kBayNear + kBayFar) / 2}, &upright);
   }
 
-  // The walk line runs across the front of the lot; the camera looks at the
-  // middle of the row of cars.
-  AddMarker(scene, "play_01", {-900, 100, -350});
-  AddMarker(scene, "play_02", {900, 100, -350});
-  AddMarker(scene, "CamFocus", {0, 60, 700});
-
-  max3ds::TCameraDesc camera;
-  camera.name = "Camera01";
-  camera.position = TVector3(0, 100, -350);
-  camera.target = TVector3(0, 60, 700);
-  camera.fov = 60.0f;
-  scene.cameras.push_back(camera);
-  max3ds::TNodeDesc cameraNode;
-  cameraNode.kind = max3ds::TNodeKind::Camera;
-  cameraNode.name = camera.name;
-  cameraNode.position = {{0, camera.position, {}}};
-  cameraNode.fov = {{0, camera.fov, {}}};
-  scene.nodes.push_back(cameraNode);
-  max3ds::TNodeDesc target;
-  target.kind = max3ds::TNodeKind::Target;
-  target.name = camera.name;
-  target.position = {{0, camera.target, {}}};
-  scene.nodes.push_back(target);
+  // The walk line runs along the front of the row, from in front of the
+  // first bay to in front of the last; the camera looks straight at the row,
+  // a little down.
+  const TVector3 walkStart(BayX(0), 100, -450), walkEnd(BayX(kParkingPlaces - 1), 100, -450);
+  const TVector3 focus(BayX(0), 60, 700);
+  for (auto [name, position] :
+       {std::pair{"play_01", walkStart}, std::pair{"play_02", walkEnd}, std::pair{"CamFocus", focus}}) {
+    QuadMesh marker(name);
+    marker.Level("Marker", -5, -5, 5, 5);
+    marker.AddTo(scene, position);
+  }
+  AddRoomCamera(scene, walkStart, focus);
 
   max3ds::TLightDesc lamp;
   lamp.name = "Lamp01";
-  lamp.position = TVector3(0, 450, 300);
-  lamp.colour = TVector3(1.0f, 0.92f, 0.75f);
+  lamp.position = TVector3(0, 900, -200);
+  lamp.colour = TVector3(1.0f, 0.95f, 0.85f);
   scene.lights.push_back(lamp);
   max3ds::TNodeDesc lampNode;
   lampNode.kind = max3ds::TNodeKind::Light;

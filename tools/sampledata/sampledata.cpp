@@ -2,6 +2,7 @@
 
 #include "tools/sampledata/auctionart.h"
 #include "tools/sampledata/blitfonts.h"
+#include "tools/sampledata/carlotart.h"
 #include "tools/sampledata/cars.h"
 #include "tools/sampledata/catalogart.h"
 #include "tools/sampledata/creditsart.h"
@@ -10,6 +11,7 @@
 #include "tools/sampledata/fixedfonts.h"
 #include "tools/sampledata/jobdialogart.h"
 #include "tools/sampledata/jobs.h"
+#include "tools/sampledata/junkyardart.h"
 #include "tools/sampledata/palettefiles.h"
 #include "tools/sampledata/pointers.h"
 #include "tools/sampledata/roomscene.h"
@@ -35,7 +37,8 @@ bool MakeSampleData(const std::string& dataFolder, const std::string& fontFolder
          MakeToolArt(dataFolder) &&
          MakeCatalogArt(dataFolder, fontFolder) &&
          MakeSprayArt(dataFolder, fontFolder) &&
-         MakeRoomScene(dataFolder) && MakeAuctionArt(dataFolder, fontFolder) &&
+         MakeCarLotArt(dataFolder, fontFolder) && MakeRoomScene(dataFolder) &&
+         MakeJunkYardArt(dataFolder, fontFolder) && MakeAuctionArt(dataFolder, fontFolder) &&
          MakeCars(dataFolder, fontFolder) && MakeJobs(dataFolder, fontFolder) &&
          MakeJobDialogArt(dataFolder, fontFolder) &&
          MakeDecals(dataFolder, fontFolder) && MakeSnapshots(dataFolder);

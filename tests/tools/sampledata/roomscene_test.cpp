@@ -20,6 +20,9 @@
 #include "engine/meshnode.h"
 #include "engine/renderdevice.h"
 #include "engine/scene.h"
+#include "engine/texture.h"
+#include "engine/texturelist.h"
+#include "tools/sampledata/carlotart.h"
 #include "tools/sampledata/palettefiles.h"
 
 namespace {
@@ -29,6 +32,7 @@ class RoomSceneTest : public testing::Test {
   void SetUp() override {
     CaptureLogLines();
     ASSERT_TRUE(sampledata::MakePaletteFiles("Data"));
+    ASSERT_TRUE(sampledata::MakeCarLotArt("Data", PELLMOOR_FONT_FOLDER));
     ASSERT_TRUE(sampledata::MakeRoomScene("Data"));
     ASSERT_NE(OpenSoftwareDevice(TARNLIT_PLUGIN_PATH), nullptr);
   }
@@ -53,37 +57,46 @@ TEST_F(RoomSceneTest, TheReaderFindsEveryNameTheLotNeeds) {
   ASSERT_NE(end2, nullptr);
   ASSERT_NE(focus, nullptr);
   EXPECT_FLOAT_EQ(floor->position.y, 0.0f);
-  // The walk line runs across the lot at eye height, in front of the cars.
+  // The walk line runs along the row of bays at eye height, from in front
+  // of the first to in front of the last.
   EXPECT_FLOAT_EQ(end1->position.y, 100.0f);
   EXPECT_FLOAT_EQ(end2->position.y, 100.0f);
-  EXPECT_FLOAT_EQ((end2->position - end1->position).Length(), 1800.0f);
+  EXPECT_FLOAT_EQ((end2->position - end1->position).Length(), 3300.0f);
   EXPECT_GT(focus->position.z, end1->position.z);
-  // Parking places are numbered from "car_01" without a gap.
+  // Parking places are numbered from "car_01" to "car_12" without a gap,
+  // each turned half round about the depth axis, so that a car modelled
+  // with -y up stands upright.
   for (int n = 1; n <= sampledata::kParkingPlaces; ++n) {
-    const std::string name = "car_0" + std::to_string(n);
+    const std::string name = std::string(n < 10 ? "car_0" : "car_") + std::to_string(n);
     const TMeshNode* place = loader.FindObject(name.c_str());
     ASSERT_NE(place, nullptr) << name;
     EXPECT_FLOAT_EQ(place->position.y, 0.0f) << name;
     EXPECT_GT(place->position.z, end1->position.z) << name;
+    const TVector3 up = RotateByMatrix(TVector3(0.0f, -1.0f, 0.0f), place->localRotation);
+    EXPECT_NEAR(up.y, 1.0f, 1e-5f) << name;
   }
-  EXPECT_EQ(loader.FindObject("car_07"), nullptr);
+  EXPECT_EQ(loader.FindObject("car_13"), nullptr);
+  // The outdoor lot's textures came with it.
+  EXPECT_GE(loader.GetTextureList()->GetCount(), 6);
   loader.DeleteContents();
 }
 
 TEST_F(RoomSceneTest, TheWalkingCameraTakesItOverAndDrawsTheLot) {
-  // The scene's materials outlive the loader and the walking camera, which
-  // frees only the node tree; the test gives them back at its end.
+  // The scene's materials and textures outlive the loader and the walking
+  // camera, which frees only the node tree; the test gives them back at its
+  // end.
   std::vector<std::unique_ptr<TMaterial>> materials;
+  TTextureList textures;
   {
     TWalkAbout walk;
     {
-      T3dsLoader loader("Data\\Scenes\\CarLot.3ds", "Data\\Scenes\\");
+      T3dsLoader loader("Data\\Scenes\\CarLot.3ds", "Data\\Scenes\\", &textures);
       ASSERT_FALSE(loader.Failed());
       for (int i = 0; i < loader.GetMaterialCount(); ++i) materials.emplace_back(loader.GetMaterial(i));
       walk.Setup(&loader);
     }
     ASSERT_NE(walk.camera, nullptr);
-    EXPECT_FLOAT_EQ(walk.camera->position.x, -900.0f);
+    EXPECT_FLOAT_EQ(walk.camera->position.x, -1650.0f);
     TRenderDevice* device = VideoSystem->GetDevice();
     walk.fullUpdate = true;
     device->Frame(0);
@@ -96,7 +109,8 @@ TEST_F(RoomSceneTest, TheWalkingCameraTakesItOverAndDrawsTheLot) {
     TKitImage* back = device->Lock(2);
     ASSERT_NE(back, nullptr);
     // The lot is open to the sky, which the lot's own sprite fills: the top
-    // rows stay clear; the walls and the floor fill the lower part.
+    // rows stay clear; the ground, the fence and the trees fill the lower
+    // part.
     int sky = 0, ground = 0;
     std::set<std::uint8_t> colours;
     for (int y = 0; y < 480; ++y)
@@ -109,9 +123,11 @@ TEST_F(RoomSceneTest, TheWalkingCameraTakesItOverAndDrawsTheLot) {
     device->Unlock();
     EXPECT_EQ(sky, 640 * 40);
     EXPECT_EQ(ground, 640 * 280);
-    // Floor, walls in two lights, and the amber stripe and stops.
-    EXPECT_GE(colours.size(), 4u);
+    // Asphalt, bays, fence, grass, trees and the sign, textured.
+    EXPECT_GE(colours.size(), 16u);
   }
+  for (TTextureList::TNode* node = textures.GetHead(); node; node = node->next) delete node->texture;
+  textures.Clear();
 }
 
 TEST_F(RoomSceneTest, TheSceneIsTheSameBytesEveryTime) {

@@ -1,0 +1,265 @@
+#include "tools/sampledata/junkyardart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "tools/sampledata/canvas.h"
+#include "tools/sampledata/lettering.h"
+#include "tools/sampledata/palette.h"
+#include "tools/sampledata/quadmesh.h"
+#include "tools/sampledata/tgawriter.h"
+#include "tools/sampledata/typeface.h"
+
+namespace sampledata {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+// The 3D view, as the car lot's.
+constexpr int kPaneLeft = 83, kPaneTop = 97, kPaneRight = 548, kPaneBottom = 385;
+
+// The shed.
+constexpr float kShedLeft = -1500, kShedRight = 1500, kShedFront = -700, kShedBack = 800, kShedHeight = 420;
+// The racks along the back wall: three of three shelves.
+constexpr float kRackDepth = 100, kRackZ = kShedBack - 80;
+constexpr float kShelfHeights[3] = {30, 140, 250};
+constexpr float kRackCentres[3] = {-950, 0, 950};
+constexpr float kRackLength = 880;
+
+Colour Steel(int k) { return ToColour(GamePalette()[kSteelFirst + k]); }
+Colour Amber(int k) { return ToColour(GamePalette()[kAmberFirst + k]); }
+
+enum class Look { Up, Down };
+
+struct Button {
+  int left, top, right, bottom;
+  const char* label;
+  int arrow;  // 0 text only, -1 left, 1 right
+};
+
+const Button kButtons[] = {
+    {332, 48, 499, 81, "BACK TO CAR LOT", 0}, {31, 352, 65, 385, "", -1}, {566, 352, 600, 385, "", 1}};
+
+void Recess(Canvas& canvas, int l, int t, int r, int b) {
+  canvas.Gradient(l, t, r, b, Steel(1), Steel(3));
+  canvas.Bevel(l - 2, t - 2, r + 2, b + 2, Steel(14), Steel(0), 2, true);
+}
+
+void DrawButton(Canvas& canvas, const Typeface& face, const Button& button, Look look) {
+  const int l = button.left, t = button.top, r = button.right, b = button.bottom;
+  if (look == Look::Up) {
+    canvas.Gradient(l, t, r, b, Steel(13), Steel(7));
+    canvas.Brush(l, t, r, b, 2.0f, 91);
+    canvas.Bevel(l, t, r, b, Steel(20), Steel(1), 2, false);
+  } else {
+    canvas.Gradient(l, t, r, b, Steel(3), Steel(6));
+    canvas.Bevel(l, t, r, b, Steel(0), Steel(12), 2, true);
+  }
+  const Colour ink = look == Look::Up ? ToColour(kPanelInk) : Amber(13);
+  const int shift = look == Look::Down ? 1 : 0;
+  if (button.arrow != 0) {
+    const float cx = (l + r) / 2.0f + shift, cy = (t + b) / 2.0f + shift;
+    const float d = 8.0f * button.arrow;
+    canvas.FillShape(PolygonShape({cx + d, cy, cx - d * 0.6f, cy - 9, cx - d * 0.6f, cy + 9}), l, t, r, b,
+                     ink);
+    return;
+  }
+  if (look == Look::Up) DrawTextCentred(canvas, face, button.label, l + 1, t + 1, r + 1, b + 1, Steel(1));
+  DrawTextCentred(canvas, face, button.label, l + shift, t + shift, r + shift, b + shift, ink);
+}
+
+void Background(Canvas& canvas, const Typeface& small, const Typeface& title) {
+  canvas.Gradient(0, 0, kWidth, kHeight, Steel(9), Steel(5));
+  canvas.Brush(0, 0, kWidth, kHeight, 2.0f, 90);
+  canvas.Gradient(0, 0, kWidth, 42, Steel(4), Steel(2));
+  canvas.FillRect(0, 41, kWidth, 43, Amber(8));
+  DrawText(canvas, title, "JUNKYARD", 14, 30, Amber(12));
+  DrawText(canvas, small, "MECHANIC", 262, 28, Steel(16));
+  Recess(canvas, 332, 13, 457, 35);
+  Recess(canvas, 514, 48, 637, 84);
+  canvas.FillRect(514, 48, 637, 84, ToColour(kPanel));
+  DrawText(canvas, small, "CASH", 514, 30, Steel(16));
+  DrawTextCentred(canvas, small, "Used parts of the car you chose on the lot, as the yard has them.", 14, 50,
+                  326, 80, Steel(17));
+
+  canvas.Bevel(kPaneLeft - 4, kPaneTop - 4, kPaneRight + 4, kPaneBottom + 4, Steel(0), Steel(14), 4, true);
+  canvas.Gradient(kPaneLeft, kPaneTop, kPaneRight, kPaneBottom, Steel(3), Steel(1));
+  for (const Button& b : kButtons) {
+    if (b.arrow == 0) continue;
+    Recess(canvas, b.left - 3, b.top - 3, b.right + 3, b.bottom + 3);
+    DrawTextCentred(canvas, small, "WALK", b.left - 10, b.top - 20, b.right + 10, b.top - 6, Amber(11));
+  }
+  canvas.Gradient(0, 396, kWidth, 462, Steel(7), Steel(4));
+  canvas.Bevel(0, 396, kWidth, 462, Steel(12), Steel(1), 2, false);
+  DrawTextCentred(canvas, small, "ON THE SHELVES", kPaneLeft, 404, kPaneRight, 418, Amber(11));
+  Recess(canvas, kPaneLeft, 424, kPaneRight, 451);
+  canvas.FillRect(kPaneLeft, 424, kPaneRight, 451, ToColour(kPanel));
+  DrawTextCentred(canvas, small, "Walk along the racks with the arrow keys or the walk buttons.", 0, 464,
+                  kWidth, 478, Steel(17));
+}
+
+bool SaveIndexed(const Canvas& canvas, const std::string& path) {
+  return WriteWholeFile(path, EncodeReversedTga(canvas.Width(), canvas.Height(),
+                                                canvas.ToIndices(GamePalette(), false), GamePalette()));
+}
+
+bool SaveScreen(const Typeface& label, const Typeface& small, const Typeface& title, Look look,
+                const std::string& path) {
+  Canvas canvas(kWidth, kHeight, Steel(5));
+  Background(canvas, small, title);
+  for (const Button& button : kButtons) DrawButton(canvas, label, button, look);
+  return SaveIndexed(canvas, path);
+}
+
+bool SaveTexture(const Canvas& canvas, const std::string& path) {
+  std::vector<Rgb> pixels;
+  for (int y = 0; y < canvas.Height(); ++y)
+    for (int x = 0; x < canvas.Width(); ++x) {
+      const Colour c = canvas.Get(x, y);
+      auto channel = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+      pixels.push_back({channel(c.r), channel(c.g), channel(c.b)});
+    }
+  return WriteWholeFile(path, EncodeRgbTga(canvas.Width(), canvas.Height(), pixels));
+}
+
+// Stained concrete in slabs.
+Canvas FloorTexture() {
+  Canvas canvas(128, 128, {128, 124, 116});
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      const float v = Hash01(x, y, 51) * 14.0f - 7.0f + Hash01(x / 12, y / 12, 52) * 12.0f;
+      canvas.FillRect(x, y, x + 1, y + 1, {124 + v, 120 + v, 112 + v});
+    }
+  canvas.FillShape(CircleShape(40, 80, 18), 0, 0, 128, 128, Colour{88, 84, 80});
+  canvas.FillShape(CircleShape(92, 30, 10), 0, 0, 128, 128, Colour{96, 90, 84});
+  canvas.FillRect(0, 0, 128, 2, {84, 82, 78});
+  canvas.FillRect(0, 0, 2, 128, {84, 82, 78});
+  return canvas;
+}
+
+// Corrugated sheet with rust running down from its rivets.
+Canvas WallTexture() {
+  Canvas canvas(128, 128, {120, 128, 134});
+  for (int x = 0; x < 128; ++x) {
+    const float rib = std::cos(x * 3.14159f / 8.0f) * 18.0f;
+    for (int y = 0; y < 128; ++y) {
+      const float rust = Hash01(x / 3, 0, 61) > 0.8f ? std::max(0.0f, 40.0f - y * 0.5f) : 0.0f;
+      canvas.FillRect(x, y, x + 1, y + 1,
+                      {120 + rib + rust, 128 + rib + rust * 0.4f, 134 + rib - rust * 0.3f});
+    }
+  }
+  canvas.Brush(0, 0, 128, 128, 5.0f, 62);
+  return canvas;
+}
+
+// Dark roof beams over the shed.
+Canvas RoofTexture() {
+  Canvas canvas(128, 128, {44, 46, 50});
+  for (int k = 0; k < 4; ++k) canvas.FillRect(0, k * 32, 128, k * 32 + 8, {30, 30, 32});
+  canvas.Brush(0, 0, 128, 128, 4.0f, 63);
+  return canvas;
+}
+
+// A painted board over the racks: the top quarter of the square.
+Canvas SignTexture(const Typeface& big, const Typeface& small) {
+  Canvas canvas(256, 256, {40, 40, 40});
+  canvas.FillRect(0, 0, 256, 64, {226, 214, 180});
+  canvas.Bevel(0, 0, 256, 64, {120, 90, 60}, {70, 50, 30}, 3, false);
+  DrawTextCentred(canvas, big, "USED PARTS", 0, 6, 256, 40, {150, 40, 30});
+  DrawTextCentred(canvas, small, "AS THEY ARE  -  NO RETURNS", 0, 40, 256, 58, {40, 40, 46});
+  return canvas;
+}
+
+std::string TwoDigits(const char* stem, int n) {
+  return stem + std::string(n < 10 ? "0" : "") + std::to_string(n);
+}
+
+}  // namespace
+
+max3ds::TSceneDesc JunkYardScene() {
+  max3ds::TSceneDesc scene;
+  scene.materials = {RoomMaterial("Concrete", {255, 255, 255}, "YardFloor.tga"),
+                     RoomMaterial("Sheet", {255, 255, 255}, "YardWall.tga"),
+                     RoomMaterial("Roof", {255, 255, 255}, "YardRoof.tga"),
+                     RoomMaterial("Sign", {255, 255, 255}, "YardSign.tga"),
+                     RoomMaterial("Rack", kAmber),
+                     RoomMaterial("Board", {150, 112, 74}),
+                     RoomMaterial("Marker", {255, 0, 255})};
+
+  QuadMesh floor("Floor");
+  for (float x = kShedLeft; x < kShedRight; x += 300)
+    for (float z = kShedFront; z < kShedBack; z += 300) floor.Level("Concrete", x, z, x + 300, z + 300);
+  floor.AddTo(scene, {0, 0, 0});
+
+  QuadMesh walls("Walls");
+  for (float x = kShedLeft; x < kShedRight; x += 300)
+    walls.Upright("Sheet", x, kShedBack, x + 300, kShedBack, 0, kShedHeight);
+  for (float side : {kShedLeft, kShedRight})
+    for (float z = kShedFront; z < kShedBack; z += 300)
+      walls.Upright("Sheet", side, z, side, z + 300, 0, kShedHeight);
+  for (float x = kShedLeft; x < kShedRight; x += 300)
+    for (float z = kShedFront; z < kShedBack; z += 300)
+      walls.Level("Roof", x, z, x + 300, z + 300, kShedHeight);
+  walls.AddTo(scene, {0, 0, 0});
+
+  // The racks' uprights and the sign above the middle rack.
+  QuadMesh racks("Racks");
+  for (float centre : kRackCentres)
+    for (float dx : {-kRackLength / 2 - 8, kRackLength / 2})
+      for (float dz : {-kRackDepth / 2, kRackDepth / 2 - 8})
+        racks.Box("Rack", {centre + dx, 0, kRackZ + dz},
+                  {centre + dx + 8, kShelfHeights[2] + 30, kRackZ + dz + 8});
+  racks.Upright("Sign", -300, kShedBack - 2, 300, kShedBack - 2, 300, 390, 0.0f, 0.25f);
+  racks.AddTo(scene, {0, 0, 0});
+
+  // The shelves, their top at their node's height.
+  int n = 1;
+  for (float centre : kRackCentres)
+    for (float height : kShelfHeights) {
+      QuadMesh shelf(TwoDigits("Shelf", n++));
+      shelf.Box("Board", {-kRackLength / 2, -6, -kRackDepth / 2}, {kRackLength / 2, 0, kRackDepth / 2});
+      shelf.AddTo(scene, {centre, height, kRackZ});
+    }
+
+  const TVector3 walkStart(-1100, kYardEyeHeight, -300), walkEnd(1100, kYardEyeHeight, -300);
+  const TVector3 focus(-1100, 110, kShedBack);
+  for (auto [name, position] :
+       {std::pair{"play_01", walkStart}, std::pair{"play_02", walkEnd}, std::pair{"CamFocus", focus}}) {
+    QuadMesh marker(name);
+    marker.Level("Marker", -5, -5, 5, 5);
+    marker.AddTo(scene, position);
+  }
+  AddRoomCamera(scene, walkStart, focus);
+  return scene;
+}
+
+bool MakeJunkYardArt(const std::string& dataFolder, const std::string& fontFolder) {
+  const Typeface label(fontFolder + "/DejaVuSans-Bold.ttf", 11);
+  const Typeface small(fontFolder + "/DejaVuSans-Bold.ttf", 9);
+  const Typeface title(fontFolder + "/DejaVuSans-Bold.ttf", 22);
+  const Typeface signBig(fontFolder + "/DejaVuSans-Bold.ttf", 24);
+  const Typeface signSmall(fontFolder + "/DejaVuSans-Bold.ttf", 10);
+  if (!label.Ok() || !small.Ok() || !title.Ok() || !signBig.Ok() || !signSmall.Ok()) {
+    std::fprintf(stderr, "sampledata: cannot open the typefaces in %s\n", fontFolder.c_str());
+    return false;
+  }
+  const std::string gfx = dataFolder + "/GfxDemo/";
+  const std::string scenes = dataFolder + "/Scenes/";
+  std::error_code ignored;
+  std::filesystem::create_directories(scenes, ignored);
+  if (!max3ds::Save3ds(JunkYardScene(), scenes + "JunkYard.3ds")) {
+    std::fprintf(stderr, "sampledata: cannot write %sJunkYard.3ds\n", scenes.c_str());
+    return false;
+  }
+  return SaveScreen(label, small, title, Look::Up, gfx + "JunkYard.tga") &&
+         SaveScreen(label, small, title, Look::Down, gfx + "JunkYardDN.tga") &&
+         SaveTexture(FloorTexture(), scenes + "YardFloor.tga") &&
+         SaveTexture(WallTexture(), scenes + "YardWall.tga") &&
+         SaveTexture(RoofTexture(), scenes + "YardRoof.tga") &&
+         SaveTexture(SignTexture(signBig, signSmall), scenes + "YardSign.tga");
+}
+
+}  // namespace sampledata
