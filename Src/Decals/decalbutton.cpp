@@ -14,7 +14,8 @@ TDecalButton::~TDecalButton() = default;
 
 void TDecalButton::SetRect(const TRect& newRect) {
   rect = newRect;
-  labelArea->rect = TRect(rect.left, rect.top + kThumbSize, rect.left + kWidth, rect.top + kHeight);
+  labelArea->rect = TRect(rect.left - kLabelOverhang, rect.top + kThumbSize, rect.left + kWidth + kLabelOverhang,
+                          rect.top + kHeight);
 }
 
 void TDecalButton::SetDecalData(TDecalData* newDecalData) {

@@ -16,11 +16,14 @@ class TDecalButton : public TButton {
   static constexpr int kWidth = 48;
   static constexpr int kHeight = 72;
   static constexpr int kThumbSize = 48;
+  // The label reaches this far into the gaps on either side, so that a name
+  // of one long word is not broken between letters.
+  static constexpr int kLabelOverhang = 4;
 
   TDecalButton();
   ~TDecalButton() override;
 
-  // The label area follows: the 48 x 24 strip under the thumbnail.
+  // The label area follows: the 24-pixel strip under the thumbnail.
   void SetRect(const TRect& newRect);
   // Clears the decal; the thumbnail is rebuilt from the type's picture
   // (none without a type).

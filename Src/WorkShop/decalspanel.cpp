@@ -40,9 +40,15 @@ TDecalsPanel::TDecalsPanel() {
 TDecalsPanel::~TDecalsPanel() {
   // The children are the buttons: the lists and the members delete them.
   children.Clear();
+  delete bare;
 }
 
 void TDecalsPanel::Load() {
+  tray = Resourcer.LoadBitmap("Overlays/DecalsPanel.tga", true);
+  TKitImage* workshop = Resourcer.LoadBitmap("WorkShop.tga", true);
+  delete bare;
+  bare = new TKitImage(workshop->Crop(rect));
+  Resourcer.Unref(workshop);
   decalsButton.Load("Overlays/DecalsUP.tga", "Overlays/DecalsDN.tga", "Overlays/DecalsDN.tga");
   decalsButton.MoveTo(TPoint(rect.left + 19, rect.bottom - 23));
   TKitImage* screen = Resourcer.LoadBitmap("WorkShop.tga", true);
@@ -110,4 +116,7 @@ void TDecalsPanel::Disable() {
 
 void TDecalsPanel::OnLeftHeld(TPoint) { WorkShop->sprayCan.DropDecal(); }
 
-void TDecalsPanel::OnRefresh() {}
+void TDecalsPanel::OnRefresh() {
+  const bool enabled = decalsButton.state != kButtonDisabled;
+  PasteImageToBothBuffers(enabled ? tray : bare, rect.left, rect.top);
+}

@@ -30,7 +30,8 @@ class TDecalsPanel : public TPanel {
 
   // Holding the button over the panel drops a carried decal.
   void OnLeftHeld(TPoint point) override;
-  // The buttons draw themselves.
+  // The tray under the buttons, or the bare workshop while disabled; the
+  // buttons then draw themselves.
   void OnRefresh() override;
 
   TImageButton decalsButton;
@@ -42,4 +43,8 @@ class TDecalsPanel : public TPanel {
   TColourButton* selectedColour = nullptr;
   int brushSize;
   TDecalPicker picker;
+  // Shared.
+  TKitImage* tray = nullptr;
+  // Cut from the workshop background; owned.
+  TKitImage* bare = nullptr;
 };

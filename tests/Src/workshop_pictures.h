@@ -26,6 +26,7 @@ constexpr int DialogCancelDown = Cube(3, 3, 0);
 constexpr int SprayInk = Cube(0, 5, 5);
 constexpr int BrushGround = Cube(4, 4, 4);
 constexpr int BrushCentre = 11;
+constexpr int DecalsTray = Cube(1, 0, 1);
 constexpr int DecalsUp = Cube(2, 4, 0);
 constexpr int DecalsDown = Cube(4, 2, 0);
 constexpr int PickerFrame = Cube(1, 2, 1);
@@ -57,6 +58,7 @@ inline void WriteWorkShopPictures() {
       return std::abs(x - BrushCentre) <= reach && std::abs(y - BrushCentre) <= reach ? Cube(0, 0, 0) : BrushGround;
     });
   }
+  WriteCubeTga("Data/GfxDemo/Overlays/DecalsPanel.tga", 119, 135, [](int, int) { return DecalsTray; });
   WriteCubeTga("Data/GfxDemo/Overlays/DecalsUP.tga", 81, 21, [](int, int) { return DecalsUp; });
   WriteCubeTga("Data/GfxDemo/Overlays/DecalsDN.tga", 81, 21, [](int, int) { return DecalsDown; });
   WriteCubeTga("Data/GfxDemo/Overlays/Dialog/DecalPicker.tga", 380, 257, [](int, int) { return PickerFrame; });

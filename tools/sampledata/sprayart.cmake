@@ -4,6 +4,7 @@ list(APPEND sampledata_files
   ${data}/GfxDemo/Pointers/Brushes/Medium.tga
   ${data}/GfxDemo/Pointers/Brushes/Large.tga
   ${data}/GfxDemo/Pointers/Brushes/Part.tga
+  ${data}/GfxDemo/Overlays/DecalsPanel.tga
   ${data}/GfxDemo/Overlays/DecalsUP.tga
   ${data}/GfxDemo/Overlays/DecalsDN.tga
   ${data}/GfxDemo/Overlays/Dialog/DecalPicker.tga)

@@ -150,6 +150,20 @@ void Recess(Canvas& canvas, int l, int t, int r, int b) {
   canvas.Bevel(l - 2, t - 2, r + 2, b + 2, Steel(1), Steel(14), 2, true);
 }
 
+// The tray the decals panel's brushes and swatches sit in, over the tool
+// column's steel.
+bool DecalsPanel(const std::string& path) {
+  const int w = kDecalsPanelWidth, h = kDecalsPanelHeight;
+  Canvas canvas(w, h, Steel(5));
+  canvas.Gradient(0, 0, w, h, Steel(5), Steel(4));
+  canvas.Brush(0, 0, w, h, 2.0f, 75);
+  canvas.FillRect(0, 0, 2, h, Steel(2));
+  canvas.FillRect(w - 2, 0, w, h, Steel(2));
+  Recess(canvas, 6, 2, w - 6, 27);
+  Recess(canvas, 2, 30, w - 2, 113);
+  return Save(canvas, path);
+}
+
 bool PickerFrame(const std::string& path, const Typeface& small, int lineHeight) {
   const int w = kPickerWidth, h = kPickerHeight;
   Canvas canvas(w, h, Steel(9));
@@ -186,6 +200,7 @@ bool MakeSprayArt(const std::string& dataFolder, const std::string& fontFolder) 
   if (!SprayBrush(brushes + "Small.tga", 3.5f, 81) || !SprayBrush(brushes + "Medium.tga", 6.5f, 82) ||
       !SprayBrush(brushes + "Large.tga", 10.0f, 83) || !PartBrush(brushes + "Part.tga"))
     return false;
+  if (!DecalsPanel(gfx + "Overlays/DecalsPanel.tga")) return false;
   for (Look look : {Look::Up, Look::Down}) {
     if (!LabelButton(gfx + "Overlays/Decals" + Suffix(look), label, "DECALS", kDecalsButtonWidth,
                      kDecalsButtonHeight, look))

@@ -69,7 +69,7 @@ TEST_F(DecalListTest, GridIsCentredInItsRectangle) {
     EXPECT_EQ(button->rect, TRect(x0 + 56 * (i % 4), y0 + 80 * (i / 4), x0 + 56 * (i % 4) + 48,
                                   y0 + 80 * (i / 4) + 72))
         << i;
-    EXPECT_EQ(button->labelArea->rect, TRect(button->rect.left, button->rect.top + 48, button->rect.right,
+    EXPECT_EQ(button->labelArea->rect, TRect(button->rect.left - 4, button->rect.top + 48, button->rect.right + 4,
                                              button->rect.bottom));
   }
 }

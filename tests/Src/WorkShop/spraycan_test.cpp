@@ -237,6 +237,7 @@ TEST_F(SprayCanTest, TheDecalsPanelShowsOnlyWithTheSprayCanInTheBodyRegion) {
     return false;
   };
   EXPECT_TRUE(shown());
+  EXPECT_EQ(Front(388, 256), DecalsTray) << "between the swatches";
   Click(kBrushButtons[2].x, kBrushButtons[2].y);
   Click(kColourButton1.x, kColourButton1.y);
   // The air ratchet disables and hides the panel.
@@ -245,6 +246,7 @@ TEST_F(SprayCanTest, TheDecalsPanelShowsOnlyWithTheSprayCanInTheBodyRegion) {
   for (TBrushButton* button : panel.brushButtons) EXPECT_EQ(button->state, kButtonDisabled);
   EXPECT_EQ(panel.decalsButton.state, kButtonDisabled);
   EXPECT_EQ(Front(400, 260), WorkShopBare);
+  EXPECT_EQ(Front(388, 256), WorkShopBare);
   // The spray can again restores the chosen brush and colour.
   Click(440, 200);
   EXPECT_TRUE(shown());
