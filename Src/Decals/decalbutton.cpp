@@ -14,8 +14,8 @@ TDecalButton::~TDecalButton() = default;
 
 void TDecalButton::SetRect(const TRect& newRect) {
   rect = newRect;
-  labelArea->rect = TRect(rect.left - kLabelOverhang, rect.top + kThumbSize, rect.left + kWidth + kLabelOverhang,
-                          rect.top + kHeight);
+  labelArea->rect = TRect(rect.left - kLabelOverhang, rect.top + kThumbSize,
+                          rect.left + kWidth + kLabelOverhang, rect.top + kHeight);
 }
 
 void TDecalButton::SetDecalData(TDecalData* newDecalData) {
@@ -35,7 +35,8 @@ void TDecalButton::SetDecal(TDecal* newDecal) {
 
 void TDecalButton::Draw() {
   if (!decal && !decalData) return;
-  labelArea->SetText(TinyWhiteFont, decalData ? decalData->name : TString(), kAlignCentre, kAlignMiddle, true);
+  labelArea->SetText(TinyWhiteFont, decalData ? decalData->name : TString(), kAlignCentre, kAlignMiddle,
+                     true);
   if (thumbnail) PasteKeyedBitmapToScreen(kFrontBuffer, rect.TopLeft(), thumbnail.get());
   // The count goes over the thumbnail so that a picture without a black
   // corner cannot hide it.

@@ -45,8 +45,8 @@ void TDecalList::LayoutSpread(const TRect& left, const TRect& right, TButtonCall
   LayoutGrid(right, click);
   LayoutGrid(left, click);
   rows *= 2;
-  rect = TRect(std::min(left.left, right.left), std::min(left.top, right.top), std::max(left.right, right.right),
-               std::max(left.bottom, right.bottom));
+  rect = TRect(std::min(left.left, right.left), std::min(left.top, right.top),
+               std::max(left.right, right.right), std::max(left.bottom, right.bottom));
 }
 
 int TDecalList::ItemCount() const {

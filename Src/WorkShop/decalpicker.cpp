@@ -49,7 +49,9 @@ void OnRecolourClicked(TButton*) { Picker().Recolour(); }
 void OnOkClicked(TButton*) { Picker().Accept(); }
 void OnCancelClicked(TButton*) { Picker().Close(); }
 
-TRect Moved(const TRect& r, TPoint by) { return TRect(r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y); }
+TRect Moved(const TRect& r, TPoint by) {
+  return TRect(r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y);
+}
 
 void SetEnabled(TButton& button, bool enabled) {
   const int state = enabled ? kButtonUp : kButtonDisabled;
@@ -168,7 +170,8 @@ void TDecalPicker::UpdateButtons() {
   const bool chosen = image.decal && image.workingImage;
   for (TImageButton* button : {&mirrorButton, &flipButton, &turnLeftButton, &turnRightButton})
     SetEnabled(*button, chosen);
-  SetEnabled(recolourButton, chosen && image.decal->type && image.decal->type->colorType != TDecalData::NoRecolor);
+  SetEnabled(recolourButton,
+             chosen && image.decal->type && image.decal->type->colorType != TDecalData::NoRecolor);
   SetEnabled(okButton, chosen);
 }
 

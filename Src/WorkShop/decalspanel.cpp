@@ -76,7 +76,8 @@ void TDecalsPanel::Load() {
     button->Setup(area, Resourcer.LoadBitmap(path.GetText(), true), each.size);
     button->part = TString(each.name) == "Part.tga";
     button->LoadPressSound();
-    area = TRect(area.left + brushSize + kBrushSpacing, area.top, area.right + brushSize + kBrushSpacing, area.bottom);
+    area = TRect(area.left + brushSize + kBrushSpacing, area.top, area.right + brushSize + kBrushSpacing,
+                 area.bottom);
   }
 
   const int cellWidth = (colourArea.Width() - kColourSpacing * 4) / kColourColumns;
@@ -103,7 +104,8 @@ void TDecalsPanel::Enable() {
     can.colour = colourButtons[0]->colour;
   }
   for (TBrushButton* button : brushButtons) button->state = button == selectedBrush ? kButtonDown : kButtonUp;
-  for (TColourButton* button : colourButtons) button->state = button == selectedColour ? kButtonDown : kButtonUp;
+  for (TColourButton* button : colourButtons)
+    button->state = button == selectedColour ? kButtonDown : kButtonUp;
   decalsButton.state = kButtonUp;
 }
 

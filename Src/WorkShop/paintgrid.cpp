@@ -53,8 +53,8 @@ void TPaintGrid::Finish() {
     const int firstColumn = std::clamp(static_cast<int>(lo.x), 0, kColumns - 1);
     const int firstRow = std::clamp(static_cast<int>(lo.y), 0, kRows - 1);
     for (int row = firstRow; row < kRows && (row == firstRow || static_cast<float>(row) < hi.y); ++row) {
-      for (int column = firstColumn; column < kColumns && (column == firstColumn || static_cast<float>(column) < hi.x);
-           ++column) {
+      for (int column = firstColumn;
+           column < kColumns && (column == firstColumn || static_cast<float>(column) < hi.x); ++column) {
         cells[row * kColumns + column].Add(&t);
       }
     }

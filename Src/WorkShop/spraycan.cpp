@@ -191,7 +191,8 @@ void TSprayCan::UploadPaint() {
 void TSprayCan::PaintPart(TPoint point) {
   TCarView& view = WorkShop->carView;
   TPickRay ray;
-  ray.FromScreen(area, view.camera, static_cast<float>(point.x - area.x), static_cast<float>(point.y - area.y));
+  ray.FromScreen(area, view.camera, static_cast<float>(point.x - area.x),
+                 static_cast<float>(point.y - area.y));
   TPickResult result;
   if (!result.Pick(&view.scene, ray, false) || !result.GetNode()->mesh) return;
   TTexture* texture = CurrentCar()->GetPaintTexture();
@@ -233,8 +234,8 @@ void TSprayCan::OnLeftHeld(TPoint point) {
     const std::uint8_t* pixel = brush->Row(by);
     for (int bx = 0; bx < width; ++bx, pixel += 3) {
       if (pixel[0] + pixel[1] + pixel[2] >= kDarkBrushSum) continue;
-      PaintAt(static_cast<float>(point.x - width / 2 + bx), static_cast<float>(point.y - height / 2 + by), brushSize,
-              colour);
+      PaintAt(static_cast<float>(point.x - width / 2 + bx), static_cast<float>(point.y - height / 2 + by),
+              brushSize, colour);
     }
   }
   UploadPaint();
@@ -252,7 +253,8 @@ void TSprayCan::OnLeftDown(TPoint point) {
       for (int j = 0; j < width; ++j, pixel += 3) {
         if ((pixel[0] + pixel[1] + pixel[2]) / 3 < kDecalInkMean) continue;
         const TVector3 ink(pixel[2] / 256.0f, pixel[1] / 256.0f, pixel[0] / 256.0f);
-        PaintAt(static_cast<float>(point.x - width / 2 + j), static_cast<float>(point.y - height / 2 + i), 0, ink);
+        PaintAt(static_cast<float>(point.x - width / 2 + j), static_cast<float>(point.y - height / 2 + i), 0,
+                ink);
       }
     }
   }

@@ -42,38 +42,45 @@ inline void WriteWorkShopPictures() {
   WriteCubeTga("Data/GfxDemo/Overlays/AssemR.tga", 16, 16, [](int, int) { return Cube(5, 0, 0); });
   WriteCubeTga("Data/GfxDemo/Overlays/AssemY.tga", 16, 16, [](int, int) { return Cube(5, 5, 0); });
   WriteCubeTga("Data/GfxDemo/Overlays/AssemG.tga", 16, 16, [](int, int) { return Cube(0, 5, 0); });
-  WriteCubeTga("Data/GfxDemo/Pointers/Wrench.tga", 32, 32, [](int x, int y) { return x + y < 20 ? WrenchInk : 0; });
+  WriteCubeTga("Data/GfxDemo/Pointers/Wrench.tga", 32, 32,
+               [](int x, int y) { return x + y < 20 ? WrenchInk : 0; });
   WriteCubeTga("Data/GfxDemo/Overlays/BoltArrow.tga", 16, 16, [](int, int) { return BoltArrowInk; });
   WriteCubeTga("Data/GfxDemo/Overlays/Dialog/Frame.tga", 240, 180, [](int, int) { return DialogFrame; });
   WriteCubeTga("Data/GfxDemo/Overlays/Dialog/CancelUP.tga", 50, 20, [](int, int) { return DialogCancelUp; });
-  WriteCubeTga("Data/GfxDemo/Overlays/Dialog/CancelDN.tga", 50, 20, [](int, int) { return DialogCancelDown; });
-  WriteCubeTga("Data/GfxDemo/Pointers/paint.tga", 32, 32, [](int x, int y) { return x + y < 20 ? SprayInk : 0; });
+  WriteCubeTga("Data/GfxDemo/Overlays/Dialog/CancelDN.tga", 50, 20,
+               [](int, int) { return DialogCancelDown; });
+  WriteCubeTga("Data/GfxDemo/Pointers/paint.tga", 32, 32,
+               [](int x, int y) { return x + y < 20 ? SprayInk : 0; });
   const struct {
     const char* name;
     int reach;
   } brushes[] = {{"Small", 0}, {"Medium", 2}, {"Large", 5}, {"Part", -1}};
   for (const auto& brush : brushes) {
     const int reach = brush.reach;
-    WriteCubeTga(std::string("Data/GfxDemo/Pointers/Brushes/") + brush.name + ".tga", 22, 22, [reach](int x, int y) {
-      return std::abs(x - BrushCentre) <= reach && std::abs(y - BrushCentre) <= reach ? Cube(0, 0, 0) : BrushGround;
-    });
+    WriteCubeTga(
+        std::string("Data/GfxDemo/Pointers/Brushes/") + brush.name + ".tga", 22, 22, [reach](int x, int y) {
+          return std::abs(x - BrushCentre) <= reach && std::abs(y - BrushCentre) <= reach ? Cube(0, 0, 0)
+                                                                                          : BrushGround;
+        });
   }
   WriteCubeTga("Data/GfxDemo/Overlays/DecalsPanel.tga", 119, 135, [](int, int) { return DecalsTray; });
   WriteCubeTga("Data/GfxDemo/Overlays/DecalsUP.tga", 81, 21, [](int, int) { return DecalsUp; });
   WriteCubeTga("Data/GfxDemo/Overlays/DecalsDN.tga", 81, 21, [](int, int) { return DecalsDown; });
-  WriteCubeTga("Data/GfxDemo/Overlays/Dialog/DecalPicker.tga", 380, 257, [](int, int) { return PickerFrame; });
+  WriteCubeTga("Data/GfxDemo/Overlays/Dialog/DecalPicker.tga", 380, 257,
+               [](int, int) { return PickerFrame; });
   WriteCubeTga("Data/GfxDemo/Overlays/Dialog/OkUP.tga", 100, 30, [](int, int) { return PickerButtonUp; });
   WriteCubeTga("Data/GfxDemo/Overlays/Dialog/OkDN.tga", 100, 30, [](int, int) { return PickerButtonDown; });
   const struct {
     const char* name;
     int width;
     int height;
-  } pickerButtons[] = {{"Prev", 60, 30},     {"Next", 60, 30},      {"Mirror", 28, 26},  {"Flip", 28, 26},
+  } pickerButtons[] = {{"Prev", 60, 30},     {"Next", 60, 30},      {"Mirror", 28, 26},   {"Flip", 28, 26},
                        {"TurnLeft", 28, 26}, {"TurnRight", 28, 26}, {"Recolour", 120, 26}};
   for (const auto& button : pickerButtons) {
     const std::string stem = std::string("Data/GfxDemo/Overlays/Dialog/") + button.name;
     WriteCubeTga(stem + "UP.tga", button.width, button.height, [](int, int) { return PickerButtonUp; });
     WriteCubeTga(stem + "DN.tga", button.width, button.height, [](int, int) { return PickerButtonDown; });
-    WriteCubeTga(stem + "DIS.tga", button.width, button.height, [](int, int) { return PickerButtonDisabled; });
+    WriteCubeTga(stem + "DIS.tga", button.width, button.height,
+                 [](int, int) { return PickerButtonDisabled; });
   }
 }

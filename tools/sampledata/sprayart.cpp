@@ -37,7 +37,8 @@ bool SprayBrush(const std::string& path, float radius, std::uint32_t seed) {
     for (int x = 1; x < kBrushSide - 1; ++x) {
       const float d = std::hypot(x - c, y - c) / radius;
       if (d > 1.0f) continue;
-      if (Hash01(std::uint32_t(x), std::uint32_t(y), seed) < 0.85f - 0.45f * d) canvas.FillRect(x, y, x + 1, y + 1, Steel(0));
+      if (Hash01(std::uint32_t(x), std::uint32_t(y), seed) < 0.85f - 0.45f * d)
+        canvas.FillRect(x, y, x + 1, y + 1, Steel(0));
     }
   }
   return Save(canvas, path);
@@ -124,13 +125,15 @@ void Icon(Canvas& canvas, int icon, Colour ink, int shift) {
       const Shape gap = RectShape(s < 0 ? cx - 9 : cx, cy - 8, s < 0 ? cx : cx + 9, cy + 1);
       canvas.FillShape(Difference(ring, gap), 0, 0, w, h, ink);
       const float tipX = cx + s * 1.5f, tipY = cy - 6.4f;
-      canvas.FillShape(PolygonShape({tipX + s * 4.5f, tipY, tipX - s * 1.5f, tipY - 4.5f, tipX - s * 1.5f, tipY + 4.5f}),
-                       0, 0, w, h, ink);
+      canvas.FillShape(
+          PolygonShape({tipX + s * 4.5f, tipY, tipX - s * 1.5f, tipY - 4.5f, tipX - s * 1.5f, tipY + 4.5f}),
+          0, 0, w, h, ink);
       break;
     }
     default: {
       const float d = icon == 4 ? -1.0f : 1.0f;
-      canvas.FillShape(PolygonShape({cx + d * 7, cy, cx - d * 5, cy - 8, cx - d * 5, cy + 8}), 0, 0, w, h, ink);
+      canvas.FillShape(PolygonShape({cx + d * 7, cy, cx - d * 5, cy - 8, cx - d * 5, cy + 8}), 0, 0, w, h,
+                       ink);
       break;
     }
   }
@@ -213,11 +216,12 @@ bool MakeSprayArt(const std::string& dataFolder, const std::string& fontFolder) 
     int icon;
     int width;
     int height;
-  } icons[] = {{"Prev", 4, 60, 30},    {"Next", 5, 60, 30},     {"Mirror", 0, 28, 26},
-               {"Flip", 1, 28, 26},    {"TurnLeft", 2, 28, 26}, {"TurnRight", 3, 28, 26}};
+  } icons[] = {{"Prev", 4, 60, 30}, {"Next", 5, 60, 30},     {"Mirror", 0, 28, 26},
+               {"Flip", 1, 28, 26}, {"TurnLeft", 2, 28, 26}, {"TurnRight", 3, 28, 26}};
   for (Look look : {Look::Up, Look::Down, Look::Disabled}) {
     for (const auto& each : icons)
-      if (!IconButton(dialog + each.name + Suffix(look), each.icon, each.width, each.height, look)) return false;
+      if (!IconButton(dialog + each.name + Suffix(look), each.icon, each.width, each.height, look))
+        return false;
     if (!LabelButton(dialog + "Recolour" + Suffix(look), label, "RECOLOUR", 120, 26, look)) return false;
   }
   return true;

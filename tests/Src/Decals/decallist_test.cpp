@@ -66,11 +66,11 @@ TEST_F(DecalListTest, GridIsCentredInItsRectangle) {
   const int y0 = 20 + 8 + 1;
   for (int i = 0; i < 16; ++i) {
     const TDecalButton* button = list.buttons[static_cast<unsigned int>(i)];
-    EXPECT_EQ(button->rect, TRect(x0 + 56 * (i % 4), y0 + 80 * (i / 4), x0 + 56 * (i % 4) + 48,
-                                  y0 + 80 * (i / 4) + 72))
+    EXPECT_EQ(button->rect,
+              TRect(x0 + 56 * (i % 4), y0 + 80 * (i / 4), x0 + 56 * (i % 4) + 48, y0 + 80 * (i / 4) + 72))
         << i;
-    EXPECT_EQ(button->labelArea->rect, TRect(button->rect.left - 4, button->rect.top + 48, button->rect.right + 4,
-                                             button->rect.bottom));
+    EXPECT_EQ(button->labelArea->rect, TRect(button->rect.left - 4, button->rect.top + 48,
+                                             button->rect.right + 4, button->rect.bottom));
   }
 }
 
@@ -119,7 +119,8 @@ TEST_F(DecalListTest, PageCountsAtTheEdges) {
 
 TEST_F(DecalListTest, ThumbnailsAreDrawnAndTheNextPageReplacesThem) {
   SpreadOf(33);
-  TKitImage* background = MakePicture(list.rect.Width(), list.rect.Height(), [](int, int) { return Cube(0, 0, 1); });
+  TKitImage* background =
+      MakePicture(list.rect.Width(), list.rect.Height(), [](int, int) { return Cube(0, 0, 1); });
   list.background = background;
   list.HandleEvent(TUIEvent(kEventRefresh));
   const TDecalButton* first = list.buttons[0];
@@ -154,7 +155,8 @@ TEST_F(DecalListTest, OwnedDecalsShowTheirCopiesLeft) {
   // over the thumbnail's transparent border.
   EXPECT_EQ(Front(button->rect.left + 24, button->rect.top + 24), Cube(5, 0, 0));
   bool ink = false;
-  for (int x = button->rect.left; x < button->rect.left + 6; ++x) ink |= Front(x, button->rect.top + 1) == Cube(5, 5, 5);
+  for (int x = button->rect.left; x < button->rect.left + 6; ++x)
+    ink |= Front(x, button->rect.top + 1) == Cube(5, 5, 5);
   EXPECT_TRUE(ink);
   EXPECT_EQ(list.buttons[1]->decal, nullptr);
 }

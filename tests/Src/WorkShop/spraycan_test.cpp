@@ -202,7 +202,8 @@ TEST_F(SprayCanTest, ThePartBrushPaintsTheWholePanel) {
   int same = 0;
   for (int y = 0; y < paint->Height(); ++y)
     for (int x = 0; x < paint->Width(); ++x)
-      same += std::memcmp(paint->PixelAt(x, y), swatch.PixelAt(0, 0), static_cast<std::size_t>(paint->BytesPerPixel())) == 0;
+      same += std::memcmp(paint->PixelAt(x, y), swatch.PixelAt(0, 0),
+                          static_cast<std::size_t>(paint->BytesPerPixel())) == 0;
   EXPECT_EQ(same, paint->Width() * paint->Height());
   EXPECT_GT(CarViewCount(swatch.PixelAt(0, 0)[0]), 100);
 }
