@@ -186,7 +186,8 @@ void TAirRatchet::HoverRegion() {
   TCarView& view = WorkShop->carView;
   currentPart = nullptr;
   if (!RightButtonHeld())
-    currentPart = PartUnderCursor(area, &view.scene, view.camera, EventDispatcher.pointer.position, car->parts);
+    currentPart =
+        PartUnderCursor(area, &view.scene, view.camera, EventDispatcher.pointer.position, car->parts);
   if (currentPart && (!previousPart || RegionOf(currentPart) != RegionOf(previousPart))) {
     if (!IsRegionAllowed(RegionOf(currentPart))) return;
     view.SetDirty(true);

@@ -36,7 +36,9 @@ void OnScrapSquareClicked(TButton*) {
       "Scrap Square", "Drag parts from the Parts Bin onto the Scrap Square to scrap them.", kMessageBoxOk);
 }
 
-void OnPartPressed(TButton* button) { WorkShop->repairPanel.OnPartDropped(static_cast<TPartButton*>(button)); }
+void OnPartPressed(TButton* button) {
+  WorkShop->repairPanel.OnPartDropped(static_cast<TPartButton*>(button));
+}
 
 TString Dollars(float amount) {
   TString text;
@@ -51,15 +53,16 @@ void OfferRepair(TPart* part) {
     return;
   }
   if (part->condition == kConditionBroken) {
-    mechanic.messageBox.Message("Repair Part",
-                                "That part's too messed up to repair. The best you can do is scrap it and get a "
-                                "few bucks from the Junkyard.",
-                                kMessageBoxOk);
+    mechanic.messageBox.Message(
+        "Repair Part",
+        "That part's too messed up to repair. The best you can do is scrap it and get a "
+        "few bucks from the Junkyard.",
+        kMessageBoxOk);
     return;
   }
   const float cost = part->GetRepairCost();
-  const TString question = TString("It will cost $") + Dollars(cost) + " to fix up this " + part->partData->name +
-                           ". Do you want to repair it?";
+  const TString question = TString("It will cost $") + Dollars(cost) + " to fix up this " +
+                           part->partData->name + ". Do you want to repair it?";
   if (!mechanic.messageBox.Ask("Repair Part", question, kMessageBoxOk, kMessageBoxCancel)) return;
   if (!mechanic.Spend(int(cost), false)) return;
   mechanic.RepairPart(part);
@@ -68,8 +71,8 @@ void OfferRepair(TPart* part) {
 
 void OfferScrap(TPart* part) {
   TMechanic& mechanic = *CurrentMechanic;
-  const TString question = TString("The JunkYard will pay $") + Dollars(part->GetScrapValue()) + " for this " +
-                           part->partData->name + ". Do you want to scrap it?";
+  const TString question = TString("The JunkYard will pay $") + Dollars(part->GetScrapValue()) +
+                           " for this " + part->partData->name + ". Do you want to scrap it?";
   if (!mechanic.messageBox.Ask("Scrap Part", question, kMessageBoxOk, kMessageBoxCancel)) return;
   mechanic.ScrapPart(part);
   WorkShop->repairPanel.RefillPartsBin();
@@ -87,7 +90,8 @@ void FastenOnCar(TPart* part) {
 
 }  // namespace
 
-TRepairPanel::TRepairPanel() : repairSquareButton(OnRepairSquareClicked), scrapSquareButton(OnScrapSquareClicked) {
+TRepairPanel::TRepairPanel()
+    : repairSquareButton(OnRepairSquareClicked), scrapSquareButton(OnScrapSquareClicked) {
   rect = TRect(2, 368, 513, 484);
   partsBin.Layout(TRect(5, 370, 385, 475), 4, 2, 2, nullptr, OnPartPressed);
   partsBin.ShowPageNumber(TRect(390, 413, 410, 433));
