@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Src/Decals/decal.h"
 #include "Src/Decals/decalimage.h"
 #include "Src/WorkShop/workshop.h"
 #include "Src/auto.h"
@@ -41,6 +42,12 @@ THit Hits[TSprayCan::kMaxHits];
 bool BeadDown = false;
 
 TAuto* CurrentCar() { return CurrentMechanic ? CurrentMechanic->currentCar : nullptr; }
+
+bool Owns(const TMechanic& mechanic, const TDecal* decal) {
+  for (const TDecal* each : mechanic.decals)
+    if (each && each == decal) return true;
+  return false;
+}
 
 // Brings a texture coordinate into [0, 1] the way the grid's painter
 // expects: coordinates in [-1, 0) wrap, others are clamped.
@@ -243,6 +250,12 @@ void TSprayCan::OnLeftHeld(TPoint point) {
 
 void TSprayCan::OnLeftDown(TPoint point) {
   if (!currentDecal || !CurrentCar()) return;
+  // A decal taken by a mechanic who has since signed out, or used up, has no
+  // copy left to stamp.
+  if (!Owns(*CurrentMechanic, currentDecal->decal)) {
+    DropDecal();
+    return;
+  }
   UpdatePaintGrid();
   const TKitImage* picture = currentDecal->scaledImage.get();
   if (picture) {

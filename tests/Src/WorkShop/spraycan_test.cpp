@@ -340,6 +340,34 @@ TEST_F(DecalPlacingTest, APickedDecalIsStampedOnThePanelAndUsesACopy) {
   EXPECT_FALSE(Can().heldAfterDecal);
 }
 
+TEST_F(DecalPlacingTest, HoldingTheButtonOverTheDecalsPanelDropsTheDecal) {
+  EnterBodyWithSprayCan();
+  GiveDecal(5, 2);
+  Click(kDecalsButton.x, kDecalsButton.y);
+  ClickAt(PickerPoint(206, 236));
+  ASSERT_NE(Can().currentDecal, nullptr);
+  Click(388, 300);
+  EXPECT_EQ(Can().currentDecal, nullptr);
+  EXPECT_FALSE(EventDispatcher.pointer.carrying);
+}
+
+// A decal that is no longer the mechanic's is dropped, not stamped.
+TEST_F(DecalPlacingTest, ADecalNoLongerOwnedIsNotStamped) {
+  EnterBodyWithSprayCan();
+  TDecal* decal = GiveDecal(5, 2);
+  Click(kDecalsButton.x, kDecalsButton.y);
+  ClickAt(PickerPoint(206, 236));
+  ASSERT_EQ(Can().currentDecal, &Picker().image);
+  mechanic->decals.Clear();
+  const TPoint at = PanelPoint();
+  const std::vector<std::uint8_t> before = Texels();
+  Click(at.x, at.y);
+  EXPECT_EQ(ChangedTexels(before), 0);
+  EXPECT_EQ(Can().currentDecal, nullptr);
+  EXPECT_EQ(decal->copies, 2);
+  delete decal;
+}
+
 TEST_F(DecalPlacingTest, ThePickerMirrorsTurnsAndRecoloursTheDecal) {
   EnterBodyWithSprayCan();
   GiveDecal(5, 3);
