@@ -12,6 +12,8 @@
 #include "Src/WorkShop/ratchet_fixture.h"
 #include "Src/virtual_sound.h"
 #include "engine/texture.h"
+#include "platform/clock.h"
+#include "platform/scriptedinput.h"
 
 namespace {
 
@@ -326,6 +328,24 @@ class RatchetSoundTest : public RatchetTest {
   }
   std::size_t Heard(std::int16_t value) { return sound.CountSamples(400, value); }
 
+  // A wait for a sound's end: the clock moves on as it is read, and every
+  // pump mixes the next 10 ms, counting the samples of the value.
+  static inline TVirtualSound* listening = nullptr;
+  static inline std::int16_t listenedValue = 0;
+  static inline std::size_t listened = 0;
+  void ListenWhileWaiting(std::int16_t value) {
+    listening = &sound;
+    listenedValue = value;
+    listened = 0;
+    plat::SetVirtualClockStep(1);
+    plat::SetPumpHook([] { listened += listening->CountSamples(441, listenedValue); });
+  }
+  void TearDown() override {
+    plat::SetPumpHook(nullptr);
+    plat::SetVirtualClockStep(0);
+    RatchetTest::TearDown();
+  }
+
   TVirtualSound sound;
 };
 
@@ -351,6 +371,36 @@ TEST_F(RatchetSoundTest, EachStepOfTheWorkHasItsSound) {
   ClickAt(bolt);
   EXPECT_EQ(Heard(700), kFrames) << "an undone bolt again: air";
   EXPECT_EQ(Ratchet().boltsLeft, 1);
+}
+
+TEST_F(RatchetSoundTest, CancelFastensTheUndoneBoltsAgainOneSoundAfterTheOther) {
+  TAuto* car = EnterRegion(1);
+  LoadMarkerSounds();
+  TPart* fan = car->FindPart(3);
+  SetBolts(fan, {TVector3(0.0f, 3.0f, 1.2f), TVector3(0.0f, 3.0f, -1.2f), TVector3(0.0f, 3.5f, 0.0f),
+                 TVector3(0.0f, 2.5f, 0.0f)});
+  ClickAt(PointOnPart(fan));
+  ASSERT_EQ(Ratchet().mode, TAirRatchet::kRemoving);
+  SettleCamera();
+  int undone = 0;
+  for (int i = 0; i < 4 && undone < 2; ++i) {
+    const TPoint bolt = PointOnBolt(i);
+    if (bolt.x < 0) continue;
+    ClickAt(bolt);
+    ++undone;
+  }
+  ASSERT_EQ(Ratchet().boltsLeft, 2);
+  Heard(0);
+
+  // Two fastening sounds, never both at once (that would mix to twice the
+  // value).
+  ListenWhileWaiting(2300);
+  Ratchet().Cancel();
+  plat::SetPumpHook(nullptr);
+  plat::SetVirtualClockStep(0);
+  EXPECT_EQ(listened, 2 * kFrames);
+  EXPECT_EQ(Ratchet().mode, TAirRatchet::kIdle);
+  EXPECT_TRUE(OnCar(fan));
 }
 
 TEST_F(RatchetSoundTest, AnAttachOfAPartWithoutBoltsStillPlaysItsStart) {
