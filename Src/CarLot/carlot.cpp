@@ -6,7 +6,6 @@
 #include "Src/autodata.h"
 #include "Src/blitfont.h"
 #include "Src/frameclock.h"
-#include "Src/globauto.h"
 #include "Src/mechanic.h"
 #include "Src/partsbank.h"
 #include "Src/resourcer.h"
@@ -190,10 +189,9 @@ void TCarLot::LeaveForJunkYard() {
     const int index = car && car->model ? CurrentMechanic->FindPartsBank(car->model->modelNumber) : -1;
     bank = index >= 0 ? CurrentMechanic->partsBanks[unsigned(index)] : CurrentMechanic->currentPartsBank;
   }
-  const float scale = bank ? lotPane.ModelScale(FindAutoData(bank->modelNumber, true)) : 1.0f;
   lotPane.Clear();
   StopSounds();
-  junkYard->SetActive(bank, scale);
+  junkYard->SetActive(bank);
 }
 
 void TCarLot::OnRefresh() {

@@ -1,6 +1,5 @@
 #include "Src/CarLot/lotpane.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -40,24 +39,6 @@ void SetCorners(TSpriteQuad& sprite, float x0, float y0, float z0, float x1, flo
 
 // "car_01", "car_02", ... "car_10": at least two digits.
 std::string ParkingName(int n) { return std::string(n < 10 ? "car_0" : "car_") + std::to_string(n); }
-
-// The horizontal box (x and z) of meshes, each turned and moved by its node.
-struct TFootprint {
-  float low[2] = {999999.0f, 999999.0f};
-  float high[2] = {-999999.0f, -999999.0f};
-
-  void Add(const TMesh& mesh, const TMatrix4& turn, const TVector3& offset) {
-    for (int v = 0; v < mesh.vertexCount; ++v) {
-      const TVector3 p = RotateByMatrix(mesh.vertices[v].position, turn) + offset;
-      low[0] = std::min(low[0], p.x);
-      high[0] = std::max(high[0], p.x);
-      low[1] = std::min(low[1], p.z);
-      high[1] = std::max(high[1], p.z);
-    }
-  }
-  // The longer of the two sides; 0 for an empty box.
-  float Length() const { return std::max(0.0f, std::max(high[0] - low[0], high[1] - low[1])); }
-};
 
 void DrawSprite(TRenderDevice* device, TSpriteQuad& sprite) {
   device->SetMaterial(sprite.material);
@@ -159,23 +140,18 @@ void TLotPane::ParkCar(TAuto* car) {
   spot->localRotation = IdentityMatrix();
   car->ShowRegion(0, false);
 
-  const TMeshNode& place = *parking[unsigned(slot)];
-  const float scale = ModelScale(car->model);
   float lowest = 9999999.0f;
   for (TMeshNode* node : car->model->mainMeshes) {
     if (!node || !node->IsVisible() || !node->mesh) continue;
     auto copy = std::make_unique<TMeshNode>();
     copy->mesh->CopyFrom(*node->mesh);
-    copy->mesh->Scale(scale);
-    copy->position = node->position * scale;
+    copy->position = node->position;
     copy->localRotation = node->localRotation;
     copy->Prepare();
     copy->Attach(spot);
-    // Measured as the car will stand: turned as its place is turned.
     const TMesh& mesh = *copy->mesh;
     for (int v = 0; v < mesh.vertexCount; ++v) {
-      const TVector3 inCar = RotateByMatrix(mesh.vertices[v].position, copy->localRotation) + copy->position;
-      const float y = RotateByMatrix(inCar, place.localRotation).y;
+      const float y = RotateByMatrix(mesh.vertices[v].position, copy->localRotation).y + copy->position.y;
       if (y < lowest) lowest = y;
     }
     carCopies.push_back(std::move(copy));
@@ -183,6 +159,7 @@ void TLotPane::ParkCar(TAuto* car) {
   // A car without a visible mesh has nothing to stand on the floor.
   if (lowest == 9999999.0f) lowest = 0.0f;
 
+  const TMeshNode& place = *parking[unsigned(slot)];
   spot->position = place.position;
   spot->localRotation = place.localRotation;
   spot->position.y = walkAbout.floorPosition.y - lowest;
@@ -204,17 +181,6 @@ void TLotPane::ParkCar(TAuto* car) {
   shadow.Attach(walkAbout.scene);
 
   car->ApplyPaint();
-}
-
-float TLotPane::ModelScale(const TAutoData* model) const {
-  if (parking.empty() || !model) return 1.0f;
-  TFootprint bay;
-  bay.Add(*parking.front()->mesh, IdentityMatrix(), TVector3(0.0f, 0.0f, 0.0f));
-  TFootprint car;
-  for (const TMeshNode* node : model->mainMeshes)
-    if (node && node->mesh) car.Add(*node->mesh, node->localRotation, node->position);
-  const float length = car.Length();
-  return length > 0.0f && bay.Length() > 0.0f ? bay.Length() / length : 1.0f;
 }
 
 void TLotPane::Clear() {

@@ -14,7 +14,6 @@
 #include "engine/texturelist.h"
 
 class TAuto;
-class TAutoData;
 class TMeshNode;
 class TSceneNode;
 class TTexture;
@@ -44,10 +43,6 @@ class TLotPane : public TPanel {
   void SelectCar();
   // One whole frame of the pane, pointer included.
   void Draw();
-  // The size at which the model's cars stand in the lot: a car as long as
-  // the room's first parking place. Rooms and car models need not share
-  // their units.
-  float ModelScale(const TAutoData* model) const;
 
   TWalkAbout walkAbout;
   TTextureList textures;

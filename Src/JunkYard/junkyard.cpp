@@ -52,14 +52,13 @@ void TJunkYard::Load() {
   pane.LoadScene();
 }
 
-void TJunkYard::SetActive(const TPartsBank* bank, float partScale) {
+void TJunkYard::SetActive(const TPartsBank* bank) {
   Info(__LINE__).Append("Setting JunkYard Active..").End();
   TRenderDevice* device = VideoSystem->GetDevice();
   if (device->textureManager) device->textureManager->ReleaseAll();
   pane.textures.UploadAll(device);
 
   pane.area.Clear();
-  pane.area.partScale = partScale;
   yardCount = shownCount = 0;
   modelName = "";
   if (bank) {

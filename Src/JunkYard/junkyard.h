@@ -30,9 +30,9 @@ class TJunkYard : public TPanel {
 
   // One-time set-up: the background, the buttons and the room.
   void Load();
-  // Lays the bank's yard parts out on the shelves (none without a bank),
-  // at the size of the model's cars on the lot, and shows the room.
-  void SetActive(const TPartsBank* bank, float partScale);
+  // Lays the bank's yard parts out on the shelves (none without a bank)
+  // and shows the room.
+  void SetActive(const TPartsBank* bank);
   // Takes the parts off the shelves.
   void Leave();
   // What the shelves hold, under the view.

@@ -61,7 +61,6 @@ bool TShelf::PlacePart(TPart* part) {
 
   auto copy = std::make_unique<TMeshNode>();
   copy->mesh->CopyFrom(*source->mesh);
-  copy->mesh->Scale(scale);
   copy->Prepare();
 
   // Past every placed copy, whole, and a gap after each.

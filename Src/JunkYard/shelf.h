@@ -31,9 +31,6 @@ class TShelf {
   TVector3 start{0.0f, 0.0f, 0.0f};
   float length = 0.0f;
   bool full = false;
-  // Size of the copies against the part's own mesh: rooms and car models
-  // need not share their units.
-  float scale = 1.0f;
   TPtrArray<TMeshNode> placed{0, TPtrArray<TMeshNode>::DeleteItem};
   TPtrArray<TPart> parts;
 };

@@ -42,7 +42,6 @@ void TYardArea::AddPart(TPart* part) {
     FatalLog->Begin("Src\\JunkYard\\yardarea", 138).Append("No shelves for this JunkYard Area!").End();
   for (TShelf* shelf : shelves) {
     if (!shelf || shelf->full) continue;
-    shelf->scale = partScale;
     if (shelf->PlacePart(part)) return;
   }
 }

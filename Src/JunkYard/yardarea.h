@@ -25,8 +25,6 @@ class TYardArea : public TWalkAbout {
   // Empties every shelf.
   void Clear();
 
-  // Size of the copies against the parts' own meshes, for every shelf.
-  float partScale = 1.0f;
   // Index = shelf number - 1.
   TPtrArray<TShelf> shelves{0, TPtrArray<TShelf>::DeleteItem};
 };

@@ -152,9 +152,9 @@ Canvas Asphalt(std::uint32_t seed) {
   Canvas canvas(128, 128, {70, 70, 72});
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 128; ++x) {
-      const float patch = Hash01(x / 16, y / 16, seed) * 10.0f - 5.0f;
-      const float grit = Hash01(x, y, seed + 1) * 18.0f - 9.0f;
-      const float stone = Hash01(x, y, seed + 2) > 0.97f ? 26.0f : 0.0f;
+      const float patch = Hash01(x / 16, y / 16, seed) * 8.0f - 4.0f;
+      const float grit = Hash01(x, y, seed + 1) * 8.0f - 4.0f;
+      const float stone = Hash01(x, y, seed + 2) > 0.985f ? 14.0f : 0.0f;
       const float v = 72.0f + patch + grit + stone;
       canvas.FillRect(x, y, x + 1, y + 1, {v, v, v + 2.0f});
     }
@@ -196,7 +196,9 @@ Canvas Fence() {
 // the upper half of the square, drawn to sit on the lot's horizon.
 Canvas Trees() {
   Canvas canvas(256, 256, {150, 176, 204});
-  canvas.Gradient(0, 0, 256, 96, {128, 160, 200}, {196, 208, 214});
+  // The sky fades from the clouds' pale underside into the haze over the
+  // trees.
+  canvas.Gradient(0, 0, 256, 96, {186, 208, 228}, {206, 214, 220});
   for (int k = 0; k < 40; ++k) {
     const float x = Hash01(k, 1, 31) * 272.0f - 8.0f;
     const float r = 10.0f + Hash01(k, 2, 31) * 16.0f;

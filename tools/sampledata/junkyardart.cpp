@@ -133,8 +133,8 @@ Canvas FloorTexture() {
       const float v = Hash01(x, y, 51) * 14.0f - 7.0f + Hash01(x / 12, y / 12, 52) * 12.0f;
       canvas.FillRect(x, y, x + 1, y + 1, {124 + v, 120 + v, 112 + v});
     }
-  canvas.FillShape(CircleShape(40, 80, 18), 0, 0, 128, 128, Colour{88, 84, 80});
-  canvas.FillShape(CircleShape(92, 30, 10), 0, 0, 128, 128, Colour{96, 90, 84});
+  canvas.FillShape(CircleShape(40, 80, 9), 0, 0, 128, 128, Colour{104, 100, 94});
+  canvas.FillShape(CircleShape(47, 86, 5), 0, 0, 128, 128, Colour{98, 94, 90});
   canvas.FillRect(0, 0, 128, 2, {84, 82, 78});
   canvas.FillRect(0, 0, 2, 128, {84, 82, 78});
   return canvas;
@@ -144,14 +144,14 @@ Canvas FloorTexture() {
 Canvas WallTexture() {
   Canvas canvas(128, 128, {120, 128, 134});
   for (int x = 0; x < 128; ++x) {
-    const float rib = std::cos(x * 3.14159f / 8.0f) * 18.0f;
+    const float rib = std::cos(x * 3.14159f / 8.0f) * 14.0f;
     for (int y = 0; y < 128; ++y) {
-      const float rust = Hash01(x / 3, 0, 61) > 0.8f ? std::max(0.0f, 40.0f - y * 0.5f) : 0.0f;
+      const float rust = Hash01(x / 8, 0, 61) > 0.7f ? std::max(0.0f, 30.0f - y * 0.4f) : 0.0f;
       canvas.FillRect(x, y, x + 1, y + 1,
                       {120 + rib + rust, 128 + rib + rust * 0.4f, 134 + rib - rust * 0.3f});
     }
   }
-  canvas.Brush(0, 0, 128, 128, 5.0f, 62);
+  canvas.Brush(0, 0, 128, 128, 2.0f, 62);
   return canvas;
 }
 
@@ -220,12 +220,12 @@ max3ds::TSceneDesc JunkYardScene() {
   for (float centre : kRackCentres)
     for (float height : kShelfHeights) {
       QuadMesh shelf(TwoDigits("Shelf", n++));
-      shelf.Box("Board", {-kRackLength / 2, -6, -kRackDepth / 2}, {kRackLength / 2, 0, kRackDepth / 2});
+      shelf.Box("Board", {-kRackLength / 2, -10, -kRackDepth / 2}, {kRackLength / 2, 0, kRackDepth / 2});
       shelf.AddTo(scene, {centre, height, kRackZ});
     }
 
-  const TVector3 walkStart(-1100, kYardEyeHeight, -300), walkEnd(1100, kYardEyeHeight, -300);
-  const TVector3 focus(-1100, 110, kShedBack);
+  const TVector3 walkStart(-1100, kYardEyeHeight, -100), walkEnd(1100, kYardEyeHeight, -100);
+  const TVector3 focus(-1100, 100, kShedBack);
   for (auto [name, position] :
        {std::pair{"play_01", walkStart}, std::pair{"play_02", walkEnd}, std::pair{"CamFocus", focus}}) {
     QuadMesh marker(name);

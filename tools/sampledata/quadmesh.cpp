@@ -67,7 +67,8 @@ void AddRoomCamera(max3ds::TSceneDesc& scene, const TVector3& position, const TV
   camera.name = "Camera01";
   camera.position = position;
   camera.target = target;
-  camera.fov = 60.0f;
+  // A person's view, not a wide lens: cars to the side keep their shape.
+  camera.fov = 45.0f;
   scene.cameras.push_back(camera);
   max3ds::TNodeDesc cameraNode;
   cameraNode.kind = max3ds::TNodeKind::Camera;

@@ -15,7 +15,7 @@ constexpr float kLeft = -2100, kRight = 2100, kFront = -1050, kFence = 1150;
 constexpr float kBayWidth = 300, kBayNear = 450, kBayFar = 950;
 constexpr float kFenceHeight = 150;
 // The country beyond: grass out to the tree line.
-constexpr float kGrassEdge = 3900, kTreeLine = 2650, kTreeHeight = 500;
+constexpr float kGrassEdge = 3900, kTreeLine = 2650, kTreeHeight = 740;
 
 // The game numbers its places with at least two digits: "car_01".
 std::string TwoDigits(const char* stem, int n) {
@@ -89,20 +89,17 @@ max3ds::TSceneDesc RoomScene() {
     stops.Box("Concrete", {BayX(k) - 80, 0, kBayFar - 40}, {BayX(k) + 80, 14, kBayFar - 26});
   stops.AddTo(scene, {0, 0, 0});
 
-  // The bays, as long as a parked car: each turned half round about the
-  // depth axis, so that a car modelled with -y up stands on its wheels with
-  // its nose to the walk line.
-  const TQuaternion upright(0.0f, 0.0f, 1.0f, 0.0f);
+  // The bays, each as big as a parked car.
   for (int k = 0; k < kParkingPlaces; ++k) {
     QuadMesh bay(TwoDigits("car_", k + 1));
     bay.Level("Marker", -110, -240, 110, 240);
-    bay.AddTo(scene, {BayX(k), 0, (kBayNear + kBayFar) / 2}, &upright);
+    bay.AddTo(scene, {BayX(k), 0, (kBayNear + kBayFar) / 2});
   }
 
   // The walk line runs along the front of the row, from in front of the
   // first bay to in front of the last; the camera looks straight at the row,
   // a little down.
-  const TVector3 walkStart(BayX(0), 100, -450), walkEnd(BayX(kParkingPlaces - 1), 100, -450);
+  const TVector3 walkStart(BayX(0), 100, -80), walkEnd(BayX(kParkingPlaces - 1), 100, -80);
   const TVector3 focus(BayX(0), 60, 700);
   for (auto [name, position] :
        {std::pair{"play_01", walkStart}, std::pair{"play_02", walkEnd}, std::pair{"CamFocus", focus}}) {

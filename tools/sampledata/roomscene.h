@@ -15,8 +15,7 @@ namespace sampledata {
 inline constexpr int kParkingPlaces = 12;
 
 // The scene as the engine's reader will hold it: y up from the floor at 0,
-// in centimetres as the walking camera counts. The bays turn the cars, which
-// are modelled with -y up, onto their wheels.
+// in centimetres as the cars and the walking camera count.
 max3ds::TSceneDesc RoomScene();
 
 bool MakeRoomScene(const std::string& dataFolder);

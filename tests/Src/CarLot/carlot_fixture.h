@@ -24,6 +24,7 @@ class CarLotTest : public WorkShopTest {
     CashFont = new TBlitFont("Data\\Cash.bmp", FullCharset, 6, false, true, 0.4f);
     LotAmbience = TLotAmbience();
     HeadBob = THeadBob();
+    GrowModelToCarSize();
   }
   void TearDown() override {
     DeleteLot();
@@ -45,6 +46,17 @@ class CarLotTest : public WorkShopTest {
     fs::copy(sample / "Scenes", "Data/Scenes", options);
     fs::copy(sample / "Sound8/ambient", "Data/Sound8/ambient", options);
     fs::copy(sample / "Sound8/misc/footstep1.wav", "Data/Sound8/misc/footstep1.wav", options);
+  }
+
+  // The test model's meshes are a few units across; the lot's room counts
+  // in centimetres, as the game's cars do.
+  void GrowModelToCarSize() {
+    for (TMeshNode* node : model->mainMeshes) {
+      if (!node || !node->mesh) continue;
+      node->mesh->Scale(40.0f);
+      node->position *= 40.0f;
+      node->Prepare();
+    }
   }
 
   void MakeLot() {

@@ -145,7 +145,7 @@ TEST_F(CarLotTest, ParkedCarsStandOnTheFloorAndAreDrawn) {
       high = std::max(high, p.y);
     }
     EXPECT_NEAR(low, pane.walkAbout.floorPosition.y, 0.01f) << "on the floor";
-    EXPECT_GT(high, low + 50.0f) << "as big as the place";
+    EXPECT_GT(high, low + 3.0f) << "upright";
     EXPECT_EQ(pane.shadows[slot]->parent, pane.walkAbout.scene);
     EXPECT_FLOAT_EQ(pane.shadows[slot]->position.y, pane.walkAbout.floorPosition.y + 1.0f);
   }
@@ -389,7 +389,6 @@ TEST_F(CarLotTest, TheJunkyardButtonShowsTheSelectedCarsYardOnShelves) {
   EXPECT_GT(yard.shownCount, 0);
   ASSERT_GT(yard.pane.area.shelves.GetCount(), 0u);
   EXPECT_EQ(yard.pane.area.shelves[0]->parts[0], bank->yardParts[0]) << "in the yard's order";
-  EXPECT_FLOAT_EQ(yard.pane.area.partScale, CarLot->lotPane.ModelScale(cars[0]->model));
   EXPECT_TRUE(CarLot->lotPane.carCopies.empty());
 
   Click(400, 64);

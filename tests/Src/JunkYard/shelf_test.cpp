@@ -97,17 +97,6 @@ TEST_F(ShelfTest, PartsLieSideBySideTwoUnitsAboveTheShelf) {
   EXPECT_FALSE(shelf.full);
 }
 
-TEST_F(ShelfTest, ScaledCopiesTakeTheirScaledRoom) {
-  auto mesh = BoxNode({0.0f, 0.0f, 0.0f}, 200.0f, 5.0f, 30.0f);
-  TShelf shelf(&scene);
-  shelf.SetGeometry(mesh.get());
-  shelf.scale = 10.0f;
-  TTestPart part(2.0f);
-  ASSERT_TRUE(shelf.PlacePart(&part.part));
-  EXPECT_FLOAT_EQ(shelf.placed[0]->position.x, 185.0f - 20.0f);
-  EXPECT_FLOAT_EQ(shelf.placed[0]->mesh->bounds.radius, 20.0f);
-}
-
 TEST_F(ShelfTest, APartThatDoesNotFitMakesTheShelfFullUntilCleared) {
   // 100 long: 85 usable.
   auto mesh = BoxNode({0.0f, 0.0f, 0.0f}, 50.0f, 5.0f, 10.0f);

@@ -63,17 +63,13 @@ TEST_F(RoomSceneTest, TheReaderFindsEveryNameTheLotNeeds) {
   EXPECT_FLOAT_EQ(end2->position.y, 100.0f);
   EXPECT_FLOAT_EQ((end2->position - end1->position).Length(), 3300.0f);
   EXPECT_GT(focus->position.z, end1->position.z);
-  // Parking places are numbered from "car_01" to "car_12" without a gap,
-  // each turned half round about the depth axis, so that a car modelled
-  // with -y up stands upright.
+  // Parking places are numbered from "car_01" to "car_12" without a gap.
   for (int n = 1; n <= sampledata::kParkingPlaces; ++n) {
     const std::string name = std::string(n < 10 ? "car_0" : "car_") + std::to_string(n);
     const TMeshNode* place = loader.FindObject(name.c_str());
     ASSERT_NE(place, nullptr) << name;
     EXPECT_FLOAT_EQ(place->position.y, 0.0f) << name;
     EXPECT_GT(place->position.z, end1->position.z) << name;
-    const TVector3 up = RotateByMatrix(TVector3(0.0f, -1.0f, 0.0f), place->localRotation);
-    EXPECT_NEAR(up.y, 1.0f, 1e-5f) << name;
   }
   EXPECT_EQ(loader.FindObject("car_13"), nullptr);
   // The outdoor lot's textures came with it.
