@@ -89,7 +89,7 @@ TEST_F(CatalogScreenTest, OpensFromTheWorkShopOnThePageOfTheToolAndGoesBack) {
     Click(kBackPoint.x, kBackPoint.y);
     EXPECT_TRUE(Logged("..WorkShop Set Active."));
     EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
-    EXPECT_EQ(Front(600, 340), WorkShopBare);
+    EXPECT_EQ(Front(200, 20), WorkShopBare);
   }
 }
 
