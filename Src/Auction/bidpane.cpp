@@ -34,14 +34,12 @@ constexpr float kOutOfView = -999999.0f;
   std::abort();
 }
 
-// Cars are built nose to -z with their up at -y, the stage with its up at
-// +y, as its file's camera shows it: a half turn about the length and a quarter turn about the
-// vertical stand the car upright, nose to -x (the way it drives on), its
-// side to the camera. Model x goes to world z, y to -y, z to x.
+// Cars are built nose to -z, their left side to +x: a quarter turn about
+// the vertical puts the nose to -x, the way the car drives on, and its side
+// to the camera. Model x goes to world -z, z to x.
 TMatrix4 StageTurn() {
   TMatrix4 turn = IdentityMatrix();
-  turn[0] = TVector3(0.0f, 0.0f, 1.0f);
-  turn[1] = TVector3(0.0f, -1.0f, 0.0f);
+  turn[0] = TVector3(0.0f, 0.0f, -1.0f);
   turn[2] = TVector3(1.0f, 0.0f, 0.0f);
   return turn;
 }

@@ -105,16 +105,16 @@ void DrawButton(Canvas& canvas, const Fonts& fonts, const Button& button, Look l
   DrawTextCentred(canvas, face, button.label, textLeft + shift, t + shift, r + shift, b + shift, ink);
 }
 
-// One frame of the timer: a dial whose amber sector shrinks clockwise from
-// full (frame 0) to nothing (frame 15), when the dial's hub turns red.
-void TimerDial(Canvas& canvas, int frame) {
-  const float left = float(frame * kTimerFrame);
-  const float cx = left + kTimerFrame / 2.0f;
-  const float cy = kTimerFrame / 2.0f;
-  const int l = frame * kTimerFrame, r = l + kTimerFrame;
+// One frame of the timer with its top left corner at (l, t): a dial whose
+// amber sector shrinks clockwise from full (frame 0) to nothing (frame 15),
+// when the dial's hub turns red.
+void TimerDial(Canvas& canvas, int frame, int l, int t) {
+  const float cx = float(l) + kTimerFrame / 2.0f;
+  const float cy = float(t) + kTimerFrame / 2.0f;
+  const int r = l + kTimerFrame, b = t + kTimerFrame;
   const float share = float(kTimerFrames - 1 - frame) / float(kTimerFrames - 1);
-  canvas.FillShape(CircleShape(cx, cy, 10.5f), l, 0, r, kTimerFrame, Steel(16));
-  canvas.FillShape(CircleShape(cx, cy, 9.0f), l, 0, r, kTimerFrame, Steel(1));
+  canvas.FillShape(CircleShape(cx, cy, 10.5f), l, t, r, b, Steel(16));
+  canvas.FillShape(CircleShape(cx, cy, 9.0f), l, t, r, b, Steel(1));
   const Shape sector = [cx, cy, share](float x, float y) {
     const float dx = x - cx, dy = y - cy;
     if (dx * dx + dy * dy > 8.0f * 8.0f) return false;
@@ -123,14 +123,13 @@ void TimerDial(Canvas& canvas, int frame) {
     if (turn < 0.0f) turn += 1.0f;
     return turn < share;
   };
-  canvas.FillShape(sector, l, 0, r, kTimerFrame, Amber(10));
+  canvas.FillShape(sector, l, t, r, b, Amber(10));
   for (int k = 0; k < 12; ++k) {
     const float a = float(k) * kPi / 6.0f;
-    canvas.FillShape(CircleShape(cx + 9.7f * std::sin(a), cy - 9.7f * std::cos(a), 0.7f), l, 0, r,
-                     kTimerFrame, Steel(4));
+    canvas.FillShape(CircleShape(cx + 9.7f * std::sin(a), cy - 9.7f * std::cos(a), 0.7f), l, t, r, b,
+                     Steel(4));
   }
-  canvas.FillShape(CircleShape(cx, cy, 2.0f), l, 0, r, kTimerFrame,
-                   frame == kTimerFrames - 1 ? Signal(1) : Steel(20));
+  canvas.FillShape(CircleShape(cx, cy, 2.0f), l, t, r, b, frame == kTimerFrames - 1 ? Signal(1) : Steel(20));
 }
 
 void Background(Canvas& canvas, const Fonts& fonts) {
@@ -154,7 +153,7 @@ void Background(Canvas& canvas, const Fonts& fonts) {
   canvas.Gradient(6, 292, 512, 476, Steel(7), Steel(4));
   canvas.Bevel(6, 292, 512, 476, Steel(12), Steel(1), 2, false);
   TextWell(canvas, kTimerLeft, kTimerTop, kTimerLeft + kTimerFrame, kTimerTop + kTimerFrame);
-  TimerDial(canvas, 0);
+  TimerDial(canvas, 0, kTimerLeft, kTimerTop);
   DrawText(canvas, fonts.label, "TIME", kTimerLeft - 42, kTimerTop + 16, Amber(11));
   const char* const rules[] = {"Press BID to take the asking price. While nobody bids,",
                                "the asking price drops. When the clock has run out,",
@@ -193,7 +192,7 @@ bool SaveScreen(const Fonts& fonts, Look look, const std::string& path) {
 
 bool TimerStrip(const std::string& path) {
   Canvas canvas(kTimerFrame * kTimerFrames, kTimerFrame, ToColour(kPanel));
-  for (int frame = 0; frame < kTimerFrames; ++frame) TimerDial(canvas, frame);
+  for (int frame = 0; frame < kTimerFrames; ++frame) TimerDial(canvas, frame, frame * kTimerFrame, 0);
   return SaveIndexed(canvas, path, false);
 }
 
@@ -262,43 +261,72 @@ void AddQuad(max3ds::TSceneDesc& scene, const std::string& name, const char* mat
   scene.nodes.push_back(node);
 }
 
+// A level grid of cells of one material at the node's position, x from
+// left to right and z from front to back about it: lit per vertex, many
+// small cells shade evenly where two long triangles would not.
+void AddLevelGrid(max3ds::TSceneDesc& scene, const std::string& name, const char* material,
+                  const TVector3& position, float left, float right, float front, float back, int columns,
+                  int rows) {
+  max3ds::TMeshDesc mesh;
+  mesh.name = name;
+  for (int j = 0; j <= rows; ++j)
+    for (int i = 0; i <= columns; ++i) {
+      const float u = float(i) / float(columns), v = float(j) / float(rows);
+      mesh.vertices.push_back({left + (right - left) * u, 0, front + (back - front) * v});
+      mesh.mapping.push_back({u, v});
+    }
+  max3ds::TMaterialFacesDesc faces{material, {}};
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < columns; ++i) {
+      const auto corner = [columns](int ci, int cj) { return std::uint16_t(cj * (columns + 1) + ci); };
+      mesh.faces.push_back({corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), 7});
+      mesh.faces.push_back({corner(i, j), corner(i + 1, j + 1), corner(i, j + 1), 7});
+      faces.faces.push_back(std::uint16_t(mesh.faces.size() - 2));
+      faces.faces.push_back(std::uint16_t(mesh.faces.size() - 1));
+    }
+  mesh.smoothing.assign(mesh.faces.size(), 1);
+  mesh.materials = {faces};
+  scene.meshes.push_back(mesh);
+  max3ds::TNodeDesc node;
+  node.kind = max3ds::TNodeKind::Object;
+  node.name = name;
+  node.position = {{0, position, {}}};
+  scene.nodes.push_back(node);
+}
+
 }  // namespace
 
 max3ds::TSceneDesc AuctionScene() {
   // A car coming from the right stops 8.5 to 10 units short of the floor's
   // position: the floor sits that far left of the middle of the stage.
-  constexpr float kRestX = -8.6f;
-  constexpr float kLeft = -40, kRight = 40, kFront = -4, kBack = 10, kHall = -40;
+  constexpr float kRestX = -9.0f;
+  constexpr float kLeft = -4000, kRight = 4000, kFront = -400, kBack = 900, kHall = -4000;
   max3ds::TSceneDesc scene;
   scene.materials = {Material("Boards", {150, 108, 70}), Material("Amber", kAmber),
                      Material("Steel", {112, 126, 142}), Material("Curtain", {150, 36, 44}),
                      Material("Hall", {92, 96, 104}),    Material("Marker", {255, 0, 255})};
-  // The stage, up being +y as the scene's camera shows it.
-  AddQuad(scene, "Floor", "Boards", {kRestX, 0, 0},
-          {{kLeft - kRestX, 0, kFront},
-           {kRight - kRestX, 0, kFront},
-           {kRight - kRestX, 0, kBack},
-           {kLeft - kRestX, 0, kBack}});
-  // Its front edge drops to the hall floor, amber like every edge of the
-  // house; the hall runs to the camera.
+  AddLevelGrid(scene, "Floor", "Boards", {kRestX, 0, 0}, kLeft - kRestX, kRight - kRestX, kFront, kBack, 32,
+               6);
+  // The stage's front edge drops to the hall floor, amber like every edge
+  // of the house; the hall runs to the camera.
   AddQuad(scene, "StageEdge", "Amber", {0, 0, kFront},
-          {{kLeft, 0, 0}, {kRight, 0, 0}, {kRight, -0.5f, 0}, {kLeft, -0.5f, 0}});
-  AddQuad(scene, "HallFloor", "Hall", {0, -0.5f, 0},
-          {{kLeft, 0, kHall}, {kRight, 0, kHall}, {kRight, 0, kFront}, {kLeft, 0, kFront}});
+          {{kLeft, -50, 0}, {kRight, -50, 0}, {kRight, 0, 0}, {kLeft, 0, 0}});
+  AddLevelGrid(scene, "HallFloor", "Hall", {0, -50, 0}, kLeft, kRight, kHall, kFront, 32, 8);
   // A low back wall with a curtain over it; the sky shows above.
   AddQuad(scene, "BackWall", "Steel", {0, 0, kBack},
-          {{kLeft, 0, 0}, {kRight, 0, 0}, {kRight, 0.9f, 0}, {kLeft, 0.9f, 0}});
-  AddQuad(scene, "Curtain", "Curtain", {0, 0.9f, kBack},
-          {{kLeft, 0, 0}, {kRight, 0, 0}, {kRight, 0.5f, 0}, {kLeft, 0.5f, 0}});
-  AddQuad(scene, "Rail", "Amber", {0, 1.4f, kBack},
-          {{kLeft, 0, 0}, {kRight, 0, 0}, {kRight, 0.12f, 0}, {kLeft, 0.12f, 0}});
+          {{kLeft, 0, 0}, {kRight, 0, 0}, {kRight, 90, 0}, {kLeft, 90, 0}});
+  AddQuad(scene, "Curtain", "Curtain", {0, 90, kBack},
+          {{kLeft, 0, 0}, {kRight, 0, 0}, {kRight, 50, 0}, {kLeft, 50, 0}});
+  AddQuad(scene, "Rail", "Amber", {0, 140, kBack},
+          {{kLeft, 0, 0}, {kRight, 0, 0}, {kRight, 12, 0}, {kLeft, 12, 0}});
   // The visible stage, never drawn: the game reads its bounds.
-  AddQuad(scene, "BoundBox", "Marker", {0, 0, 0}, {{-14, 0, -3}, {14, 0, -3}, {14, 3, 3}, {-14, 3, 3}});
+  AddQuad(scene, "BoundBox", "Marker", {0, 0, 0},
+          {{-800, 0, -300}, {800, 0, -300}, {800, 300, 300}, {-800, 300, 300}});
 
   max3ds::TCameraDesc camera;
   camera.name = "Camera01";
-  camera.position = TVector3(0, 2.4f, -12.0f);
-  camera.target = TVector3(0, 0.7f, 0);
+  camera.position = TVector3(0, 170, -640);
+  camera.target = TVector3(0, 75, 0);
   camera.fov = 45.0f;
   scene.cameras.push_back(camera);
   max3ds::TNodeDesc cameraNode;
@@ -315,8 +343,10 @@ max3ds::TSceneDesc AuctionScene() {
 
   max3ds::TLightDesc lamp;
   lamp.name = "Lamp01";
-  lamp.position = TVector3(-6.0f, 14.0f, -10.0f);
+  lamp.position = TVector3(-600, 1400, -1000);
   lamp.colour = TVector3(1.0f, 0.95f, 0.85f);
+  lamp.innerRange = 1000.0f;
+  lamp.outerRange = 8000.0f;
   scene.lights.push_back(lamp);
   max3ds::TNodeDesc lampNode;
   lampNode.kind = max3ds::TNodeKind::Light;

@@ -24,8 +24,8 @@ inline constexpr int kTimerFrame = 23;
 inline constexpr int kTimerFrames = 16;
 inline constexpr int kCloudsSize = 256;
 
-// The stage as the engine's reader will hold it, in metres as the cars are,
-// up being +y as its camera shows it.
+// The stage as the engine's reader will hold it, in the cars' centimetres,
+// up being +y.
 max3ds::TSceneDesc AuctionScene();
 
 bool MakeAuctionArt(const std::string& dataFolder, const std::string& fontFolder);

@@ -63,6 +63,7 @@ class AuctionTest : public WorkShopTest {
     WriteCarModel("Data/Cars/cab.car", CabSpec());
     WriteAuctionPictures();
     WriteAuctionStage();
+    ScaleModelToCentimetres();
     CashFont = new TBlitFont("Data\\Standard.bmp", FullCharset, 6, false, true, 0.4f);
     BidTiming = TBidTiming{};
     Auction = new TAuction;
@@ -76,6 +77,19 @@ class AuctionTest : public WorkShopTest {
     delete CashFont;
     CashFont = nullptr;
     WorkShopTest::TearDown();
+  }
+
+  // The workshop's test car is a few units across; the stage is built in
+  // the game's centimetres, so the car grows to a car's size.
+  void ScaleModelToCentimetres() {
+    for (TMeshNode* node : model->mainMeshes) {
+      if (!node || !node->mesh) continue;
+      TMesh& mesh = *node->mesh;
+      for (int i = 0; i < mesh.vertexCount; ++i)
+        mesh.vertices[i].position = mesh.vertices[i].position * 60.0f;
+      mesh.ComputeMeshBounds();
+      node->Prepare();
+    }
   }
 
   // A mechanic of the id with that much cash, signed in, without a car.

@@ -44,10 +44,10 @@ TEST_F(BidPaneTest, TheSceneGivesTheRestPointTheStageAndTheCamera) {
   ASSERT_NE(Pane().scene, nullptr);
   ASSERT_NE(Pane().camera, nullptr);
   EXPECT_FLOAT_EQ(Pane().camera->GetFar(), 5000.0f);
-  EXPECT_FLOAT_EQ(Pane().restPoint.x, -8.6f);
+  EXPECT_FLOAT_EQ(Pane().restPoint.x, -9.0f);
   EXPECT_FLOAT_EQ(Pane().restPoint.y, 0.0f);
-  EXPECT_FLOAT_EQ(Pane().stage.min.x, -14.0f);
-  EXPECT_FLOAT_EQ(Pane().stage.max.x, 14.0f);
+  EXPECT_FLOAT_EQ(Pane().stage.min.x, -800.0f);
+  EXPECT_FLOAT_EQ(Pane().stage.max.x, 800.0f);
   EXPECT_EQ(Pane().rect, TRect(12, 95, 512, 285));
   EXPECT_FLOAT_EQ(Pane().sky.depth, 10000.0f);
   // Mirrored left to right, ten rows short of the bottom.
@@ -62,7 +62,7 @@ TEST_F(BidPaneTest, ACarStandsOnTheFloorTurnedNoseFirstAndWaitsOutOfView) {
   TSceneNode* node = model->mainNode;
   EXPECT_EQ(node->parent, Pane().scene);
   EXPECT_FLOAT_EQ(node->position.x, -999999.0f);
-  // Turned upright, the car's lowest vertex meets the floor.
+  // Turned, the car's lowest vertex meets the floor.
   float lowest = 1e30f;
   for (const TPart* part : car->parts)
     for (int i = 0; i < part->meshNode->mesh->vertexCount; ++i)
@@ -72,7 +72,7 @@ TEST_F(BidPaneTest, ACarStandsOnTheFloorTurnedNoseFirstAndWaitsOutOfView) {
                                     .y);
   EXPECT_FLOAT_EQ(node->position.y + lowest, Pane().restPoint.y);
   EXPECT_FLOAT_EQ(node->localRotation[2].x, 1.0f) << "model z runs along the stage";
-  EXPECT_FLOAT_EQ(node->localRotation[1].y, -1.0f) << "the car's up, -y, is the stage's +y";
+  EXPECT_FLOAT_EQ(node->localRotation[1].y, 1.0f) << "upright as built";
   EXPECT_TRUE(Pane().startPending);
   Pane().RemoveCar();
   EXPECT_EQ(Pane().car, nullptr);
@@ -87,17 +87,17 @@ TEST_F(BidPaneTest, ALongerCarStartsAndEndsFurtherOffStage) {
   EXPECT_GT(start, Pane().stage.max.x + 400.0f);
   EXPECT_LT(end, Pane().stage.min.x - 400.0f);
   Pane().RemoveCar();
-  // Every mesh one unit longer at each end.
+  // Every mesh 50 units longer at each end.
   for (TMeshNode* mesh : model->mainMeshes) {
     if (!mesh || !mesh->mesh) continue;
     for (int i = 0; i < mesh->mesh->vertexCount; ++i) {
       TVector3& p = mesh->mesh->vertices[i].position;
-      p.z += p.z < 0.0f ? -1.0f : 1.0f;
+      p.z += p.z < 0.0f ? -50.0f : 50.0f;
     }
   }
   Pane().ShowCar(CurrentMechanic->currentCar);
-  EXPECT_FLOAT_EQ(Pane().driveInStartX, start + 1.0f);
-  EXPECT_FLOAT_EQ(Pane().driveAwayEndX, end - 1.0f);
+  EXPECT_FLOAT_EQ(Pane().driveInStartX, start + 50.0f);
+  EXPECT_FLOAT_EQ(Pane().driveAwayEndX, end - 50.0f);
 }
 
 TEST_F(BidPaneTest, ACarDrivesInFromTheRightStopsAndDrivesAwayToTheLeft) {
