@@ -398,3 +398,15 @@ TEST_F(CarLotTest, TheJunkyardButtonShowsTheSelectedCarsYardOnShelves) {
 }
 
 }  // namespace
+
+namespace {
+
+class CarLotDeathTest : public CarLotTest {};
+
+TEST_F(CarLotDeathTest, ALotWithoutItsRoomIsFatal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::filesystem::remove("Data/Scenes/CarLot.3ds");
+  EXPECT_EXIT(MakeLot(), ::testing::ExitedWithCode(4), "Src.CarLot.lotpane.*error loading CarLot mesh");
+}
+
+}  // namespace

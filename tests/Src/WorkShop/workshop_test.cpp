@@ -33,10 +33,10 @@ TEST_F(WorkShopTest, EnteringShowsTheBackgroundTheButtonsAndTheTurningCar) {
   EXPECT_EQ(LoggedLines().back(), "..WorkShop Set Active.");
 
   // The whole-car view is down, the other views up; the Car Lot leave button
-  // leads nowhere yet and shows as bare background.
+  // is up.
   EXPECT_EQ(Front(60, 60), WorkShopDown);
   EXPECT_EQ(Front(180, 60), WorkShopUp);
-  EXPECT_EQ(Front(600, 340), WorkShopBare);
+  EXPECT_EQ(Front(600, 340), WorkShopUp);
   EXPECT_EQ(Front(615, 465), WorkShopUp) << "the sign-in button";
   EXPECT_EQ(Front(580, 118), WorkShopUp) << "the Condition button";
   // In region 0 the camera panel offers the air ratchet, current, and the
