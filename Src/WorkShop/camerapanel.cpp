@@ -112,6 +112,8 @@ void TCameraPanel::OnRefresh() {
   children.Add(&sprayButton);
   children.Add(&ratchetButton);
   if (sprayWasCurrent) {
+    // The car or its shown meshes may have changed since the last stroke.
+    WorkShop->sprayCan.InvalidatePaintGrid();
     children.Add(&decalsPanel);
     sprayButton.state = kButtonDown;
     ratchetButton.state = kButtonUp;
