@@ -329,8 +329,10 @@ int TAirRatchet::ShownBolts(const TPart* part) {
 int TAirRatchet::ShowBolts(TPart* part) {
   for (TMeshNode* cube : boltCubes) cube->Hide();
   const int shown = ShownBolts(part);
+  const TMeshNode* node = part->meshNode ? part->meshNode : part->partData->meshNode;
   for (int i = 0; i < shown; ++i) {
-    const TVector3& bolt = *part->partData->bolts[unsigned(i)];
+    const TVector3& given = *part->partData->bolts[unsigned(i)];
+    const TVector3 bolt = node ? BoltInModel(node, given) : given;
     TMeshNode* cube = boltCubes[unsigned(i)];
     cube->Show();
     cube->position = bolt;

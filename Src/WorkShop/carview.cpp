@@ -341,7 +341,7 @@ void TCarView::FocusOnPart(TPart* part) {
   int count = 1;
   for (const TVector3* bolt : part->partData->bolts) {
     if (!bolt) continue;
-    sum += *bolt;
+    sum += BoltInModel(focusNode, *bolt);
     ++count;
   }
   targetLookAt = sum / float(count);
@@ -358,6 +358,10 @@ void TCarView::FocusOnPart(TPart* part) {
   targetDistance = farthest / std::tan(kPi / 8.0f);
   UpdateCamera();
   SetDirty(true);
+}
+
+TVector3 BoltInModel(const TMeshNode* node, const TVector3& bolt) {
+  return RotateByMatrix(bolt, node->localRotation) + node->position;
 }
 
 void TCarView::UpdateAssemblyOverlay() {

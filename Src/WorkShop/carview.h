@@ -84,6 +84,10 @@ class TCarView : public TPanel {
   TMeshNode* focusNode = nullptr;
 };
 
+// A bolt of a part type is given in the space of the part's mesh; the model
+// stands at the origin of the view's scene.
+TVector3 BoltInModel(const TMeshNode* node, const TVector3& bolt);
+
 // Two rings of 20 points around the visible car, bottom then top.
 extern TVector3 FitRing[40];
 

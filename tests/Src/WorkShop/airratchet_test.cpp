@@ -91,6 +91,10 @@ TEST_F(RatchetTest, TakingAPartOffUndoesItsBoltsOneClickAtATime) {
   EXPECT_TRUE(Ratchet().boltCubes[1]->IsVisible());
   EXPECT_FALSE(Ratchet().boltCubes[2]->IsVisible());
   EXPECT_TRUE(CubeIs(0, kWhite));
+  // The bolts are given in the fan's mesh space; the cubes stand on the fan.
+  const TVector3 expected = fan->meshNode->position + TVector3(0.0f, 3.0f, 1.2f);
+  EXPECT_LT(Ratchet().boltCubes[0]->position.DistanceTo(expected), 1e-4f);
+  EXPECT_LT(Ratchet().arrows->flares[0].position.DistanceTo(expected), 1e-4f);
   EXPECT_FALSE(Highlighted(fan)) << "the worked part shows its own look";
   Release();
   SettleCamera();

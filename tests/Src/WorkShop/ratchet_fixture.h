@@ -47,11 +47,11 @@ class RatchetTest : public WorkShopTest {
     return car;
   }
 
-  // The part type's bolts become the given offsets from its mesh.
+  // The part type's bolts become the given positions in its mesh's space.
   static void SetBolts(TPart* part, std::initializer_list<TVector3> bolts) {
     TPtrArray<TVector3>& list = part->partData->bolts;
     list.Clear();
-    for (const TVector3& bolt : bolts) list.Add(new TVector3(part->meshNode->position + bolt));
+    for (const TVector3& bolt : bolts) list.Add(new TVector3(bolt));
   }
 
   // A point of the car view where the pointer finds the part on the last
