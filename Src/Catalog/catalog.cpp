@@ -1,5 +1,7 @@
 #include "Src/Catalog/catalog.h"
 
+#include <initializer_list>
+
 #include "Src/Decals/globdecal.h"
 #include "Src/Job/job.h"
 #include "Src/WorkShop/workshop.h"
@@ -23,7 +25,7 @@ const TRect kRightPage(331, 105, 581, 436);
 constexpr int kGridColumns = 2;
 constexpr int kGridRows = 5;
 constexpr int kGridGap = 15;
-// The whole car has no page of its own: its parts start with the engine.
+// The whole car has no page of its own: it opens on the body's.
 constexpr int kWholeCarPage = 2;
 
 TDebugger& Info(int line) { return InfoLog->Begin("Src\\Catalog\\catalog", line); }
@@ -122,19 +124,13 @@ void TCatalog::Fill() {
   tabs.ShowPage(page);
   TAuto* car = CurrentMechanic ? CurrentMechanic->currentCar : nullptr;
   if (!car) return;
-  TMousePointer& pointer = EventDispatcher.pointer;
   if (page == kDecalPage) {
     // The types are counted again: they may have been loaded after set-up.
     decalList.SetDecalDataList(&AllDecalData);
     ShowChild(*this, &decalList);
     RemoveChild(*this, &partList);
     partList.redrawCount = 0;
-    pointer.Hide();
-    PasteBitmapToScreen(kFrontBuffer, TPoint(0, 0), background);
-    CurrentMechanic->DrawName();
-    CurrentMechanic->DrawCash();
-    pointer.Show();
-    SendRefresh(this);
+    Repaint(false);
   } else {
     partList.Clear();
     const TJob* job = CurrentMechanic->currentJob;
@@ -144,17 +140,22 @@ void TCatalog::Fill() {
     if (previousPage == kDecalPage) {
       ShowChild(*this, &partList);
       RemoveChild(*this, &decalList);
-      pointer.Hide();
-      PasteBitmapToScreen(kFrontBuffer, TPoint(0, 0), background);
-      PasteBitmapToScreen(kBackBuffer, TPoint(0, 0), background);
-      CurrentMechanic->DrawName();
-      CurrentMechanic->DrawCash();
-      pointer.Show();
-      SendRefresh(this);
+      Repaint(true);
     }
   }
   UpdatePageButtons();
   previousPage = page;
+}
+
+void TCatalog::Repaint(bool backBufferToo) {
+  TMousePointer& pointer = EventDispatcher.pointer;
+  pointer.Hide();
+  PasteBitmapToScreen(kFrontBuffer, TPoint(0, 0), background);
+  if (backBufferToo) PasteBitmapToScreen(kBackBuffer, TPoint(0, 0), background);
+  CurrentMechanic->DrawName();
+  CurrentMechanic->DrawCash();
+  pointer.Show();
+  SendRefresh(this);
 }
 
 void TCatalog::UpdatePageButtons() {

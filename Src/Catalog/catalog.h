@@ -30,6 +30,10 @@ class TCatalog : public TPanel {
   // Shows the current page: the tabs, and the grid filled from the car's
   // model or the decal types.
   void Fill();
+  // The background and the mechanic's name and cash, then the refresh
+  // event. The decal grid draws into the front buffer alone, so the back
+  // buffer needs the background only for the part grid.
+  void Repaint(bool backBufferToo);
   // Each page button up when there is a page its way, else disabled.
   void UpdatePageButtons();
   void NextPage();
