@@ -238,4 +238,21 @@ TEST_F(CatalogScreenTest, TheDecalPageShowsTheDecalTypesAndTheWayBackRepaintsAll
   EXPECT_EQ(Front(kGutter.x, kGutter.y), CatalogDecals);
 }
 
+// Decal types loaded after the catalog's set-up still fill its decal page.
+TEST_F(CatalogScreenTest, TheDecalPageShowsTypesLoadedAfterSetUp) {
+  delete Catalog;
+  DeleteAllDecalData();
+  Catalog = new TCatalog;
+  Catalog->Load();
+  LoadAllDecalData();
+  SignInWithCar();
+  OpenFromWorkShop(kToolSprayCan, 2);
+  ASSERT_EQ(Catalog->page, TCatalog::kDecalPage);
+  ASSERT_NE(Catalog->decalList.buttons[1]->decalData, nullptr);
+  EXPECT_EQ(Catalog->decalList.buttons[1]->decalData->name, "Stars");
+  EXPECT_EQ(Catalog->decalList.buttons[2]->decalData, nullptr);
+  const TPoint second = DecalCell(1);
+  EXPECT_NE(Front(second.x, second.y), CatalogDecals);
+}
+
 }  // namespace
