@@ -23,6 +23,10 @@ namespace {
 const TPoint kPosition(5, 85);
 // The preview leaves a margin inside its recess.
 constexpr int kPreviewMargin = 4;
+// The frame around the chosen cell: its distance from the cell and width.
+constexpr int kChoiceGap = 3;
+constexpr int kChoiceWidth = 2;
+const TVector3 kChoiceColour(0.99f, 0.69f, 0.19f);
 
 TDecalPicker& Picker() { return WorkShop->cameraPanel.decalsPanel.picker; }
 
@@ -130,6 +134,7 @@ void TDecalPicker::Open() {
   colourIndex = -1;
   TDialogBox::Open();
   UpdateButtons();
+  DrawGrid();
 }
 
 void TDecalPicker::Choose(TDecal* decal) {
@@ -138,16 +143,19 @@ void TDecalPicker::Choose(TDecal* decal) {
   colourIndex = -1;
   UpdateButtons();
   DrawPreview();
+  DrawGrid();
 }
 
 void TDecalPicker::NextPage() {
   grid.NextPage();
   UpdateButtons();
+  DrawGrid();
 }
 
 void TDecalPicker::PrevPage() {
   grid.PrevPage();
   UpdateButtons();
+  DrawGrid();
 }
 
 void TDecalPicker::Recolour() {
@@ -176,6 +184,27 @@ void TDecalPicker::UpdateButtons() {
 }
 
 void TDecalPicker::OnRefresh() { DrawPreview(); }
+
+void TDecalPicker::DrawGrid() {
+  SendRefresh(&grid);
+  const TDecalButton* chosen = nullptr;
+  for (const TDecalButton* button : grid.buttons)
+    if (button && button->decal && button->decal == image.decal) chosen = button;
+  if (!chosen) return;
+  const TRect& r = chosen->rect;
+  const int l = r.left - kChoiceGap, t = r.top - kChoiceGap;
+  const int right = r.right + kChoiceGap, bottom = r.bottom + kChoiceGap;
+  const TRect edges[4] = {
+      TRect(l, t, right, t + kChoiceWidth), TRect(l, bottom - kChoiceWidth, right, bottom),
+      TRect(l, t, l + kChoiceWidth, bottom), TRect(right - kChoiceWidth, t, right, bottom)};
+  TMousePointer& pointer = EventDispatcher.pointer;
+  pointer.Hide();
+  for (const TRect& edge : edges) {
+    FillScreenRect(kFrontBuffer, edge, kChoiceColour);
+    FillScreenRect(kBackBuffer, edge, kChoiceColour);
+  }
+  pointer.Show();
+}
 
 void TDecalPicker::DrawPreview() {
   const TPoint at(rect.left + kPreviewArea.left, rect.top + kPreviewArea.top);

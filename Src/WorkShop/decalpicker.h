@@ -37,6 +37,8 @@ class TDecalPicker : public TDialogBox {
   // The dialog's own refresh: the preview.
   void OnRefresh() override;
   void DrawPreview();
+  // The grid again, with a frame around the chosen decal's cell.
+  void DrawGrid();
 
   TDecalList grid;
   TImageButton prevButton;

@@ -409,10 +409,15 @@ TEST_F(DecalPlacingTest, ThePickerPagesThroughTheMechanicsDecals) {
   EXPECT_EQ(grid.buttons[2]->decal, nullptr);
   EXPECT_EQ(Picker().nextButton.state, kButtonDisabled);
   EXPECT_EQ(Picker().prevButton.state, kButtonUp);
-  // Choosing from the grid shows that decal in the preview.
+  // Choosing from the grid shows that decal in the preview and frames its
+  // cell.
   const TRect cell = grid.buttons[1]->rect;
+  EXPECT_EQ(Front(cell.left - 2, cell.top + 10), PickerFrame);
   Click(cell.left + 24, cell.top + 24);
   EXPECT_EQ(Picker().image.decal, decals[9]);
+  EXPECT_NE(Front(cell.left - 2, cell.top + 10), PickerFrame);
+  const TRect previous = grid.buttons[0]->rect;
+  EXPECT_EQ(Front(previous.left - 2, previous.top + 10), PickerFrame);
   ClickAt(PickerPoint(40, 236));
   EXPECT_EQ(grid.page, 0);
   ClickAt(PickerPoint(318, 236));
