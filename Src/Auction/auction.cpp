@@ -29,10 +29,6 @@ void LoadButton(TImageButton& button, const TRect& area) {
   button.LoadCropped(area, "AuctionUP.tga", "AuctionDN.tga", "Auction.tga");
 }
 
-void SetUp(TImageButton& button, int state) {
-  if (button.state != state) button.SetState(state);
-}
-
 TAuto* CurrentCar() { return CurrentMechanic ? CurrentMechanic->currentCar : nullptr; }
 
 void ShowMessage(const char* title, const TString& text) {
@@ -129,8 +125,8 @@ void TAuction::UpdateBidding() {
     return;
   }
   if (bidPanel.PlayerLeads() || selling) {
-    SetUp(backButton, kButtonDisabled);
-    SetUp(nextCarButton, kButtonDisabled);
+    backButton.SetState(kButtonDisabled);
+    nextCarButton.SetState(kButtonDisabled);
     return;
   }
   for (TImageButton* button : {&backButton, &nextCarButton})
