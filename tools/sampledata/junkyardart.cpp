@@ -216,9 +216,11 @@ max3ds::TSceneDesc JunkYardScene() {
   racks.AddTo(scene, {0, 0, 0});
 
   // The shelves, their top at their node's height.
+  // Numbered level by level, the one at eye height first, each from left
+  // to right: a short yard lies along the walk, not in one corner.
   int n = 1;
-  for (float centre : kRackCentres)
-    for (float height : kShelfHeights) {
+  for (float height : {kShelfHeights[1], kShelfHeights[0], kShelfHeights[2]})
+    for (float centre : kRackCentres) {
       QuadMesh shelf(TwoDigits("Shelf", n++));
       shelf.Box("Board", {-kRackLength / 2, -10, -kRackDepth / 2}, {kRackLength / 2, 0, kRackDepth / 2});
       shelf.AddTo(scene, {centre, height, kRackZ});

@@ -4,7 +4,8 @@
 // car lot and the two walk buttons), and the full-screen "JunkYardDN.tga"
 // the pressed buttons are cut from. In "Data\Scenes\": the room
 // "JunkYard.3ds", a parts shed with three racks of three shelves "Shelf01" to
-// "Shelf09" (left rack first, each from the bottom up), the floor "Floor",
+// "Shelf09" (the middle level across the racks from left to right, then the
+// bottom, then the top), the floor "Floor",
 // the walk line "play_01" to "play_02", "CamFocus" and a camera; and the
 // shed's textures.
 
