@@ -41,6 +41,11 @@ TEST_F(RatchetTest, SetUpBuildsTheCubesTheArrowsAndTheDialog) {
   EXPECT_FLOAT_EQ(ratchet.arrows->flares[15].depthBias, 100.0f);
   EXPECT_EQ(ratchet.arrows->flares[0].material, ratchet.arrows->flares[15].material) << "one template";
   EXPECT_NE(ratchet.textures.Find("Bolt Arrow"), nullptr);
+  // Its five sounds, each loaded as its own.
+  for (const char* name : {"ratchet\\ratchet23.wav", "ratchet\\ratchet24.wav", "button\\button2.wav",
+                           "misc\\magnet3.wav", "air\\air7.wav"})
+    EXPECT_TRUE(Logged(std::string("Loading Resource: ") + TResourcer::SoundPath(name))) << name;
+  EXPECT_NE(ratchet.fastenSound, ratchet.undoSound);
 
   TImpactWrenchDialog& dialog = ratchet.dialog;
   EXPECT_STREQ(dialog.title.GetText(), "Impact Wrench Tool");
