@@ -107,6 +107,7 @@ void TBidPane::ShowCar(TAuto* newCar) {
   car->ShowRegion(0, false);
 
   float lowest = 1e13f;
+  bool anyVertex = false;
   for (const TPart* part : car->parts) {
     const TMeshNode* partNode = part ? part->meshNode : nullptr;
     if (!partNode || !partNode->mesh) continue;
@@ -115,8 +116,12 @@ void TBidPane::ShowCar(TAuto* newCar) {
       const TVector3 p =
           (mesh.vertices[i].position * partNode->localRotation + partNode->position) * node->localRotation;
       if (p.y < lowest) lowest = p.y;
+      anyVertex = true;
     }
   }
+  // A car without parts would be sent 1e13 below the floor: its shell
+  // stands on the floor at the model's origin instead.
+  if (!anyVertex) lowest = 0.0f;
   node->position = restPoint;
   node->position.y = restPoint.y - lowest;
   node->position.x = kOutOfView;

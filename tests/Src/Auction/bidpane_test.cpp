@@ -80,6 +80,14 @@ TEST_F(BidPaneTest, ACarStandsOnTheFloorTurnedNoseFirstAndWaitsOutOfView) {
   EXPECT_FLOAT_EQ(node->localRotation[2].z, 1.0f) << "the workshop gets the car unturned";
 }
 
+TEST_F(BidPaneTest, ACarWithoutPartsStandsAtItsOriginOnTheFloor) {
+  TAuto bare(1);
+  ASSERT_EQ(bare.parts.GetCount(), 0u);
+  Pane().ShowCar(&bare);
+  EXPECT_FLOAT_EQ(model->mainNode->position.y, Pane().restPoint.y);
+  Pane().RemoveCar();
+}
+
 TEST_F(BidPaneTest, ALongerCarStartsAndEndsFurtherOffStage) {
   ShowFullCar();
   const float start = Pane().driveInStartX;
