@@ -48,8 +48,8 @@ int Differences(const std::vector<int>& a, const std::vector<int>& b) {
   return count;
 }
 
-// A plain room with the given number of parking places, no textures.
-void WriteRoom(int places) {
+// A plain room with parking places at the given x, no textures.
+void WriteRoom(const std::vector<float>& placeX) {
   max3ds::TSceneDesc scene;
   auto add = [&](const std::string& name, const TVector3& position, float half) {
     max3ds::TMeshDesc mesh;
@@ -66,9 +66,8 @@ void WriteRoom(int places) {
   add("play_01", {-1000, 100, -400}, 5);
   add("play_02", {1000, 100, -400}, 5);
   add("CamFocus", {-1000, 60, 700}, 5);
-  for (int n = 1; n <= places; ++n)
-    add(std::string(n < 10 ? "car_0" : "car_") + std::to_string(n), {-1000.0f + 150.0f * float(n), 0, 700},
-        200);
+  for (int n = 1; n <= int(placeX.size()); ++n)
+    add(std::string(n < 10 ? "car_0" : "car_") + std::to_string(n), {placeX[n - 1], 0, 700}, 200);
   max3ds::TCameraDesc camera;
   camera.name = "Camera01";
   camera.position.Set(-1000, 100, -400);
@@ -101,7 +100,9 @@ TEST_F(CarLotTest, TheLotHoldsTwelvePlacesShadowsTheSkyAndTheArrow) {
 }
 
 TEST_F(CarLotTest, ARoomWithMorePlacesThanSlotsGivesTheLotTwelve) {
-  WriteRoom(14);
+  std::vector<float> fourteen;
+  for (int n = 1; n <= 14; ++n) fourteen.push_back(-1000.0f + 150.0f * float(n));
+  WriteRoom(fourteen);
   MakeLot();
   EXPECT_EQ(CarLot->lotPane.parking.size(), 12u);
   // Thirteen cars: the thirteenth finds no place and is not parked.
@@ -112,13 +113,36 @@ TEST_F(CarLotTest, ARoomWithMorePlacesThanSlotsGivesTheLotTwelve) {
 }
 
 TEST_F(CarLotTest, CarsBeyondTheRoomsPlacesAreNotParked) {
-  WriteRoom(3);
+  WriteRoom({-850.0f, -700.0f, -550.0f});
   MakeLot();
   const std::vector<TAuto*> cars = SignInWithCars(5);
   CarLot->SetActive();
   EXPECT_EQ(CarLot->lotPane.cars[2], cars[2]);
   EXPECT_EQ(CarLot->lotPane.cars[3], nullptr);
   EXPECT_EQ(CarLot->lotPane.cars[4], nullptr);
+}
+
+// Places of the same point project to the same x.
+TEST_F(CarLotTest, OfTwoCarsAsNearTheMiddleTheLowerSlotIsSelected) {
+  WriteRoom({-900.0f, -900.0f});
+  MakeLot();
+  const std::vector<TAuto*> cars = SignInWithCars(2);
+  CarLot->SetActive();
+  EXPECT_EQ(CarLot->lotPane.selectedCar, cars[0]);
+  // With the lower slot empty the other car is selected.
+  mechanic->currentCar = cars[0];
+  CarLot->SetActive();
+  EXPECT_EQ(CarLot->lotPane.selectedCar, cars[1]);
+}
+
+TEST_F(CarLotTest, ACarOutsideThePaneIsNotSelected) {
+  // Far off to the side: its place projects beyond the pane's edge.
+  WriteRoom({3000.0f});
+  MakeLot();
+  SignInWithCars(1);
+  CarLot->SetActive();
+  EXPECT_EQ(CarLot->lotPane.selectedCar, nullptr);
+  EXPECT_FLOAT_EQ(CarLot->lotPane.arrowX, 99999.0f);
 }
 
 TEST_F(CarLotTest, ParkedCarsStandOnTheFloorAndAreDrawn) {
