@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Src/Auction/auction.h"
+#include "Src/CarLot/carlot.h"
+#include "Src/Catalog/catalog.h"
 #include "Src/Decals/globdecal.h"
 #include "Src/Job/globjob.h"
+#include "Src/Job/jobengine.h"
 #include "Src/SignIn/signin.h"
 #include "Src/WorkShop/workshop.h"
 #include "Src/blitfont.h"
@@ -31,12 +35,6 @@
 const TRect LoadBarRect(71, 303, 268, 425);
 
 namespace {
-
-// The load bar's steps of the screens whose set-ups are still to come: the
-// catalog, auction and car lot (two) before the sign-in screen, the job
-// engine after the credits.
-constexpr int StepsBeforeSignIn = 4;
-constexpr int StepsAfterCredits = 1;
 
 // The developer mechanics' cash.
 constexpr float CarDevCash = 50000.0f;
@@ -95,14 +93,25 @@ bool RunStartUp(TLoadBar& loadBar) {
   WorkShop = new TWorkShop;
   WorkShop->Load();
   loadBar.Step();
-  for (int i = 0; i < StepsBeforeSignIn; ++i) loadBar.Step();
+  Catalog = new TCatalog;
+  Catalog->Load();
+  loadBar.Step();
+  Auction = new TAuction;
+  Auction->Load();
+  loadBar.Step();
+  CarLot = new TCarLot;
+  CarLot->Load();
+  loadBar.Step();
+  loadBar.Step();
   SignIn = new TSignIn;
   SignIn->Load();
   loadBar.Step();
   Credits = new TCredits;
   Credits->Load();
   loadBar.Step();
-  for (int i = 0; i < StepsAfterCredits; ++i) loadBar.Step();
+  JobEngine = new TJobEngine;
+  JobEngine->Load();
+  loadBar.Step();
 
   StartFirstScreen();
   delete Splash;
@@ -127,6 +136,7 @@ void StartFirstScreen() {
     mechanic->LoadSounds();
     CurrentMechanic = mechanic;
     WorkShop->SetActive();
+    JobEngine->OfferJob();
     return;
   }
   Splash->Run();
@@ -139,12 +149,24 @@ void RunShutDown() {
   Info(__LINE__).Append(" deleting ").Append("JukeBox").End();
   delete JukeBox;
   JukeBox = nullptr;
+  Info(__LINE__).Append(" deleting ").Append("JobEngine").End();
+  delete JobEngine;
+  JobEngine = nullptr;
   Info(__LINE__).Append(" deleting ").Append("Credits").End();
   delete Credits;
   Credits = nullptr;
   Info(__LINE__).Append(" deleting ").Append("SignIn").End();
   delete SignIn;
   SignIn = nullptr;
+  Info(__LINE__).Append(" deleting ").Append("CarLot").End();
+  delete CarLot;
+  CarLot = nullptr;
+  Info(__LINE__).Append(" deleting ").Append("Auction").End();
+  delete Auction;
+  Auction = nullptr;
+  Info(__LINE__).Append(" deleting ").Append("Catalog").End();
+  delete Catalog;
+  Catalog = nullptr;
   Info(__LINE__).Append(" deleting ").Append("WorkShop").End();
   delete WorkShop;
   WorkShop = nullptr;

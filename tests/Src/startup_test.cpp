@@ -10,19 +10,25 @@
 #include <vector>
 
 #include "Src/Job/globjob.h"
+#include "Src/Job/jobengine.h"
+#include "Src/WorkShop/workshop.h"
 #include "Src/SignIn/signin.h"
 #include "Src/cmdline.h"
 #include "Src/eventdispatcher.h"
 #include "Src/globauto.h"
 #include "Src/jukebox.h"
 #include "Src/loadbar.h"
+#include "Src/mechanic.h"
 #include "Src/resourcer.h"
 #include "Src/screens.h"
 #include "Src/splash.h"
 #include "Src/startup_fixture.h"
 #include "Src/ui_fixture.h"
 #include "Src/videosys.h"
+#include "platform/clock.h"
 #include "platform/events.h"
+#include "platform/mouse.h"
+#include "platform/scriptedinput.h"
 
 namespace {
 
@@ -38,6 +44,7 @@ class StartUp : public testing::Test {
     VideoMode = 0;
   }
   void TearDown() override {
+    StartCarID = StartJobID = -1;
     // Shut-down freed the screens and the pointer's shared glove; the program
     // ends there, the tests that follow in this process run on.
     ResetEventDispatcher();
@@ -115,14 +122,93 @@ TEST_F(StartUp, LoadsUnderTheSplashWithThirteenStepsAndShutsDownInOrder) {
                       shutDown.end(), "Deleting all AutoData.."),
             shutDown.end());
   EXPECT_EQ(shutDown[2], " deleting JukeBox");
+  // Every object deleted, and only these, in the reverse order of their
+  // creation after the jukebox.
   std::vector<std::string> deleting;
   std::copy_if(shutDown.begin(), shutDown.end(), std::back_inserter(deleting),
                [](const std::string& line) { return line.rfind(" deleting ", 0) == 0; });
-  ASSERT_EQ(deleting.size(), 4u);
+  std::vector<std::string> wanted;
+  std::copy_if(ShutDownLines().begin(), ShutDownLines().end(), std::back_inserter(wanted),
+               [](const std::string& line) { return line.rfind(" deleting ", 0) == 0; });
+  EXPECT_EQ(deleting, wanted);
   EXPECT_EQ(deleting.back(), " deleting WorkShop");
   EXPECT_EQ(AllJobs.GetCount(), 0u);
   EXPECT_EQ(shutDown.back(), "Gracefully exiting program.");
   EXPECT_EQ(VideoSystem, nullptr);
+}
+
+// The player of the developer starts: answers a job request with OK, as
+// one would, and notes each one.
+int JobRequests = 0;
+bool Answering = false;
+
+void AnswerJobRequests() {
+  if (!JobEngine || EventDispatcher.defaultTarget != JobEngine || Answering) return;
+  ++JobRequests;
+  Answering = true;
+  const TRect& ok = JobEngine->okButton.rect;
+  const std::uint32_t now = plat::NowMs();
+  plat::ScriptMouseMove(now, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+  plat::ScriptButtonDown(now + 60, plat::MouseLeft);
+  plat::ScriptButtonUp(now + 120, plat::MouseLeft);
+}
+
+void StopAnswering() {
+  if (EventDispatcher.defaultTarget != JobEngine) Answering = false;
+}
+
+TEST_F(StartUp, DeveloperJobStartOffersTheJobOverTheWorkshop) {
+  StartJobID = 0;
+  JobRequests = 0;
+  plat::SetPumpHook([] {
+    StopAnswering();
+    AnswerJobRequests();
+  });
+  TLoadBar loadBar(LoadBarRect);
+  ASSERT_TRUE(RunStartUp(loadBar));
+  plat::SetPumpHook(nullptr);
+
+  EXPECT_EQ(JobRequests, 1);
+  ASSERT_NE(CurrentMechanic, nullptr);
+  EXPECT_STREQ(CurrentMechanic->name.GetText(), "JobDev");
+  EXPECT_EQ(CurrentMechanic->id, 667);
+  // Accepted: the tutorial job runs in the workshop on its budget.
+  ASSERT_NE(CurrentMechanic->currentJob, nullptr);
+  EXPECT_NE(CurrentMechanic->currentCar, nullptr);
+  EXPECT_FLOAT_EQ(CurrentMechanic->cash, 240.0f);
+  EXPECT_EQ(EventDispatcher.defaultTarget, static_cast<TUIElement*>(WorkShop));
+  EXPECT_EQ(Splash, nullptr);
+  // The job engine frees the job's car with the job.
+  RunShutDown();
+  EXPECT_EQ(JobEngine, nullptr);
+  EXPECT_EQ(CurrentMechanic->currentCar, nullptr);
+  delete CurrentMechanic;
+  CurrentMechanic = nullptr;
+}
+
+TEST_F(StartUp, CarStartWinsOverJobStartAndOffersNoJob) {
+  StartCarID = 1;  // the sample data's Mustang
+  StartJobID = 0;
+  JobRequests = 0;
+  plat::SetPumpHook(AnswerJobRequests);
+  TLoadBar loadBar(LoadBarRect);
+  ASSERT_TRUE(RunStartUp(loadBar));
+  plat::SetPumpHook(nullptr);
+
+  EXPECT_EQ(JobRequests, 0);
+  ASSERT_NE(CurrentMechanic, nullptr);
+  EXPECT_STREQ(CurrentMechanic->name.GetText(), "CarDev");
+  EXPECT_EQ(CurrentMechanic->id, 666);
+  EXPECT_FLOAT_EQ(CurrentMechanic->cash, 50000.0f);
+  EXPECT_EQ(CurrentMechanic->currentJob, nullptr);
+  ASSERT_NE(CurrentMechanic->currentCar, nullptr);
+  EXPECT_FALSE(CurrentMechanic->autoJobRequest);
+  EXPECT_EQ(EventDispatcher.defaultTarget, static_cast<TUIElement*>(WorkShop));
+  // The program ends with its mechanic alive; the test frees it while its
+  // car's model is still loaded.
+  delete CurrentMechanic;
+  CurrentMechanic = nullptr;
+  RunShutDown();
 }
 
 TEST_F(StartUp, MissingLoadBarPictureIsFatal) {

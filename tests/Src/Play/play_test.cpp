@@ -69,8 +69,35 @@ TEST_F(GamePlay, ANewMechanicPlaysTheGameAndLeaves) {
 
   // The player's stages with the cash on hand as each began.
   const std::vector<std::string> play = Lines("Play.txt");
-  const std::vector<std::string> stages = {"sign-in -", "created -", "workshop 5000.00", "quit 5000.00",
-                                           "exit 0"};
+  const std::vector<std::string> stages = {
+      "sign-in -",
+      "created -",
+      "workshop 5000.00",
+      // The tutorial job: the fee of $240 is the budget. The broken starter
+      // comes off with the air ratchet in the engine bay, a new one costs
+      // $180 in the catalog and goes on in its place; the job is then done
+      // and pays the cash put aside, the fee and what is left of the budget.
+      "Job Request 5000.00",
+      "tutorial job 240.00",
+      "view 1 240.00",
+      "remove starter 240.00",
+      "unscrew starter 240.00",
+      "catalog 240.00",
+      "buy starter 240.00",
+      "Buy Part 240.00",
+      "back 60.00",
+      "fit starter 60.00",
+      "tighten starter 60.00",
+      "Job Complete! 60.00",
+      "Congratulations 5300.00",
+      "The Future 5300.00",
+      // The next job comes by itself; leaving during it keeps the profile
+      // as it was saved when the job began.
+      "Job Request 5300.00",
+      "tyres job 460.00",
+      "quit 460.00",
+      "exit 0",
+  };
   EXPECT_EQ(play, stages);
 
   const std::vector<std::string> log = Lines("Output.log");
@@ -80,11 +107,11 @@ TEST_F(GamePlay, ANewMechanicPlaysTheGameAndLeaves) {
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "Gracefully exiting program.");
 
-  // Leaving with Alt+F4 saved the mechanic.
+  // Saved when the tutorial job was paid and when the next one began.
   TMechanicSummary summary;
   ASSERT_TRUE(summary.Load(TString("Data\\Mechanics\\0.mek")));
   EXPECT_STREQ(summary.name.GetText(), "Kit");
-  EXPECT_STREQ(summary.cash.GetText(), "5000.00");
+  EXPECT_STREQ(summary.cash.GetText(), "5300.00");
 }
 
 }  // namespace

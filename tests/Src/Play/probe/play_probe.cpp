@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
 
   std::remove(PlayRecordFile);
   plat::UseVirtualClock(100000);
-  plat::SetVirtualClockStep(1);
+  plat::SetVirtualClockStep(4);
   plat::SetPumpHook(PlayOnPump);
   const int exitCode = WinMain(nullptr, nullptr, nullptr, 1);
   RecordPlay("exit " + std::to_string(exitCode));

@@ -1,17 +1,13 @@
 #include "Src/Play/probe/player.h"
 
 #include <cctype>
-#include <cstdint>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <functional>
-#include <vector>
 
-#include "Src/SignIn/signin.h"
-#include "Src/WorkShop/workshop.h"
 #include "Src/eventdispatcher.h"
 #include "Src/mechanic.h"
-#include "Src/screens.h"
+#include "Src/uielement.h"
 #include "platform/clock.h"
 #include "platform/messagequeue.h"
 #include "platform/mouse.h"
@@ -20,43 +16,21 @@
 
 namespace {
 
-// A stage: what must be on screen before the player acts, and the act.
-struct TStage {
-  const char* name;
-  std::function<bool()> ready;
-  std::function<void()> act;
-};
-
-// Game time a stage may wait for its screen before the play gives up.
-constexpr std::uint32_t StagePatienceMs = 60000;
+// Time a stage may wait for its screen before the play gives up. Real time,
+// not game time: some waits (a sound played to its end) take real time
+// while the virtual clock races on.
+constexpr auto StagePatience = std::chrono::seconds(60);
 // Game time after a stage's scripted input has played out before the next
 // stage looks at the screen: long enough for a screen change to finish.
 constexpr std::uint32_t SettleMs = 300;
-
-// The time at which the next scripted event goes; each one a little later
-// than the one before, so that every press and release lands in a frame of
-// its own.
-std::uint32_t cursor = 0;
 constexpr std::uint32_t Gap = 60;
+
+// The time of the last scripted event.
+std::uint32_t cursor = 0;
 
 std::uint32_t Later() {
   cursor += Gap;
   return cursor;
-}
-
-void Click(int x, int y) {
-  plat::ScriptMouseMove(Later(), x, y);
-  plat::ScriptButtonDown(Later(), plat::MouseLeft);
-  plat::ScriptButtonUp(Later(), plat::MouseLeft);
-}
-
-void ClickCentre(const TUIElement& element) {
-  Click((element.rect.left + element.rect.right) / 2, (element.rect.top + element.rect.bottom) / 2);
-}
-
-void Key(int scanCode) {
-  plat::ScriptKeyDown(Later(), scanCode);
-  plat::ScriptKeyUp(Later(), scanCode);
 }
 
 // Letters of the US layout by their set-1 scan codes.
@@ -69,19 +43,6 @@ int LetterScanCode(char letter) {
   return plat::ScanSpace;
 }
 
-void Type(const std::string& text) {
-  for (char c : text) {
-    const bool upper = std::isupper(static_cast<unsigned char>(c)) != 0;
-    if (upper) plat::ScriptKeyDown(Later(), plat::ScanLeftShift);
-    Key(LetterScanCode(c));
-    if (upper) plat::ScriptKeyUp(Later(), plat::ScanLeftShift);
-  }
-}
-
-bool Showing(const TUIElement* screen) {
-  return screen && EventDispatcher.defaultTarget == screen;
-}
-
 std::string Cash() {
   if (!CurrentMechanic) return "-";
   char text[32];
@@ -90,36 +51,66 @@ std::string Cash() {
 }
 
 const std::vector<TStage>& Stages() {
-  static const std::vector<TStage> stages = {
-      {"sign-in",
-       [] { return Showing(SignIn) && SignIn->rows[0].newButton.state == kButtonUp; },
-       [] {
-         ClickCentre(SignIn->rows[0].newButton);
-         Type("Kit");
-         Key(plat::ScanEnter);
-       }},
-      {"created",
-       [] { return Showing(SignIn) && SignIn->rows[0].summary; },
-       [] {
-         const TMechanicRow& row = SignIn->rows[0];
-         Click((row.hoverRect.left + row.hoverRect.right) / 2, (row.hoverRect.top + row.hoverRect.bottom) / 2);
-       }},
-      {"workshop", [] { return Showing(WorkShop); }, [] {}},
-      {"quit",
-       [] { return true; },
-       [] {
-         plat::ScriptKeyDown(Later(), plat::ScanAlt);
-         plat::ScriptKeyDown(Later(), plat::ScanF4);
-       }},
-  };
+  static const std::vector<TStage> stages = MakePlayScript();
   return stages;
 }
 
 std::size_t stage = 0;
-std::uint32_t waitingSince = 0;
+bool entered = false;
+std::chrono::steady_clock::time_point waitingSince;
 bool started = false;
 
+bool OutOfPatience() { return std::chrono::steady_clock::now() - waitingSince > StagePatience; }
+
+void NextStage() {
+  ++stage;
+  entered = false;
+  waitingSince = std::chrono::steady_clock::now();
+}
+
 }  // namespace
+
+void Pause(std::uint32_t ms) { cursor += ms; }
+
+void MoveTo(int x, int y) { plat::ScriptMouseMove(Later(), x, y); }
+
+void Press() { plat::ScriptButtonDown(Later(), plat::MouseLeft); }
+
+void Release() { plat::ScriptButtonUp(Later(), plat::MouseLeft); }
+
+void PressRight() { plat::ScriptButtonDown(Later(), plat::MouseRight); }
+
+void ReleaseRight() { plat::ScriptButtonUp(Later(), plat::MouseRight); }
+
+void Click(int x, int y) {
+  MoveTo(x, y);
+  Press();
+  Release();
+}
+
+void ClickCentre(const TUIElement& element) {
+  Click((element.rect.left + element.rect.right) / 2, (element.rect.top + element.rect.bottom) / 2);
+}
+
+void KeyDown(int scanCode) { plat::ScriptKeyDown(Later(), scanCode); }
+
+void KeyUp(int scanCode) { plat::ScriptKeyUp(Later(), scanCode); }
+
+void Key(int scanCode) {
+  KeyDown(scanCode);
+  KeyUp(scanCode);
+}
+
+void Type(const std::string& text) {
+  for (char c : text) {
+    const bool upper = std::isupper(static_cast<unsigned char>(c)) != 0;
+    if (upper) KeyDown(plat::ScanLeftShift);
+    Key(LetterScanCode(c));
+    if (upper) KeyUp(plat::ScanLeftShift);
+  }
+}
+
+bool Showing(const TUIElement* element) { return element && EventDispatcher.defaultTarget == element; }
 
 void RecordPlay(const std::string& line) {
   std::ofstream out(PlayRecordFile, std::ios::app);
@@ -128,22 +119,47 @@ void RecordPlay(const std::string& line) {
 
 void PlayOnPump() {
   const std::uint32_t now = plat::NowMs();
+
   if (!started) {
     started = true;
-    waitingSince = cursor = now;
+    cursor = now;
+    waitingSince = std::chrono::steady_clock::now();
   }
-  if (stage >= Stages().size() || plat::ScriptedInputPending() > 0) return;
+  if (stage > Stages().size()) return;
+  if (stage == Stages().size()) {
+    // The last stage ends the game; one that goes on gets stopped.
+    if (OutOfPatience()) {
+      RecordPlay("stuck after the last stage");
+      ++stage;
+      plat::RequestQuit(0);
+    }
+    return;
+  }
+  if (plat::ScriptedInputPending() > 0) return;
   if (static_cast<std::int32_t>(now - (cursor + SettleMs)) < 0) return;
   const TStage& current = Stages()[stage];
+  // A repeating stage may find its work done before it ever acts (a part
+  // without bolts comes off at once).
+  if (current.done && current.done()) {
+    if (!entered) RecordPlay(current.name + " " + Cash());
+    NextStage();
+    return;
+  }
   if (current.ready()) {
-    RecordPlay(std::string(current.name) + " " + Cash());
+    if (!entered) RecordPlay(current.name + " " + Cash());
+    entered = true;
     cursor = now;
     current.act();
-    ++stage;
-    waitingSince = now;
-  } else if (now - waitingSince > StagePatienceMs) {
-    RecordPlay(std::string("stuck ") + current.name);
-    stage = Stages().size();
+    waitingSince = std::chrono::steady_clock::now();
+    if (!current.done) NextStage();
+  } else if (OutOfPatience()) {
+    // What held the play up, when it is one of the mechanic's messages.
+    std::string showing;
+    if (CurrentMechanic && Showing(&CurrentMechanic->messageBox))
+      showing = std::string(" at \"") + CurrentMechanic->messageBox.title.GetText() + "\": " +
+                CurrentMechanic->messageBox.text.GetText();
+    RecordPlay("stuck " + current.name + showing);
+    stage = Stages().size() + 1;
     plat::RequestQuit(0);
   }
 }
