@@ -153,15 +153,15 @@ bool MakeDecals(const std::string& dataFolder, const std::string& fontFolder) {
   const std::vector<DecalSpec> hotrod = {
       {1, "Flames", kKeepColours, 2, 45.0f, Flames()},
       {2, "Racing stripes", kWhiteTakesColour, 4, 30.0f, Stripes()},
-      {3, "Lightning bolt", kTint, 4, 20.0f, Lightning()},
-      {4, "Chequered flag", kKeepColours, 3, 25.0f, ChequeredFlag()},
+      {3, "Bolt", kTint, 4, 20.0f, Lightning()},
+      {4, "Chequers", kKeepColours, 3, 25.0f, ChequeredFlag()},
   };
   const std::vector<DecalSpec> lettering = {
       {10, "Number 7", kWhiteTakesColour, 5, 10.0f, RaceNumber(numbers, "7")},
       {11, "Number 13", kWhiteTakesColour, 5, 10.0f, RaceNumber(numbers, "13")},
       {12, "Number 42", kWhiteTakesColour, 5, 10.0f, RaceNumber(numbers, "42")},
       {13, "Number 88", kWhiteTakesColour, 5, 10.0f, RaceNumber(numbers, "88")},
-      {14, "Pellmoor Garage", kKeepColours, 5, 15.0f,
+      {14, "Garage", kKeepColours, 5, 15.0f,
        Banner(words, "PELLMOOR", {255, 176, 48}, {28, 32, 40})},
       {15, "Vantrel Oil", kKeepColours, 5, 15.0f,
        Banner(words, "VANTREL OIL", {30, 60, 140}, {244, 240, 228})},

@@ -249,10 +249,10 @@ TEST_F(WorkShopTest, AJobThatForbidsTheWholeCarStartsInTheFirstRegionItAllows) {
   EXPECT_EQ(WorkShop->currentRegion, 2);
   Click(400, 60);
   EXPECT_EQ(WorkShop->currentRegion, 3);
-  // During a job only the air ratchet is offered, and the sign-in button
-  // waits for the job engine.
+  // During a job only the air ratchet is offered; the sign-in button stays,
+  // since leaving asks first whether to give the job up.
   EXPECT_TRUE(WorkShop->IsToolCurrent(kToolAirRatchet));
-  EXPECT_EQ(Front(615, 465), WorkShopBare);
+  EXPECT_EQ(Front(615, 465), WorkShopUp);
   CurrentMechanic->currentJob = nullptr;
 }
 
