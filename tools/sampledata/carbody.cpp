@@ -44,8 +44,11 @@ void AddDoor(const CarKit& kit, int id, const char* name, const char* meshName, 
     const float cx = side * (s.halfWidth + 0.004f);
     door.Box({std::min(cx, xo), -0.66f, z0 + 0.01f}, {std::max(cx, xo), -0.60f, z1 - 0.01f}, look.checker);
   }
+  // Two hinge bolts at the front edge and the latch at the rear, on the
+  // outer skin.
+  const float boltX = side * (s.halfWidth + 0.004f + kBoltLift);
   std::vector<TVector3> bolts = {
-      {xi, -0.82f, z0 + 0.04f}, {xi, -0.45f, z0 + 0.04f}, {xi, -0.64f, z1 - 0.04f}};
+      {boltX, -0.82f, z0 + 0.05f}, {boltX, -0.45f, z0 + 0.05f}, {boltX, -0.64f, z1 - 0.05f}};
   kit.Part({id,
             name,
             2,

@@ -1,5 +1,6 @@
 // The engine bay of the sample cars: a V8 for the coupe, an inline six for
 // the cab, with everything a mechanic takes off to reach the block.
+#include <utility>
 #include <vector>
 
 #include "tools/sampledata/carkit.h"
@@ -33,8 +34,21 @@ void AddBank(const CarKit& kit, const Bay& bay, int side, int head, int cover, i
     headMesh.Prism(2, {at(0.10f, kDeck), at(0.22f, -0.55f), at(0.33f, -0.68f), at(0.20f, -0.72f)}, z0, z1,
                    look.enginePaint, look.enginePaint);
   }
+  // A V bank's head bolts run along both sloping faces of its top, off the
+  // surface along its normal.
+  std::vector<TVector3> headBolts = TopBolts(headMesh, 6);
+  if (side != 0) {
+    headBolts.clear();
+    const TVector2 outerMid(0.265f, -0.70f), outerNormal(0.294f, -0.956f);
+    const TVector2 innerMid(0.15f, -0.64f), innerNormal(-0.848f, -0.530f);
+    for (int k = 0; k < 3; ++k) {
+      const float z = z0 + 0.08f + k * (z1 - z0 - 0.16f) / 2;
+      for (const auto& [mid, normal] : {std::pair{outerMid, outerNormal}, std::pair{innerMid, innerNormal}})
+        headBolts.emplace_back(s * (mid.x + normal.x * kBoltLift), mid.y + normal.y * kBoltLift, z);
+    }
+  }
   kit.Part({head, headName, 1, {kEngineBlock}, {cover, manifold, kIntake}, 0, false, false, 0, 60, 420},
-           ("head" + suffix).c_str(), headMesh, TopBolts(headMesh, 6));
+           ("head" + suffix).c_str(), headMesh, headBolts);
 
   MeshBuilder coverMesh = kit.NewMesh();
   TVector3 a, b, c, d;
@@ -55,8 +69,17 @@ void AddBank(const CarKit& kit, const Bay& bay, int side, int head, int cover, i
     coverMesh.Quad(c, d, a, b, look.castLetters);
   else
     coverMesh.Quad(d, c, b, a, look.castLetters);
+  // A V bank's cover is held along its outer flange.
+  std::vector<TVector3> coverBolts = TopBolts(coverMesh, 4);
+  if (side != 0) {
+    coverBolts.clear();
+    const TVector2 flange(0.345f, -0.705f), normal(0.857f, 0.514f);
+    for (int k = 0; k < 4; ++k)
+      coverBolts.emplace_back(s * (flange.x + normal.x * kBoltLift), flange.y + normal.y * kBoltLift,
+                              z0 + 0.08f + k * (z1 - z0 - 0.16f) / 3);
+  }
   kit.Part({cover, coverName, 1, {head}, {}, 0, false, false, 0, 15, 90}, ("valvecover" + suffix).c_str(),
-           coverMesh, TopBolts(coverMesh, 4));
+           coverMesh, coverBolts);
 
   MeshBuilder manifoldMesh = kit.NewMesh();
   const float mx = side == 0 ? -0.2f : s * 0.37f;
@@ -108,23 +131,31 @@ void AddEngineBay(const CarKit& kit, bool v8) {
 
   MeshBuilder pan = kit.NewMesh();
   pan.Box({-0.18f, kBlockBottom, bay.front + 0.05f}, {0.18f, -0.23f, bay.rear - 0.12f}, look.darkSteel);
-  kit.Part({kOilPan, "Oil pan", 1, {kEngineBlock}, {}, 0, false, false, 0, 20, 110}, "oilpan", pan,
-           TopBolts(pan, 8));
+  // The pan's bolts run along its sides just under the block, seen from
+  // below the car.
+  std::vector<TVector3> panBolts;
+  for (float side : {-1.0f, 1.0f})
+    for (int k = 0; k < 4; ++k)
+      panBolts.emplace_back(side * (0.18f + kBoltLift), kBlockBottom + 0.025f,
+                            bay.front + 0.10f + k * (bay.rear - bay.front - 0.28f) / 3);
+  kit.Part({kOilPan, "Oil pan", 1, {kEngineBlock}, {}, 0, false, false, 0, 20, 110}, "oilpan", pan, panBolts);
 
   MeshBuilder starter = kit.NewMesh();
   starter.Cylinder(2, {0.27f, -0.38f, bay.rear - 0.10f}, 0.06f, 0.22f, 12, look.darkSteel, look.steel);
   starter.Cylinder(2, {0.27f, -0.47f, bay.rear - 0.12f}, 0.03f, 0.12f, 8, look.steel, look.steel);
   kit.Part({kStarter, "Starter motor", 1, {kEngineBlock}, {}, 0, false, false, kPartSpecialStarter, 30, 180},
            "starter", starter,
-           {TVector3(0.27f, -0.44f, bay.rear - 0.20f), TVector3(0.27f, -0.32f, bay.rear - 0.20f)});
+           {TVector3(0.33f + kBoltLift, -0.35f, bay.rear - 0.16f), TVector3(0.33f + kBoltLift, -0.41f, bay.rear - 0.04f)});
 
   MeshBuilder alternator = kit.NewMesh();
-  const TVector3 altCentre(-0.25f, -0.62f, bay.front + 0.06f);
+  // Ahead of the head, its two bolts on its top.
+  const TVector3 altCentre(-0.25f, -0.62f, bay.front - 0.04f);
   alternator.Cylinder(2, altCentre, 0.08f, 0.14f, 14, look.steel, look.darkSteel);
   alternator.Cylinder(2, altCentre + TVector3(0, 0, -0.09f), 0.04f, 0.03f, 10, look.darkSteel,
                       look.darkSteel);
   kit.Part({kAlternator, "Alternator", 1, {kEngineBlock}, {kFanBelt}, 0, false, false, 0, 35, 210},
-           "alternator", alternator, {altCentre + TVector3(0, 0.09f, 0), altCentre + TVector3(0, -0.09f, 0)});
+           "alternator", alternator,
+           {altCentre + TVector3(0, -0.08f - kBoltLift, -0.04f), altCentre + TVector3(0, -0.08f - kBoltLift, 0.04f)});
 
   MeshBuilder pump = kit.NewMesh();
   const TVector3 pumpCentre(0, -0.50f, bay.front - 0.05f);

@@ -53,6 +53,24 @@ MeshBuilder Seat(const CarKit& kit, float x0, float x1, float z0, float z1, floa
   return seat;
 }
 
+// A seat is bolted to the floor by its four rail ends at the foot of its
+// cushion: beside it on an open side, else in front of and behind it (the
+// front seats' inner sides stand against the tunnel).
+std::vector<TVector3> SeatBolts(float x0, float x1, float z0, float z1, bool innerOpen) {
+  constexpr float y = -0.31f - kBoltLift;
+  const bool leftSeat = x0 + x1 < 0;
+  const float outer = leftSeat ? x0 - kBoltLift : x1 + kBoltLift;
+  std::vector<TVector3> bolts = {{outer, y, z0 + 0.05f}, {outer, y, z1 - 0.05f}};
+  if (innerOpen) {
+    const float inner = leftSeat ? x1 + kBoltLift : x0 - kBoltLift;
+    bolts.insert(bolts.end(), {{inner, y, z0 + 0.05f}, {inner, y, z1 - 0.05f}});
+  } else {
+    const float inner = leftSeat ? x1 - 0.05f : x0 + 0.05f;
+    bolts.insert(bolts.end(), {{inner, y, z0 - kBoltLift}, {inner, y, z1 + kBoltLift}});
+  }
+  return bolts;
+}
+
 }  // namespace
 
 void AddRunningGear(const CarKit& kit) {
@@ -73,8 +91,12 @@ void AddRunningGear(const CarKit& kit) {
   gearbox.Prism(2, {{-0.18f, -0.30f}, {0.18f, -0.30f}, {0.20f, -0.52f}, {-0.20f, -0.52f}}, boxFront,
                 boxFront + 0.18f, look.steel, look.steel);
   gearbox.Box({-0.11f, -0.46f, boxFront + 0.18f}, {0.11f, -0.28f, boxRear}, look.steel);
+  // The bell housing's bolts ring its face towards the engine.
+  std::vector<TVector3> bellBolts;
+  for (float x : {-0.15f, 0.0f, 0.15f})
+    for (float y : {-0.34f, -0.48f}) bellBolts.emplace_back(x, y, boxFront - kBoltLift);
   kit.Part({kGearbox, "Gearbox", 3, {}, {kDriveshaft, kGearLever}, 0, false, false, 0, 150, 900}, "gearbox",
-           gearbox, TopBolts(gearbox, 6));
+           gearbox, bellBolts);
 
   MeshBuilder axle = kit.NewMesh();
   const TVector3 diff(0, -s.wheelRadius, s.wheelZ);
@@ -95,10 +117,10 @@ void AddRunningGear(const CarKit& kit) {
            "rearaxle", axle, {diff + TVector3(-0.5f, 0, 0), diff + TVector3(0.5f, 0, 0)});
 
   MeshBuilder shaft = kit.NewMesh();
-  shaft.Beam({0, -0.36f, boxRear}, {0, -s.wheelRadius, s.wheelZ - 0.14f}, 0.035f, 0.035f, look.steel);
+  shaft.Beam({0, -0.35f, boxRear}, {0, -0.35f, s.wheelZ - 0.14f}, 0.035f, 0.035f, look.steel);
   kit.Part({kDriveshaft, "Driveshaft", 3, {kGearbox, kRearAxle}, {}, 0, false, false, 0, 30, 200},
            "driveshaft", shaft,
-           {TVector3(0, -0.36f, boxRear), TVector3(0, -s.wheelRadius, s.wheelZ - 0.14f)});
+           {TVector3(0, -0.315f + kBoltLift, boxRear + 0.08f), TVector3(0, -0.315f + kBoltLift, s.wheelZ - 0.24f)});
 
   MeshBuilder pipe = kit.NewMesh();
   const float px = 0.30f;
@@ -126,15 +148,16 @@ void AddRunningGear(const CarKit& kit) {
   const float seatFront = s.cowlZ + 0.62f;
   MeshBuilder driver = Seat(kit, -0.62f, -0.16f, seatFront, seatFront + 0.45f, -1.02f);
   kit.Part({kDriverSeat, "Driver's seat", 3, {}, {}, 0, false, false, 0, 40, 250}, "seat_l", driver,
-           TopBolts(driver, 4));
+           SeatBolts(-0.62f, -0.16f, seatFront, seatFront + 0.45f, false));
   MeshBuilder passenger = Seat(kit, 0.16f, 0.62f, seatFront, seatFront + 0.45f, -1.02f);
   kit.Part({kPassengerSeat, "Passenger seat", 3, {}, {}, 0, false, false, 0, 40, 250}, "seat_r", passenger,
-           TopBolts(passenger, 4));
+           SeatBolts(0.16f, 0.62f, seatFront, seatFront + 0.45f, false));
   const float benchFront = s.fourDoors ? s.doorSplitZ + 0.30f : seatFront + 0.78f;
   const float benchBack = std::min(benchFront + 0.45f, s.deckZ - 0.25f);
-  MeshBuilder bench = Seat(kit, -0.66f, 0.66f, benchFront, benchBack, s.fourDoors ? -1.05f : -0.92f);
+  // Between the rear wheels.
+  MeshBuilder bench = Seat(kit, -0.60f, 0.60f, benchFront, benchBack, s.fourDoors ? -1.05f : -0.92f);
   kit.Part({kRearSeat, "Rear seat", 3, {}, {}, 0, false, false, 0, 40, 260}, "seat_rear", bench,
-           TopBolts(bench, 4));
+           SeatBolts(-0.60f, 0.60f, benchFront, benchBack, true));
 
   const float inner = s.halfWidth - 0.10f;
   MeshBuilder dash = kit.NewMesh();

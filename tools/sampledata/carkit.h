@@ -143,13 +143,19 @@ struct CarKit {
   // underside and interior, then the part's own name.
   static std::string MeshName(int region, const char* name);
   // Adds the part drawn by the mesh under MeshName; pivot is the centre of
-  // its box.
+  // its box. A bolt given inside the box is moved out through the face a
+  // mechanic reaches it by, to stand proud of the part.
   void Part(const PartRules& rules, const char* meshName, const MeshBuilder& mesh,
             const std::vector<TVector3>& bolts) const;
 };
 
+// How far a bolt's centre stands off the face it holds: the ratchet draws
+// each bolt as a cube 2 cm on a side, which must stand proud of the part to
+// be seen and picked.
+inline constexpr float kBoltLift = 0.012f;
+
 // n bolts on the face of the mesh's box that looks towards -y (up), set in
-// from its corners; n of 1 puts one in the middle.
+// from its corners and lifted off it; n of 1 puts one in the middle.
 std::vector<TVector3> TopBolts(const MeshBuilder& mesh, int n);
 // n bolts on a circle about an axis.
 std::vector<TVector3> BoltCircle(int axis, const TVector3& centre, float radius, int n);

@@ -75,9 +75,10 @@ void AddShell(const CarKit& kit) {
 
   MeshBuilder bay = kit.NewMesh();
   for (float side : {-1.0f, 1.0f}) {
-    // The inner fender aprons, low enough to look over into the bay.
+    // The inner fender aprons: low rails, so that the engine bay lies open
+    // to the side view the workshop opens region 1 with.
     const float x0 = side * (inner - 0.03f), x1 = side * inner;
-    bay.Box({std::min(x0, x1), -0.74f, s.frontZ + 0.25f}, {std::max(x0, x1), -0.40f, s.cowlZ}, look.paint);
+    bay.Box({std::min(x0, x1), -0.34f, s.frontZ + 0.25f}, {std::max(x0, x1), -0.30f, s.cowlZ}, look.paint);
     const float r0 = side * 0.40f, r1 = side * 0.50f;
     bay.Box({std::min(r0, r1), -0.30f, s.frontZ + 0.08f}, {std::max(r0, r1), -0.20f, s.cowlZ + 0.3f},
             look.darkSteel);
@@ -94,10 +95,17 @@ void AddShell(const CarKit& kit) {
   kit.model.AddMesh("#0bay", bay);
 
   MeshBuilder floor = kit.NewMesh();
-  floor.Box({-s.halfWidth + 0.05f, -0.30f, s.cowlZ}, {s.halfWidth - 0.05f, -0.26f, s.deckZ + 0.3f},
-            look.carpet);
-  floor.Prism(2, {{-0.16f, -0.30f}, {0.16f, -0.30f}, {0.10f, -0.46f}, {-0.10f, -0.46f}}, s.cowlZ,
-              s.cowlZ + 1.0f, look.carpet, look.carpet);
+  // The floor either side of the tunnel, and the tunnel itself as a channel
+  // open from below, so that the driveshaft is reached from under the car.
+  const float tunnelEnd = s.wheelZ - 0.14f;
+  floor.Box({-s.halfWidth + 0.05f, -0.30f, s.cowlZ}, {-0.16f, -0.26f, s.deckZ + 0.3f}, look.carpet);
+  floor.Box({0.16f, -0.30f, s.cowlZ}, {s.halfWidth - 0.05f, -0.26f, s.deckZ + 0.3f}, look.carpet);
+  floor.Box({-0.16f, -0.30f, tunnelEnd}, {0.16f, -0.26f, s.deckZ + 0.3f}, look.carpet);
+  for (float side : {-1.0f, 1.0f}) {
+    const float w0 = side * 0.16f, w1 = side * 0.13f;
+    floor.Box({std::min(w0, w1), -0.48f, s.cowlZ}, {std::max(w0, w1), -0.26f, tunnelEnd}, look.carpet);
+  }
+  floor.Box({-0.16f, -0.48f, s.cowlZ}, {0.16f, -0.45f, tunnelEnd}, look.carpet);
   for (float side : {-1.0f, 1.0f}) {
     const float r0 = side * 0.40f, r1 = side * 0.50f;
     floor.Box({std::min(r0, r1), -0.26f, s.cowlZ}, {std::max(r0, r1), -0.18f, s.rearZ - 0.1f},
