@@ -99,7 +99,7 @@ void TDecalPicker::Load() {
        OnTurnRightClicked},
       {&recolourButton, "RecolourUP.tga", "RecolourDN.tga", "RecolourDIS.tga", TPoint(252, 188),
        OnRecolourClicked},
-      {&okButton, "OkUP.tga", "OkDN.tga", "OkUP.tga", TPoint(156, 222), OnOkClicked},
+      {&okButton, "OkUP.tga", "OkDN.tga", "OkDIS.tga", TPoint(156, 222), OnOkClicked},
       {&cancelButton, "CancelUP.tga", "CancelDN.tga", "CancelUP.tga", TPoint(268, 222), OnCancelClicked},
   };
   ownButtons.Clear();

@@ -70,6 +70,8 @@ inline void WriteWorkShopPictures() {
                [](int, int) { return PickerFrame; });
   WriteCubeTga("Data/GfxDemo/Overlays/Dialog/OkUP.tga", 100, 30, [](int, int) { return PickerButtonUp; });
   WriteCubeTga("Data/GfxDemo/Overlays/Dialog/OkDN.tga", 100, 30, [](int, int) { return PickerButtonDown; });
+  WriteCubeTga("Data/GfxDemo/Overlays/Dialog/OkDIS.tga", 100, 30,
+               [](int, int) { return PickerButtonDisabled; });
   const struct {
     const char* name;
     int width;

@@ -7,7 +7,8 @@ list(APPEND sampledata_files
   ${data}/GfxDemo/Overlays/DecalsPanel.tga
   ${data}/GfxDemo/Overlays/DecalsUP.tga
   ${data}/GfxDemo/Overlays/DecalsDN.tga
-  ${data}/GfxDemo/Overlays/Dialog/DecalPicker.tga)
+  ${data}/GfxDemo/Overlays/Dialog/DecalPicker.tga
+  ${data}/GfxDemo/Overlays/Dialog/OkDIS.tga)
 foreach(look UP DN DIS)
   foreach(name Prev Next Mirror Flip TurnLeft TurnRight Recolour)
     list(APPEND sampledata_files ${data}/GfxDemo/Overlays/Dialog/${name}${look}.tga)

@@ -5,6 +5,7 @@
 
 #include "tools/sampledata/blitfonts.h"
 #include "tools/sampledata/canvas.h"
+#include "tools/sampledata/dialogart.h"
 #include "tools/sampledata/lettering.h"
 #include "tools/sampledata/palette.h"
 #include "tools/sampledata/tgawriter.h"
@@ -224,6 +225,12 @@ bool MakeSprayArt(const std::string& dataFolder, const std::string& fontFolder) 
         return false;
     if (!LabelButton(dialog + "Recolour" + Suffix(look), label, "RECOLOUR", 120, 26, look)) return false;
   }
+  // The dialogs' OK has no disabled look of its own; the picker's OK is
+  // disabled while there is no decal to take.
+  const Typeface okLabel(fontFolder + "/DejaVuSans-Bold.ttf", 13);
+  if (!okLabel.Ok() ||
+      !LabelButton(dialog + "OkDIS.tga", okLabel, "OK", kButtonWidth, kButtonHeight, Look::Disabled))
+    return false;
   return true;
 }
 

@@ -304,6 +304,8 @@ TEST_F(DecalPlacingTest, APickedDecalIsStampedOnThePanelAndUsesACopy) {
   ASSERT_EQ(EventDispatcher.defaultTarget, &Picker());
   EXPECT_EQ(Picker().grid.buttons[0]->decal, decal);
   EXPECT_EQ(Front(Picker().rect.left + 3, Picker().rect.top + 3), PickerFrame);
+  const TPoint ok = PickerPoint(160, 226);
+  EXPECT_EQ(Front(ok.x, ok.y), PickerButtonUp);
   // The preview shows the picture, the OK button takes it.
   ClickAt(PickerPoint(186, 236));
   EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
@@ -427,6 +429,9 @@ TEST_F(DecalPlacingTest, WithoutDecalsThePickerOffersNothingToTake) {
   EnterBodyWithSprayCan();
   Click(kDecalsButton.x, kDecalsButton.y);
   EXPECT_EQ(Picker().okButton.state, kButtonDisabled);
+  // OK looks as disabled as it is.
+  const TPoint ok = PickerPoint(160, 226);
+  EXPECT_EQ(Front(ok.x, ok.y), PickerButtonDisabled);
   ClickAt(PickerPoint(206, 236));
   EXPECT_EQ(EventDispatcher.defaultTarget, &Picker());
   EXPECT_EQ(Can().currentDecal, nullptr);
