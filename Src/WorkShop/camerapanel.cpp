@@ -1,7 +1,6 @@
 #include "Src/WorkShop/camerapanel.h"
 
 #include "Src/WorkShop/workshop.h"
-#include "Src/eventdispatcher.h"
 #include "Src/mechanic.h"
 #include "Src/pastefuncs.h"
 #include "Src/resourcer.h"
@@ -97,7 +96,9 @@ void TCameraPanel::OnRefresh() {
   const bool sprayWasCurrent = WorkShop->IsToolCurrent(kToolSprayCan);
   children.Clear();
   toolChosen = false;
-  EventDispatcher.pointer.DropImage();
+  // A decal the pointer no longer shows would block the spray and be
+  // stamped unseen.
+  WorkShop->sprayCan.DropDecal();
   if (!HasCar()) return;
   const int region = WorkShop->currentRegion;
   const bool jobRunning = CurrentMechanic->currentJob != nullptr;

@@ -353,6 +353,30 @@ TEST_F(DecalPlacingTest, HoldingTheButtonOverTheDecalsPanelDropsTheDecal) {
   EXPECT_FALSE(EventDispatcher.pointer.carrying);
 }
 
+// A decal the pointer no longer shows is no longer carried: after another
+// view and back, the can sprays again and a click uses no copy.
+TEST_F(DecalPlacingTest, AnotherViewDropsTheCarriedDecal) {
+  EnterBodyWithSprayCan();
+  TDecal* decal = GiveDecal(5, 2);
+  Click(kDecalsButton.x, kDecalsButton.y);
+  ClickAt(PickerPoint(206, 236));
+  ASSERT_EQ(Can().currentDecal, &Picker().image);
+  Click(184, 60);
+  EXPECT_EQ(Can().currentDecal, nullptr);
+  EXPECT_FALSE(EventDispatcher.pointer.carrying);
+  Click(280, 60);
+  Click(440, 200);
+  ASSERT_TRUE(WorkShop->IsToolCurrent(kToolSprayCan));
+  EXPECT_EQ(Can().currentDecal, nullptr);
+  for (int i = 0; i < 100 && !WorkShop->carView.CameraArrived(); ++i) Frame();
+  FacePanelToCamera();
+  const TPoint at = PanelPoint();
+  const std::vector<std::uint8_t> before = Texels();
+  Click(at.x, at.y);
+  EXPECT_GT(ChangedTexels(before), 0);
+  EXPECT_EQ(decal->copies, 2);
+}
+
 // A decal that is no longer the mechanic's is dropped, not stamped.
 TEST_F(DecalPlacingTest, ADecalNoLongerOwnedIsNotStamped) {
   EnterBodyWithSprayCan();
