@@ -28,6 +28,11 @@ constexpr float kStopDistance = 10.0f;
 constexpr float kDriveAwayStep = 10.0f;
 constexpr float kOffStage = 400.0f;
 constexpr float kOutOfView = -999999.0f;
+// The scene file carries no ambient light, and in the 8-bit mode a car's
+// part meshes take no lamps: a worn part, drawn in its condition's lit
+// material, would be all but black under the scene's default. The car view
+// lights the same car this much.
+constexpr float kStageAmbient = 0.3f;
 
 [[noreturn]] void Fatal(int line, const TString& text) {
   BeginFatalLine("Src\\Auction\\bidpane", line).Append(text).End();
@@ -81,6 +86,7 @@ void TBidPane::LoadScene() {
   if (!camera) Fatal(__LINE__, TString("No camera found in ") + path);
   scene = loaded->GetScene();
   camera->SetFar(kFar);
+  scene->ambient.Set(kStageAmbient, kStageAmbient, kStageAmbient);
   // The camera aims at its target's world position, which an update works
   // out: the pane's first frame then shows the view every later one does.
   scene->Update();

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Src/Auction/auction_fixture.h"
 #include "Src/autodata.h"
+#include "Src/condmaterial.h"
 #include "Src/videosys.h"
 #include "engine/camera.h"
 #include "engine/mesh.h"
@@ -193,6 +195,22 @@ TEST_F(BidPaneTest, TheStageIsDrawnUnderTheSkyAndTheCarAppearsAsItArrives) {
   EXPECT_GT(middle, sides);
   while (CarX() > Pane().driveAwayEndX) Pane().DriveIn();
   EXPECT_EQ(Differences(Drawn(), empty), 0) << "gone again";
+}
+
+// In the 8-bit mode a car's parts take no lamps, only the scene's ambient
+// light: a worn part must show its condition's colour on the stage as it
+// does in the workshop, not black.
+TEST_F(BidPaneTest, AWornCarOnTheStageShowsItsConditionsColour) {
+  InitConditionMaterials();
+  TAuto* car = SignInWithFullCar(5000.0f);
+  for (TPart* part : car->parts) part->condition = 1;
+  Pane().ShowCar(car);
+  Pane().DriveIn();
+  while (Pane().moving) Pane().DriveIn();
+  // The nearest colour of the test palette to Barely's (85, 78, 67).
+  constexpr int kBarely = Cube(2, 2, 1);
+  const std::vector<int> drawn = Drawn();
+  EXPECT_GT(std::count(drawn.begin(), drawn.end(), kBarely), 80);
 }
 
 class BidPaneDeathTest : public AuctionTest {};
