@@ -26,6 +26,10 @@ constexpr int kScanDelete = 0x53;
 constexpr int kScanPageDown = 0x51;
 constexpr std::int32_t kFirstSecondStepMs = 2000;
 constexpr std::int32_t kSecondStepMs = 1000;
+// The activation's refresh reaches the workshop before its panels: the
+// second step, which may open a job offer over the screen, waits for the
+// next frame so that it finds them drawn.
+bool Activating = false;
 
 TDebugger& Info(int line) { return InfoLog->Begin("Src\\WorkShop\\workshop", line); }
 
@@ -123,7 +127,9 @@ void TWorkShop::SetActive() {
   carActions.UpdateStates();
   leavePanel.UpdateStates();
 
+  Activating = true;
   SendRefresh(this);
+  Activating = false;
   Info(__LINE__).Append("..WorkShop Set Active.").End();
 }
 
@@ -135,7 +141,7 @@ void TWorkShop::OnKeyDown(int scanCode) {
 void TWorkShop::OnRefresh() {
   if (CurrentMechanic) CurrentMechanic->UpdateWorkTime();
   WorkShopHost.RedrawWorkShop();
-  if (!CurrentMechanic || CurrentMechanic->id == FirstDeveloperMechanicId) return;
+  if (Activating || !CurrentMechanic || CurrentMechanic->id == FirstDeveloperMechanicId) return;
   if (GameClock <= kFirstSecondStepMs || GameClock - WorkShopHost.lastSecondTick <= kSecondStepMs) return;
   WorkShopHost.lastSecondTick = GameClock;
   if (plat::IsKeyDown(kScanDelete) && plat::IsKeyDown(kScanPageDown)) {

@@ -57,6 +57,23 @@ TEST_F(JobEngineTest, ANewMechanicIsOfferedTheTutorialJobInTheWorkshopAndItsCarC
   EXPECT_EQ(SavedProfile()->CarCount(), 0);
 }
 
+TEST_F(JobEngineTest, AnOfferDueWhenTheWorkshopOpensComesOverTheDrawnWorkshop) {
+  TJobTestMechanic& ann = SignInAs(1, 1234.56f, false);
+  Run(2500);
+  ASSERT_TRUE(DialogsSeen().empty());
+  // Signing in again later, with the offer due at once.
+  ann.autoJobRequest = true;
+  WorkShopHost.lastSecondTick = 0;
+  Click(plat::NowMs() + 300, kOkX, kButtonY);
+  WorkShop->SetActive();
+  EXPECT_TRUE(DialogsSeen().empty());
+  Play();
+  ASSERT_EQ(DialogsSeen().size(), 1u);
+  EXPECT_EQ(DialogsSeen()[0].title, "Job Request");
+  EXPECT_TRUE(DialogsSeen()[0].signInButtonDrawn);
+  EXPECT_NE(JobEngine->job, nullptr);
+}
+
 TEST_F(JobEngineTest, JobsComeThroughTheJobsButtonOnceTheAutomaticRequestIsOff) {
   TJobTestMechanic& ann = SignInAs(1, 1234.56f, false);
   EXPECT_EQ(WorkShop->carActions.jobsButton.state, kButtonUp);
@@ -206,6 +223,30 @@ TEST_F(JobEngineTest, TheCompletionKeysAreForDeveloperMechanicsOnly) {
     Frame();
     if (JobEngine->job) JobEngine->EndJob(false, false);
   }
+}
+
+TEST_F(JobEngineTest, CompletionKeysStillHeldDoNotEndTheNextJobAtItsFirstStep) {
+  SignInAs(667);
+  AcceptTutorialJob();
+  plat::ScriptKeyDown(Next(), kScanPageUp);
+  plat::ScriptKeyDown(Next(), kScanInsert);
+  Frame();
+  Click(plat::NowMs() + 3500, kOkX, kButtonY);
+  JobEngine->Update();
+  ASSERT_EQ(JobEngine->job, nullptr);
+  // The next job starts with the keys still down: the step after the one
+  // that took them lets it run.
+  JobEngine->StartJob(FindJob(0));
+  ASSERT_NE(JobEngine->job, nullptr);
+  Click(plat::NowMs() + 3500, kOkX, kButtonY);
+  JobEngine->Update();
+  EXPECT_NE(JobEngine->job, nullptr);
+  JobEngine->Update();
+  EXPECT_EQ(JobEngine->job, nullptr);
+  plat::ScriptKeyUp(Next(), kScanPageUp);
+  plat::ScriptKeyUp(Next(), kScanInsert);
+  plat::ClearScriptedInput();
+  Frame();
 }
 
 TEST_F(JobEngineTest, ADeveloperRunOffersTheJobOfItsIdZeroIncluded) {

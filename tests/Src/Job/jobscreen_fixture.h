@@ -51,6 +51,8 @@ struct TDialogSeen {
   // Front-buffer pixels: the frame's corner, the picture's centre.
   int frameCorner = -1;
   int pictureCentre = -1;
+  // Whether the workshop's sign-in button was drawn in its state beside it.
+  bool signInButtonDrawn = false;
 };
 
 inline std::vector<TDialogSeen>& DialogsSeen() {
@@ -64,6 +66,15 @@ inline int FrontPixel(int x, int y) {
   const int value = image->Row(y)[x];
   device->Unlock();
   return value;
+}
+
+// Whether the front buffer shows the button's picture of its state.
+inline bool ShowsButton(const TImageButton& button) {
+  const TKitImage* picture = button.images[static_cast<unsigned>(button.state)];
+  for (int y = 0; y < picture->Height(); ++y)
+    for (int x = 0; x < picture->Width(); ++x)
+      if (FrontPixel(button.rect.left + x, button.rect.top + y) != picture->Row(y)[x]) return false;
+  return true;
 }
 
 // Whether the job dialog that is open has been noted.
@@ -88,6 +99,7 @@ inline void WatchJobDialogs() {
   seen.savedDefault = JobEngine->savedDefaultTarget;
   seen.frameCorner = FrontPixel(JobEngine->rect.left + 3, JobEngine->rect.top + 3);
   seen.pictureCentre = FrontPixel(JobEngine->pictureRect.left + 37, JobEngine->pictureRect.top + 37);
+  if (WorkShop) seen.signInButtonDrawn = ShowsButton(WorkShop->leavePanel.signInButton);
   DialogsSeen().push_back(seen);
 }
 
