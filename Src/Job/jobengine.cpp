@@ -223,7 +223,6 @@ void TJobEngine::EndJob(bool success, bool stay) {
     GiveUpJob(*mechanic, ending, cashPutAside);
   }
   job = nullptr;
-  keysLatched = false;
   RemoveTab();
   if (!stay && WorkShop) WorkShop->SetActive();
 }
