@@ -154,7 +154,7 @@ bool MakeDecals(const std::string& dataFolder, const std::string& fontFolder) {
       {1, "Flames", kKeepColours, 2, 45.0f, Flames()},
       {2, "Racing stripes", kWhiteTakesColour, 4, 30.0f, Stripes()},
       {3, "Bolt", kTint, 4, 20.0f, Lightning()},
-      {4, "Chequers", kKeepColours, 3, 25.0f, ChequeredFlag()},
+      {4, "Flag", kKeepColours, 3, 25.0f, ChequeredFlag()},
   };
   const std::vector<DecalSpec> lettering = {
       {10, "Number 7", kWhiteTakesColour, 5, 10.0f, RaceNumber(numbers, "7")},
