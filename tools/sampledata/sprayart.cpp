@@ -181,7 +181,8 @@ bool PickerFrame(const std::string& path, const Typeface& small, int lineHeight)
   canvas.FillRect(7, titleBottom - 2, w - 7, titleBottom - 1, Amber(9));
   Recess(canvas, 8, 30, 244, 214);
   Recess(canvas, 252, 30, 372, 150);
-  DrawTextCentred(canvas, small, "YOUR DECALS", 8, 214, 244, 222, Steel(15));
+  // In the grid's recess above its first row, clear of the page buttons.
+  DrawTextCentred(canvas, small, "YOUR DECALS", 8, 31, 244, 41, Steel(15));
   // Hazard tape under the buttons.
   for (int y = h - 5; y < h - 3; ++y)
     for (int x = 6; x < w - 6; ++x) canvas.Blend(x, y, ((x + y) / 6) % 2 ? Steel(1) : Amber(10), 1);
