@@ -145,7 +145,8 @@ void AddEngineBay(const CarKit& kit, bool v8) {
   starter.Cylinder(2, {0.27f, -0.47f, bay.rear - 0.12f}, 0.03f, 0.12f, 8, look.steel, look.steel);
   kit.Part({kStarter, "Starter motor", 1, {kEngineBlock}, {}, 0, false, false, kPartSpecialStarter, 30, 180},
            "starter", starter,
-           {TVector3(0.33f + kBoltLift, -0.35f, bay.rear - 0.16f), TVector3(0.33f + kBoltLift, -0.41f, bay.rear - 0.04f)});
+           {TVector3(0.33f + kBoltLift, -0.35f, bay.rear - 0.16f),
+            TVector3(0.33f + kBoltLift, -0.41f, bay.rear - 0.19f)});
 
   MeshBuilder alternator = kit.NewMesh();
   // Ahead of the head, its two bolts on its top.
@@ -155,7 +156,8 @@ void AddEngineBay(const CarKit& kit, bool v8) {
                       look.darkSteel);
   kit.Part({kAlternator, "Alternator", 1, {kEngineBlock}, {kFanBelt}, 0, false, false, 0, 35, 210},
            "alternator", alternator,
-           {altCentre + TVector3(0, -0.08f - kBoltLift, -0.04f), altCentre + TVector3(0, -0.08f - kBoltLift, 0.04f)});
+           {altCentre + TVector3(0, -0.08f - kBoltLift, -0.04f),
+            altCentre + TVector3(0, -0.08f - kBoltLift, 0.04f)});
 
   MeshBuilder pump = kit.NewMesh();
   const TVector3 pumpCentre(0, -0.50f, bay.front - 0.05f);

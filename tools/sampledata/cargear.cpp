@@ -53,21 +53,13 @@ MeshBuilder Seat(const CarKit& kit, float x0, float x1, float z0, float z1, floa
   return seat;
 }
 
-// A seat is bolted to the floor by its four rail ends at the foot of its
-// cushion: beside it on an open side, else in front of and behind it (the
-// front seats' inner sides stand against the tunnel).
-std::vector<TVector3> SeatBolts(float x0, float x1, float z0, float z1, bool innerOpen) {
-  constexpr float y = -0.31f - kBoltLift;
-  const bool leftSeat = x0 + x1 < 0;
-  const float outer = leftSeat ? x0 - kBoltLift : x1 + kBoltLift;
-  std::vector<TVector3> bolts = {{outer, y, z0 + 0.05f}, {outer, y, z1 - 0.05f}};
-  if (innerOpen) {
-    const float inner = leftSeat ? x1 + kBoltLift : x0 - kBoltLift;
-    bolts.insert(bolts.end(), {{inner, y, z0 + 0.05f}, {inner, y, z1 - 0.05f}});
-  } else {
-    const float inner = leftSeat ? x1 - 0.05f : x0 + 0.05f;
-    bolts.insert(bolts.end(), {{inner, y, z0 - kBoltLift}, {inner, y, z1 + kBoltLift}});
-  }
+// A seat's four bolts hold its frame to the rails: on the cushion at its
+// front corners and just ahead of the back, where a view from above and to
+// the side reaches all four past the other seats.
+std::vector<TVector3> SeatBolts(float x0, float x1, float z0, float z1) {
+  std::vector<TVector3> bolts;
+  for (float z : {z0 + 0.05f, z1 - 0.16f})
+    for (float x : {x0 + 0.05f, x1 - 0.05f}) bolts.emplace_back(x, -0.50f - kBoltLift, z);
   return bolts;
 }
 
@@ -120,7 +112,8 @@ void AddRunningGear(const CarKit& kit) {
   shaft.Beam({0, -0.35f, boxRear}, {0, -0.35f, s.wheelZ - 0.14f}, 0.035f, 0.035f, look.steel);
   kit.Part({kDriveshaft, "Driveshaft", 3, {kGearbox, kRearAxle}, {}, 0, false, false, 0, 30, 200},
            "driveshaft", shaft,
-           {TVector3(0, -0.315f + kBoltLift, boxRear + 0.08f), TVector3(0, -0.315f + kBoltLift, s.wheelZ - 0.24f)});
+           {TVector3(0, -0.315f + kBoltLift, boxRear + 0.08f),
+            TVector3(0, -0.315f + kBoltLift, s.wheelZ - 0.24f)});
 
   MeshBuilder pipe = kit.NewMesh();
   const float px = 0.30f;
@@ -148,16 +141,16 @@ void AddRunningGear(const CarKit& kit) {
   const float seatFront = s.cowlZ + 0.62f;
   MeshBuilder driver = Seat(kit, -0.62f, -0.16f, seatFront, seatFront + 0.45f, -1.02f);
   kit.Part({kDriverSeat, "Driver's seat", 3, {}, {}, 0, false, false, 0, 40, 250}, "seat_l", driver,
-           SeatBolts(-0.62f, -0.16f, seatFront, seatFront + 0.45f, false));
+           SeatBolts(-0.62f, -0.16f, seatFront, seatFront + 0.45f), true);
   MeshBuilder passenger = Seat(kit, 0.16f, 0.62f, seatFront, seatFront + 0.45f, -1.02f);
   kit.Part({kPassengerSeat, "Passenger seat", 3, {}, {}, 0, false, false, 0, 40, 250}, "seat_r", passenger,
-           SeatBolts(0.16f, 0.62f, seatFront, seatFront + 0.45f, false));
+           SeatBolts(0.16f, 0.62f, seatFront, seatFront + 0.45f), true);
   const float benchFront = s.fourDoors ? s.doorSplitZ + 0.30f : seatFront + 0.78f;
   const float benchBack = std::min(benchFront + 0.45f, s.deckZ - 0.25f);
   // Between the rear wheels.
   MeshBuilder bench = Seat(kit, -0.60f, 0.60f, benchFront, benchBack, s.fourDoors ? -1.05f : -0.92f);
   kit.Part({kRearSeat, "Rear seat", 3, {}, {}, 0, false, false, 0, 40, 260}, "seat_rear", bench,
-           SeatBolts(-0.60f, 0.60f, benchFront, benchBack, true));
+           SeatBolts(-0.60f, 0.60f, benchFront, benchBack), true);
 
   const float inner = s.halfWidth - 0.10f;
   MeshBuilder dash = kit.NewMesh();

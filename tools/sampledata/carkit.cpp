@@ -24,8 +24,8 @@ namespace {
 // middle, or the bottom of a part under the floor; there it stands proud.
 TVector3 StandProud(const TVector3& bolt, const TVector3& low, const TVector3& high) {
   const TVector3 mid = (low + high) * 0.5f;
-  const float b[3] = {bolt.x, bolt.y, bolt.z}, lo[3] = {low.x, low.y, low.z}, hi[3] = {high.x, high.y, high.z},
-              m[3] = {mid.x, mid.y, mid.z};
+  const float b[3] = {bolt.x, bolt.y, bolt.z}, lo[3] = {low.x, low.y, low.z},
+              hi[3] = {high.x, high.y, high.z}, m[3] = {mid.x, mid.y, mid.z};
   for (int axis = 0; axis < 3; ++axis)
     if (b[axis] < lo[axis] - kBoltLift * 0.5f || b[axis] > hi[axis] + kBoltLift * 0.5f) return bolt;
   constexpr float kFloorY = -0.30f;
@@ -47,11 +47,11 @@ TVector3 StandProud(const TVector3& bolt, const TVector3& low, const TVector3& h
 }  // namespace
 
 void CarKit::Part(const PartRules& rules, const char* meshName, const MeshBuilder& mesh,
-                  const std::vector<TVector3>& bolts) const {
+                  const std::vector<TVector3>& bolts, bool placed) const {
   TVector3 low, high;
   mesh.Bounds(low, high);
   std::vector<TVector3> proud;
-  for (const TVector3& bolt : bolts) proud.push_back(StandProud(bolt, low, high));
+  for (const TVector3& bolt : bolts) proud.push_back(placed ? bolt : StandProud(bolt, low, high));
   model.AddPart(rules, MeshName(rules.region, meshName).c_str(), mesh, (low + high) * 0.5f, proud);
 }
 

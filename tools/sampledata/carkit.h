@@ -143,10 +143,11 @@ struct CarKit {
   // underside and interior, then the part's own name.
   static std::string MeshName(int region, const char* name);
   // Adds the part drawn by the mesh under MeshName; pivot is the centre of
-  // its box. A bolt given inside the box is moved out through the face a
-  // mechanic reaches it by, to stand proud of the part.
+  // its box. Unless the bolts are placed proud of the part already, a bolt
+  // given inside the box is moved out through the face a mechanic reaches
+  // it by.
   void Part(const PartRules& rules, const char* meshName, const MeshBuilder& mesh,
-            const std::vector<TVector3>& bolts) const;
+            const std::vector<TVector3>& bolts, bool placed = false) const;
 };
 
 // How far a bolt's centre stands off the face it holds: the ratchet draws

@@ -96,7 +96,8 @@ float EnterCube(const TVector3& origin, const TVector3& dir, const TVector3& cen
       if (std::abs(o[axis] - c[axis]) > kHalfCube) return -1.0f;
       continue;
     }
-    const float t0 = (c[axis] - kHalfCube - o[axis]) / d[axis], t1 = (c[axis] + kHalfCube - o[axis]) / d[axis];
+    const float t0 = (c[axis] - kHalfCube - o[axis]) / d[axis],
+                t1 = (c[axis] + kHalfCube - o[axis]) / d[axis];
     enter = std::max(enter, std::min(t0, t1));
     leave = std::min(leave, std::max(t0, t1));
   }
@@ -152,25 +153,57 @@ TEST_P(SampleCarBolts, EveryBoltStandsClearAndInSightWhileItsPartComesOff) {
     const std::set<int> off = MustBeOff(*model, *type);
     std::vector<Solid> others;
     for (TPartData* other : model->partTypes) {
-      if (other == type || other->region != type->region || !other->meshNode || off.count(other->id)) continue;
+      if (other == type || other->region != type->region || !other->meshNode || off.count(other->id))
+        continue;
       if (other->mutexBits & type->mutexBits) continue;
       others.push_back(SolidOf(*other->meshNode));
     }
     std::vector<Solid> fixed;
     for (TMeshNode* node : model->mainMeshes) {
       const std::string name = node->name.GetText();
-      if (name.size() >= 2 && name[1] == '0' && name[0] == kPrefix[type->region]) fixed.push_back(SolidOf(*node));
+      if (name.size() >= 2 && name[1] == '0' && name[0] == kPrefix[type->region])
+        fixed.push_back(SolidOf(*node));
     }
 
     std::vector<TVector3> cubes;
     for (TVector3* bolt : type->bolts) cubes.push_back(InModel(*type->meshNode, *bolt));
-    // Each cube seen whole: nothing the region shows is met before the
-    // ray enters it, and its own part's surface behind its centre stands
-    // off it. Gives what hides it, or nothing.
-    const auto hiddenBy = [&](std::size_t index, const TVector3& dir) -> std::string {
+    // Where the camera looks from. Working a part outside the engine bay,
+    // the car view focuses on it: it looks at the mean of the part's
+    // position and its bolts from as far as its vertices need. The engine
+    // bay keeps the view fitted to the whole region.
+    TVector3 lookAt;
+    float distance = 0.0f;
+    const float tanEighth = std::tan(std::numbers::pi_v<float> / 8);
+    if (type->region == 1) {
+      TVector3 low = own.low, high = own.high;
+      for (const std::vector<Solid>* solids : {&others, &fixed})
+        for (const Solid& solid : *solids) {
+          low.Set(std::min(low.x, solid.low.x), std::min(low.y, solid.low.y), std::min(low.z, solid.low.z));
+          high.Set(std::max(high.x, solid.high.x), std::max(high.y, solid.high.y),
+                   std::max(high.z, solid.high.z));
+        }
+      lookAt = (low + high) * 0.5f;
+      distance = (high - low).Length() * 0.5f / tanEighth;
+    } else {
+      lookAt = type->meshNode->position;
+      for (const TVector3& cube : cubes) lookAt = lookAt + cube;
+      lookAt = lookAt * (1.0f / float(cubes.size() + 1));
+      const TMesh& mesh = *type->meshNode->mesh;
+      for (int v = 0; v < mesh.vertexCount; ++v)
+        distance = std::max(distance, (InModel(*type->meshNode, mesh.vertices[v].position) - lookAt).Length());
+      distance /= tanEighth;
+    }
+    // Each cube seen whole from the camera: nothing the region shows is met
+    // before the ray enters it, and its own part's surface behind its
+    // centre stands off it. Gives what hides it, or nothing.
+    const auto hiddenBy = [&](std::size_t index, const TVector3& view) -> std::string {
       const TVector3& cube = cubes[index];
-      const TVector3 origin = cube - dir * 5000.0f;
-      const float enter = EnterCube(origin, dir, cube), centre = 5000.0f;
+      const TVector3 origin = lookAt - view * distance;
+      TVector3 dir = cube - origin;
+      const float centre = dir.Length();
+      dir.Normalize();
+      const float enter = EnterCube(origin, dir, cube);
+      if (enter < 0.0f) return "the camera standing in it";
       const auto blocks = [&](const Solid& solid, float before) {
         for (const Triangle& t : solid.triangles) {
           const float hit = HitTriangle(origin, dir, t);
