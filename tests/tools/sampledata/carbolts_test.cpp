@@ -190,7 +190,8 @@ TEST_P(SampleCarBolts, EveryBoltStandsClearAndInSightWhileItsPartComesOff) {
       lookAt = lookAt * (1.0f / float(cubes.size() + 1));
       const TMesh& mesh = *type->meshNode->mesh;
       for (int v = 0; v < mesh.vertexCount; ++v)
-        distance = std::max(distance, (InModel(*type->meshNode, mesh.vertices[v].position) - lookAt).Length());
+        distance =
+            std::max(distance, (InModel(*type->meshNode, mesh.vertices[v].position) - lookAt).Length());
       distance /= tanEighth;
     }
     // Each cube seen whole from the camera: nothing the region shows is met
