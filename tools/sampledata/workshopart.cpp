@@ -150,9 +150,7 @@ void Background(Canvas& canvas, const Typeface& label, const Typeface& small, co
   // The car's column and the ways out.
   DrawTextCentred(canvas, small, "THIS CAR", 518, 88, 640, 101, Amber(11));
   DrawTextCentred(canvas, small, "GO TO", 518, 313, 640, 326, Amber(11));
-  canvas.FillRect(520, 368, 640, 404, Steel(4));
-  canvas.Bevel(520, 368, 640, 404, Steel(2), Steel(10), 1, true);
-  DrawTextCentred(canvas, small, "BUY A CAR", 520, 372, 640, 400, Steel(14));
+  DrawTextCentred(canvas, small, "BUY A CAR", 518, 401, 640, 414, Amber(11));
   // The repair strip: the parts bin, its page number and the two squares.
   canvas.Gradient(0, 362, 516, kHeight, Steel(7), Steel(4));
   canvas.Bevel(0, 362, 516, kHeight, Steel(12), Steel(1), 2, false);
