@@ -1,5 +1,7 @@
 #include "Src/WorkShop/airratchet.h"
 
+#include <algorithm>
+
 #include "Src/WorkShop/viewselect.h"
 #include "Src/WorkShop/workshop.h"
 #include "Src/auto.h"
@@ -371,6 +373,11 @@ TMeshNode* TAirRatchet::PickBolt(TPoint point) {
   TCarView& view = WorkShop->carView;
   TPickRay pointed;
   pointed.FromScreen(area, view.camera, float(point.x - area.x), float(point.y - area.y));
+  // On a car modelled in centimetres a cube is a pixel or two across: the
+  // arrow drawn around it is what the player aims at. Where arrows overlap,
+  // the bolt nearest the pointer's ray is the one meant.
+  TMeshNode* nearest = nullptr;
+  float nearestMiss = 0.0f;
   for (TMeshNode* cube : boltCubes) {
     if (!cube->IsVisible()) continue;
     const TMatrix4 toCube = MakeRelativeMatrix(IdentityMatrix(), cube->worldMatrix);
@@ -379,16 +386,21 @@ TMeshNode* TAirRatchet::PickBolt(TPoint point) {
     local.direction = (pointed.origin + pointed.direction) * toCube - local.origin;
     local.direction.Normalize();
     TSphere sphere;
-    sphere.radius = cube->bounds.radius;
+    sphere.radius = std::max(cube->bounds.radius, kArrowSize * 0.5f);
     if (!local.HitSphere(sphere)) continue;
+    const float miss = (local.origin - local.direction * local.origin.Dot(local.direction)).Length();
+    if (nearest && miss >= nearestMiss) continue;
     // Only a bolt the camera sees is in reach.
     TPickRay aimed;
     aimed.origin = view.camera->worldMatrix[3];
     aimed.direction = cube->position - aimed.origin;
     TPickResult result;
-    if (result.Pick(&view.scene, aimed, false) && result.GetNode() == cube) return cube;
+    if (result.Pick(&view.scene, aimed, false) && result.GetNode() == cube) {
+      nearest = cube;
+      nearestMiss = miss;
+    }
   }
-  return nullptr;
+  return nearest;
 }
 
 int TAirRatchet::ClickedBolt(TPoint point) {

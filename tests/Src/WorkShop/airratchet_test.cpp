@@ -142,6 +142,46 @@ TEST_F(RatchetTest, TakingAPartOffUndoesItsBoltsOneClickAtATime) {
   EXPECT_EQ(reread.currentPartsBank->binParts.GetCount(), 2u);
 }
 
+// The arrow around a bolt is the target: a click on it beside the cube,
+// where the pointer passes this bolt closer than the other, undoes it.
+TEST_F(RatchetTest, AClickOnABoltsArrowBesideItsCubeReachesThatBolt) {
+  TAuto* car = EnterRegion(1);
+  TPart* fan = car->FindPart(3);
+  ASSERT_NE(fan, nullptr);
+  SetBolts(fan, {TVector3(0.0f, 3.0f, 1.2f), TVector3(0.0f, 3.0f, -1.2f)});
+  Frame();
+  const TPoint onFan = PointOnPart(fan);
+  ASSERT_GE(onFan.x, 0);
+  MoveTo(onFan);
+  Press();
+  Release();
+  SettleCamera();
+  ASSERT_EQ(Ratchet().mode, TAirRatchet::kRemoving);
+
+  // How far the pointer's ray at p passes a bolt's cube.
+  const auto miss = [this](TPoint p, int i) {
+    TPickRay ray;
+    ray.FromScreen(Ratchet().area, View().camera, float(p.x - Ratchet().area.x),
+                   float(p.y - Ratchet().area.y));
+    TVector3 direction = ray.direction;
+    direction.Normalize();
+    const TVector3 toCube = Ratchet().boltCubes[unsigned(i)]->position - ray.origin;
+    return (toCube - direction * toCube.Dot(direction)).Length();
+  };
+  TPoint beside(-1, -1);
+  for (int y = 90; y < 340 && beside.x < 0; ++y)
+    for (int x = 8; x < 383 && beside.x < 0; ++x) {
+      const TPoint p(x, y);
+      const float m = miss(p, 0);
+      if (m > 4.0f && m < 6.0f && m < miss(p, 1)) beside = p;
+    }
+  ASSERT_GE(beside.x, 0);
+  ClickAt(beside);
+  EXPECT_TRUE(CubeIs(0, kBlack));
+  EXPECT_TRUE(CubeIs(1, kWhite));
+  EXPECT_EQ(Ratchet().boltsLeft, 1);
+}
+
 TEST_F(RatchetTest, APartOthersDependOnGivesTheAssemblyError) {
   TAuto* car = EnterRegion(1);
   TPart* block = car->FindPart(1);
