@@ -37,6 +37,16 @@ TAuto* CurrentCar() { return CurrentMechanic ? CurrentMechanic->currentCar : nul
 
 bool RightButtonHeld() { return (EventDispatcher.pointer.Buttons() & plat::MouseRight) != 0; }
 
+// The part under the pointer. Beyond the view's edge the ray still meets a
+// car that reaches past it; the pointer is over none of it there.
+TPart* PartUnderPointer(const TViewport& area, TCarView& view, TAuto* car) {
+  const TPoint p = EventDispatcher.pointer.position;
+  if (RightButtonHeld() || p.x < area.x || p.y < area.y || p.x >= area.x + area.width ||
+      p.y >= area.y + area.height)
+    return nullptr;
+  return PartUnderCursor(area, &view.scene, view.camera, p, car->parts);
+}
+
 TMaterial* CubeMaterial(TMeshNode* cube) { return cube->mesh->polygons[0].material; }
 
 bool HasColour(TMeshNode* cube, const TVector3& colour) {
@@ -159,10 +169,7 @@ void TAirRatchet::OnFrame(TPoint point) {
   TCarView& view = WorkShop->carView;
   view.SetDirty(true);
   if (mode == kIdle) {
-    currentPart = nullptr;
-    if (!RightButtonHeld())
-      currentPart = PartUnderCursor(area, &view.scene, view.camera, EventDispatcher.pointer.position,
-                                    CurrentCar()->parts);
+    currentPart = PartUnderPointer(area, view, CurrentCar());
     if (previousPart && previousPart != currentPart) {
       previousPart->ApplyMaterials(*CurrentCar());
       WorkShop->repairPanel.ClearHighlights();
@@ -186,10 +193,7 @@ void TAirRatchet::OnFrame(TPoint point) {
 void TAirRatchet::HoverRegion() {
   TAuto* car = CurrentCar();
   TCarView& view = WorkShop->carView;
-  currentPart = nullptr;
-  if (!RightButtonHeld())
-    currentPart =
-        PartUnderCursor(area, &view.scene, view.camera, EventDispatcher.pointer.position, car->parts);
+  currentPart = PartUnderPointer(area, view, car);
   if (currentPart && (!previousPart || RegionOf(currentPart) != RegionOf(previousPart))) {
     if (!IsRegionAllowed(RegionOf(currentPart))) return;
     view.SetDirty(true);

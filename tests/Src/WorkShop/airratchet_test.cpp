@@ -323,6 +323,27 @@ TEST_F(RatchetTest, LeavingARegionsPartsPutsTheirLookBack) {
   for (TPart* part : car->parts) EXPECT_FALSE(Highlighted(part)) << part->partData->name.GetText();
 }
 
+// Leaving the view where the car reaches past its edge neither lights a
+// part there nor, in the whole-car view, switches to its region.
+TEST_F(RatchetTest, BeyondTheViewsEdgeThePointerIsOverNoPart) {
+  TAuto* car = EnterRegion(0);
+  View().FocusOnPart(car->FindPart(3));
+  SettleCamera();
+  TPoint beyond(-1, -1);
+  for (int y = 90; y < 340 && beyond.x < 0; ++y)
+    for (int x = 386; x < 420 && beyond.x < 0; ++x)
+      if (PartUnderCursor(Ratchet().area, &View().scene, View().camera, TPoint(x, y), car->parts))
+        beyond = TPoint(x, y);
+  ASSERT_GE(beyond.x, 0) << "the car reaches past the right edge";
+  MoveTo(TPoint(380, beyond.y));
+  ASSERT_TRUE(View().pointerInside);
+  MoveTo(beyond);
+  EXPECT_FALSE(View().pointerInside);
+  EXPECT_EQ(Ratchet().currentPart, nullptr);
+  EXPECT_EQ(WorkShop->currentRegion, 0);
+  for (TPart* part : car->parts) EXPECT_FALSE(part && Highlighted(part));
+}
+
 TEST_F(RatchetTest, HoldingTheRightButtonSuspendsTheHover) {
   TAuto* car = EnterRegion(1);
   TPart* fan = car->FindPart(3);
