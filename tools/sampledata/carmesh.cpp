@@ -222,6 +222,17 @@ void MeshBuilder::Bounds(TVector3& low, TVector3& high) const {
   }
 }
 
+TVector3 MeshBuilder::FacingAreas() const {
+  TVector3 sum(0, 0, 0);
+  for (const Triangle& t : triangles_) {
+    const TVector3& a = vertices_[std::size_t(t.corner[0])];
+    const TVector3 n =
+        Cross(vertices_[std::size_t(t.corner[1])] - a, vertices_[std::size_t(t.corner[2])] - a);
+    sum += TVector3(std::abs(n.x), std::abs(n.y), std::abs(n.z)) * 0.5f;
+  }
+  return sum;
+}
+
 std::vector<const MeshBuilder::Triangle*> MeshBuilder::Ordered() const {
   std::vector<TMaterial*> order;
   for (const Triangle& t : triangles_) {
@@ -235,13 +246,14 @@ std::vector<const MeshBuilder::Triangle*> MeshBuilder::Ordered() const {
   return sorted;
 }
 
-std::unique_ptr<TMeshNode> MeshBuilder::Build(const char* name, const TVector3& pivot) const {
+std::unique_ptr<TMeshNode> MeshBuilder::Build(const char* name, const TVector3& pivot,
+                                              const TMatrix4& turn) const {
   const std::vector<const Triangle*> sorted = Ordered();
   auto node =
       std::make_unique<TMeshNode>(static_cast<int>(vertices_.size()), static_cast<int>(sorted.size()));
   TMesh& mesh = *node->mesh;
   for (std::size_t i = 0; i < vertices_.size(); ++i)
-    mesh.vertices[i].position = ToGameFrame(vertices_[i] - pivot);
+    mesh.vertices[i].position = RotateByMatrix(ToGameFrame(vertices_[i] - pivot), turn);
   for (std::size_t p = 0; p < sorted.size(); ++p) {
     TPolygon& polygon = mesh.polygons[p];
     for (int c = 0; c < 3; ++c) {
@@ -252,6 +264,7 @@ std::unique_ptr<TMeshNode> MeshBuilder::Build(const char* name, const TVector3& 
   }
   node->name = name;
   node->position = ToGameFrame(pivot);
+  node->localRotation.SetTransposed3x3Part(turn);
   mesh.ComputeNormals();
   node->Prepare();
   return node;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/matrix.h"
 #include "engine/records.h"
 #include "engine/vector.h"
 
@@ -63,10 +64,15 @@ class MeshBuilder {
   bool Empty() const { return triangles_.empty(); }
   // The box around every vertex added so far.
   void Bounds(TVector3& low, TVector3& high) const;
+  // The area the faces show when looked at along each axis, front and back
+  // faces summed: how broad the mesh is to a viewer on that axis.
+  TVector3 FacingAreas() const;
   // The mesh node in the game's frame, its polygons grouped by material in
   // order of first use, positioned at the pivot (vertices relative to it),
-  // normals and bounds ready.
-  std::unique_ptr<TMeshNode> Build(const char* name, const TVector3& pivot) const;
+  // normals and bounds ready. The vertices are turned by the turn and the
+  // node by its inverse, so the mesh stands where it was built.
+  std::unique_ptr<TMeshNode> Build(const char* name, const TVector3& pivot,
+                                   const TMatrix4& turn = IdentityMatrix()) const;
   // The switch list of the built mesh: its materials in polygon order.
   std::unique_ptr<TMultiMaterial> MultiMaterial() const;
 

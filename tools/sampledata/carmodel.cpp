@@ -7,6 +7,7 @@
 #include "engine/material.h"
 #include "engine/meshnode.h"
 #include "engine/texture.h"
+#include "tools/sampledata/carthumb.h"
 
 namespace sampledata {
 
@@ -53,26 +54,33 @@ void CarModel::AddPart(const PartRules& rules, const char* meshName, const MeshB
   part->costMax = rules.costMax;
   part->inCarView = rules.inCarView;
   part->meshName = meshName;
-  for (const TVector3& bolt : bolts) part->bolts.Add(new TVector3(ToGameFrame(bolt - pivot)));
+  // A spinning part turns about its mesh's own z, which must stay the
+  // car's.
+  const TMatrix4 turn = rules.special == kPartSpecialSpinner ? IdentityMatrix() : ThumbnailTurn(mesh);
+  for (const TVector3& bolt : bolts)
+    part->bolts.Add(new TVector3(RotateByMatrix(ToGameFrame(bolt - pivot), turn)));
   part->multiMaterial = mesh.MultiMaterial();
   part->meshIndex = static_cast<int>(meshes_.GetCount());
-  std::unique_ptr<TMeshNode> node = mesh.Build(meshName, pivot);
+  std::unique_ptr<TMeshNode> node = mesh.Build(meshName, pivot, turn);
   part->meshNode = node.get();
   meshes_.Add(node.release());
   pivots_.push_back(pivot);
+  turns_.push_back(turn);
   parts_.Add(part);
 }
 
 void CarModel::AddMesh(const char* meshName, const MeshBuilder& mesh) {
   meshes_.Add(mesh.Build(meshName, TVector3(0, 0, 0)).release());
   pivots_.emplace_back(0, 0, 0);
+  turns_.push_back(IdentityMatrix());
 }
 
 void CarModel::AddSpecMesh(const char* meshName, const MeshBuilder& mesh) {
   for (unsigned int j = 0; j < meshes_.GetCount(); ++j) {
     if (std::strcmp(meshes_[j]->name.GetText(), meshName) == 0) {
-      // The overlay shares its part's pivot, so the two move as one.
-      specMeshes_.emplace_back(static_cast<int>(j), mesh.Build(meshName, pivots_[j]));
+      // The overlay shares its part's pivot and turn, so the two move as
+      // one.
+      specMeshes_.emplace_back(static_cast<int>(j), mesh.Build(meshName, pivots_[j], turns_[j]));
       return;
     }
   }

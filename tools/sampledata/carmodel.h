@@ -46,7 +46,8 @@ class CarModel {
                          std::uint32_t flags = 0);
 
   // A part type drawn by the mesh, named after it; the bolts are in the
-  // car's frame and are stored relative to the mesh's pivot.
+  // car's frame and are stored relative to the mesh's pivot, turned with
+  // the mesh so that its thumbnail shows it (ThumbnailTurn).
   void AddPart(const PartRules& rules, const char* meshName, const MeshBuilder& mesh, const TVector3& pivot,
                const std::vector<TVector3>& bolts);
   // A mesh that is not a part: a fixed piece ("#0", "$0", "^0") or the
@@ -68,8 +69,9 @@ class CarModel {
   TPtrArray<TMaterial> materials_;
   TPtrArray<TPartData> parts_;
   TPtrArray<TMeshNode> meshes_;
-  // Each main mesh's pivot in the building frame.
+  // Each main mesh's pivot in the building frame and its turn.
   std::vector<TVector3> pivots_;
+  std::vector<TMatrix4> turns_;
   std::vector<std::pair<int, std::unique_ptr<TMeshNode>>> specMeshes_;
   std::vector<std::pair<int, std::vector<std::uint8_t>>> sounds_;
 };
