@@ -137,13 +137,14 @@ TEST_F(StartUp, LoadsUnderTheSplashWithThirteenStepsAndShutsDownInOrder) {
   EXPECT_EQ(VideoSystem, nullptr);
 }
 
-// The player of the developer starts: answers a job request with OK, as
-// one would, and notes each one.
+// The player of the developer starts: answers each job dialog that waits
+// with OK, as one would, and counts them.
 int JobRequests = 0;
 bool Answering = false;
 
 void AnswerJobRequests() {
-  if (!JobEngine || EventDispatcher.defaultTarget != JobEngine || Answering) return;
+  if (JobDialogResult >= 0) Answering = false;
+  if (!JobEngine || EventDispatcher.defaultTarget != JobEngine || JobDialogResult >= 0 || Answering) return;
   ++JobRequests;
   Answering = true;
   const TRect& ok = JobEngine->okButton.rect;
@@ -153,17 +154,11 @@ void AnswerJobRequests() {
   plat::ScriptButtonUp(now + 120, plat::MouseLeft);
 }
 
-void StopAnswering() {
-  if (EventDispatcher.defaultTarget != JobEngine) Answering = false;
-}
-
 TEST_F(StartUp, DeveloperJobStartOffersTheJobOverTheWorkshop) {
   StartJobID = 0;
   JobRequests = 0;
-  plat::SetPumpHook([] {
-    StopAnswering();
-    AnswerJobRequests();
-  });
+  Answering = false;
+  plat::SetPumpHook(AnswerJobRequests);
   TLoadBar loadBar(LoadBarRect);
   ASSERT_TRUE(RunStartUp(loadBar));
   plat::SetPumpHook(nullptr);
@@ -190,6 +185,7 @@ TEST_F(StartUp, CarStartWinsOverJobStartAndOffersNoJob) {
   StartCarID = 1;  // the sample data's Mustang
   StartJobID = 0;
   JobRequests = 0;
+  Answering = false;
   plat::SetPumpHook(AnswerJobRequests);
   TLoadBar loadBar(LoadBarRect);
   ASSERT_TRUE(RunStartUp(loadBar));

@@ -44,9 +44,11 @@ class GamePlay : public testing::Test {
     TGameFolder::InstallDriver(TARNLIT_PLUGIN_PATH);
   }
 
-  // Plays to the end; a play that hangs is stopped after a generous while.
-  int Play() {
-    const std::vector<std::string> args = {PLAY_PROBE_PATH, "-Vid", "soft", "-MustBeHere"};
+  // Plays the probe's play to the end; a play that hangs is stopped after a
+  // generous while.
+  int Play(const std::vector<std::string>& words) {
+    std::vector<std::string> args = {PLAY_PROBE_PATH};
+    args.insert(args.end(), words.begin(), words.end());
     const plat::SpawnResult started = plat::SpawnProcess(args[0], args, folder.Path());
     EXPECT_GE(started.pid, 0) << "error " << started.error;
     if (started.pid < 0) return -1;
@@ -64,8 +66,8 @@ class GamePlay : public testing::Test {
   TGameFolder folder;
 };
 
-TEST_F(GamePlay, ANewMechanicPlaysTheGameAndLeaves) {
-  EXPECT_EQ(Play(), 0);
+TEST_F(GamePlay, ANewMechanicDoesTheTutorialJobAndLeavesDuringTheNext) {
+  EXPECT_EQ(Play({"new", "-Vid", "soft", "-MustBeHere"}), 0);
 
   // The player's stages with the cash on hand as each began.
   const std::vector<std::string> play = Lines("Play.txt");
@@ -76,7 +78,8 @@ TEST_F(GamePlay, ANewMechanicPlaysTheGameAndLeaves) {
       // The tutorial job: the fee of $240 is the budget. The broken starter
       // comes off with the air ratchet in the engine bay, a new one costs
       // $180 in the catalog and goes on in its place; the job is then done
-      // and pays the cash put aside, the fee and what is left of the budget.
+      // and pays the cash put aside, the fee and what is left of the budget:
+      // 5000 + 240 + 60.
       "Job Request 5000.00",
       "tutorial job 240.00",
       "view 1 240.00",
@@ -92,7 +95,7 @@ TEST_F(GamePlay, ANewMechanicPlaysTheGameAndLeaves) {
       "Congratulations 5300.00",
       "The Future 5300.00",
       // The next job comes by itself; leaving during it keeps the profile
-      // as it was saved when the job began.
+      // as it was saved when it began.
       "Job Request 5300.00",
       "tyres job 460.00",
       "quit 460.00",
@@ -102,16 +105,60 @@ TEST_F(GamePlay, ANewMechanicPlaysTheGameAndLeaves) {
 
   const std::vector<std::string> log = Lines("Output.log");
   ExpectInOrder(log, {"Setting SignIn Active..", "..SignIn Set Active.", "Entering main loop..",
-                      "Setting WorkShop Active..", "..WorkShop Set Active."});
+                      "Saving Mechanic \"Kit\" to Disk: Data\\Mechanics\\0.mek", "Setting WorkShop Active..",
+                      "..WorkShop Set Active.", "Setting Catalog Active..", "..Catalog Set Active."});
   ExpectInOrder(log, ShutDownLines());
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "Gracefully exiting program.");
 
-  // Saved when the tutorial job was paid and when the next one began.
   TMechanicSummary summary;
   ASSERT_TRUE(summary.Load(TString("Data\\Mechanics\\0.mek")));
   EXPECT_STREQ(summary.name.GetText(), "Kit");
   EXPECT_STREQ(summary.cash.GetText(), "5300.00");
+  EXPECT_STREQ(summary.carCount.GetText(), "0");
+}
+
+// The developer car start has no jobs: the player buys a car at the auction,
+// paints it, looks into the catalog, sells it, walks to the car lot and
+// leaves. Its mechanic is never saved.
+TEST_F(GamePlay, TheDeveloperCarTradesAtTheAuction) {
+  EXPECT_EQ(Play({"trade", "-Vid", "soft", "-MustBeHere", "-CarID", "1"}), 0);
+
+  const std::vector<std::string> play = Lines("Play.txt");
+  ASSERT_FALSE(play.empty());
+  const auto cashAt = [&](const std::string& stage) {
+    for (const std::string& line : play)
+      if (line.rfind(stage + " ", 0) == 0) return std::stof(line.substr(stage.size() + 1));
+    ADD_FAILURE() << "no stage " << stage;
+    return -1.0f;
+  };
+  const std::vector<std::string> names = {"workshop", "auction", "bidding",  "Winning Bid!", "view 2",
+                                          "spray can", "paint",  "catalog",  "back",         "sell",
+                                          "Auction Car", "Sold!", "car lot", "back",         "quit"};
+  ASSERT_EQ(play.size(), names.size() + 1);
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(play[i].rfind(names[i] + " ", 0), 0u) << play[i];
+  EXPECT_EQ(play.back(), "exit 0");
+
+  // The winning bid is paid in multiples of $5, the sale brings a price in
+  // multiples of $5 back; painting and looking cost nothing.
+  const float start = cashAt("workshop");
+  const float bought = cashAt("Winning Bid!");
+  const float sold = cashAt("Sold!");
+  EXPECT_FLOAT_EQ(start, 50000.0f);
+  EXPECT_LT(bought, start);
+  EXPECT_EQ(static_cast<int>(start - bought) % 5, 0);
+  EXPECT_FLOAT_EQ(cashAt("sell"), bought);
+  EXPECT_GT(sold, bought);
+  EXPECT_EQ(static_cast<int>(sold - bought) % 5, 0);
+  EXPECT_FLOAT_EQ(cashAt("quit"), sold);
+
+  const std::vector<std::string> log = Lines("Output.log");
+  ExpectInOrder(log, {"Setting WorkShop Active..", "Entering main loop..", "Setting Auction Active..",
+                      "..Auction Set Active.", "Setting WorkShop Active..", "Setting Catalog Active..",
+                      "Setting WorkShop Active..", "Setting Auction Active..", "Setting WorkShop Active..",
+                      "Setting CarLot Active..", "..CarLot Set Active.", "Setting WorkShop Active.."});
+  ExpectInOrder(log, ShutDownLines());
+  EXPECT_FALSE(std::filesystem::exists("Data/Mechanics/666.mek"));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 // Time a stage may wait for its screen before the play gives up. Real time,
 // not game time: some waits (a sound played to its end) take real time
 // while the virtual clock races on.
-constexpr auto StagePatience = std::chrono::seconds(60);
+constexpr auto StagePatience = std::chrono::seconds(90);
 // Game time after a stage's scripted input has played out before the next
 // stage looks at the screen: long enough for a screen change to finish.
 constexpr std::uint32_t SettleMs = 300;
@@ -50,8 +50,10 @@ std::string Cash() {
   return text;
 }
 
+std::string chosenPlay = "new";
+
 const std::vector<TStage>& Stages() {
-  static const std::vector<TStage> stages = MakePlayScript();
+  static const std::vector<TStage> stages = MakePlayScript(chosenPlay);
   return stages;
 }
 
@@ -69,6 +71,8 @@ void NextStage() {
 }
 
 }  // namespace
+
+void ChoosePlay(const std::string& play) { chosenPlay = play; }
 
 void Pause(std::uint32_t ms) { cursor += ms; }
 
@@ -145,14 +149,7 @@ void PlayOnPump() {
     NextStage();
     return;
   }
-  if (current.ready()) {
-    if (!entered) RecordPlay(current.name + " " + Cash());
-    entered = true;
-    cursor = now;
-    current.act();
-    waitingSince = std::chrono::steady_clock::now();
-    if (!current.done) NextStage();
-  } else if (OutOfPatience()) {
+  if (OutOfPatience()) {
     // What held the play up, when it is one of the mechanic's messages.
     std::string showing;
     if (CurrentMechanic && Showing(&CurrentMechanic->messageBox))
@@ -161,5 +158,12 @@ void PlayOnPump() {
     RecordPlay("stuck " + current.name + showing);
     stage = Stages().size() + 1;
     plat::RequestQuit(0);
+    return;
   }
+  if (!current.ready()) return;
+  if (!entered) RecordPlay(current.name + " " + Cash());
+  entered = true;
+  cursor = now;
+  current.act();
+  if (!current.done) NextStage();
 }

@@ -28,8 +28,13 @@ struct TStage {
   std::function<bool()> done;
 };
 
-// The walk through the game (playscript.cpp).
-std::vector<TStage> MakePlayScript();
+// The walk through the game (playscript.cpp): "new" for a new mechanic's
+// first jobs, "trade" for the auction, paint, catalog and car lot of the
+// developer car start.
+std::vector<TStage> MakePlayScript(const std::string& play);
+
+// The play chosen on the probe's command line.
+void ChoosePlay(const std::string& play);
 
 // Scripted input, each event a little later than the one before, so that
 // every press and release lands in a frame of its own.

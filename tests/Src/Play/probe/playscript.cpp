@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "Src/Auction/auction.h"
+#include "Src/CarLot/carlot.h"
 #include "Src/Catalog/catalog.h"
 #include "Src/Job/jobengine.h"
 #include "Src/Play/probe/player.h"
@@ -20,15 +22,8 @@
 
 namespace {
 
-// The sample cars' part types that the jobs name.
+// The sample Mustang's starter motor, the part of the tutorial job.
 constexpr int StarterId = 5;
-constexpr int FrontBumperId = 38;
-constexpr int LeftFenderId = 39;
-constexpr int LeftHeadlightId = 42;
-constexpr int RearLeftWheelId = 62;
-constexpr int FrontLeftTyreId = 64;
-constexpr int FrontRightTyreId = 65;
-constexpr int RearLeftTyreId = 66;
 
 // Steps of the searches over the car view, in pixels.
 constexpr int PartStep = 4;
@@ -134,42 +129,53 @@ bool RatchetAtWork() {
   return Showing(&WorkShop->airRatchet.dialog) && WorkShop->carView.CameraArrived();
 }
 
+// Turns the car a little with the right button, round it and now and then
+// up or down, as a player looks for what the camera does not show.
+void Orbit() {
+  static int turns = 0;
+  ++turns;
+  const TPoint middle((WorkShop->carView.rect.left + WorkShop->carView.rect.right) / 2,
+                      (WorkShop->carView.rect.top + WorkShop->carView.rect.bottom) / 2);
+  MoveTo(middle.x, middle.y);
+  PressRight();
+  if (turns % 3 == 0)
+    MoveTo(middle.x, middle.y + (turns % 6 == 0 ? 30 : -30));
+  else
+    MoveTo(middle.x + 60, middle.y);
+  ReleaseRight();
+}
+
 // Points at the part, so that the ratchet picks it, and clicks: the bolts
-// come up.
+// come up. A part the camera does not show is looked for first.
 TStage StartRemoval(const std::string& name, int partId, int region) {
   return {"remove " + name,
-          [partId, region] {
-            TPoint at;
-            return AtRegion(region) && InstalledPart(partId) && FindPart(InstalledPart(partId), at);
-          },
+          [partId, region] { return AtRegion(region) && InstalledPart(partId); },
           [partId] {
             TPoint at;
-            FindPart(InstalledPart(partId), at);
+            if (!FindPart(InstalledPart(partId), at)) {
+              Orbit();
+              return;
+            }
             MoveTo(at.x, at.y);
             Pause(200);
             Press();
             Release();
           },
-          {}};
+          [partId] { return Showing(&WorkShop->airRatchet.dialog) || (Showing(WorkShop) && !InstalledPart(partId)); }};
 }
 
-// Clicks the next bolt the camera shows; with none in sight, turns the car
-// a little with the right button, as a player looks around it.
+// Clicks the next bolt the camera shows; with none in sight, looks around
+// the car for it.
 void WorkBolt() {
   TPoint at;
-  if (FindBolt(at)) {
-    MoveTo(at.x, at.y);
-    Pause(100);
-    Press();
-    Release();
+  if (!FindBolt(at)) {
+    Orbit();
     return;
   }
-  const TPoint middle((WorkShop->carView.rect.left + WorkShop->carView.rect.right) / 2,
-                      (WorkShop->carView.rect.top + WorkShop->carView.rect.bottom) / 2);
-  MoveTo(middle.x, middle.y);
-  PressRight();
-  MoveTo(middle.x + 60, middle.y);
-  ReleaseRight();
+  MoveTo(at.x, at.y);
+  Pause(100);
+  Press();
+  Release();
 }
 
 // Works one bolt after the other until the part is off.
@@ -254,9 +260,40 @@ void AcceptJob(std::vector<TStage>& stages, const char* name) {
   stages.push_back({name, JobRunning, [] {}, {}});
 }
 
-}  // namespace
+// Bids whenever another bidder leads and the mechanic can pay the asking
+// price, until the lot is won.
+TStage BidToWin() {
+  return {"bidding",
+          [] {
+            const TBidPanel& panel = Auction->bidPanel;
+            return Showing(Auction) && Auction->state == kAuctionBidding && !panel.PlayerLeads() &&
+                   CurrentMechanic->CanAfford(panel.askingPrice);
+          },
+          [] { ClickCentre(Auction->bidButton); }, [] { return MessageShown("Winning Bid!"); }};
+}
 
-std::vector<TStage> MakePlayScript() {
+// A stroke of the spray can across the middle of the car view.
+void Spray() {
+  const TRect& view = WorkShop->carView.rect;
+  const TPoint middle = Middle(view);
+  MoveTo(middle.x - 80, middle.y);
+  Press();
+  for (int dx = -60; dx <= 80; dx += 20) MoveTo(middle.x + dx, middle.y);
+  Release();
+}
+
+void Quit(std::vector<TStage>& stages) {
+  stages.push_back({"quit", [] { return Showing(WorkShop); },
+                    [] {
+                      KeyDown(plat::ScanAlt);
+                      KeyDown(plat::ScanF4);
+                    },
+                    {}});
+}
+
+// A new mechanic's first job, and the next one offered by itself as soon as
+// the first is paid; neither can be declined.
+std::vector<TStage> NewMechanicPlay() {
   std::vector<TStage> stages = {
       {"sign-in",
        [] { return Showing(SignIn) && SignIn->rows[0].newButton.state == kButtonUp; },
@@ -293,11 +330,42 @@ std::vector<TStage> MakePlayScript() {
   // The next job comes by itself: a cab's bald front tyres and a bent rear
   // wheel; the mechanic leaves with it in the workshop.
   AcceptJob(stages, "tyres job");
-  stages.push_back({"quit", [] { return true; },
-                    [] {
-                      KeyDown(plat::ScanAlt);
-                      KeyDown(plat::ScanF4);
-                    },
-                    {}});
+  Quit(stages);
   return stages;
+}
+
+// The developer car start: a Mustang in the workshop, $50000 and no jobs.
+std::vector<TStage> TradePlay() {
+  std::vector<TStage> stages = {{"workshop", [] { return Showing(WorkShop); }, [] {}, {}}};
+  // A car bought at the auction comes into the workshop.
+  stages.push_back({"auction", [] { return Showing(WorkShop); },
+                    [] { ClickCentre(WorkShop->leavePanel.auctionButton); }, {}});
+  stages.push_back(BidToWin());
+  stages.push_back(Message("Winning Bid!"));
+  // Its body gets a stroke of paint.
+  stages.push_back(View(2));
+  stages.push_back({"spray can", [] { return AtRegion(2); },
+                    [] { ClickCentre(WorkShop->cameraPanel.sprayButton); }, {}});
+  stages.push_back({"paint", [] { return AtRegion(2) && WorkShop->IsToolCurrent(kToolSprayCan); }, Spray, {}});
+  // A look into the catalog, and back.
+  stages.push_back({"catalog", [] { return Showing(WorkShop); },
+                    [] { ClickCentre(WorkShop->carActions.catalogButton); }, {}});
+  stages.push_back({"back", [] { return Showing(Catalog); }, [] { ClickCentre(Catalog->backButton); }, {}});
+  // The car goes back to the auction, and the bidders buy it.
+  stages.push_back({"sell", [] { return Showing(WorkShop); },
+                    [] { ClickCentre(WorkShop->carActions.auctionButton); }, {}});
+  stages.push_back(Message("Auction Car"));
+  stages.push_back(Message("Sold!"));
+  // A walk to the car lot, and back.
+  stages.push_back({"car lot", [] { return Showing(WorkShop); },
+                    [] { ClickCentre(WorkShop->leavePanel.carLotButton); }, {}});
+  stages.push_back({"back", [] { return Showing(CarLot); }, [] { ClickCentre(CarLot->backButton); }, {}});
+  Quit(stages);
+  return stages;
+}
+
+}  // namespace
+
+std::vector<TStage> MakePlayScript(const std::string& play) {
+  return play == "trade" ? TradePlay() : NewMechanicPlay();
 }
