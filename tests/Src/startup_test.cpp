@@ -86,8 +86,8 @@ TEST_F(StartUp, LoadsUnderTheSplashWithThirteenStepsAndShutsDownInOrder) {
   EXPECT_TRUE(HoldsResource("music\\victory2.wav"));
 
   // The jukebox's jingles, the splash's picture and sound, track 1, the load
-  // bar's picture, then the loading, the sign-in screen, and the splash's
-  // resources freed last.
+  // bar's picture, then the loading, the screens, the sign-in screen, and
+  // the splash's resources freed last.
   const std::vector<std::string>& lines = LoggedLines();
   const std::vector<std::string> startUp = {"Opening video mode: Software 8-bit",
                                             "Loading Resource: Data\\Sound8\\music\\victory2.wav",
@@ -100,6 +100,14 @@ TEST_F(StartUp, LoadsUnderTheSplashWithThirteenStepsAndShutsDownInOrder) {
                                             "Initing all AutoData..",
                                             "Loading all DecalData..",
                                             "Loading jobs from \"Data\\Jobs\\tutorial.jpk\"..",
+                                            // The screens' set-ups in the order of their creation.
+                                            "Loading Resource: Data\\GfxDemo\\WorkShop.tga",
+                                            "Loading Resource: Data\\GfxDemo\\Catalog.tga",
+                                            "Loading Resource: Data\\GfxDemo\\Auction.tga",
+                                            "Loading Resource: Data\\GfxDemo\\CarLot.tga",
+                                            "Loading Resource: Data\\GfxDemo\\SignIn.tga",
+                                            "Loading Resource: Data\\GfxDemo\\CreditsUP.tga",
+                                            "Loading Resource: Data\\GfxDemo\\Overlays\\Job\\JobFrame.tga",
                                             "Setting SignIn Active..",
                                             "Detaching Resource: Data\\GfxDemo\\Splash\\Loading1.tga"};
   auto found = lines.begin();
