@@ -222,17 +222,6 @@ void MeshBuilder::Bounds(TVector3& low, TVector3& high) const {
   }
 }
 
-TVector3 MeshBuilder::FacingAreas() const {
-  TVector3 sum(0, 0, 0);
-  for (const Triangle& t : triangles_) {
-    const TVector3& a = vertices_[std::size_t(t.corner[0])];
-    const TVector3 n =
-        Cross(vertices_[std::size_t(t.corner[1])] - a, vertices_[std::size_t(t.corner[2])] - a);
-    sum += TVector3(std::abs(n.x), std::abs(n.y), std::abs(n.z)) * 0.5f;
-  }
-  return sum;
-}
-
 std::vector<const MeshBuilder::Triangle*> MeshBuilder::Ordered() const {
   std::vector<TMaterial*> order;
   for (const Triangle& t : triangles_) {

@@ -64,9 +64,6 @@ class MeshBuilder {
   bool Empty() const { return triangles_.empty(); }
   // The box around every vertex added so far.
   void Bounds(TVector3& low, TVector3& high) const;
-  // The area the faces show when looked at along each axis, front and back
-  // faces summed: how broad the mesh is to a viewer on that axis.
-  TVector3 FacingAreas() const;
   // The mesh node in the game's frame, its polygons grouped by material in
   // order of first use, positioned at the pivot (vertices relative to it),
   // normals and bounds ready. The vertices are turned by the turn and the

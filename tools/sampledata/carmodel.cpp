@@ -56,7 +56,9 @@ void CarModel::AddPart(const PartRules& rules, const char* meshName, const MeshB
   part->meshName = meshName;
   // A spinning part turns about its mesh's own z, which must stay the
   // car's.
-  const TMatrix4 turn = rules.special == kPartSpecialSpinner ? IdentityMatrix() : ThumbnailTurn(mesh);
+  TMatrix4 turn = IdentityMatrix();
+  if (rules.special != kPartSpecialSpinner)
+    turn = ThumbnailTurn(*mesh.Build(meshName, pivot)->mesh, ToGameFrame(pivot).x >= 0.0f);
   for (const TVector3& bolt : bolts)
     part->bolts.Add(new TVector3(RotateByMatrix(ToGameFrame(bolt - pivot), turn)));
   part->multiMaterial = mesh.MultiMaterial();

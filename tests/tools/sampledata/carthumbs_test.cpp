@@ -93,7 +93,7 @@ TEST_P(SampleCarThumbnails, EveryPartShowsItsBroadSideAtRest) {
     float broadest = 0.0f;
     for (const TMatrix4& side : sides) broadest = std::max(broadest, ViewShare(mesh, side));
     // A fair share of its broadest side, and never a sliver of the view.
-    EXPECT_GE(rest, 0.25f * broadest) << type->name.GetText() << " shows " << rest << " of the view at rest, "
+    EXPECT_GE(rest, 0.35f * broadest) << type->name.GetText() << " shows " << rest << " of the view at rest, "
                                       << broadest << " from its broad side";
     EXPECT_GE(rest, 0.015f) << type->name.GetText() << " shows " << rest << " of the view at rest";
     ++checked;
