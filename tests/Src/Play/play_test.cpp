@@ -94,11 +94,28 @@ TEST_F(GamePlay, ANewMechanicDoesTheTutorialJobAndLeavesDuringTheNext) {
       "Job Complete! 60.00",
       "Congratulations 5300.00",
       "The Future 5300.00",
-      // The next job comes by itself; leaving during it keeps the profile
-      // as it was saved when it began.
+      // The next job comes by itself: the cab's two bald front tyres come
+      // off and are repaired on the repair square, for $31 and $30, and go
+      // back on. Leaving during the job keeps the profile as it was saved
+      // when the job began.
       "Job Request 5300.00",
       "tyres job 460.00",
-      "quit 460.00",
+      "view 3 460.00",
+      "remove front left tyre 460.00",
+      "unscrew front left tyre 460.00",
+      "repair front left tyre 460.00",
+      "Repair Part 460.00",
+      "repaired front left tyre 429.00",
+      "fit front left tyre 429.00",
+      "tighten front left tyre 429.00",
+      "remove front right tyre 429.00",
+      "unscrew front right tyre 429.00",
+      "repair front right tyre 429.00",
+      "Repair Part 429.00",
+      "repaired front right tyre 399.00",
+      "fit front right tyre 399.00",
+      "tighten front right tyre 399.00",
+      "quit 399.00",
       "exit 0",
   };
   EXPECT_EQ(play, stages);

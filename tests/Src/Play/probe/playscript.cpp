@@ -22,8 +22,10 @@
 
 namespace {
 
-// The sample Mustang's starter motor, the part of the tutorial job.
+// The sample cars' part types that the first two jobs name.
 constexpr int StarterId = 5;
+constexpr int FrontLeftTyreId = 64;
+constexpr int FrontRightTyreId = 65;
 
 // Steps of the searches over the car view, in pixels.
 constexpr int PartStep = 4;
@@ -245,6 +247,20 @@ void Refit(std::vector<TStage>& stages, const std::string& name, int partId) {
   stages.push_back(TightenBolts(name, partId));
 }
 
+// The bin's part onto the repair square, at the price it asks.
+void Repair(std::vector<TStage>& stages, const std::string& name, int partId) {
+  stages.push_back({"repair " + name, [partId] { return Showing(WorkShop) && BinButton(partId); },
+                    [partId] { DragFromBin(partId, Middle(WorkShop->repairPanel.repairSquare)); }, {}});
+  stages.push_back(Message("Repair Part"));
+  // The repair sound plays to its end before the part is as new.
+  stages.push_back({"repaired " + name,
+                    [partId] {
+                      return Showing(WorkShop) && BinButton(partId) &&
+                             BinButton(partId)->part->condition == kConditionPerfect;
+                    },
+                    [] {}, {}});
+}
+
 // A new part from the catalog's page of the workshop's region.
 void BuyNew(std::vector<TStage>& stages, const std::string& name, int partId) {
   stages.push_back({"catalog", [] { return Showing(WorkShop); },
@@ -328,8 +344,16 @@ std::vector<TStage> NewMechanicPlay() {
   stages.push_back(Message("The Future"));
 
   // The next job comes by itself: a cab's bald front tyres and a bent rear
-  // wheel; the mechanic leaves with it in the workshop.
+  // wheel. The two tyres are repaired on the repair square; the mechanic
+  // leaves before the wheel.
   AcceptJob(stages, "tyres job");
+  stages.push_back(View(3));
+  Remove(stages, "front left tyre", FrontLeftTyreId, 3);
+  Repair(stages, "front left tyre", FrontLeftTyreId);
+  Refit(stages, "front left tyre", FrontLeftTyreId);
+  Remove(stages, "front right tyre", FrontRightTyreId, 3);
+  Repair(stages, "front right tyre", FrontRightTyreId);
+  Refit(stages, "front right tyre", FrontRightTyreId);
   Quit(stages);
   return stages;
 }
