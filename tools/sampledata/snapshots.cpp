@@ -1,18 +1,14 @@
 #include "tools/sampledata/snapshots.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
-// clang-format off
-#include <cstddef>  // jpeglib.h needs size_t and FILE first
-#include <jpeglib.h>
-// clang-format on
-
 #include "tools/sampledata/canvas.h"
+#include "tools/sampledata/jpegwriter.h"
 #include "tools/sampledata/palette.h"
 #include "tools/sampledata/tgawriter.h"
 
@@ -189,37 +185,6 @@ std::vector<Rgb> Render(const Snapshot& shot) {
   return pixels;
 }
 
-bool WriteJpeg(const std::string& path, const std::vector<Rgb>& pixels) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr errors{};
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = kShotWidth;
-  cinfo.image_height = kShotHeight;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 85, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(kShotWidth * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    for (int x = 0; x < kShotWidth; ++x) {
-      const Rgb& p = pixels[cinfo.next_scanline * kShotWidth + static_cast<unsigned>(x)];
-      row[x * 3] = p.r, row[x * 3 + 1] = p.g, row[x * 3 + 2] = p.b;
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  const std::vector<std::uint8_t> bytes(out, out + size);
-  std::free(out);
-  return WriteWholeFile(path, bytes);
-}
-
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
   out.push_back(static_cast<std::uint8_t>(v));
   out.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -279,7 +244,7 @@ bool MakeSnapshots(const std::string& dataFolder) {
   const std::string folder = dataFolder + "/SnapShots/Shots_" + kSnapshotMechanic + "/";
   for (const Snapshot& shot : shots) {
     const std::vector<Rgb> pixels = Render(shot);
-    if (!WriteJpeg(folder + shot.name + ".jpg", pixels) ||
+    if (!WriteJpeg(folder + shot.name + ".jpg", kShotWidth, kShotHeight, pixels) ||
         !WriteThumbnail(folder + shot.name + ".bmp", pixels))
       return false;
   }
