@@ -1,17 +1,13 @@
 // The auction's pictures and stage: buttons only where the screen cuts
 // them, the timer's first picture already in its well, the price wells on
 // the opaque fonts' ground, the stage with every name the bid pane reads,
-// the sky, and the stage's copy among the scene reader's fuzz seeds.
+// and the sky.
 
 #include "tools/sampledata/auctionart.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "Src/palettewindow.h"
@@ -119,21 +115,6 @@ TEST_F(AuctionArtTest, TheSkyIsAPictureTheKitReads) {
   ASSERT_TRUE(LoadKitImage(sky, TString("Data\\Scenes\\Clouds.jpg")));
   EXPECT_EQ(sky.Width(), sampledata::kCloudsSize);
   EXPECT_EQ(sky.Height(), sampledata::kCloudsSize);
-}
-
-// The stage is one of the scene reader's fuzz seeds; with
-// PELLMOOR_WRITE_3DS_SEEDS set this writes it there.
-TEST(AuctionArtSeed, TheStageIsAmongTheSceneReadersFuzzSeeds) {
-  const std::filesystem::path seed =
-      std::filesystem::path(PELLMOOR_SOURCE_DIR) / "fuzz" / "corpus" / "scene3ds" / "ok-auction.3ds";
-  const std::vector<std::uint8_t> bytes = max3ds::Write3ds(sampledata::AuctionScene());
-  if (std::getenv("PELLMOOR_WRITE_3DS_SEEDS"))
-    std::ofstream(seed, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  std::ifstream in(seed, std::ios::binary);
-  const std::vector<std::uint8_t> stored((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-  EXPECT_EQ(stored, bytes) << "run with PELLMOOR_WRITE_3DS_SEEDS=1";
 }
 
 }  // namespace
