@@ -10,7 +10,7 @@
 #include "tools/sampledata/jpegwriter.h"
 #include "tools/sampledata/lettering.h"
 #include "tools/sampledata/palette.h"
-#include "tools/sampledata/tgawriter.h"
+#include "tools/sampledata/screenframe.h"
 #include "tools/sampledata/typeface.h"
 
 namespace sampledata {
@@ -20,11 +20,7 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-Colour Steel(int k) { return ToColour(GamePalette()[kSteelFirst + k]); }
-Colour Amber(int k) { return ToColour(GamePalette()[kAmberFirst + k]); }
 Colour Signal(int k) { return ToColour(GamePalette()[kSignalFirst + k]); }
-
-enum class Look { Bare, Up, Down };
 
 struct Button {
   int left, top, right, bottom;
@@ -53,18 +49,6 @@ struct Fonts {
   bool Ok() const { return label.Ok() && small.Ok() && title.Ok() && big.Ok(); }
 };
 
-// A dark recess with a lighter lower edge, as if cut into the steel.
-void Recess(Canvas& canvas, int l, int t, int r, int b) {
-  canvas.Gradient(l, t, r, b, Steel(1), Steel(3));
-  canvas.Bevel(l - 2, t - 2, r + 2, b + 2, Steel(14), Steel(0), 2, true);
-}
-
-// A recess holding text of the opaque fonts, whose ground is the panel.
-void TextWell(Canvas& canvas, int l, int t, int r, int b) {
-  Recess(canvas, l, t, r, b);
-  canvas.FillRect(l, t, r, b, ToColour(kPanel));
-}
-
 // The auctioneer's gavel, head up and handle to the lower left.
 void Gavel(Canvas& canvas, const Button& button, Colour ink) {
   const float cx = button.left + 30.0f;
@@ -78,31 +62,18 @@ void Gavel(Canvas& canvas, const Button& button, Colour ink) {
 
 void DrawButton(Canvas& canvas, const Fonts& fonts, const Button& button, Look look) {
   const int l = button.left, t = button.top, r = button.right, b = button.bottom;
-  if (look == Look::Bare) {
-    canvas.Gradient(l, t, r, b, Steel(4), Steel(3));
-    canvas.Bevel(l, t, r, b, Steel(2), Steel(8), 1, true);
-  } else if (look == Look::Up) {
-    canvas.Gradient(l, t, r, b, Steel(13), Steel(7));
-    canvas.Brush(l, t, r, b, 2.0f, 81);
-    canvas.Bevel(l, t, r, b, Steel(20), Steel(1), 2, false);
-  } else {
-    canvas.Gradient(l, t, r, b, Steel(3), Steel(6));
-    canvas.Bevel(l, t, r, b, Steel(0), Steel(12), 2, true);
-  }
-  const Colour ink = look == Look::Bare ? Steel(9) : (look == Look::Up ? ToColour(kPanelInk) : Amber(13));
-  const int shift = look == Look::Down ? 1 : 0;
-  const Typeface& face = button.gavel ? fonts.big : fonts.label;
-  const int textLeft = button.gavel ? l + 44 : l;
+  ButtonFace(canvas, l, t, r, b, look, 81);
+  const Colour ink = ButtonInk(look);
   if (button.gavel) {
+    const int shift = look == Look::Down ? 1 : 0;
     Button moved = button;
     moved.left += shift;
     moved.top += shift;
     moved.bottom += shift;
     Gavel(canvas, moved, ink);
   }
-  if (look == Look::Up)
-    DrawTextCentred(canvas, face, button.label, textLeft + 1, t + 1, r + 1, b + 1, Steel(1));
-  DrawTextCentred(canvas, face, button.label, textLeft + shift, t + shift, r + shift, b + shift, ink);
+  ButtonLabel(canvas, button.gavel ? fonts.big : fonts.label, button.label, button.gavel ? l + 44 : l, t, r,
+              b, look, ink);
 }
 
 // One frame of the timer with its top left corner at (l, t): a dial whose
@@ -133,25 +104,13 @@ void TimerDial(Canvas& canvas, int frame, int l, int t) {
 }
 
 void Background(Canvas& canvas, const Fonts& fonts) {
-  canvas.Gradient(0, 0, kWidth, kHeight, Steel(9), Steel(5));
-  canvas.Brush(0, 0, kWidth, kHeight, 2.0f, 80);
-  // The top band: the title, the mechanic's name plate and the cash.
-  canvas.Gradient(0, 0, kWidth, 42, Steel(4), Steel(2));
-  canvas.FillRect(0, 41, kWidth, 43, Amber(8));
-  DrawText(canvas, fonts.title, "AUCTION", 14, 30, Amber(12));
-  DrawText(canvas, fonts.small, "MECHANIC", 262, 28, Steel(16));
-  Recess(canvas, 332, 13, 457, 35);
-  DrawText(canvas, fonts.small, "CASH", 514, 30, Steel(16));
-  TextWell(canvas, 514, 48, 637, 84);
+  ScreenTop(canvas, fonts.small, fonts.title, "AUCTION", 80);
   DrawText(canvas, fonts.label, "ON THE BLOCK", 16, 66, Amber(11));
   DrawText(canvas, fonts.small, "cars go to the highest bidder", 16, 80, Steel(16));
   // The stage's window.
-  canvas.Bevel(kBidPaneLeft - 3, kBidPaneTop - 3, kBidPaneRight + 3, kBidPaneBottom + 3, Steel(0), Steel(14),
-               3, true);
-  canvas.Gradient(kBidPaneLeft, kBidPaneTop, kBidPaneRight, kBidPaneBottom, Steel(3), Steel(1));
+  ViewFrame(canvas, kBidPaneLeft, kBidPaneTop, kBidPaneRight, kBidPaneBottom, 3);
   // The clock and the rules under the stage.
-  canvas.Gradient(6, 292, 512, 476, Steel(7), Steel(4));
-  canvas.Bevel(6, 292, 512, 476, Steel(12), Steel(1), 2, false);
+  RaisedPanel(canvas, 6, 292, 512, 476);
   TextWell(canvas, kTimerLeft, kTimerTop, kTimerLeft + kTimerFrame, kTimerTop + kTimerFrame);
   TimerDial(canvas, 0, kTimerLeft, kTimerTop);
   DrawText(canvas, fonts.label, "TIME", kTimerLeft - 42, kTimerTop + 16, Amber(11));
@@ -177,23 +136,18 @@ void Background(Canvas& canvas, const Fonts& fonts) {
   for (const Button& button : Buttons()) DrawButton(canvas, fonts, button, Look::Bare);
 }
 
-bool SaveIndexed(const Canvas& canvas, const std::string& path, bool keyed) {
-  return WriteWholeFile(path, EncodeReversedTga(canvas.Width(), canvas.Height(),
-                                                canvas.ToIndices(GamePalette(), keyed), GamePalette()));
-}
-
 bool SaveScreen(const Fonts& fonts, Look look, const std::string& path) {
   Canvas canvas(kWidth, kHeight, Steel(5));
   Background(canvas, fonts);
   if (look != Look::Bare)
     for (const Button& button : Buttons()) DrawButton(canvas, fonts, button, look);
-  return SaveIndexed(canvas, path, false);
+  return SaveIndexed(canvas, path);
 }
 
 bool TimerStrip(const std::string& path) {
   Canvas canvas(kTimerFrame * kTimerFrames, kTimerFrame, ToColour(kPanel));
   for (int frame = 0; frame < kTimerFrames; ++frame) TimerDial(canvas, frame, frame * kTimerFrame, 0);
-  return SaveIndexed(canvas, path, false);
+  return SaveIndexed(canvas, path);
 }
 
 // Smooth value noise of a repeatable lattice, 0..1.

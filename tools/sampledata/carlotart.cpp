@@ -1,14 +1,12 @@
 #include "tools/sampledata/carlotart.h"
 
-#include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <vector>
 
 #include "tools/sampledata/canvas.h"
 #include "tools/sampledata/lettering.h"
 #include "tools/sampledata/palette.h"
-#include "tools/sampledata/tgawriter.h"
+#include "tools/sampledata/screenframe.h"
 #include "tools/sampledata/typeface.h"
 
 namespace sampledata {
@@ -17,22 +15,10 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-Colour Steel(int k) { return ToColour(GamePalette()[kSteelFirst + k]); }
-Colour Amber(int k) { return ToColour(GamePalette()[kAmberFirst + k]); }
-
-enum class Look { Up, Down };
-
-struct Button {
-  int left, top, right, bottom;
-  const char* label;
-  // 0 text only, -1 arrow left, 1 arrow right.
-  int arrow;
-};
-
-const Button kButtons[] = {{160, 48, 325, 81, "JUNKYARD", 0},
-                           {332, 48, 499, 81, "BACK TO WORKSHOP", 0},
-                           {31, 352, 65, 385, "", -1},
-                           {566, 352, 600, 385, "", 1}};
+const WalkButton kButtons[] = {{160, 48, 325, 81, "JUNKYARD", 0},
+                               {332, 48, 499, 81, "BACK TO WORKSHOP", 0},
+                               {31, 352, 65, 385, "", -1},
+                               {566, 352, 600, 385, "", 1}};
 
 // The label areas under the view, right and bottom exclusive, with their
 // captions.
@@ -45,83 +31,28 @@ const Label kLabels[] = {
 constexpr int kLabelTop = 424;
 constexpr int kLabelBottom = 451;
 
-void Recess(Canvas& canvas, int l, int t, int r, int b) {
-  canvas.Gradient(l, t, r, b, Steel(1), Steel(3));
-  canvas.Bevel(l - 2, t - 2, r + 2, b + 2, Steel(14), Steel(0), 2, true);
-}
-
-void DrawButton(Canvas& canvas, const Typeface& face, const Button& button, Look look) {
-  const int l = button.left, t = button.top, r = button.right, b = button.bottom;
-  if (look == Look::Up) {
-    canvas.Gradient(l, t, r, b, Steel(13), Steel(7));
-    canvas.Brush(l, t, r, b, 2.0f, 81);
-    canvas.Bevel(l, t, r, b, Steel(20), Steel(1), 2, false);
-  } else {
-    canvas.Gradient(l, t, r, b, Steel(3), Steel(6));
-    canvas.Bevel(l, t, r, b, Steel(0), Steel(12), 2, true);
-  }
-  const Colour ink = look == Look::Up ? ToColour(kPanelInk) : Amber(13);
-  const int shift = look == Look::Down ? 1 : 0;
-  if (button.arrow != 0) {
-    const float cx = (l + r) / 2.0f + shift, cy = (t + b) / 2.0f + shift;
-    const float d = 8.0f * button.arrow;
-    canvas.FillShape(PolygonShape({cx + d, cy, cx - d * 0.6f, cy - 9, cx - d * 0.6f, cy + 9}), l, t, r, b,
-                     ink);
-    return;
-  }
-  if (look == Look::Up) DrawTextCentred(canvas, face, button.label, l + 1, t + 1, r + 1, b + 1, Steel(1));
-  DrawTextCentred(canvas, face, button.label, l + shift, t + shift, r + shift, b + shift, ink);
-}
-
 void Background(Canvas& canvas, const Typeface& small, const Typeface& title) {
-  canvas.Gradient(0, 0, kWidth, kHeight, Steel(9), Steel(5));
-  canvas.Brush(0, 0, kWidth, kHeight, 2.0f, 80);
-  // The top band: the lot's sign, the mechanic's name plate and the cash.
-  canvas.Gradient(0, 0, kWidth, 42, Steel(4), Steel(2));
-  canvas.FillRect(0, 41, kWidth, 43, Amber(8));
-  DrawText(canvas, title, "CAR LOT", 14, 30, Amber(12));
-  DrawText(canvas, small, "MECHANIC", 262, 28, Steel(16));
-  Recess(canvas, 332, 13, 457, 35);
-  Recess(canvas, 514, 48, 637, 84);
-  canvas.FillRect(514, 48, 637, 84, ToColour(kPanel));
-  DrawText(canvas, small, "CASH", 514, 30, Steel(16));
+  ScreenTop(canvas, small, title, "CAR LOT", 80);
   DrawText(canvas, small, "GO TO", 112, 69, Amber(11));
-
-  // The view's frame.
-  canvas.Bevel(kLotPaneLeft - 4, kLotPaneTop - 4, kLotPaneRight + 4, kLotPaneBottom + 4, Steel(0), Steel(14),
-               4, true);
-  canvas.Gradient(kLotPaneLeft, kLotPaneTop, kLotPaneRight, kLotPaneBottom, Steel(3), Steel(1));
-
-  // The walk buttons' bays, with a caption over each.
-  for (const Button& b : kButtons) {
-    if (b.arrow == 0) continue;
-    Recess(canvas, b.left - 3, b.top - 3, b.right + 3, b.bottom + 3);
-    DrawTextCentred(canvas, small, "WALK", b.left - 10, b.top - 20, b.right + 10, b.top - 6, Amber(11));
-  }
+  ViewFrame(canvas, kLotPaneLeft, kLotPaneTop, kLotPaneRight, kLotPaneBottom, 4);
+  WalkBays(canvas, small, kButtons);
 
   // The four labels of the selected car.
-  canvas.Gradient(0, 396, kWidth, 462, Steel(7), Steel(4));
-  canvas.Bevel(0, 396, kWidth, 462, Steel(12), Steel(1), 2, false);
+  RaisedPanel(canvas, 0, 396, kWidth, 462);
   for (const Label& l : kLabels) {
     DrawTextCentred(canvas, small, l.caption, l.left, 404, l.right, 418, Amber(11));
-    Recess(canvas, l.left, kLabelTop, l.right, kLabelBottom);
-    canvas.FillRect(l.left, kLabelTop, l.right, kLabelBottom, ToColour(kPanel));
+    TextWell(canvas, l.left, kLabelTop, l.right, kLabelBottom);
   }
   DrawTextCentred(canvas, small,
                   "Walk along the lot. Click into the view to take the car over the arrow to the workshop.",
                   0, 464, kWidth, 478, Steel(17));
 }
 
-bool SaveIndexed(const Canvas& canvas, const std::string& path) {
-  return WriteWholeFile(path, EncodeReversedTga(canvas.Width(), canvas.Height(),
-                                                canvas.ToIndices(GamePalette(), false), GamePalette()));
-}
-
 bool SaveScreen(const Typeface& label, const Typeface& small, const Typeface& title, Look look,
                 const std::string& path) {
   Canvas canvas(kWidth, kHeight, Steel(5));
   Background(canvas, small, title);
-  for (const Button& button : kButtons) DrawButton(canvas, label, button, look);
+  for (const WalkButton& button : kButtons) DrawWalkButton(canvas, label, button, look, 81);
   return SaveIndexed(canvas, path);
 }
 
@@ -132,19 +63,6 @@ bool Arrow(const std::string& path) {
   const Shape arrow = Union({PolygonShape({16, 2, 29, 16, 21, 16, 21, 30, 11, 30, 11, 16, 3, 16})});
   canvas.FillShape(arrow, 0, 0, 32, 32, [](int, int y) { return Lerp(Amber(14), Amber(8), y / 31.0f); });
   return SaveIndexed(canvas, path);
-}
-
-// Textures are true-colour squares; the device maps them to the palette.
-bool SaveTexture(const Canvas& canvas, const std::string& path) {
-  std::vector<Rgb> pixels;
-  pixels.reserve(std::size_t(canvas.Width()) * std::size_t(canvas.Height()));
-  for (int y = 0; y < canvas.Height(); ++y)
-    for (int x = 0; x < canvas.Width(); ++x) {
-      const Colour c = canvas.Get(x, y);
-      auto channel = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
-      pixels.push_back({channel(c.r), channel(c.g), channel(c.b)});
-    }
-  return WriteWholeFile(path, EncodeRgbTga(canvas.Width(), canvas.Height(), pixels));
 }
 
 // Worn asphalt: grey grit with darker patches and lighter stones.

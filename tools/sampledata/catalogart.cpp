@@ -6,7 +6,7 @@
 #include "tools/sampledata/canvas.h"
 #include "tools/sampledata/lettering.h"
 #include "tools/sampledata/palette.h"
-#include "tools/sampledata/tgawriter.h"
+#include "tools/sampledata/screenframe.h"
 #include "tools/sampledata/typeface.h"
 
 namespace sampledata {
@@ -41,11 +41,7 @@ constexpr int kDecalThumb = 48;
 constexpr int kDecalStepX = 56;
 constexpr int kDecalStepY = 80;
 
-Colour Steel(int k) { return ToColour(GamePalette()[kSteelFirst + k]); }
-Colour Amber(int k) { return ToColour(GamePalette()[kAmberFirst + k]); }
 Colour Paper(int k) { return ToColour(GamePalette()[kPaperFirst + k]); }
-
-enum class Look { Bare, Up, Down };
 
 enum class Kind { Plain, Tab, LeftTab, Prev, Next };
 
@@ -104,11 +100,6 @@ std::vector<Box> DecalSlots(const Box& page) {
       slots.push_back({x, y, x + kDecalWidth, y + kDecalHeight});
     }
   return slots;
-}
-
-void Recess(Canvas& canvas, int l, int t, int r, int b) {
-  canvas.Gradient(l, t, r, b, Steel(1), Steel(3));
-  canvas.Bevel(l - 2, t - 2, r + 2, b + 2, Steel(14), Steel(0), 2, true);
 }
 
 // A paper page, a little darker towards the spine.
@@ -206,25 +197,13 @@ void Button(Canvas& canvas, const Typeface& face, const Control& button, Look lo
     canvas.FillShape(PolygonShape({x + 4, my, x - 3, my - 4, x - 3, my + 4}), l, t, r, b, ink);
     textRight = r - 12;
   }
-  if (look == Look::Up)
-    DrawTextCentred(canvas, face, button.label, textLeft + 1, t + 1, textRight + 1, b + 1, Steel(1));
-  DrawTextCentred(canvas, face, button.label, textLeft + shift, t + shift, textRight + shift, b + shift, ink);
+  ButtonLabel(canvas, face, button.label, textLeft, t, textRight, b, look, ink);
 }
 
 enum class Pages { Parts, Decals };
 
 void Desk(Canvas& canvas, const Typeface& label, const Typeface& small, const Typeface& title, Pages pages) {
-  canvas.Gradient(0, 0, kWidth, kHeight, Steel(9), Steel(5));
-  canvas.Brush(0, 0, kWidth, kHeight, 2.0f, 90);
-  // The top band, as in the workshop: the sign, the name plate and the cash.
-  canvas.Gradient(0, 0, kWidth, 42, Steel(4), Steel(2));
-  canvas.FillRect(0, 41, kWidth, 43, Amber(8));
-  DrawText(canvas, title, "CATALOG", 14, 30, Amber(12));
-  DrawText(canvas, small, "MECHANIC", 262, 28, Steel(16));
-  Recess(canvas, 332, 13, 457, 35);
-  Recess(canvas, 514, 48, 637, 84);
-  canvas.FillRect(514, 48, 637, 84, ToColour(kPanel));
-  DrawText(canvas, small, "CASH", 514, 30, Steel(16));
+  ScreenTop(canvas, small, title, "CATALOG", 90);
   // What the book is for, beside the way back.
   Recess(canvas, 14, 50, 318, 79);
   DrawTextCentred(canvas, small, "NEW PARTS AND DECALS FOR YOUR CAR", 14, 50, 318, 79, Steel(18));
@@ -255,11 +234,6 @@ void Desk(Canvas& canvas, const Typeface& label, const Typeface& small, const Ty
   }
 }
 
-bool Save(const Canvas& canvas, const std::string& path) {
-  return WriteWholeFile(path, EncodeReversedTga(canvas.Width(), canvas.Height(),
-                                                canvas.ToIndices(GamePalette(), false), GamePalette()));
-}
-
 struct Faces {
   const Typeface& label;
   const Typeface& small;
@@ -276,7 +250,7 @@ bool Screen(const Faces& faces, Look look, const std::string& path) {
   Button(canvas, faces.label, kBack, look == Look::Down ? Look::Down : Look::Up);
   Button(canvas, faces.small, kPrev, look);
   Button(canvas, faces.small, kNext, look);
-  return Save(canvas, path);
+  return SaveIndexed(canvas, path);
 }
 
 // The book open at its decals, with the tabs as that page shows them where
@@ -289,7 +263,7 @@ bool DecalScreen(const Faces& faces, const std::string& path) {
   Button(canvas, faces.label, kBack, Look::Up);
   Button(canvas, faces.small, kPrev, Look::Bare);
   Button(canvas, faces.small, kNext, Look::Bare);
-  return Save(canvas, path);
+  return SaveIndexed(canvas, path);
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <vector>
+#include <utility>
 
 #include "tools/sampledata/canvas.h"
 #include "tools/sampledata/lettering.h"
 #include "tools/sampledata/palette.h"
 #include "tools/sampledata/quadmesh.h"
-#include "tools/sampledata/tgawriter.h"
+#include "tools/sampledata/screenframe.h"
 #include "tools/sampledata/typeface.h"
 
 namespace sampledata {
@@ -29,100 +29,29 @@ constexpr float kShelfHeights[3] = {30, 140, 250};
 constexpr float kRackCentres[3] = {-950, 0, 950};
 constexpr float kRackLength = 880;
 
-Colour Steel(int k) { return ToColour(GamePalette()[kSteelFirst + k]); }
-Colour Amber(int k) { return ToColour(GamePalette()[kAmberFirst + k]); }
-
-enum class Look { Up, Down };
-
-struct Button {
-  int left, top, right, bottom;
-  const char* label;
-  int arrow;  // 0 text only, -1 left, 1 right
-};
-
-const Button kButtons[] = {
+const WalkButton kButtons[] = {
     {332, 48, 499, 81, "BACK TO CAR LOT", 0}, {31, 352, 65, 385, "", -1}, {566, 352, 600, 385, "", 1}};
 
-void Recess(Canvas& canvas, int l, int t, int r, int b) {
-  canvas.Gradient(l, t, r, b, Steel(1), Steel(3));
-  canvas.Bevel(l - 2, t - 2, r + 2, b + 2, Steel(14), Steel(0), 2, true);
-}
-
-void DrawButton(Canvas& canvas, const Typeface& face, const Button& button, Look look) {
-  const int l = button.left, t = button.top, r = button.right, b = button.bottom;
-  if (look == Look::Up) {
-    canvas.Gradient(l, t, r, b, Steel(13), Steel(7));
-    canvas.Brush(l, t, r, b, 2.0f, 91);
-    canvas.Bevel(l, t, r, b, Steel(20), Steel(1), 2, false);
-  } else {
-    canvas.Gradient(l, t, r, b, Steel(3), Steel(6));
-    canvas.Bevel(l, t, r, b, Steel(0), Steel(12), 2, true);
-  }
-  const Colour ink = look == Look::Up ? ToColour(kPanelInk) : Amber(13);
-  const int shift = look == Look::Down ? 1 : 0;
-  if (button.arrow != 0) {
-    const float cx = (l + r) / 2.0f + shift, cy = (t + b) / 2.0f + shift;
-    const float d = 8.0f * button.arrow;
-    canvas.FillShape(PolygonShape({cx + d, cy, cx - d * 0.6f, cy - 9, cx - d * 0.6f, cy + 9}), l, t, r, b,
-                     ink);
-    return;
-  }
-  if (look == Look::Up) DrawTextCentred(canvas, face, button.label, l + 1, t + 1, r + 1, b + 1, Steel(1));
-  DrawTextCentred(canvas, face, button.label, l + shift, t + shift, r + shift, b + shift, ink);
-}
-
 void Background(Canvas& canvas, const Typeface& small, const Typeface& title) {
-  canvas.Gradient(0, 0, kWidth, kHeight, Steel(9), Steel(5));
-  canvas.Brush(0, 0, kWidth, kHeight, 2.0f, 90);
-  canvas.Gradient(0, 0, kWidth, 42, Steel(4), Steel(2));
-  canvas.FillRect(0, 41, kWidth, 43, Amber(8));
-  DrawText(canvas, title, "JUNKYARD", 14, 30, Amber(12));
-  DrawText(canvas, small, "MECHANIC", 262, 28, Steel(16));
-  Recess(canvas, 332, 13, 457, 35);
-  Recess(canvas, 514, 48, 637, 84);
-  canvas.FillRect(514, 48, 637, 84, ToColour(kPanel));
-  DrawText(canvas, small, "CASH", 514, 30, Steel(16));
+  ScreenTop(canvas, small, title, "JUNKYARD", 90);
   DrawTextCentred(canvas, small, "Used parts of the car you chose on the lot, as the yard has them.", 14, 50,
                   326, 80, Steel(17));
 
-  canvas.Bevel(kPaneLeft - 4, kPaneTop - 4, kPaneRight + 4, kPaneBottom + 4, Steel(0), Steel(14), 4, true);
-  canvas.Gradient(kPaneLeft, kPaneTop, kPaneRight, kPaneBottom, Steel(3), Steel(1));
-  for (const Button& b : kButtons) {
-    if (b.arrow == 0) continue;
-    Recess(canvas, b.left - 3, b.top - 3, b.right + 3, b.bottom + 3);
-    DrawTextCentred(canvas, small, "WALK", b.left - 10, b.top - 20, b.right + 10, b.top - 6, Amber(11));
-  }
-  canvas.Gradient(0, 396, kWidth, 462, Steel(7), Steel(4));
-  canvas.Bevel(0, 396, kWidth, 462, Steel(12), Steel(1), 2, false);
+  ViewFrame(canvas, kPaneLeft, kPaneTop, kPaneRight, kPaneBottom, 4);
+  WalkBays(canvas, small, kButtons);
+  RaisedPanel(canvas, 0, 396, kWidth, 462);
   DrawTextCentred(canvas, small, "ON THE SHELVES", kPaneLeft, 404, kPaneRight, 418, Amber(11));
-  Recess(canvas, kPaneLeft, 424, kPaneRight, 451);
-  canvas.FillRect(kPaneLeft, 424, kPaneRight, 451, ToColour(kPanel));
+  TextWell(canvas, kPaneLeft, 424, kPaneRight, 451);
   DrawTextCentred(canvas, small, "Walk along the racks with the arrow keys or the walk buttons.", 0, 464,
                   kWidth, 478, Steel(17));
-}
-
-bool SaveIndexed(const Canvas& canvas, const std::string& path) {
-  return WriteWholeFile(path, EncodeReversedTga(canvas.Width(), canvas.Height(),
-                                                canvas.ToIndices(GamePalette(), false), GamePalette()));
 }
 
 bool SaveScreen(const Typeface& label, const Typeface& small, const Typeface& title, Look look,
                 const std::string& path) {
   Canvas canvas(kWidth, kHeight, Steel(5));
   Background(canvas, small, title);
-  for (const Button& button : kButtons) DrawButton(canvas, label, button, look);
+  for (const WalkButton& button : kButtons) DrawWalkButton(canvas, label, button, look, 91);
   return SaveIndexed(canvas, path);
-}
-
-bool SaveTexture(const Canvas& canvas, const std::string& path) {
-  std::vector<Rgb> pixels;
-  for (int y = 0; y < canvas.Height(); ++y)
-    for (int x = 0; x < canvas.Width(); ++x) {
-      const Colour c = canvas.Get(x, y);
-      auto channel = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
-      pixels.push_back({channel(c.r), channel(c.g), channel(c.b)});
-    }
-  return WriteWholeFile(path, EncodeRgbTga(canvas.Width(), canvas.Height(), pixels));
 }
 
 // Stained concrete in slabs.

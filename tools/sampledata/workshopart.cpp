@@ -7,7 +7,7 @@
 #include "tools/sampledata/canvas.h"
 #include "tools/sampledata/lettering.h"
 #include "tools/sampledata/palette.h"
-#include "tools/sampledata/tgawriter.h"
+#include "tools/sampledata/screenframe.h"
 #include "tools/sampledata/typeface.h"
 
 namespace sampledata {
@@ -16,13 +16,9 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-Colour Steel(int k) { return ToColour(GamePalette()[kSteelFirst + k]); }
-Colour Amber(int k) { return ToColour(GamePalette()[kAmberFirst + k]); }
 Colour Grey(int k) { return ToColour(GamePalette()[kGreyFirst + k]); }
 Colour Signal(int k) { return ToColour(GamePalette()[kSignalFirst + k]); }
 Colour Earth(int k) { return ToColour(GamePalette()[kEarthFirst + k]); }
-
-enum class Look { Bare, Up, Down };
 
 struct Button {
   int left, top, right, bottom;
@@ -45,12 +41,6 @@ const std::vector<Button>& Buttons() {
       {401, 290, 490, 354, "ENGINE", 3},    {389, 370, 411, 403, "", 4},
       {389, 442, 411, 475, "", 5}};
   return buttons;
-}
-
-// A dark recess with a lighter lower edge, as if cut into the steel.
-void Recess(Canvas& canvas, int l, int t, int r, int b) {
-  canvas.Gradient(l, t, r, b, Steel(1), Steel(3));
-  canvas.Bevel(l - 2, t - 2, r + 2, b + 2, Steel(14), Steel(0), 2, true);
 }
 
 void Icon(Canvas& canvas, const Button& button, Colour ink) {
@@ -90,25 +80,11 @@ void Icon(Canvas& canvas, const Button& button, Colour ink) {
 
 void DrawButton(Canvas& canvas, const Typeface& face, const Button& button, Look look) {
   const int l = button.left, t = button.top, r = button.right, b = button.bottom;
-  if (look == Look::Bare) {
-    canvas.Gradient(l, t, r, b, Steel(4), Steel(3));
-    canvas.Bevel(l, t, r, b, Steel(2), Steel(8), 1, true);
-  } else if (look == Look::Up) {
-    canvas.Gradient(l, t, r, b, Steel(13), Steel(7));
-    canvas.Brush(l, t, r, b, 2.0f, 71);
-    canvas.Bevel(l, t, r, b, Steel(20), Steel(1), 2, false);
-  } else {
-    canvas.Gradient(l, t, r, b, Steel(3), Steel(6));
-    canvas.Bevel(l, t, r, b, Steel(0), Steel(12), 2, true);
-  }
-  const Colour ink = look == Look::Bare ? Steel(9) : (look == Look::Up ? ToColour(kPanelInk) : Amber(13));
+  ButtonFace(canvas, l, t, r, b, look, 71);
+  const Colour ink = ButtonInk(look);
   Icon(canvas, button, ink);
   if (button.label[0] == 0) return;
-  const int shift = look == Look::Down ? 1 : 0;
-  const int textTop = button.icon ? b - 18 : t;
-  if (look == Look::Up)
-    DrawTextCentred(canvas, face, button.label, l + 1, textTop + 1, r + 1, b + 1, Steel(1));
-  DrawTextCentred(canvas, face, button.label, l + shift, textTop + shift, r + shift, b + shift, ink);
+  ButtonLabel(canvas, face, button.label, l, button.icon ? b - 18 : t, r, b, look, ink);
 }
 
 // Stencilled lettering on a painted floor square.
@@ -126,21 +102,9 @@ void Square(Canvas& canvas, const Typeface& face, const Typeface& small, int l, 
 }
 
 void Background(Canvas& canvas, const Typeface& label, const Typeface& small, const Typeface& title) {
-  canvas.Gradient(0, 0, kWidth, kHeight, Steel(9), Steel(5));
-  canvas.Brush(0, 0, kWidth, kHeight, 2.0f, 70);
-  // The top band: the shop's sign, the mechanic's name plate and the cash.
-  canvas.Gradient(0, 0, kWidth, 42, Steel(4), Steel(2));
-  canvas.FillRect(0, 41, kWidth, 43, Amber(8));
-  DrawText(canvas, title, "WORKSHOP", 14, 30, Amber(12));
-  DrawText(canvas, small, "MECHANIC", 262, 28, Steel(16));
-  Recess(canvas, 332, 13, 457, 35);
-  Recess(canvas, 514, 48, 637, 84);
-  canvas.FillRect(514, 48, 637, 84, ToColour(kPanel));
-  DrawText(canvas, small, "CASH", 514, 30, Steel(16));
+  ScreenTop(canvas, small, title, "WORKSHOP", 70);
   // The car view's frame and the stage under the car.
-  canvas.Bevel(kCarViewLeft - 3, kCarViewTop - 3, kCarViewRight + 3, kCarViewBottom + 3, Steel(0), Steel(14),
-               3, true);
-  canvas.Gradient(kCarViewLeft, kCarViewTop, kCarViewRight, kCarViewBottom, Steel(3), Steel(1));
+  ViewFrame(canvas, kCarViewLeft, kCarViewTop, kCarViewRight, kCarViewBottom, 3);
   // The tool column: its header, the decals bay and the engine's plate.
   canvas.Gradient(389, 83, 504, 359, Steel(6), Steel(4));
   canvas.Bevel(389, 83, 504, 359, Steel(12), Steel(2), 1, false);
@@ -152,8 +116,7 @@ void Background(Canvas& canvas, const Typeface& label, const Typeface& small, co
   DrawTextCentred(canvas, small, "GO TO", 518, 313, 640, 326, Amber(11));
   DrawTextCentred(canvas, small, "BUY A CAR", 518, 401, 640, 414, Amber(11));
   // The repair strip: the parts bin, its page number and the two squares.
-  canvas.Gradient(0, 362, 516, kHeight, Steel(7), Steel(4));
-  canvas.Bevel(0, 362, 516, kHeight, Steel(12), Steel(1), 2, false);
+  RaisedPanel(canvas, 0, 362, 516, kHeight);
   Recess(canvas, 5, 370, 385, 475);
   canvas.FillRect(5, 370, 385, 475, ToColour({0, 0, 0}));
   canvas.FillRect(390, 413, 410, 433, ToColour(kPanel));
@@ -163,18 +126,13 @@ void Background(Canvas& canvas, const Typeface& label, const Typeface& small, co
   for (const Button& button : Buttons()) DrawButton(canvas, label, button, Look::Bare);
 }
 
-bool SaveIndexed(const Canvas& canvas, const std::string& path, bool keyed) {
-  return WriteWholeFile(path, EncodeReversedTga(canvas.Width(), canvas.Height(),
-                                                canvas.ToIndices(GamePalette(), keyed), GamePalette()));
-}
-
 bool SaveScreen(const Typeface& label, const Typeface& small, const Typeface& title, Look look,
                 const std::string& path) {
   Canvas canvas(kWidth, kHeight, Steel(5));
   Background(canvas, label, small, title);
   if (look != Look::Bare)
     for (const Button& button : Buttons()) DrawButton(canvas, label, button, look);
-  return SaveIndexed(canvas, path, false);
+  return SaveIndexed(canvas, path);
 }
 
 // The key help: the four arrow keys and what they do, light on black.
@@ -196,7 +154,7 @@ bool UseKeys(const Typeface& small, const std::string& path) {
   key(35, 21, 1, 0);
   DrawText(canvas, small, "TURN THE CAR", 54, 17, ink);
   DrawText(canvas, small, "or right-drag", 54, 32, Grey(20));
-  return SaveIndexed(canvas, path, false);
+  return SaveIndexed(canvas, path);
 }
 
 // An assembly badge: a ring and a check mark in the colour of the region's
@@ -210,7 +168,7 @@ bool Assembly(const Typeface& small, Colour colour, const std::string& path) {
       Union({CapsuleShape(c - 9, c - 6, c - 3, c, 2.5f), CapsuleShape(c - 3, c, c + 9, c - 14, 2.5f)}), 0, 0,
       kAssemblySize, kAssemblySize, colour);
   DrawTextCentred(canvas, small, "BUILT", 0, kAssemblySize - 13, kAssemblySize, kAssemblySize, colour);
-  return SaveIndexed(canvas, path, false);
+  return SaveIndexed(canvas, path);
 }
 
 }  // namespace
