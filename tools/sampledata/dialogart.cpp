@@ -5,24 +5,17 @@
 
 #include "tools/sampledata/blitfonts.h"
 #include "tools/sampledata/canvas.h"
+#include "tools/sampledata/dialogframe.h"
 #include "tools/sampledata/lettering.h"
 #include "tools/sampledata/palette.h"
-#include "tools/sampledata/tgawriter.h"
+#include "tools/sampledata/screenframe.h"
 #include "tools/sampledata/typeface.h"
 
 namespace sampledata {
 namespace {
 
-Colour Steel(int k) { return ToColour(GamePalette()[kSteelFirst + k]); }
-Colour Amber(int k) { return ToColour(GamePalette()[kAmberFirst + k]); }
-
 // The flat steel of the frame; the buttons' corners are drawn on it.
 Colour FrameSteel() { return Steel(9); }
-
-bool Save(const Canvas& canvas, const std::string& path) {
-  return WriteWholeFile(path, EncodeReversedTga(canvas.Width(), canvas.Height(),
-                                                canvas.ToIndices(GamePalette(), false), GamePalette()));
-}
 
 void Rivet(Canvas& canvas, float x, float y) {
   canvas.FillShape(CircleShape(x + 0.6f, y + 0.6f, 2.4f), Steel(1));
@@ -34,15 +27,8 @@ void Rivet(Canvas& canvas, float x, float y) {
 bool Frame(const std::string& path, int lineHeight) {
   Canvas canvas(kFrameWidth, kFrameHeight, FrameSteel());
   // Outer edge: a dark rim and a raised bevel.
-  canvas.Bevel(0, 0, kFrameWidth, kFrameHeight, Steel(1), Steel(1), 1, false);
-  canvas.Bevel(1, 1, kFrameWidth - 1, kFrameHeight - 1, Steel(15), Steel(4), 2, false);
-
-  // Title bar, brushed dark steel with an amber rule under it.
-  const int titleTop = 5, titleBottom = 10 + lineHeight + 4;
-  canvas.Gradient(6, titleTop, kFrameWidth - 6, titleBottom, Steel(6), Steel(3));
-  canvas.Brush(6, titleTop, kFrameWidth - 6, titleBottom, 3.0f, 7);
-  canvas.Bevel(6, titleTop, kFrameWidth - 6, titleBottom, Steel(2), Steel(11), 1, true);
-  canvas.FillRect(7, titleBottom - 2, kFrameWidth - 7, titleBottom - 1, Amber(9));
+  DialogEdge(canvas);
+  DialogTitleBar(canvas, lineHeight);
 
   // Paper panel for the text; its inside is exactly the dialog font's ground.
   const int paperTop = 10 + lineHeight + 8;
@@ -51,14 +37,13 @@ bool Frame(const std::string& path, int lineHeight) {
 
   // Hazard tape along the bottom, under the buttons.
   const int tapeTop = 168, tapeBottom = 175;
-  for (int y = tapeTop; y < tapeBottom; ++y)
-    for (int x = 6; x < kFrameWidth - 6; ++x) canvas.Blend(x, y, ((x + y) / 6) % 2 ? Steel(1) : Amber(10), 1);
+  HazardTape(canvas, tapeTop, tapeBottom);
   canvas.Bevel(5, tapeTop - 1, kFrameWidth - 5, tapeBottom + 1, Steel(2), Steel(13), 1, true);
 
   for (float x : {6.5f, kFrameWidth - 7.5f}) {
     Rivet(canvas, x, 161.5f);
   }
-  return Save(canvas, path);
+  return SaveIndexed(canvas, path);
 }
 
 bool Button(const std::string& path, const Typeface& face, const char* label, bool down) {
@@ -80,7 +65,7 @@ bool Button(const std::string& path, const Typeface& face, const char* label, bo
   const int shift = down ? 1 : 0;
   DrawTextCentred(canvas, face, label, shift, shift, kButtonWidth + shift, kButtonHeight + shift,
                   ToColour(kPaperInk));
-  return Save(canvas, path);
+  return SaveIndexed(canvas, path);
 }
 
 }  // namespace

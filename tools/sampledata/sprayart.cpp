@@ -6,6 +6,7 @@
 #include "tools/sampledata/blitfonts.h"
 #include "tools/sampledata/canvas.h"
 #include "tools/sampledata/dialogart.h"
+#include "tools/sampledata/dialogframe.h"
 #include "tools/sampledata/lettering.h"
 #include "tools/sampledata/palette.h"
 #include "tools/sampledata/tgawriter.h"
@@ -148,12 +149,6 @@ bool IconButton(const std::string& path, int icon, int w, int h, Look look) {
   return Save(canvas, path);
 }
 
-// A recess in the tiny font's ground, so its opaque digits sit flush.
-void Recess(Canvas& canvas, int l, int t, int r, int b) {
-  canvas.FillRect(l, t, r, b, ToColour(kPanel));
-  canvas.Bevel(l - 2, t - 2, r + 2, b + 2, Steel(1), Steel(14), 2, true);
-}
-
 // The tray the decals panel's brushes and swatches sit in, over the tool
 // column's steel.
 bool DecalsPanel(const std::string& path) {
@@ -163,8 +158,8 @@ bool DecalsPanel(const std::string& path) {
   canvas.Brush(0, 0, w, h, 2.0f, 75);
   canvas.FillRect(0, 0, 2, h, Steel(2));
   canvas.FillRect(w - 2, 0, w, h, Steel(2));
-  Recess(canvas, 6, 2, w - 6, 27);
-  Recess(canvas, 2, 30, w - 2, 113);
+  PanelWell(canvas, 6, 2, w - 6, 27);
+  PanelWell(canvas, 2, 30, w - 2, 113);
   return Save(canvas, path);
 }
 
@@ -172,20 +167,14 @@ bool PickerFrame(const std::string& path, const Typeface& small, int lineHeight)
   const int w = kPickerWidth, h = kPickerHeight;
   Canvas canvas(w, h, Steel(9));
   canvas.Brush(0, 0, w, h, 2.0f, 74);
-  canvas.Bevel(0, 0, w, h, Steel(1), Steel(1), 1, false);
-  canvas.Bevel(1, 1, w - 1, h - 1, Steel(15), Steel(4), 2, false);
-  const int titleBottom = 10 + lineHeight + 4;
-  canvas.Gradient(6, 5, w - 6, titleBottom, Steel(6), Steel(3));
-  canvas.Brush(6, 5, w - 6, titleBottom, 3.0f, 7);
-  canvas.Bevel(6, 5, w - 6, titleBottom, Steel(2), Steel(11), 1, true);
-  canvas.FillRect(7, titleBottom - 2, w - 7, titleBottom - 1, Amber(9));
-  Recess(canvas, 8, 30, 244, 214);
-  Recess(canvas, 252, 30, 372, 150);
+  DialogEdge(canvas);
+  DialogTitleBar(canvas, lineHeight);
+  PanelWell(canvas, 8, 30, 244, 214);
+  PanelWell(canvas, 252, 30, 372, 150);
   // In the grid's recess above its first row, clear of the page buttons.
   DrawTextCentred(canvas, small, "YOUR DECALS", 8, 31, 244, 41, Steel(15));
   // Hazard tape under the buttons.
-  for (int y = h - 5; y < h - 3; ++y)
-    for (int x = 6; x < w - 6; ++x) canvas.Blend(x, y, ((x + y) / 6) % 2 ? Steel(1) : Amber(10), 1);
+  HazardTape(canvas, h - 5, h - 3);
   return Save(canvas, path);
 }
 
