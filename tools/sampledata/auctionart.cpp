@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <numbers>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "tools/sampledata/jpegwriter.h"
 #include "tools/sampledata/lettering.h"
 #include "tools/sampledata/palette.h"
+#include "tools/sampledata/quadmesh.h"
 #include "tools/sampledata/screenframe.h"
 #include "tools/sampledata/typeface.h"
 
@@ -186,66 +186,13 @@ bool Clouds(const std::string& path) {
   return WriteJpeg(path, kCloudsSize, kCloudsSize, pixels);
 }
 
-max3ds::TMaterialDesc Material(const char* name, Rgb colour) {
-  max3ds::TMaterialDesc m;
-  m.name = name;
-  m.diffuse[0] = colour.r;
-  m.diffuse[1] = colour.g;
-  m.diffuse[2] = colour.b;
-  m.twoSided = true;
-  return m;
-}
-
 // A flat four-cornered mesh of one material, its corners given about the
 // node's position, which places it.
 void AddQuad(max3ds::TSceneDesc& scene, const std::string& name, const char* material,
              const TVector3& position, const TVector3 (&corners)[4]) {
-  max3ds::TMeshDesc mesh;
-  mesh.name = name;
-  mesh.vertices.assign(std::begin(corners), std::end(corners));
-  mesh.mapping = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  mesh.faces = {{0, 1, 2, 7}, {0, 2, 3, 7}};
-  mesh.smoothing = {1, 1};
-  mesh.materials = {{material, {0, 1}}};
-  scene.meshes.push_back(mesh);
-  max3ds::TNodeDesc node;
-  node.kind = max3ds::TNodeKind::Object;
-  node.name = name;
-  node.position = {{0, position, {}}};
-  scene.nodes.push_back(node);
-}
-
-// A level grid of cells of one material at the node's position, x from
-// left to right and z from front to back about it: lit per vertex, many
-// small cells shade evenly where two long triangles would not.
-void AddLevelGrid(max3ds::TSceneDesc& scene, const std::string& name, const char* material,
-                  const TVector3& position, float left, float right, float front, float back, int columns,
-                  int rows) {
-  max3ds::TMeshDesc mesh;
-  mesh.name = name;
-  for (int j = 0; j <= rows; ++j)
-    for (int i = 0; i <= columns; ++i) {
-      const float u = float(i) / float(columns), v = float(j) / float(rows);
-      mesh.vertices.push_back({left + (right - left) * u, 0, front + (back - front) * v});
-      mesh.mapping.push_back({u, v});
-    }
-  max3ds::TMaterialFacesDesc faces{material, {}};
-  for (int j = 0; j < rows; ++j)
-    for (int i = 0; i < columns; ++i) {
-      const auto corner = [columns](int ci, int cj) { return std::uint16_t(cj * (columns + 1) + ci); };
-      mesh.faces.push_back({corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), 7});
-      mesh.faces.push_back({corner(i, j), corner(i + 1, j + 1), corner(i, j + 1), 7});
-      faces.faces.push_back(std::uint16_t(mesh.faces.size() - 2));
-      faces.faces.push_back(std::uint16_t(mesh.faces.size() - 1));
-    }
-  mesh.smoothing.assign(mesh.faces.size(), 1);
-  mesh.materials = {faces};
-  scene.meshes.push_back(mesh);
-  max3ds::TNodeDesc node;
-  node.kind = max3ds::TNodeKind::Object;
-  node.name = name;
-  node.position = {{0, position, {}}};
-  scene.nodes.push_back(node);
+  QuadMesh quad(name);
+  quad.Add(material, corners, 1.0f, 0.0f);
+  quad.AddTo(scene, position);
 }
 
 }  // namespace
@@ -256,16 +203,19 @@ max3ds::TSceneDesc AuctionScene() {
   constexpr float kRestX = -9.0f;
   constexpr float kLeft = -4000, kRight = 4000, kFront = -400, kBack = 900, kHall = -4000;
   max3ds::TSceneDesc scene;
-  scene.materials = {Material("Boards", {150, 108, 70}), Material("Amber", kAmber),
-                     Material("Steel", {112, 126, 142}), Material("Curtain", {150, 36, 44}),
-                     Material("Hall", {92, 96, 104}),    Material("Marker", {255, 0, 255})};
-  AddLevelGrid(scene, "Floor", "Boards", {kRestX, 0, 0}, kLeft - kRestX, kRight - kRestX, kFront, kBack, 32,
-               6);
+  scene.materials = {RoomMaterial("Boards", {150, 108, 70}), RoomMaterial("Amber", kAmber),
+                     RoomMaterial("Steel", {112, 126, 142}), RoomMaterial("Curtain", {150, 36, 44}),
+                     RoomMaterial("Hall", {92, 96, 104}),    RoomMaterial("Marker", {255, 0, 255})};
+  QuadMesh floor("Floor");
+  floor.LevelGrid("Boards", kLeft - kRestX, kRight - kRestX, kFront, kBack, 32, 6);
+  floor.AddTo(scene, {kRestX, 0, 0});
   // The stage's front edge drops to the hall floor, amber like every edge
   // of the house; the hall runs to the camera.
   AddQuad(scene, "StageEdge", "Amber", {0, 0, kFront},
           {{kLeft, -50, 0}, {kRight, -50, 0}, {kRight, 0, 0}, {kLeft, 0, 0}});
-  AddLevelGrid(scene, "HallFloor", "Hall", {0, -50, 0}, kLeft, kRight, kHall, kFront, 32, 8);
+  QuadMesh hall("HallFloor");
+  hall.LevelGrid("Hall", kLeft, kRight, kHall, kFront, 32, 8);
+  hall.AddTo(scene, {0, -50, 0});
   // A low back wall with a curtain over it; the sky shows above.
   AddQuad(scene, "BackWall", "Steel", {0, 0, kBack},
           {{kLeft, 0, 0}, {kRight, 0, 0}, {kRight, 90, 0}, {kLeft, 90, 0}});
@@ -277,36 +227,11 @@ max3ds::TSceneDesc AuctionScene() {
   AddQuad(scene, "BoundBox", "Marker", {0, 0, 0},
           {{-800, 0, -300}, {800, 0, -300}, {800, 300, 300}, {-800, 300, 300}});
 
-  max3ds::TCameraDesc camera;
-  camera.name = "Camera01";
-  camera.position = TVector3(0, 170, -640);
-  camera.target = TVector3(0, 75, 0);
-  camera.fov = 45.0f;
-  scene.cameras.push_back(camera);
-  max3ds::TNodeDesc cameraNode;
-  cameraNode.kind = max3ds::TNodeKind::Camera;
-  cameraNode.name = camera.name;
-  cameraNode.position = {{0, camera.position, {}}};
-  cameraNode.fov = {{0, camera.fov, {}}};
-  scene.nodes.push_back(cameraNode);
-  max3ds::TNodeDesc target;
-  target.kind = max3ds::TNodeKind::Target;
-  target.name = camera.name;
-  target.position = {{0, camera.target, {}}};
-  scene.nodes.push_back(target);
-
-  max3ds::TLightDesc lamp;
-  lamp.name = "Lamp01";
-  lamp.position = TVector3(-600, 1400, -1000);
-  lamp.colour = TVector3(1.0f, 0.95f, 0.85f);
+  AddRoomCamera(scene, {0, 170, -640}, {0, 75, 0});
+  max3ds::TLightDesc lamp = RoomLamp({-600, 1400, -1000});
   lamp.innerRange = 1000.0f;
   lamp.outerRange = 8000.0f;
-  scene.lights.push_back(lamp);
-  max3ds::TNodeDesc lampNode;
-  lampNode.kind = max3ds::TNodeKind::Light;
-  lampNode.name = lamp.name;
-  lampNode.position = {{0, lamp.position, {}}};
-  scene.nodes.push_back(lampNode);
+  AddLamp(scene, lamp);
   return scene;
 }
 
@@ -318,12 +243,7 @@ bool MakeAuctionArt(const std::string& dataFolder, const std::string& fontFolder
   }
   const std::string gfx = dataFolder + "/GfxDemo/";
   const std::string scenes = dataFolder + "/Scenes/";
-  std::error_code ignored;
-  std::filesystem::create_directories(scenes, ignored);
-  if (!max3ds::Save3ds(AuctionScene(), scenes + "Auction.3ds")) {
-    std::fprintf(stderr, "sampledata: cannot write %sAuction.3ds\n", scenes.c_str());
-    return false;
-  }
+  if (!SaveRoomScene(AuctionScene(), scenes + "Auction.3ds")) return false;
   return SaveScreen(fonts, Look::Bare, gfx + "Auction.tga") &&
          SaveScreen(fonts, Look::Up, gfx + "AuctionUP.tga") &&
          SaveScreen(fonts, Look::Down, gfx + "AuctionDN.tga") && TimerStrip(gfx + "Overlays/Timer.tga") &&

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <utility>
 
 #include "tools/sampledata/canvas.h"
 #include "tools/sampledata/lettering.h"
@@ -102,10 +100,6 @@ Canvas SignTexture(const Typeface& big, const Typeface& small) {
   return canvas;
 }
 
-std::string TwoDigits(const char* stem, int n) {
-  return stem + std::string(n < 10 ? "0" : "") + std::to_string(n);
-}
-
 }  // namespace
 
 max3ds::TSceneDesc JunkYardScene() {
@@ -157,13 +151,7 @@ max3ds::TSceneDesc JunkYardScene() {
 
   const TVector3 walkStart(-1100, kYardEyeHeight, -100), walkEnd(1100, kYardEyeHeight, -100);
   const TVector3 focus(-1100, 100, kShedBack);
-  for (auto [name, position] :
-       {std::pair{"play_01", walkStart}, std::pair{"play_02", walkEnd}, std::pair{"CamFocus", focus}}) {
-    QuadMesh marker(name);
-    marker.Level("Marker", -5, -5, 5, 5);
-    marker.AddTo(scene, position);
-  }
-  AddRoomCamera(scene, walkStart, focus);
+  AddWalk(scene, walkStart, walkEnd, focus);
   return scene;
 }
 
@@ -179,12 +167,7 @@ bool MakeJunkYardArt(const std::string& dataFolder, const std::string& fontFolde
   }
   const std::string gfx = dataFolder + "/GfxDemo/";
   const std::string scenes = dataFolder + "/Scenes/";
-  std::error_code ignored;
-  std::filesystem::create_directories(scenes, ignored);
-  if (!max3ds::Save3ds(JunkYardScene(), scenes + "JunkYard.3ds")) {
-    std::fprintf(stderr, "sampledata: cannot write %sJunkYard.3ds\n", scenes.c_str());
-    return false;
-  }
+  if (!SaveRoomScene(JunkYardScene(), scenes + "JunkYard.3ds")) return false;
   return SaveScreen(label, small, title, Look::Up, gfx + "JunkYard.tga") &&
          SaveScreen(label, small, title, Look::Down, gfx + "JunkYardDN.tga") &&
          SaveTexture(FloorTexture(), scenes + "YardFloor.tga") &&

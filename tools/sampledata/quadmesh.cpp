@@ -1,5 +1,8 @@
 #include "tools/sampledata/quadmesh.h"
 
+#include <cstdio>
+#include <filesystem>
+
 namespace sampledata {
 
 max3ds::TMaterialDesc RoomMaterial(const char* name, Rgb colour, const char* map) {
@@ -38,6 +41,25 @@ void QuadMesh::Box(const char* material, const TVector3& low, const TVector3& hi
   Upright(material, low.x, high.z, high.x, high.z, low.y, high.y);
   Upright(material, low.x, low.z, low.x, high.z, low.y, high.y);
   Upright(material, high.x, low.z, high.x, high.z, low.y, high.y);
+}
+
+void QuadMesh::LevelGrid(const char* material, float left, float right, float front, float back, int columns,
+                         int rows) {
+  const auto base = static_cast<std::uint16_t>(mesh_.vertices.size());
+  for (int j = 0; j <= rows; ++j)
+    for (int i = 0; i <= columns; ++i) {
+      const float u = float(i) / float(columns), v = float(j) / float(rows);
+      mesh_.vertices.push_back({left + (right - left) * u, 0, front + (back - front) * v});
+      mesh_.mapping.push_back({u, v});
+    }
+  const auto corner = [base, columns](int ci, int cj) {
+    return std::uint16_t(base + cj * (columns + 1) + ci);
+  };
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < columns; ++i) {
+      Face(material, {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), 7});
+      Face(material, {corner(i, j), corner(i + 1, j + 1), corner(i, j + 1), 7});
+    }
 }
 
 void QuadMesh::AddTo(max3ds::TSceneDesc& scene, const TVector3& position, const TQuaternion* turn) const {
@@ -81,6 +103,48 @@ void AddRoomCamera(max3ds::TSceneDesc& scene, const TVector3& position, const TV
   targetNode.name = camera.name;
   targetNode.position = {{0, camera.target, {}}};
   scene.nodes.push_back(targetNode);
+}
+
+void AddWalk(max3ds::TSceneDesc& scene, const TVector3& walkStart, const TVector3& walkEnd,
+             const TVector3& focus) {
+  for (auto [name, position] :
+       {std::pair{"play_01", walkStart}, std::pair{"play_02", walkEnd}, std::pair{"CamFocus", focus}}) {
+    QuadMesh marker(name);
+    marker.Level("Marker", -5, -5, 5, 5);
+    marker.AddTo(scene, position);
+  }
+  AddRoomCamera(scene, walkStart, focus);
+}
+
+max3ds::TLightDesc RoomLamp(const TVector3& position) {
+  max3ds::TLightDesc lamp;
+  lamp.name = "Lamp01";
+  lamp.position = position;
+  lamp.colour = TVector3(1.0f, 0.95f, 0.85f);
+  return lamp;
+}
+
+void AddLamp(max3ds::TSceneDesc& scene, const max3ds::TLightDesc& lamp) {
+  scene.lights.push_back(lamp);
+  max3ds::TNodeDesc node;
+  node.kind = max3ds::TNodeKind::Light;
+  node.name = lamp.name;
+  node.position = {{0, lamp.position, {}}};
+  scene.nodes.push_back(node);
+}
+
+std::string TwoDigits(const char* stem, int n) {
+  return stem + std::string(n < 10 ? "0" : "") + std::to_string(n);
+}
+
+bool SaveRoomScene(const max3ds::TSceneDesc& scene, const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  if (!max3ds::Save3ds(scene, path)) {
+    std::fprintf(stderr, "sampledata: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace sampledata

@@ -28,6 +28,11 @@ class QuadMesh {
                float vTop = 0.0f, float vBottom = 1.0f);
   // A box's top and four sides.
   void Box(const char* material, const TVector3& low, const TVector3& high);
+  // A level grid of cells sharing their corners, x from left to right and z
+  // from front to back: lit per vertex, many small cells shade evenly where
+  // two long triangles would not.
+  void LevelGrid(const char* material, float left, float right, float front, float back, int columns,
+                 int rows);
 
   // Adds the mesh and its node, placed at position (and turned), to the
   // scene.
@@ -41,5 +46,21 @@ class QuadMesh {
 
 // "Camera01" at the position looking at the target, each with its track.
 void AddRoomCamera(max3ds::TSceneDesc& scene, const TVector3& position, const TVector3& target);
+// The walk: the markers "play_01" and "play_02" at its ends and "CamFocus"
+// where the camera looks, and the camera at the walk's start.
+void AddWalk(max3ds::TSceneDesc& scene, const TVector3& walkStart, const TVector3& walkEnd,
+             const TVector3& focus);
+
+// "Lamp01", a warm light at the position.
+max3ds::TLightDesc RoomLamp(const TVector3& position);
+// The light and its node.
+void AddLamp(max3ds::TSceneDesc& scene, const max3ds::TLightDesc& lamp);
+
+// The game numbers its places with at least two digits: "car_01".
+std::string TwoDigits(const char* stem, int n);
+
+// Writes the scene, making its folder first; false, having said why, when
+// it cannot.
+bool SaveRoomScene(const max3ds::TSceneDesc& scene, const std::string& path);
 
 }  // namespace sampledata

@@ -1,7 +1,6 @@
 #include "tools/sampledata/roomscene.h"
 
-#include <cstdio>
-#include <filesystem>
+#include <string>
 
 #include "tools/sampledata/carlotart.h"
 #include "tools/sampledata/palette.h"
@@ -16,11 +15,6 @@ constexpr float kBayWidth = 300, kBayNear = 450, kBayFar = 950;
 constexpr float kFenceHeight = 150;
 // The country beyond: grass out to the tree line.
 constexpr float kGrassEdge = 3900, kTreeLine = 2650, kTreeHeight = 740;
-
-// The game numbers its places with at least two digits: "car_01".
-std::string TwoDigits(const char* stem, int n) {
-  return stem + std::string(n < 10 ? "0" : "") + std::to_string(n);
-}
 
 float BayX(int k) { return (float(k) - (kParkingPlaces - 1) / 2.0f) * kBayWidth; }
 
@@ -101,36 +95,13 @@ max3ds::TSceneDesc RoomScene() {
   // a little down.
   const TVector3 walkStart(BayX(0), 100, -80), walkEnd(BayX(kParkingPlaces - 1), 100, -80);
   const TVector3 focus(BayX(0), 60, 700);
-  for (auto [name, position] :
-       {std::pair{"play_01", walkStart}, std::pair{"play_02", walkEnd}, std::pair{"CamFocus", focus}}) {
-    QuadMesh marker(name);
-    marker.Level("Marker", -5, -5, 5, 5);
-    marker.AddTo(scene, position);
-  }
-  AddRoomCamera(scene, walkStart, focus);
-
-  max3ds::TLightDesc lamp;
-  lamp.name = "Lamp01";
-  lamp.position = TVector3(0, 900, -200);
-  lamp.colour = TVector3(1.0f, 0.95f, 0.85f);
-  scene.lights.push_back(lamp);
-  max3ds::TNodeDesc lampNode;
-  lampNode.kind = max3ds::TNodeKind::Light;
-  lampNode.name = lamp.name;
-  lampNode.position = {{0, lamp.position, {}}};
-  scene.nodes.push_back(lampNode);
+  AddWalk(scene, walkStart, walkEnd, focus);
+  AddLamp(scene, RoomLamp({0, 900, -200}));
   return scene;
 }
 
 bool MakeRoomScene(const std::string& dataFolder) {
-  const std::string path = dataFolder + "/Scenes/CarLot.3ds";
-  std::error_code ignored;
-  std::filesystem::create_directories(dataFolder + "/Scenes", ignored);
-  if (!max3ds::Save3ds(RoomScene(), path)) {
-    std::fprintf(stderr, "sampledata: cannot write %s\n", path.c_str());
-    return false;
-  }
-  return true;
+  return SaveRoomScene(RoomScene(), dataFolder + "/Scenes/CarLot.3ds");
 }
 
 }  // namespace sampledata
