@@ -6,30 +6,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "Src/WorkShop/viewselect.h"
 #include "Src/WorkShop/workshop.h"
-#include "Src/auto.h"
-#include "Src/blitfont.h"
-#include "Src/condmaterial.h"
 #include "Src/eventdispatcher.h"
-#include "Src/fixfont.h"
-#include "Src/frameclock.h"
-#include "Src/globauto.h"
-#include "Src/mechanic.h"
 #include "Src/paintcolors.h"
-#include "Src/partdata.h"
-#include "Src/resourcer.h"
 #include "Src/screens.h"
-#include "Src/videosys.h"
-#include "base/debugger.h"
-#include "bench/bench_game.h"
+#include "bench/bench_workshop.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/mouse.h"
-#include "tools/sampledata/sampledata.h"
 
 namespace {
 
@@ -44,57 +29,22 @@ TPoint StrokePoint(int step) {
 // brush, for the time of `run`.
 template <typename Run>
 void WithSprayCan(Run run) {
-  CreateDebugger(bench::Quiet);
-  {
-    bench::TBenchFolder folder("spraycan-bench");
-    if (!sampledata::MakeSampleData("Data", SAMPLE_FONT_FOLDER)) std::exit(1);
-    CreateVideoSystem();
-    VideoSystem->OpenSoftwareMode();
-    LoadPaintColors();
-    LoadBlitFonts();
-    EventDispatcher.pointer.LoadImages();
-    LoadFixedFonts();
-    InitConditionMaterials();
-    InitAllAutoData();
-    plat::UseVirtualClock(1000);
-    StartFrameClock();
-    {
-      TMechanic mechanic("CarDev", FirstDeveloperMechanicId, 50000.0f, 4);
-      TAuto* car = mechanic.AddNewCar(1);
-      for (TPartData* type : car->model->partTypes)
-        if (type && !type->custom) car->AddPart(type->id, 3.0f, 0.0f, 1000, false);
-      mechanic.autoJobRequest = false;
-      CurrentMechanic = &mechanic;
-      WorkShop = new TWorkShop;
-      WorkShop->Load();
-      WorkShop->SetActive();
-      SelectView(2, false);
-      WorkShop->MakeToolCurrent(kToolSprayCan);
-      TDecalsPanel& panel = WorkShop->cameraPanel.decalsPanel;
-      panel.Enable();
-      SendRefresh(&WorkShop->cameraPanel);
-      TBrushButton* large = panel.brushButtons[2];
-      WorkShop->sprayCan.SetBrush(large->brush, large->size, large->part);
-      WorkShop->sprayCan.SetColour(PaintColorTable[3]);
-      for (int settle = 0; settle < 60; ++settle) {
-        plat::AdvanceClock(20);
-        EventDispatcher.PumpFrame();
-        plat::PumpEvents();
-      }
-      run(*WorkShop);
-      delete WorkShop;
-      WorkShop = nullptr;
-      CurrentMechanic = nullptr;
+  bench::WithWorkShop("spraycan-bench", [&](TWorkShop& workshop, TAuto&) {
+    SelectView(2, false);
+    workshop.MakeToolCurrent(kToolSprayCan);
+    TDecalsPanel& panel = workshop.cameraPanel.decalsPanel;
+    panel.Enable();
+    SendRefresh(&workshop.cameraPanel);
+    TBrushButton* large = panel.brushButtons[2];
+    workshop.sprayCan.SetBrush(large->brush, large->size, large->part);
+    workshop.sprayCan.SetColour(PaintColorTable[3]);
+    for (int settle = 0; settle < 60; ++settle) {
+      plat::AdvanceClock(20);
+      EventDispatcher.PumpFrame();
+      plat::PumpEvents();
     }
-    plat::UseRealClock();
-    DeleteAllAutoData();
-    DeleteFixedFonts();
-    DeleteBlitFonts();
-    Resourcer.UnrefAll();
-    Resourcer.DetachUnused();
-    DestroyVideoSystem();
-  }
-  DestroyDebugger();
+    run(workshop);
+  });
 }
 
 void BM_PaintStep(benchmark::State& state) {
