@@ -5,10 +5,8 @@
 // PNG beside this program, for a person to look at.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,46 +19,17 @@
 #include "Src/resourcer.h"
 #include "Src/video_fixture.h"
 #include "Src/videosys.h"
+#include "Src/window_pictures.h"
 #include "engine/vector.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/events.h"
-#include "platform/letterbox.h"
 #include "platform/messagequeue.h"
 #include "platform/mouse.h"
 #include "platform/scriptedinput.h"
 #include "tools/sampledata/sampledata.h"
 
 namespace {
-
-bool SavePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
-      row[x * 3] = static_cast<png_byte>(p >> 16);
-      row[x * 3 + 1] = static_cast<png_byte>(p >> 8);
-      row[x * 3 + 2] = static_cast<png_byte>(p);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
-}
 
 // The window's pixel at a logical screen point, once the window has shown
 // the front buffer as it is now; false when it never did within the time.
@@ -72,10 +41,7 @@ bool WindowShows(int x, int y, std::uint32_t& colour, std::vector<std::uint32_t>
   while (std::chrono::steady_clock::now() < deadline) {
     plat::PumpEvents();
     if (plat::ReadWindowPixels(pixels, width, height)) {
-      const plat::ScreenRect box = plat::LetterboxRect(width, height, 640, 480);
-      int ox = 0, oy = 0;
-      plat::LogicalToOutput(box, 640, 480, x, y, ox, oy);
-      colour = pixels[static_cast<std::size_t>(oy) * width + ox];
+      colour = WindowPixelAt(pixels, width, height, x, y);
       if (whole) {
         *whole = pixels;
         *w = width;

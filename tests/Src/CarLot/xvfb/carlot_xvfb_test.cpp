@@ -5,10 +5,8 @@
 // this program, for a person to look at.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,45 +27,16 @@
 #include "Src/screens.h"
 #include "Src/video_fixture.h"
 #include "Src/videosys.h"
+#include "Src/window_pictures.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/events.h"
-#include "platform/letterbox.h"
 #include "platform/mouse.h"
 #include "platform/scancodes.h"
 #include "platform/scriptedinput.h"
 #include "tools/sampledata/sampledata.h"
 
 namespace {
-
-bool SavePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
-      row[x * 3] = static_cast<png_byte>(p >> 16);
-      row[x * 3 + 1] = static_cast<png_byte>(p >> 8);
-      row[x * 3 + 2] = static_cast<png_byte>(p);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
-}
 
 // Frames of the game's loop for a while, with the real clock.
 void RunFor(std::uint32_t ms) {
@@ -86,14 +55,11 @@ void Look(const std::string& name) {
   plat::PumpEvents();
   ASSERT_TRUE(plat::ReadWindowPixels(pixels, width, height));
   ASSERT_TRUE(SavePng(std::string(SCREEN_PNG_FOLDER) + "/" + name + ".png", pixels, width, height));
-  const plat::ScreenRect box = plat::LetterboxRect(width, height, 640, 480);
   int colours = 0;
   std::uint32_t first = 0;
   for (int y = 120; y < 380; y += 7)
     for (int x = 100; x < 540; x += 7) {
-      int ox = 0, oy = 0;
-      plat::LogicalToOutput(box, 640, 480, x, y, ox, oy);
-      const std::uint32_t p = pixels[static_cast<std::size_t>(oy) * width + ox];
+      const std::uint32_t p = WindowPixelAt(pixels, width, height, x, y);
       if (colours == 0) first = p;
       colours += p != first || colours == 0;
     }
