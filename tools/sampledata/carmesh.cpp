@@ -37,13 +37,41 @@ TVector2 MeshBuilder::PaintUv(const TVector3& p, const TVector3& normal) const {
   const TVector3 size = paint_.high - paint_.low;
   const float u = (p.z - paint_.low.z) / size.z;
   const float ax = std::fabs(normal.x), ay = std::fabs(normal.y), az = std::fabs(normal.z);
-  constexpr float kBand = 1.0f / 3.0f;
+  constexpr float kTop = 0.5f, kBand = 0.5f / 3.0f;
   if (ax >= ay && ax >= az) {
     const float down = (p.y - paint_.low.y) / size.y;
-    return {u, down * kBand + (normal.x > 0 ? kBand : 0.0f)};
+    return {u, kTop + down * kBand + (normal.x > 0 ? kBand : 0.0f)};
   }
-  if (ay >= az) return {u, 2 * kBand + (p.x - paint_.low.x) / size.x * kBand};
-  return {(p.x - paint_.low.x) / size.x, 2 * kBand + (p.y - paint_.low.y) / size.y * kBand};
+  if (ay >= az) return {u, kTop + 2 * kBand + (p.x - paint_.low.x) / size.x * kBand};
+  return {(p.x - paint_.low.x) / size.x, kTop + 2 * kBand + (p.y - paint_.low.y) / size.y * kBand};
+}
+
+TVector2 MeshBuilder::PaintIsland() {
+  // A panel faces across its thinnest reach; its slabs' inner caps must
+  // not count, so the box decides rather than the faces' areas.
+  TVector3 low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
+  for (const Triangle& t : triangles_) {
+    if (t.material != NoMaterialMark()) continue;
+    for (const int corner : t.corner) {
+      const TVector3& p = vertices_[corner];
+      low.Set(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+      high.Set(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    }
+  }
+  if (low.x > high.x) return {0, 0};
+  const TVector3 reach = high - low;
+  const int axis = reach.y <= reach.x && reach.y <= reach.z ? 1 : reach.x <= reach.z ? 0 : 2;
+  // Sides run along the car and down, the top along and across, the ends
+  // across and down: as the fixed pieces' map lays them.
+  const auto project = [axis](const TVector3& p) {
+    return axis == 0 ? TVector2(p.z, p.y) : axis == 1 ? TVector2(p.z, p.x) : TVector2(p.x, p.y);
+  };
+  const TVector2 corner = project(low);
+  for (Triangle& t : triangles_) {
+    if (t.material != NoMaterialMark()) continue;
+    for (int c = 0; c < 3; ++c) t.uv[c] = project(vertices_[t.corner[c]]) - corner;
+  }
+  return project(high) - corner;
 }
 
 void MeshBuilder::Face(int a, int b, int c, const TVector2& ua, const TVector2& ub, const TVector2& uc,

@@ -29,9 +29,11 @@ inline TVector3 ToGameFrame(const TVector3& p) {
 // engine's rule (b - a) x (c - a), points out of the solid.
 class MeshBuilder {
  public:
-  // Texture coordinates of paint faces: a planar map of the car's box, sides
-  // into the lower two thirds and tops into the last third, so that paint
-  // and stickers land on one texel per point of the body.
+  // Texture coordinates of the paint faces of fixed pieces: a planar map of
+  // the car's box into the lower half of the paint texture (the upper half
+  // holds the parts' islands, see PaintIsland), sides into two bands and
+  // tops into a third, so that paint and stickers land on one texel per
+  // point of the body.
   struct PaintMap {
     TVector3 low{-1.0f, -1.5f, -2.5f};
     TVector3 high{1.0f, 0.0f, 2.5f};
@@ -60,6 +62,12 @@ class MeshBuilder {
   // A flat quad (corners in order, normal by the winding rule), its texture
   // spread over the whole of it.
   void Quad(const TVector3& a, const TVector3& b, const TVector3& c, const TVector3& d, TMaterial* material);
+
+  // Maps the paint faces as one island of their own, all seen from the
+  // direction most of their area faces (a side, the top or an end), so that
+  // the part's paint box holds no other part's paint: coordinates in metres
+  // from the island's corner. Gives the island's size, zero without paint.
+  TVector2 PaintIsland();
 
   bool Empty() const { return triangles_.empty(); }
   // The box around every vertex added so far.

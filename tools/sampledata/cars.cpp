@@ -74,6 +74,7 @@ void BuildCar(CarModel& model, const CarShape& shape, const CarLook& look, bool 
   AddBody(kit);
   AddRunningGear(kit);
   AddShell(kit);
+  model.LayOutPaint();
 }
 
 }  // namespace
