@@ -16,7 +16,7 @@
 // the report holds the expected code (and instruction, where it is known),
 // printing what it got either way.
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(PELLMOOR_SANITIZER_RUNTIME)
 #define PM_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
