@@ -202,7 +202,7 @@ void Button(Canvas& canvas, const Typeface& face, const Control& button, Look lo
 
 enum class Pages { Parts, Decals };
 
-void Desk(Canvas& canvas, const Typeface& label, const Typeface& small, const Typeface& title, Pages pages) {
+void Desk(Canvas& canvas, const Typeface& small, const Typeface& title, Pages pages) {
   ScreenTop(canvas, small, title, "CATALOG", 90);
   // What the book is for, beside the way back.
   Recess(canvas, 14, 50, 318, 79);
@@ -245,7 +245,7 @@ struct Faces {
 // down.
 bool Screen(const Faces& faces, Look look, const std::string& path) {
   Canvas canvas(kWidth, kHeight, Steel(5));
-  Desk(canvas, faces.label, faces.small, faces.title, Pages::Parts);
+  Desk(canvas, faces.small, faces.title, Pages::Parts);
   for (const Control& tab : Tabs()) Tab(canvas, faces.small, tab, look == Look::Down ? Look::Down : Look::Up);
   Button(canvas, faces.label, kBack, look == Look::Down ? Look::Down : Look::Up);
   Button(canvas, faces.small, kPrev, look);
@@ -257,7 +257,7 @@ bool Screen(const Faces& faces, Look look, const std::string& path) {
 // they reach over the pages.
 bool DecalScreen(const Faces& faces, const std::string& path) {
   Canvas canvas(kWidth, kHeight, Steel(5));
-  Desk(canvas, faces.label, faces.small, faces.title, Pages::Decals);
+  Desk(canvas, faces.small, faces.title, Pages::Decals);
   for (const Control& tab : Tabs())
     Tab(canvas, faces.small, tab, tab.kind == Kind::LeftTab ? Look::Down : Look::Up);
   Button(canvas, faces.label, kBack, Look::Up);
