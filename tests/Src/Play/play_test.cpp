@@ -74,48 +74,48 @@ TEST_F(GamePlay, ANewMechanicDoesTheTutorialJobAndLeavesDuringTheNext) {
   const std::vector<std::string> stages = {
       "sign-in -",
       "created -",
-      "workshop 5000.00",
+      "workshop $5000.00",
       // The tutorial job: the fee of $240 is the budget. The broken starter
       // comes off with the air ratchet in the engine bay, a new one costs
       // $180 in the catalog and goes on in its place; the job is then done
       // and pays the cash put aside, the fee and what is left of the budget:
       // 5000 + 240 + 60.
-      "Job Request 5000.00",
-      "tutorial job 240.00",
-      "view 1 240.00",
-      "remove starter 240.00",
-      "unscrew starter 240.00",
-      "catalog 240.00",
-      "buy starter 240.00",
-      "Buy Part 240.00",
-      "back 60.00",
-      "fit starter 60.00",
-      "tighten starter 60.00",
-      "Job Complete! 60.00",
-      "Congratulations 5300.00",
-      "The Future 5300.00",
+      "Job Request $5000.00",
+      "tutorial job $240.00",
+      "view 1 $240.00",
+      "remove starter $240.00",
+      "unscrew starter $240.00",
+      "catalog $240.00",
+      "buy starter $240.00",
+      "Buy Part $240.00",
+      "back $60.00",
+      "fit starter $60.00",
+      "tighten starter $60.00",
+      "Job Complete! $60.00",
+      "Congratulations $5300.00",
+      "The Future $5300.00",
       // The next job comes by itself: the cab's two bald front tyres come
       // off and are repaired on the repair square, for $31 and $30, and go
       // back on. Leaving during the job keeps the profile as it was saved
       // when the job began.
-      "Job Request 5300.00",
-      "tyres job 460.00",
-      "view 3 460.00",
-      "remove front left tyre 460.00",
-      "unscrew front left tyre 460.00",
-      "repair front left tyre 460.00",
-      "Repair Part 460.00",
-      "repaired front left tyre 429.00",
-      "fit front left tyre 429.00",
-      "tighten front left tyre 429.00",
-      "remove front right tyre 429.00",
-      "unscrew front right tyre 429.00",
-      "repair front right tyre 429.00",
-      "Repair Part 429.00",
-      "repaired front right tyre 399.00",
-      "fit front right tyre 399.00",
-      "tighten front right tyre 399.00",
-      "quit 399.00",
+      "Job Request $5300.00",
+      "tyres job $460.00",
+      "view 3 $460.00",
+      "remove front left tyre $460.00",
+      "unscrew front left tyre $460.00",
+      "repair front left tyre $460.00",
+      "Repair Part $460.00",
+      "repaired front left tyre $429.00",
+      "fit front left tyre $429.00",
+      "tighten front left tyre $429.00",
+      "remove front right tyre $429.00",
+      "unscrew front right tyre $429.00",
+      "repair front right tyre $429.00",
+      "Repair Part $429.00",
+      "repaired front right tyre $399.00",
+      "fit front right tyre $399.00",
+      "tighten front right tyre $399.00",
+      "quit $399.00",
       "exit 0",
   };
   EXPECT_EQ(play, stages);
@@ -145,7 +145,7 @@ TEST_F(GamePlay, TheDeveloperCarTradesAtTheAuction) {
   ASSERT_FALSE(play.empty());
   const auto cashAt = [&](const std::string& stage) {
     for (const std::string& line : play)
-      if (line.rfind(stage + " ", 0) == 0) return std::stof(line.substr(stage.size() + 1));
+      if (line.rfind(stage + " ", 0) == 0) return std::stof(line.substr(stage.size() + 2));
     ADD_FAILURE() << "no stage " << stage;
     return -1.0f;
   };

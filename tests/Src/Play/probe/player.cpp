@@ -46,7 +46,7 @@ int LetterScanCode(char letter) {
 std::string Cash() {
   if (!CurrentMechanic) return "-";
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(CurrentMechanic->cash));
+  std::snprintf(text, sizeof text, "$%.2f", static_cast<double>(CurrentMechanic->cash));
   return text;
 }
 
