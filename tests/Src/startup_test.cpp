@@ -162,15 +162,21 @@ void AnswerJobRequests() {
   plat::ScriptButtonUp(now + 120, plat::MouseLeft);
 }
 
-TEST_F(StartUp, DeveloperJobStartOffersTheJobOverTheWorkshop) {
-  StartJobID = 0;
+// Runs the start-up with every job request answered as it comes, counting
+// them in JobRequests.
+bool StartUpAnsweringJobs() {
   JobRequests = 0;
   Answering = false;
   plat::SetPumpHook(AnswerJobRequests);
   TLoadBar loadBar(LoadBarRect);
-  ASSERT_TRUE(RunStartUp(loadBar));
+  const bool started = RunStartUp(loadBar);
   plat::SetPumpHook(nullptr);
+  return started;
+}
 
+TEST_F(StartUp, DeveloperJobStartOffersTheJobOverTheWorkshop) {
+  StartJobID = 0;
+  ASSERT_TRUE(StartUpAnsweringJobs());
   EXPECT_EQ(JobRequests, 1);
   ASSERT_NE(CurrentMechanic, nullptr);
   EXPECT_STREQ(CurrentMechanic->name.GetText(), "JobDev");
@@ -192,13 +198,7 @@ TEST_F(StartUp, DeveloperJobStartOffersTheJobOverTheWorkshop) {
 TEST_F(StartUp, CarStartWinsOverJobStartAndOffersNoJob) {
   StartCarID = 1;  // the sample data's Mustang
   StartJobID = 0;
-  JobRequests = 0;
-  Answering = false;
-  plat::SetPumpHook(AnswerJobRequests);
-  TLoadBar loadBar(LoadBarRect);
-  ASSERT_TRUE(RunStartUp(loadBar));
-  plat::SetPumpHook(nullptr);
-
+  ASSERT_TRUE(StartUpAnsweringJobs());
   EXPECT_EQ(JobRequests, 0);
   ASSERT_NE(CurrentMechanic, nullptr);
   EXPECT_STREQ(CurrentMechanic->name.GetText(), "CarDev");
