@@ -247,6 +247,8 @@ bool CImageGIF::Read(const std::string& path) {
   if (std::memcmp(header, "GIF8", 4) != 0) return false;
   if ((header[10] & 0x80) && !decoder->ReadColourTable((header[10] & 7) + 1)) return true;
 
+  // This file's transparent index, given to each picture it makes.
+  int transparent = -1;
   for (;;) {
     const int introducer = decoder->GetByte();
     if (introducer == '!') {
@@ -260,7 +262,7 @@ bool CImageGIF::Read(const std::string& path) {
           if (control[read] < 0) break;
         }
         if (size < 0 || read < 4 || read < size) return true;
-        if (control[0] & 1) Transparent = control[3];
+        if (control[0] & 1) transparent = control[3];
       }
       for (;;) {
         const int length = decoder->GetByte();
@@ -279,6 +281,7 @@ bool CImageGIF::Read(const std::string& path) {
       const int flags = descriptor[8];
       if ((flags & 0x80) && !decoder->ReadColourTable((flags & 7) + 1)) return true;
       if (Create(width, height, 8, kColourGrey) == 0) return false;
+      Transparent = transparent;
 
       const int n = decoder->ColourTableSize();
       if (n > 0) {

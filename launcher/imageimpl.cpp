@@ -14,6 +14,8 @@ void CImageImpl::FreePicture() {
   Dib.shrink_to_fit();
   BitsPtr = nullptr;
   Pal.reset();
+  // The transparent index belongs to the picture it was read with.
+  Transparent = -1;
 }
 
 void CImageImpl::AdoptBlock(std::vector<std::uint8_t> block) {

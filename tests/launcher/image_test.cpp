@@ -126,4 +126,26 @@ TEST(ImageTest, LoadingAnotherKindReplacesTheImplementation) {
   EXPECT_EQ(b, 30);
 }
 
+// A reused image takes everything from the file it reads: a transparent
+// index left from the picture before would hide that index in the next one.
+TEST(ImageTest, EveryReaderDropsThePreviousPicturesTransparentIndex) {
+  TempFolder dir;
+  for (const char* name : {"a.bmp", "a.gif", "a.jpg", "a.png"}) {
+    TImage source;
+    ASSERT_TRUE(source.CreateImpl(dir / name, ImageKindFromPath(name)));
+    source.Create(3, 2, 8, -1);
+    const std::uint8_t grey[] = {0, 90, 180};
+    source.SetPalette(3, grey, nullptr, nullptr);
+    for (int x = 0; x < 3; ++x) source.SetIndex(x, 1, x);
+    ASSERT_TRUE(source.Impl()->Write("")) << name;
+
+    TImage image;
+    ASSERT_TRUE(image.Load(dir / name)) << name;
+    image.Impl()->SetTransparentIndex(1);
+    ASSERT_TRUE(image.Load(dir / name)) << name;
+    EXPECT_EQ(image.Impl()->TransparentIndex(), -1) << name;
+    EXPECT_FALSE(image.Impl()->StretchedImage(-1, -1, 0, 0, -1, -1).HasAlpha()) << name;
+  }
+}
+
 }  // namespace

@@ -188,6 +188,31 @@ TEST_F(ImageGifTest, TransparentIndexBecomesBlackInAFullPalette) {
   EXPECT_EQ(plain.GetPalette()->Entries[1].Green, 200);
 }
 
+TEST_F(ImageGifTest, EachFileReadIntoAnImageBringsItsOwnTransparency) {
+  WriteWholeFile(dir / "t.gif", Gif89(4, true, 1));
+  WriteWholeFile(dir / "plain.gif", Gif89(4, false, 1));
+  TImage image;
+  ASSERT_TRUE(image.Load(dir / "t.gif"));
+  ASSERT_EQ(image.Impl()->TransparentIndex(), 1);
+
+  ASSERT_TRUE(image.Load(dir / "plain.gif"));
+  EXPECT_EQ(image.Impl()->TransparentIndex(), -1);
+  ASSERT_EQ(image.GetPalette()->Entries.size(), 4u);
+  EXPECT_EQ(image.GetPalette()->Entries[1].Green, 200);
+  EXPECT_FALSE(image.Impl()->StretchedImage(2, 1, 0, 0, -1, -1).HasAlpha()) << "index 1 is drawn";
+
+  ASSERT_TRUE(image.Load(dir / "t.gif"));
+  EXPECT_EQ(image.Impl()->TransparentIndex(), 1);
+  EXPECT_EQ(image.GetPalette()->Entries.size(), 256u);
+
+  // A file with a screen but no picture leaves the picture and its
+  // transparency as they were.
+  WriteWholeFile(dir / "empty.gif", Gif89(4, false, 1).substr(0, 13 + 12) + ";");
+  ASSERT_TRUE(image.Load(dir / "empty.gif"));
+  EXPECT_EQ(image.Impl()->TransparentIndex(), 1);
+  EXPECT_EQ(image.Width(), 2);
+}
+
 TEST_F(ImageGifTest, AFullPaletteWithoutTransparencyKeepsItsLastColour) {
   std::string bytes = Gif89(256, false, 0, 2);
   WriteWholeFile(dir / "full.gif", bytes);
