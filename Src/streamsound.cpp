@@ -24,7 +24,10 @@ bool TStreamSound::Create(TSoundDevice* soundDevice, const char* path) {
   pcm.channels = format.channels;
   pcm.samplesPerSec = int(format.samplesPerSec);
   pcm.bitsPerSample = format.bitsPerSample;
-  if (format.formatTag != WaveFormatPcm || format.blockAlign != pcm.BlockAlign()) return false;
+  // The ring is cut to whole blocks below: a format the mixer cannot play,
+  // or whose block size is 0, is refused before that.
+  if (format.formatTag != WaveFormatPcm || !pcm.IsPlayable() || format.blockAlign != pcm.BlockAlign())
+    return false;
 
   std::int64_t bytes = std::int64_t(reader->bytesPerSecond) * bufferMs / 1000;
   if (bytes > reader->dataSize) bytes = reader->dataSize;

@@ -158,8 +158,20 @@ TEST_F(StreamSoundTest, CreateRefusesWhatItCannotPlay) {
   EXPECT_FALSE(stream.Create(&SoundDevice, "missing.wav"));
   WriteWholeFile(folder / "empty.wav", AsString(Wave({}, {})));
   EXPECT_FALSE(stream.Create(&SoundDevice, "empty.wav"));
-  WriteWholeFile(folder / "odd.wav", AsString(Wave({.bits = 12}, Bytes(64, 0))));
-  EXPECT_FALSE(stream.Create(&SoundDevice, "odd.wav"));
+  struct Unplayable {
+    const char* name;
+    Format format;
+  };
+  for (const Unplayable& c :
+       {Unplayable{"12-bit samples", {.bits = 12}},
+        Unplayable{"no channels, a block size of 0", {.channels = 0, .bits = 4, .avgBytes = 22050}},
+        Unplayable{"no channels", {.channels = 0, .bits = 16, .align = 2}},
+        Unplayable{"4-bit mono, a block size of 0", {.channels = 1, .bits = 4, .avgBytes = 22050}},
+        Unplayable{"a block size that is not the samples'", {.bits = 16, .align = 3}}}) {
+    WriteWholeFile(folder / "odd.wav", AsString(Wave(c.format, Bytes(64, 0))));
+    EXPECT_FALSE(stream.Create(&SoundDevice, "odd.wav")) << c.name;
+    EXPECT_EQ(stream.buffer, nullptr) << c.name;
+  }
   TSoundDevice closed;
   WriteWholeFile(folder / "fine.wav", AsString(FlatWave(100, 1)));
   EXPECT_FALSE(stream.Create(&closed, "fine.wav"));
