@@ -132,7 +132,8 @@ bool TWaveFile::Parse() {
   riffChunk.size = U32(header + 4);
   riffChunk.formType = WaveId;
   riffChunk.dataOffset = ChunkHeaderSize;
-  if (riffChunk.size < 4 || riffChunk.size > source->Size() - ChunkHeaderSize) return Fail(WaveErrCannotRead);
+  if (riffChunk.size < 4) return Fail(WaveErrCannotRead);
+  riffChunk.size = std::uint32_t(std::min<std::uint64_t>(riffChunk.size, source->Size() - ChunkHeaderSize));
 
   if (!FindChunk(FormatId, formatChunk)) return false;
   if (!ReadFormat()) return false;
@@ -158,9 +159,8 @@ bool TWaveFile::FindChunk(std::uint32_t id, TWaveChunk& chunk) {
   while (at + ChunkHeaderSize <= end) {
     std::uint8_t header[ChunkHeaderSize];
     if (!ReadAt(at, header, sizeof header)) return Fail(WaveErrCannotRead);
-    const std::uint32_t size = U32(header + 4);
     const std::uint64_t payload = at + ChunkHeaderSize;
-    if (size > end - payload) return Fail(WaveErrCannotRead);
+    const auto size = std::uint32_t(std::min<std::uint64_t>(U32(header + 4), end - payload));
     if (U32(header) == id) {
       chunk.id = id;
       chunk.size = size;

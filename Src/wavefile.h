@@ -4,9 +4,11 @@
 // ".dat" pack (through lstream) or from bytes in memory (a pack entry read
 // whole, a chunk of a tagged file).
 //
-// Every chunk must fit inside the RIFF chunk, and the RIFF chunk inside the
-// bytes present; a file that says otherwise is refused, so no later read can
-// fall short of what the header promised.
+// Sizes are clamped to the bytes present: the RIFF chunk to the file, every
+// chunk to the RIFF chunk. Streaming writers leave 0xFFFFFFFF for sizes they
+// never knew, other writers leave out the last pad byte, and a copy may stop
+// short; such a file plays what it holds, and no later read can fall short
+// of a size the reader kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -93,7 +95,7 @@ class TWaveFile {
   bool Fail(int code);
   bool ReadAt(std::uint64_t offset, void* buffer, std::size_t n);
   // Finds the first chunk of the id inside the RIFF chunk; error 265 when
-  // there is none, 261 when a chunk before it or it does not fit.
+  // there is none, 261 when its header cannot be read.
   bool FindChunk(std::uint32_t id, TWaveChunk& chunk);
   bool ReadFormat();
 

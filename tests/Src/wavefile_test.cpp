@@ -129,8 +129,8 @@ Bytes WithExtraSize(std::uint16_t extraSize, std::size_t extraPresent) {
 std::vector<HostileCase> HostileCases() {
   const Bytes fmt = FormatChunk({});
   const Bytes data = Chunk("data", Bytes(8, 0));
-  Bytes truncated = Wave({}, Bytes(8, 0));
-  truncated.resize(truncated.size() - 3);
+  Bytes formatCut = Riff({FormatChunk({})});
+  formatCut.resize(formatCut.size() - 4);
   return {
       {"Empty", {}, WaveErrNotWave},
       {"ShorterThanARiffHeader", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V'}, WaveErrNotWave},
@@ -142,17 +142,16 @@ std::vector<HostileCase> HostileCases() {
        }(),
        WaveErrNotWave},
       {"RiffOfAnotherForm", Riff({fmt, data}, -1, "AVI "), WaveErrNotWave},
-      {"RiffLongerThanTheFile", Riff({fmt, data}, 1000), WaveErrCannotRead},
-      {"RiffSizeHugeWraps", Riff({fmt, data}, 0xFFFFFFFF), WaveErrCannotRead},
       {"RiffTooShortForItsForm", Riff({fmt, data}, 2), WaveErrCannotRead},
-      {"TruncatedData", truncated, WaveErrCannotRead},
       {"NoFormatChunk", Riff({data}), WaveErrChunkNotFound},
       {"NoDataChunk", Riff({fmt}), WaveErrChunkNotFound},
       {"FormatShorterThanPcm", Riff({Chunk("fmt ", Bytes(14, 1)), data}), WaveErrCannotRead},
-      {"FormatPastTheRiffEnd", Riff({Chunk("fmt ", FormatPayload({}), 4000), data}), WaveErrCannotRead},
-      {"DataPastTheRiffEnd", Riff({fmt, Chunk("data", Bytes(8, 0), 9)}), WaveErrCannotRead},
-      {"DataSizeHuge", Riff({fmt, Chunk("data", Bytes(8, 0), 0xFFFFFFF0)}), WaveErrCannotRead},
-      {"OtherChunkPastTheEnd", Riff({Chunk("LIST", Bytes(2, 0), 0x7FFFFFFF), fmt, data}), WaveErrCannotRead},
+      {"FormatCutShortByTheFileEnd", formatCut, WaveErrCannotRead},
+      // A chunk that runs past the end holds the rest of the file, so the
+      // chunks after it are not there.
+      {"FormatSwallowsTheData", Riff({Chunk("fmt ", FormatPayload({}), 4000), data}), WaveErrChunkNotFound},
+      {"OtherChunkSwallowsTheRest", Riff({Chunk("LIST", Bytes(2, 0), 0x7FFFFFFF), fmt, data}),
+       WaveErrChunkNotFound},
       {"NonPcmWithoutExtraSize", Riff({Chunk("fmt ", FormatPayload({.tag = 2})), data}), WaveErrCannotRead},
       {"NonPcmExtraBytesMissing", WithExtraSize(10, 2), WaveErrCannotRead},
       {"NoBytesPerSecond",
@@ -179,6 +178,60 @@ TEST_P(WaveFileHostile, IsRefusedWithItsError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WaveFileHostile, ::testing::ValuesIn(HostileCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ShortCase {
+  const char* name;
+  Bytes bytes;
+  Bytes data;  // what there is to play
+};
+
+void PrintTo(const ShortCase& c, std::ostream* os) { *os << c.name; }
+
+// Sizes that promise more than the file holds, as streaming writers, writers
+// that leave out the pad byte and cut copies leave them.
+std::vector<ShortCase> ShortCases() {
+  // A byte a millisecond, so the duration counts the bytes.
+  const Bytes fmt = FormatChunk({.rate = 1000, .bits = 8});
+  const Bytes data = DataBytes(8);
+  auto cut = [](Bytes b, std::size_t n) {
+    b.resize(b.size() - n);
+    return b;
+  };
+  const Bytes odd = DataBytes(5);
+  const Bytes streamed = Riff({fmt, Chunk("data", data, 0xFFFFFFFF)}, 0xFFFFFFFF);
+  return {
+      {"RiffLongerThanTheFile", Riff({fmt, Chunk("data", data)}, 1000), data},
+      {"RiffSizeOfAStreamingWriter", Riff({fmt, Chunk("data", data)}, 0xFFFFFFFF), data},
+      {"BothSizesOfAStreamingWriter", streamed, data},
+      {"PadByteMissing", cut(Riff({fmt, Chunk("data", odd)}), 1), odd},
+      {"DataCutShort", cut(Riff({fmt, Chunk("data", data)}), 3), Bytes(data.begin(), data.end() - 3)},
+      {"DataCutToNothing", cut(Riff({fmt, Chunk("data", data)}), 8), Bytes{}},
+      {"DataPastTheRiffEnd", Riff({fmt, Chunk("data", data, 9)}), data},
+      {"DataSizeHuge", Riff({fmt, Chunk("data", data, 0xFFFFFFF0)}), data},
+  };
+}
+
+class WaveFileShort : public ::testing::TestWithParam<ShortCase> {};
+
+TEST_P(WaveFileShort, PlaysTheBytesThatArePresent) {
+  const ShortCase& c = GetParam();
+  TWaveFile wave;
+  ASSERT_TRUE(wave.OpenMemory(c.bytes));
+  EXPECT_EQ(wave.error, 0);
+  EXPECT_EQ(wave.dataSize, int(c.data.size()));
+  EXPECT_EQ(wave.durationMs, int(c.data.size()));
+  EXPECT_LE(wave.riffChunk.dataOffset + wave.riffChunk.size, c.bytes.size());
+  Bytes read(c.data.size() + 4);
+  EXPECT_EQ(wave.Read(read.data(), read.size()), c.data.size());
+  read.resize(c.data.size());
+  EXPECT_EQ(read, c.data);
+  EXPECT_EQ(wave.error, 0) << "no read fell short";
+  ASSERT_TRUE(wave.SeekToData());
+  EXPECT_EQ(wave.BytesLeft(), c.data.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WaveFileShort, ::testing::ValuesIn(ShortCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WaveFile, ReadWithoutAFileGivesNothing) {

@@ -38,14 +38,14 @@ std::vector<TCorpusSeed> Seeds() {
       {"ok-list-and-odd-chunks.wav",
        Riff({Chunk("LIST", Bytes(5, 'i')), FormatChunk({.bits = 8}), Chunk("data", Bytes(7, 0x90))})},
       {"ok-non-pcm-extra.wav", Riff({Chunk("fmt ", nonPcm), Chunk("data", Bytes(32, 0x11))})},
+      {"ok-riff-past-end.wav", Patched(mono16, 4, {0xFF, 0x10, 0, 0})},
+      {"ok-truncated-data.wav", cut},
+      {"ok-huge-data.wav", Patched(mono16, 40, {0xF0, 0xFF, 0xFF, 0xFF})},
       {"bad-not-riff.wav", Patched(mono16, 0, {'R', 'I', 'F', 'X'})},
-      {"bad-riff-past-end.wav", Patched(mono16, 4, {0xFF, 0x10, 0, 0})},
-      {"bad-truncated-data.wav", cut},
       {"bad-no-data.wav", Riff({FormatChunk({})})},
       {"bad-no-format.wav", Riff({Chunk("data", Bytes(4, 0))})},
       {"bad-short-format.wav", Riff({Chunk("fmt ", Bytes(12, 1)), Chunk("data", Bytes(4, 0))})},
       {"bad-zero-bytes-per-second.wav", Patched(mono16, 28, {0, 0, 0, 0})},
-      {"bad-huge-data.wav", Patched(mono16, 40, {0xF0, 0xFF, 0xFF, 0xFF})},
   };
 }
 
