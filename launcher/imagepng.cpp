@@ -39,6 +39,14 @@ bool DecodePng(png_structp png, png_infop info, TPngSource& source, CImageImpl& 
                std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, &source, ReadBytes);
+#ifdef PELLMOOR_FUZZING
+  // Checksums would refuse almost every mutated file before it reaches the
+  // code under test.
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+#endif
   png_set_user_limits(png, kMaxSide, kMaxSide);
   png_read_info(png, info);
   if (std::int64_t{png_get_image_width(png, info)} * png_get_image_height(png, info) > kMaxDibPixels)

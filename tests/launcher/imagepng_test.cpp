@@ -9,6 +9,7 @@
 
 #include "common/temp_folder.h"
 #include "launcher/image.h"
+#include "launcher/png_checksums.h"
 
 namespace {
 
@@ -89,13 +90,15 @@ TEST(ImagePngTest, DamagedFilesFail) {
   TempFolder dir;
   WriteSimplePng(dir / "good.png", 4, 4, PNG_FORMAT_RGB, std::vector<std::uint8_t>(48, 100));
   const std::string good = ReadWholeFile(dir / "good.png");
-  std::string badCrc = good;
-  badCrc[30] ^= 0x55;
-  for (const std::string& bytes :
-       {std::string(), good.substr(0, 8), good.substr(0, good.size() - 20), badCrc}) {
+  for (const std::string& bytes : {std::string(), good.substr(0, 8), good.substr(0, good.size() - 20)}) {
     WriteWholeFile(dir / "bad.png", bytes);
     TImage image;
     EXPECT_FALSE(image.Load(dir / "bad.png")) << bytes.size();
+  }
+  for (const pngtest::TChecksumDamage& damage : pngtest::ChecksumDamages(good)) {
+    WriteWholeFile(dir / "bad.png", damage.bytes);
+    TImage image;
+    EXPECT_FALSE(image.Load(dir / "bad.png")) << damage.name;
   }
   TImage palette;
   palette.CreateImpl(dir / "np.png", kImagePng);
