@@ -6,10 +6,13 @@
 
 namespace {
 
-// How long the installer waits for the desktop's verdict. Desktop openers
-// answer within a second; without a desktop session xdg-open runs the viewer
-// itself and never answers, and the installer must not hang on it.
-constexpr std::chrono::milliseconds kVerdictWait{5000};
+// How long the installer waits for the opener's verdict. An opener that
+// fails gives up within seconds (well within a minute on a busy machine), and
+// one that succeeds on a desktop returns as soon as the viewer is started;
+// only an opener that runs the viewer itself (no desktop session) is still
+// running after this long, and then the file is open. The installer must
+// not hang on it for longer.
+constexpr std::chrono::milliseconds kVerdictWait{60000};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "launcher/launcherdlg.h"
 #include "launcher/regvalues.h"
 #include "launcher/resources.h"
+#include "platform/mailfolder.h"
 
 TLauncherApp::TLauncherApp() {
   SetAppName(kAppTitle);
@@ -10,6 +11,8 @@ TLauncherApp::TLauncherApp() {
 }
 
 bool TLauncherApp::InitInstance() {
+  // Copies mailed in earlier runs that no mail program holds any more.
+  plat::RemoveStaleMailFolders();
   Key.NormaliseKeyPath(kLauncherKeyPath);
   DisplayMode = static_cast<int>(GetRegDword(kDisplayModeValue, kDefaultDisplayMode));
 

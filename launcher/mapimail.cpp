@@ -19,7 +19,11 @@ void FrameworkMessage(const char* text) {
 
 }  // namespace
 
-TMapiMail::TMapiMail() : Program(plat::FindMailProgram()) {
+TMapiMail::TMapiMail() {
+  {
+    wxBusyCursor wait;
+    Program = plat::FindMailProgram();
+  }
   if (Program.empty()) {
     FrameworkMessage("Unable to load mail system support.");
     Error = kErrorNoLibrary;
@@ -137,13 +141,22 @@ std::string MapiErrorText(int code) {
 }
 
 bool IsMapiAvailable() {
-  // A changed $PATH can find another answer, so the answer is kept per path.
-  static std::string askedPath;
+  // The helper is looked up on $PATH and the desktop's mail program in the
+  // XDG settings: a change to either can find another answer.
+  static const char* const kSettings[] = {
+      "PATH",          "HOME",          "XDG_CONFIG_HOME",    "XDG_CONFIG_DIRS",
+      "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CURRENT_DESKTOP"};
+  static std::string askedWith;
   static int present = -1;
-  const char* path = std::getenv("PATH");
-  const std::string now = path ? path : std::string();
-  if (present < 0 || now != askedPath) {
-    askedPath = now;
+  std::string now;
+  for (const char* name : kSettings) {
+    const char* value = std::getenv(name);
+    now += value ? value : "";
+    now += '\0';
+  }
+  if (present < 0 || now != askedWith) {
+    wxBusyCursor wait;
+    askedWith = now;
     present = plat::FindMailProgram().empty() ? 0 : 1;
   }
   return present == 1;

@@ -16,8 +16,8 @@ class TMapiMail {
     kErrorAttachmentMemory = 5,  // an attachment could not be added
   };
 
-  // Finds the mail program; without one, shows "Unable to load mail system
-  // support." and sets kErrorNoLibrary.
+  // Finds the mail program (plat::FindMailProgram); without one, shows
+  // "Unable to load mail system support." and sets kErrorNoLibrary.
   TMapiMail();
 
   // The error state, cleared by taking it.
@@ -49,13 +49,18 @@ class TMapiMail {
   plat::MailMessage Sent;
 };
 
-// How long Send waits for the mail program's verdict.
-inline constexpr int kMailWaitMs = 5000;
+// How long Send waits for the mail helper's verdict. A helper that fails
+// gives up within seconds (well within a minute on a busy machine), and one
+// that succeeds on a desktop returns as soon as the mail program has the
+// message; only a helper that runs the mail program itself (no desktop
+// session) is still running after this long, and then it has the message.
+inline constexpr int kMailWaitMs = 60000;
 
 // The message box text for a Simple MAPI result code.
 std::string MapiErrorText(int code);
 
-// Whether a mail program is there; asked again only when $PATH changes.
+// Whether there is a mail program (plat::FindMailProgram); asked again only
+// when the settings it is found through change.
 bool IsMapiAvailable();
 
 enum : int {

@@ -1,7 +1,6 @@
 #include "launcher/snapshotviewdlg.h"
 
 #include <wx/dcbuffer.h>
-#include <wx/printdlg.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -202,12 +201,7 @@ wxPrintDialogData TSnapshotViewDlg::PrintDialogData() {
   return data;
 }
 
-void TSnapshotViewDlg::OnPrint() {
-  wxPrintDialogData data = PrintDialogData();
-  wxPrintDialog dialog(this, &data);
-  if (dialog.ShowModal() != wxID_OK) return;
-  PrintSnapshot(dialog.GetPrintDialogData());
-}
+void TSnapshotViewDlg::OnPrint() { PrintSnapshot(PrintDialogData()); }
 
 bool TSnapshotViewDlg::PrintSnapshot(const wxPrintDialogData& data) {
   TImage image;
@@ -215,7 +209,9 @@ bool TSnapshotViewDlg::PrintSnapshot(const wxPrintDialogData& data) {
   wxPrintDialogData chosen(data);
   wxPrinter printer(&chosen);
   TSnapshotPrintout printout(image);
-  if (printer.Print(this, &printout, false)) return true;
+  // The printer shows its own dialog: the desktop's print dialog prints
+  // only as part of the printer's run, and alone returns Cancel.
+  if (printer.Print(this, &printout, true)) return true;
   if (wxPrinter::GetLastError() == wxPRINTER_ERROR)
     LauncherMessageBox("The Snapshot could not be printed.", "Error", wxOK | wxICON_ERROR, this);
   return false;

@@ -57,12 +57,13 @@ class TSnapshotViewDlg : public wxDialog {
   void OnEmail();
   void OnContest();
   void OnPrint();
-  // Prints with the printer settings chosen; false when nothing was printed.
+  // Prints through the printer's own dialog, which starts from `data`;
+  // false when nothing was printed (cancelled, failed, or no picture).
   bool PrintSnapshot(const wxPrintDialogData& data);
   void OnDelete();
 
   // The print dialog's settings: all pages, no page numbers, no selection,
-  // no printing to a file.
+  // no printing to a file (where the desktop's dialog lets that be hidden).
   static wxPrintDialogData PrintDialogData();
 
   // Paints the picture area: the whole picture stretched into it.

@@ -6,15 +6,20 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <set>
 
 #include "platform/files.h"
+#include "platform/mailfolder.h"
+#include "platform/programoutput.h"
 #include "platform/spawn.h"
 
 namespace plat {
 
 namespace {
+
+// How long the desktop may take to name its mail program.
+constexpr std::chrono::milliseconds kQueryLimit{10000};
 
 bool IsAsciiAlnum(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -25,15 +30,6 @@ bool IsDomainLabel(const std::string& label) {
   for (char c : label)
     if (!IsAsciiAlnum(c) && c != '-') return false;
   return true;
-}
-
-// A new folder only this user can read, for the copies of one message.
-std::string MakeMailFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
-  std::string pattern = base + "/Quillfen-mail-XXXXXX";
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
 }
 
 // Copies `from` to the new file `to`; the source is read through the file
@@ -97,7 +93,23 @@ int CodeForExit(int exitCode) {
 
 }  // namespace
 
-std::string FindMailProgram() { return FindProgramOnPath("xdg-email"); }
+std::string DefaultMailHandler() {
+  const std::string query = FindProgramOnPath("xdg-mime");
+  if (query.empty()) return {};
+  const std::optional<std::string> answer =
+      ProgramOutput({query, "query", "default", "x-scheme-handler/mailto"}, kQueryLimit);
+  if (!answer) return {};
+  std::string handler = answer->substr(0, answer->find('\n'));
+  while (!handler.empty() && (handler.back() == ' ' || handler.back() == '\t' || handler.back() == '\r'))
+    handler.pop_back();
+  return handler;
+}
+
+std::string FindMailProgram() {
+  const std::string helper = FindProgramOnPath("xdg-email");
+  if (helper.empty() || DefaultMailHandler().empty()) return {};
+  return helper;
+}
 
 bool IsStrictMailAddress(const std::string& address) {
   const size_t at = address.find('@');
@@ -140,9 +152,11 @@ int SendMail(const std::string& program, const MailMessage& message, std::chrono
     if (!IsStrictMailAddress(to)) return kMailInvalidRecipients;
 
   std::vector<std::string> args = {program, "--utf8", "--subject", message.subject, "--body", message.body};
+  MailFolder folder;
+  AfterLateExit after;
   if (!message.attachments.empty()) {
-    const std::string folder = MakeMailFolder();
-    if (folder.empty()) return kMailFailure;
+    folder = MakeMailFolder();
+    if (folder.path.empty()) return kMailFailure;
     std::set<std::string> used;
     for (const MailAttachment& attachment : message.attachments) {
       const std::string base =
@@ -150,22 +164,36 @@ int SendMail(const std::string& program, const MailMessage& message, std::chrono
       std::string name = base;
       for (int n = 2; used.count(name); ++n) name = std::to_string(n) + "_" + base;
       used.insert(name);
-      const std::string copy = folder + "/" + name;
+      const std::string copy = folder.path + "/" + name;
+      after.remove.push_back(copy);
       if (int code = CopyAttachment(attachment.path, copy); code != kMailSuccess) {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        RemoveMailFolder(folder);
         return code;
       }
       args.push_back("--attach");
       args.push_back(copy);
     }
+    after.remove.push_back(folder.path);
+    after.heldFd = folder.lock;
   }
   for (const std::string& to : message.recipients) args.push_back(to);
 
-  // The mail program is detached, so that one still running when the wait
-  // is over (it has the message) is never left behind as this process's child.
   int exitCode = -1;
-  if (LaunchDetached(args, wait, &exitCode) != LaunchOutcome::Failed) return kMailSuccess;
+  const LaunchOutcome outcome = LaunchDetached(args, wait, &exitCode, &after);
+  switch (outcome) {
+    case LaunchOutcome::Succeeded:
+      // The mail program has the message and may read the copies until it
+      // is closed, which cannot be seen from here.
+      KeepMailFolder(folder);
+      return kMailSuccess;
+    case LaunchOutcome::StillRunning:
+      // The mail program itself; its watcher removes the copies when it ends.
+      LeaveMailFolder(folder);
+      return kMailSuccess;
+    case LaunchOutcome::Failed:
+      break;
+  }
+  RemoveMailFolder(folder);
   return exitCode < 0 ? kMailFailure : CodeForExit(exitCode);
 }
 

@@ -31,7 +31,12 @@ struct MailMessage {
   std::vector<MailAttachment> attachments;
 };
 
-// The full path of the mail program on $PATH; empty when there is none.
+// The desktop's default program for mailto addresses (the name of its
+// desktop entry) as `xdg-mime` reports it; empty when none is set.
+std::string DefaultMailHandler();
+
+// The full path of the mail helper `xdg-email` on $PATH when the desktop also
+// has a mail program behind it (DefaultMailHandler); empty otherwise.
 std::string FindMailProgram();
 
 // A plain address: a local part of letters, digits and ". _ % + -", an "@",
@@ -44,12 +49,15 @@ bool IsStrictMailAddress(const std::string& address);
 // nothing is left.
 std::string SafeAttachmentName(const std::string& name);
 
-// Hands the message to `program` (FindMailProgram's answer). Every attachment
-// is first copied under SafeAttachmentName into a new private folder below
-// $TMPDIR (else /tmp), which stays for the mail program to read. Waits at
-// most `wait` for the program: one still running then (the mail program
-// itself, without a desktop session to pass the message to) counts as a
-// message handed over.
+// Hands the message to `program` (FindMailProgram's answer) and waits at most
+// `wait` for it. Its exit code decides, however long it took; one still
+// running when the wait is over is the mail program itself (without a
+// desktop session the helper runs it until it is closed), which has the
+// message. Every attachment is first copied under SafeAttachmentName into a
+// new private mail folder (MakeMailFolder), removed at once when the send
+// fails, when that mail program ends, or else, since a mail program reached
+// through the desktop may read it at any time, at the next start
+// (RemoveStaleMailFolders).
 int SendMail(const std::string& program, const MailMessage& message, std::chrono::milliseconds wait);
 
 }  // namespace plat

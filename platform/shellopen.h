@@ -12,11 +12,12 @@ namespace plat {
 // current folder and passed on absolute, so that no file name can be read as
 // an option of the opener.
 //
-// True when the opener accepted the file: it ended with code 0 within
-// `wait`, or was still running when the wait was over (without a desktop
-// session, xdg-open runs the viewer itself until it is closed). False for an
-// empty path, a file that does not exist, no opener, or an opener that
-// reported a failure in time.
+// The opener's exit code decides, however long it took: true when it ended
+// with code 0 within `wait`, or was still running when the wait was over
+// (without a desktop session xdg-open runs the viewer itself until it is
+// closed; a failing opener gives up within seconds, so `wait` is meant to be
+// generous). False for an empty path, a file that does not exist, no opener,
+// or an opener that reported a failure.
 bool ShellOpenFile(const std::string& path, std::chrono::milliseconds wait);
 
 }  // namespace plat

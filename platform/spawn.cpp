@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 extern char** environ;
 
@@ -38,26 +39,41 @@ long MillisecondsSince(const timespec& start) {
   return (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
 }
 
-// Runs in the forked middle process: only async-signal-safe calls from here
-// on, since the parent may have other threads. Starts the program, tells the
-// parent the verdict and the exit code through `report`, and ends, leaving
-// the program to init.
-[[noreturn]] void RunMiddle(char* const* argv, long waitMs, int report) {
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigaction(SIGCHLD, &dfl, nullptr);
+// Closes every descriptor from 3 up except `a` and `b` (either may be -1).
+void CloseAllBut(int a, int b) {
+  if (a > b) std::swap(a, b);
+  unsigned from = 3;
+  for (int keep : {a, b}) {
+    if (keep < static_cast<int>(from)) continue;
+    if (static_cast<unsigned>(keep) > from) close_range(from, static_cast<unsigned>(keep) - 1, 0);
+    from = static_cast<unsigned>(keep) + 1;
+  }
+  close_range(from, ~0U, 0);
+}
 
+// Runs in the watcher, a grandchild left to init: only async-signal-safe
+// calls from here on, since the parent may have other threads. Starts the
+// program, tells the parent the verdict and the exit code through `report`,
+// and, for a program still running then, waits for it to end and removes
+// `remove` (null-ended) before letting go of `held`.
+[[noreturn]] void RunWatcher(char* const* argv, long waitMs, int report, char* const* remove, int held) {
+  // The watcher may outlive this program by far: it keeps none of its files
+  // (a display connection held open would keep its windows on screen).
+  CloseAllBut(report, held);
   char verdict = 'F';
   int exitCode = -1;
+  pid_t pid = -1;
   int execPipe[2];
   if (pipe2(execPipe, O_CLOEXEC) == 0) {
-    pid_t pid = fork();
+    pid = fork();
     if (pid == 0) {
       close(execPipe[0]);
       close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
       // Plain signal handling for the program, as SpawnProcess gives it: an
       // ignored SIGPIPE or a blocked signal of this program's toolkit would
       // otherwise live on in the opener and the viewer it starts.
+      struct sigaction dfl {};
+      dfl.sa_handler = SIG_DFL;
       sigaction(SIGPIPE, &dfl, nullptr);
       sigset_t none;
       sigemptyset(&none);
@@ -97,11 +113,38 @@ long MillisecondsSince(const timespec& start) {
     }
     close(execPipe[0]);
   }
+  const bool watchOn = verdict == 'R' && remove[0];
+  // What is left is the caller's once the verdict is in, unless watched on.
+  if (!watchOn && held >= 0) close(held);
   char message[1 + sizeof exitCode];
   message[0] = verdict;
   memcpy(message + 1, &exitCode, sizeof exitCode);
   ssize_t ignored = write(report, message, sizeof message);
   (void)ignored;
+  close(report);
+  if (watchOn) {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    for (char* const* path = remove; *path; ++path)
+      if (unlink(*path) != 0) rmdir(*path);
+  }
+  _exit(0);
+}
+
+// Runs in the forked middle process: starts the watcher and ends at once,
+// so that the watcher belongs to init and is never this program's zombie.
+[[noreturn]] void RunMiddle(char* const* argv, long waitMs, int report, char* const* remove, int held) {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigaction(SIGCHLD, &dfl, nullptr);
+  const pid_t watcher = fork();
+  if (watcher == 0) RunWatcher(argv, waitMs, report, remove, held);
+  if (watcher < 0) {
+    char message[1 + sizeof(int)] = {'F', -1, -1, -1, -1};
+    ssize_t ignored = write(report, message, sizeof message);
+    (void)ignored;
+  }
   _exit(0);
 }
 
@@ -186,16 +229,24 @@ LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::
 
 LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait,
                              int* exitCode) {
+  return LaunchDetached(args, wait, exitCode, nullptr);
+}
+
+LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait,
+                             int* exitCode, const AfterLateExit* after) {
   if (exitCode) *exitCode = -1;
   if (args.empty() || args[0].empty() || args[0][0] != '/') return LaunchOutcome::Failed;
   std::vector<char*> argv = ArgvOf(args);
+  static const std::vector<std::string> kNothing;
+  std::vector<char*> remove = ArgvOf(after ? after->remove : kNothing);
+  const int held = after ? after->heldFd : -1;
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return LaunchOutcome::Failed;
 
   pid_t middle = fork();
   if (middle == 0) {
     close(report[0]);
-    RunMiddle(argv.data(), static_cast<long>(wait.count()), report[1]);
+    RunMiddle(argv.data(), static_cast<long>(wait.count()), report[1], remove.data(), held);
   }
   close(report[1]);
   if (middle < 0) {

@@ -53,6 +53,15 @@ TEST_F(ExecCmdTest, ReturnsOneForEveryFailure) {
   EXPECT_EQ(ExecCmd(0, nullptr, (dir / "readme.txt").c_str()), 1);
 }
 
+TEST_F(ExecCmdTest, TheOpenersVerdictCountsHoweverLongItTakes) {
+  // A busy machine can take longer than a few seconds to find that nothing
+  // opens the file; it is still a failure.
+  Opener("sleep 6\nexit 3\n");
+  EXPECT_EQ(ExecCmd(0, nullptr, (dir / "readme.txt").c_str()), 1);
+  Opener("sleep 6\nexit 0\n");
+  EXPECT_EQ(ExecCmd(0, nullptr, (dir / "readme.txt").c_str()), 0);
+}
+
 TEST_F(ExecCmdTest, TheLibraryExportsExecCmdAndNothingElse) {
   void* lib = dlopen(KELVANE_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();

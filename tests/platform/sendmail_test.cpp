@@ -1,15 +1,20 @@
 #include "platform/sendmail.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/temp_folder.h"
+#include "platform/mailfolder.h"
 
 namespace {
 
@@ -49,6 +54,14 @@ class SendMailTest : public ::testing::Test {
     int n = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) n += entry.is_directory();
     return n;
+  }
+  // A message with one attachment.
+  plat::MailMessage WithAttachment() {
+    WriteWholeFile(dir / "shot1.jpg", "JPEG bytes");
+    plat::MailMessage message;
+    message.recipients = {"a@b.cd"};
+    message.attachments = {{dir / "shot1.jpg", ""}};
+    return message;
   }
 
   TempFolder dir;
@@ -166,17 +179,30 @@ TEST_F(SendMailTest, AnAddressThatIsNotPlainIsRefusedBeforeAnythingRuns) {
   EXPECT_FALSE(std::filesystem::exists(record));
 }
 
-TEST_F(SendMailTest, TheMailProgramsExitCodeBecomesAResultCode) {
-  const std::pair<int, int> cases[] = {
-      {0, plat::kMailSuccess},   {1, plat::kMailFailure}, {2, plat::kMailAttachmentNotFound},
-      {3, plat::kMailFailure},   {4, plat::kMailFailure}, {5, plat::kMailAttachmentOpenFailure},
-      {127, plat::kMailFailure},
+TEST_F(SendMailTest, TheMailProgramsExitCodeDecidesHoweverLongItTook) {
+  const struct {
+    const char* then;
+    int result;
+  } cases[] = {
+      {"exit 0", plat::kMailSuccess},
+      {"exit 1", plat::kMailFailure},
+      {"exit 2", plat::kMailAttachmentNotFound},
+      {"exit 3", plat::kMailFailure},  // no mail program behind the helper
+      {"exit 4", plat::kMailFailure},
+      {"exit 5", plat::kMailAttachmentOpenFailure},
+      {"exit 127", plat::kMailFailure},
+      {"kill -TERM $$", plat::kMailFailure},
+      {"sleep 1.5; exit 3", plat::kMailFailure},  // slow, but it did give up
+      {"sleep 1.5; exit 0", plat::kMailSuccess},
   };
-  plat::MailMessage message;
-  message.recipients = {"a@b.cd"};
-  for (const auto& [exitCode, result] : cases) {
-    Mailer("exit " + std::to_string(exitCode) + "\n");
-    EXPECT_EQ(plat::SendMail(program, message, 5000ms), result) << exitCode;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.then);
+    Mailer(std::string(c.then) + "\n");
+    const int before = FoldersIn(tmp);
+    EXPECT_EQ(plat::SendMail(program, WithAttachment(), 5000ms), c.result);
+    // The copies of a failed send are removed at once; those of one handed
+    // over stay for the mail program.
+    EXPECT_EQ(FoldersIn(tmp), before + (c.result == plat::kMailSuccess ? 1 : 0));
   }
 }
 
@@ -185,17 +211,58 @@ TEST_F(SendMailTest, AMailProgramStillRunningAfterTheWaitHasTheMessage) {
   EXPECT_EQ(plat::SendMail(program, {}, 50ms), plat::kMailSuccess);
 }
 
+TEST_F(SendMailTest, TheCopiesGoWhenTheMailProgramStillRunningAfterTheWaitEnds) {
+  Mailer("sleep 1\n");
+  ASSERT_EQ(plat::SendMail(program, WithAttachment(), 50ms), plat::kMailSuccess);
+  const std::string copy = Arguments()[6];
+  EXPECT_EQ(ReadWholeFile(copy), "JPEG bytes");
+  // Its watcher holds the folder while the mail program may read it.
+  plat::RemoveStaleMailFolders();
+  EXPECT_TRUE(std::filesystem::exists(copy));
+  for (int i = 0; i < 500 && FoldersIn(tmp) > 0; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(FoldersIn(tmp), 0);
+}
+
+TEST_F(SendMailTest, CopiesHandedOverStayHeldUntilThisProgramEnds) {
+  ASSERT_EQ(plat::SendMail(program, WithAttachment(), 5000ms), plat::kMailSuccess);
+  const std::string copy = Arguments()[6];
+  const std::string folder = std::filesystem::path(copy).parent_path();
+  plat::RemoveStaleMailFolders();
+  EXPECT_TRUE(std::filesystem::exists(copy));
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
+  close(fd);
+}
+
 TEST_F(SendMailTest, NoMailProgramFails) {
   EXPECT_EQ(plat::SendMail("", {}, 5000ms), plat::kMailFailure);
   EXPECT_EQ(plat::SendMail("xdg-email", {}, 5000ms), plat::kMailFailure);
   EXPECT_EQ(plat::SendMail(dir / "none", {}, 5000ms), plat::kMailFailure);
 }
 
-TEST_F(SendMailTest, TheMailProgramIsFoundOnThePath) {
+TEST_F(SendMailTest, TheMailProgramIsTheHelperOnThePathWithAMailProgramBehindIt) {
   const char* old = std::getenv("PATH");
   const std::string saved = old ? old : "";
   setenv("PATH", dir.Path().c_str(), 1);
-  EXPECT_EQ(plat::FindMailProgram(), program);
+  const struct {
+    const char* query;  // the stand-in xdg-mime's script; null: none
+    const char* handler;
+  } cases[] = {
+      {"echo thunderbird.desktop", "thunderbird.desktop"},
+      {"printf 'mail.desktop  \\r\\nother.desktop\\n'", "mail.desktop"},
+      {"[ \"$*\" = 'query default x-scheme-handler/mailto' ] && echo asked.desktop", "asked.desktop"},
+      {"exit 0", ""},
+      {"echo mail.desktop; exit 1", ""},
+      {nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query ? c.query : "(no xdg-mime)");
+    std::filesystem::remove(dir / "xdg-mime");
+    if (c.query) WriteScript(dir / "xdg-mime", std::string(c.query) + "\n");
+    EXPECT_EQ(plat::DefaultMailHandler(), c.handler);
+    EXPECT_EQ(plat::FindMailProgram(), *c.handler ? program : "");
+  }
   setenv("PATH", tmp.c_str(), 1);
   EXPECT_EQ(plat::FindMailProgram(), "");
   setenv("PATH", saved.c_str(), 1);

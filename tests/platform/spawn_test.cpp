@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -217,6 +219,56 @@ TEST_F(SpawnTest, LaunchDetachedLeavesNoChildBehind) {
   // The program runs on, but it is not this process's child to collect.
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(SpawnTest, WhatAProgramStillRunningAfterTheWaitLeftIsRemovedWhenItEnds) {
+  WriteScript(dir / "quick", "exit 0\n");
+  WriteScript(dir / "stays", "sleep 0.5\n");
+  for (const char* program : {"quick", "stays"}) {
+    SCOPED_TRACE(program);
+    const std::string folder = dir / (std::string("left-") + program);
+    std::filesystem::create_directories(folder);
+    WriteWholeFile(folder + "/copy.jpg", "x");
+    const int held = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const plat::AfterLateExit after{{folder + "/copy.jpg", folder}, held};
+    const auto outcome = plat::LaunchDetached({dir / program}, 200ms, nullptr, &after);
+    close(held);
+    const int other = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    if (std::string(program) == "quick") {
+      // Ended within the wait: what it left is the caller's to keep.
+      EXPECT_EQ(outcome, plat::LaunchOutcome::Succeeded);
+      EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+      close(other);
+      std::this_thread::sleep_for(500ms);
+      EXPECT_TRUE(std::filesystem::exists(folder + "/copy.jpg"));
+      continue;
+    }
+    EXPECT_EQ(outcome, plat::LaunchOutcome::StillRunning);
+    EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);  // its watcher holds it
+    close(other);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/copy.jpg"));
+    for (int i = 0; i < 500 && std::filesystem::exists(folder); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+  }
+}
+
+TEST_F(SpawnTest, TheWatcherOfAProgramHoldsNoFilesOfThisOne) {
+  // The watcher may outlive this program; a file of it held open (say, its
+  // display connection) would outlive it too.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);  // inheritable
+  WriteScript(dir / "stays", "sleep 2\n");
+  WriteWholeFile(dir / "copy", "x");
+  const plat::AfterLateExit after{{dir / "copy"}, -1};
+  ASSERT_EQ(plat::LaunchDetached({dir / "stays"}, 100ms, nullptr, &after), plat::LaunchOutcome::StillRunning);
+  close(ends[1]);
+  pollfd p{ends[0], POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 1000), 1);  // the end of the pipe: nobody else writes to it
+  char c;
+  EXPECT_EQ(read(ends[0], &c, 1), 0);
+  close(ends[0]);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ void FakeDesktopTest::SetUp() {
   // Only the stand-ins: the real desktop tools must never run in a test.
   setenv("PATH", bin.c_str(), 1);
   MailEnds(0);
+  WriteScript(bin + "/xdg-mime", "echo mail.desktop\n");
   WriteScript(bin + "/xdg-open", Recorder(openRecord));
   App().RecentAddresses() = TRecentAddresses();
 }
@@ -63,11 +64,13 @@ void FakeDesktopTest::TearDown() {
   LauncherGuiTest::TearDown();
 }
 
-void FakeDesktopTest::MailEnds(int code) {
-  WriteScript(bin + "/xdg-email", Recorder(mailRecord) + "exit " + std::to_string(code) + "\n");
+void FakeDesktopTest::MailEnds(int code, double seconds) {
+  const std::string wait = seconds > 0 ? "/bin/sleep " + std::to_string(seconds) + "\n" : "";
+  WriteScript(bin + "/xdg-email", Recorder(mailRecord) + wait + "exit " + std::to_string(code) + "\n");
 }
 
 void FakeDesktopTest::NoMailProgram() { std::filesystem::remove(bin + "/xdg-email"); }
+void FakeDesktopTest::NoMailHandler() { WriteScript(bin + "/xdg-mime", "exit 0\n"); }
 void FakeDesktopTest::NoOpener() { std::filesystem::remove(bin + "/xdg-open"); }
 
 std::vector<std::vector<std::string>> FakeDesktopTest::MailRuns() const { return Runs(mailRecord); }

@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the desktop's mail program and opener: `xdg-email` and
-// `xdg-open` scripts, alone on $PATH, that record their argument vectors.
+// `xdg-open` scripts, alone on $PATH, that record their argument vectors,
+// and an `xdg-mime` that names a mail program behind `xdg-email`.
 // Also where the dialogs' screenshots are saved for a person to look at.
 
 #include <wx/image.h>
@@ -15,10 +16,12 @@ class FakeDesktopTest : public LauncherGuiTest {
   void SetUp() override;
   void TearDown() override;
 
-  // The mail program ends with `code`.
-  void MailEnds(int code);
+  // The mail program ends with `code`, after `seconds`.
+  void MailEnds(int code, double seconds = 0);
   // Takes the mail program (or the opener) off $PATH.
   void NoMailProgram();
+  // The desktop names no mail program behind the helper.
+  void NoMailHandler();
   void NoOpener();
 
   // One argument vector per run (without the program's name), oldest first.

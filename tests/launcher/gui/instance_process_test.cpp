@@ -1,8 +1,12 @@
 // Two launcher programs: the second one reports to the first and ends
 // without a dialog.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -57,6 +61,34 @@ TEST_F(InstanceProcessTest, TheFirstLauncherHoldsTheBlockWhileItRunsAndLosesItWh
   TInstanceChecker after(block, runtime);
   EXPECT_FALSE(after.PreviousInstanceRunning());
   EXPECT_GE(block.ListenSocket(), 0);
+}
+
+TEST_F(InstanceProcessTest, AStartingLauncherRemovesTheMailCopiesOfEarlierRuns) {
+  const std::string tmp = dir / "tmp";
+  const std::string stale = tmp + "/Quillfen-mail-a1b2c3";
+  const std::string held = tmp + "/Quillfen-mail-d4e5f6";  // a mail program still has it
+  for (const std::string& folder : {stale, held}) {
+    std::filesystem::create_directories(folder);
+    WriteWholeFile(folder + "/car.jpg", "JPEG bytes");
+  }
+  const int lock = open(held.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);
+
+  const char* old = std::getenv("TMPDIR");
+  const std::string savedTmp = old ? old : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  const auto launcher = plat::SpawnProcess(QUILLFEN_PATH, {QUILLFEN_PATH}, dir.Path());
+  if (old)
+    setenv("TMPDIR", savedTmp.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  ASSERT_GT(launcher.pid, 0);
+  EXPECT_TRUE(RunUntil([&] { return !std::filesystem::exists(stale); }, 30000ms));
+  EXPECT_TRUE(std::filesystem::exists(held + "/car.jpg"));
+  close(lock);
+
+  kill(launcher.pid, SIGKILL);
+  EXPECT_EQ(WaitForExit(launcher.pid, 10000ms), 128 + SIGKILL);
 }
 
 }  // namespace

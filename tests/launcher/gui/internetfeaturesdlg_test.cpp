@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 
 #include "launcher/gui/fake_desktop.h"
 #include "launcher/iconbutton.h"
@@ -154,14 +156,20 @@ TEST_F(InternetFeaturesTest, TestMapiSupportSaysWhetherThereIsAMailProgram) {
   EXPECT_EQ(boxes[0].caption, "MAPI Installed");
   EXPECT_EQ(boxes[0].text, "MAPI is properly configured! You can now access Quillfen's e-mail features.");
 
-  boxes.clear();
-  NoMailProgram();
-  setenv("PATH", (bin + ":" + tmp).c_str(), 1);  // the answer is asked again for another path
-  Press(dialog, TNetSetPage::kIdTestMapi);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].caption, "No MAPI");
-  EXPECT_EQ(boxes[0].style & wxICON_MASK, wxICON_WARNING);
-  EXPECT_EQ(boxes[0].owner, nullptr);
+  // The helper alone is not a mail program.
+  const std::function<void()> without[] = {[this] { NoMailHandler(); }, [this] { NoMailProgram(); }};
+  for (size_t i = 0; i < std::size(without); ++i) {
+    SCOPED_TRACE(i);
+    boxes.clear();
+    without[i]();
+    // The answer is asked again when the path changes.
+    setenv("PATH", (bin + ":" + tmp + "/" + std::to_string(i)).c_str(), 1);
+    Press(dialog, TNetSetPage::kIdTestMapi);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "No MAPI");
+    EXPECT_EQ(boxes[0].style & wxICON_MASK, wxICON_WARNING);
+    EXPECT_EQ(boxes[0].owner, nullptr);
+  }
 }
 
 TEST_F(InternetFeaturesTest, TheWebPagesAreTheStoredAddressesOrTheirDefaults) {

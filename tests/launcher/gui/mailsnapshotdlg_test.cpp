@@ -155,6 +155,29 @@ TEST_F(MailSnapshotTest, WithoutAMailProgramTheDialogSaysSoAndStaysOpen) {
   EXPECT_NE(boxes[1].owner, nullptr);
 }
 
+TEST_F(MailSnapshotTest, WithoutAMailProgramBehindTheHelperTheDialogSaysSo) {
+  NoMailHandler();
+  bool open = false;
+  MailWith("Al", "a@b.cd", &open);
+  EXPECT_TRUE(open);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "Unable to load mail system support.");
+  EXPECT_EQ(boxes[1].text, "Unable to send e-mail!");
+  EXPECT_TRUE(MailRuns().empty());
+}
+
+TEST_F(MailSnapshotTest, ASlowFailureIsAFailureAndLeavesNoCopyBehind) {
+  // A busy machine can take longer than a few seconds to find that there is
+  // nothing to take the message.
+  MailEnds(3, 6);
+  EXPECT_EQ(MailWith("Al", "a@b.cd"), wxID_OK);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, MapiErrorText(plat::kMailFailure));
+  ASSERT_EQ(MailRuns().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(MailRuns()[0][6]));
+  EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
 TEST_F(MailSnapshotTest, AFailedSendIsShownAndEndsTheDialog) {
   MailEnds(4);
   EXPECT_EQ(MailWith("Al", "a@b.cd"), wxID_OK);

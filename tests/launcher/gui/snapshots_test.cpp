@@ -1,7 +1,11 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
+#include <wx/gtk/print.h>
 #include <wx/imagjpeg.h>
 #include <wx/imagpng.h>
+#include <wx/timer.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -127,6 +131,45 @@ void WhenOpen(std::function<void(T&)> step) {
       }
     ADD_FAILURE() << "no dialog opened";
   });
+}
+
+// The desktop's print dialog is a GTK window of its own, not a wx one: the
+// test works it through GTK's functions, from the toolkit wx runs on.
+template <class Function>
+Function GtkFunction(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+struct GtkList {
+  void* data;
+  GtkList* next;
+  GtkList* prev;
+};
+
+// Presses "Print" in the shown print dialog once the printer `printer` is
+// chosen in it; true when it did.
+bool PressPrintWith(const std::string& printer) {
+  static const auto toplevels = GtkFunction<GtkList* (*)()>("gtk_window_list_toplevels");
+  static const auto freeList = GtkFunction<void (*)(GtkList*)>("g_list_free");
+  static const auto dialogType = GtkFunction<unsigned long (*)()>("gtk_print_unix_dialog_get_type");
+  static const auto isA = GtkFunction<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+  static const auto visible = GtkFunction<int (*)(void*)>("gtk_widget_get_visible");
+  static const auto selected = GtkFunction<void* (*)(void*)>("gtk_print_unix_dialog_get_selected_printer");
+  static const auto name = GtkFunction<const char* (*)(void*)>("gtk_printer_get_name");
+  static const auto respond = GtkFunction<void (*)(void*, int)>("gtk_dialog_response");
+  if (!toplevels || !freeList || !dialogType || !isA || !visible || !selected || !name || !respond)
+    return false;
+  bool pressed = false;
+  GtkList* windows = toplevels();
+  for (GtkList* w = windows; w && !pressed; w = w->next) {
+    if (!isA(w->data, dialogType()) || !visible(w->data)) continue;
+    void* chosen = selected(w->data);
+    if (!chosen || printer != name(chosen)) continue;
+    respond(w->data, -5);  // GTK_RESPONSE_OK: "Print"
+    pressed = true;
+  }
+  freeList(windows);
+  return pressed;
 }
 
 class SnapshotsTest : public LauncherGuiTest {
@@ -558,6 +601,7 @@ TEST_F(SnapshotsTest, MailingASnapshotHandsItToTheMailProgram) {
   fs::create_directories(bin);
   const std::string record = dir / "mail-record";
   WriteScript(bin + "/xdg-email", "for a in \"$@\"; do echo \"[$a]\" >> '" + record + "'; done\nexit 0\n");
+  WriteScript(bin + "/xdg-mime", "echo mail.desktop\n");
   setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
 
   TSnapshotViewDlg viewer(parent);
@@ -586,6 +630,7 @@ TEST_F(SnapshotsTest, AContestEntryGoesToTheContestAddress) {
   fs::create_directories(bin);
   const std::string record = dir / "mail-record";
   WriteScript(bin + "/xdg-email", "for a in \"$@\"; do echo \"[$a]\" >> '" + record + "'; done\nexit 0\n");
+  WriteScript(bin + "/xdg-mime", "echo mail.desktop\n");
   setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
 
   TSnapshotViewDlg viewer(parent);
@@ -634,6 +679,78 @@ TEST_F(SnapshotsTest, PrintingFitsThePictureToThePage) {
   EXPECT_FALSE(data.GetEnablePageNumbers());
   EXPECT_FALSE(data.GetEnableSelection());
   EXPECT_FALSE(data.GetEnablePrintToFile());
+}
+
+TEST_F(SnapshotsTest, PrintShowsThePrintersOwnDialogAndPrintsThePicture) {
+  const std::string folder = Shots("Pat");
+  WriteJpeg(folder + "/car.jpg", 640, 480, {230, 20, 20}, {20, 20, 230});
+  TSnapshotViewDlg viewer(parent);
+  viewer.Prepare("Pat", folder + "/car.jpg", kSnapshotMail);
+  viewer.Show();
+
+  // The dialog starts on the file printer, writing a PDF here.
+  const std::string pdf = dir / "snapshot.pdf";
+  wxPrintDialogData data = TSnapshotViewDlg::PrintDialogData();
+  data.GetPrintData().SetPrinterName("Print to File");
+  data.GetPrintData().ConvertToNative();
+  const auto set = GtkFunction<void (*)(void*, const char*, const char*)>("gtk_print_settings_set");
+  ASSERT_NE(set, nullptr);
+  auto* native = static_cast<wxGtkPrintNativeData*>(data.GetPrintData().GetNativeData());
+  set(native->GetPrintConfig(), "output-uri", ("file://" + pdf).c_str());
+  set(native->GetPrintConfig(), "output-file-format", "pdf");
+
+  bool pressed = false;
+  wxTimer press;
+  press.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (!pressed) pressed = PressPrintWith("Print to File");
+  });
+  press.Start(100);
+  const bool printed = viewer.PrintSnapshot(data);
+  press.Stop();
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(printed);
+  EXPECT_TRUE(boxes.empty());
+
+  // The file is written as the job goes out, a little after the dialog.
+  std::string bytes;
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        bytes = ReadWholeFile(pdf);
+        return bytes.find("%%EOF") != std::string::npos;
+      },
+      30000ms));
+  EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+  // The picture itself, at its own size: red at the left, blue at the right.
+  const size_t image = bytes.find("/Subtype /Image");
+  ASSERT_NE(image, std::string::npos);
+  const size_t dictionary = bytes.rfind("<<", image);
+  const std::string entries = bytes.substr(dictionary, image - dictionary + 200);
+  EXPECT_NE(entries.find("/Width 640"), std::string::npos) << entries;
+  EXPECT_NE(entries.find("/Height 480"), std::string::npos) << entries;
+  EXPECT_NE(entries.find("/ColorSpace /DeviceRGB"), std::string::npos) << entries;
+  EXPECT_NE(entries.find("/Filter /FlateDecode"), std::string::npos) << entries;
+  const size_t stream = bytes.find("stream\n", image) + 7;
+  const size_t end = bytes.find("endstream", stream);
+  ASSERT_NE(end, std::string::npos);
+  std::string rgb(640 * 480 * 3, '\0');
+  uLongf size = rgb.size();
+  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(rgb.data()), &size,
+                       reinterpret_cast<const Bytef*>(bytes.data() + stream), end - stream),
+            Z_OK);
+  ASSERT_EQ(size, rgb.size());
+  auto pixel = [&](int x, int y) {
+    const size_t at = (static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 3;
+    return Rgb{static_cast<unsigned char>(rgb[at]), static_cast<unsigned char>(rgb[at + 1]),
+               static_cast<unsigned char>(rgb[at + 2])};
+  };
+  for (const auto& [x, y, colour] :
+       {std::tuple{10, 10, Rgb{230, 20, 20}}, std::tuple{300, 470, Rgb{230, 20, 20}},
+        std::tuple{340, 10, Rgb{20, 20, 230}}, std::tuple{630, 470, Rgb{20, 20, 230}}}) {
+    const Rgb got = pixel(x, y);
+    EXPECT_NEAR(got.r, colour.r, 24) << x << "," << y;
+    EXPECT_NEAR(got.g, colour.g, 24) << x << "," << y;
+    EXPECT_NEAR(got.b, colour.b, 24) << x << "," << y;
+  }
 }
 
 TEST_F(SnapshotsTest, ViewSnapshotsOpensTheChainForViewingAndMail) {
