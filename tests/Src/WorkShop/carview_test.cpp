@@ -155,7 +155,7 @@ TEST_F(CarViewTest, TheHighlightFollowsTheCameraInEitherMode) {
   auto colourOf = [&](TMeshNode* node) {
     const TVector3 first = node->mesh->vertices[0].colour;
     for (int i = 1; i < node->mesh->vertexCount; ++i)
-      EXPECT_LT(node->mesh->vertices[i].colour.DistanceTo(first), 1e-4f) << node->name.GetText() << " " << i;
+      EXPECT_LT(node->mesh->vertices[i].colour.DistanceTo(first), 2e-5f) << node->name.GetText() << " " << i;
     return first;
   };
   std::vector<TMeshNode*> spec;
@@ -180,9 +180,9 @@ TEST_F(CarViewTest, TheHighlightFollowsTheCameraInEitherMode) {
     Frame();
     const TVector3 shine(mode.full, mode.full, mode.full);
     for (TMeshNode* node : spec)
-      EXPECT_LT(colourOf(node).DistanceTo(mode.software ? mark : shine), 1e-3f) << node->name.GetText();
+      EXPECT_LT(colourOf(node).DistanceTo(mode.software ? mark : shine), 2e-5f) << node->name.GetText();
     for (TMeshNode* node : body)
-      EXPECT_LT(colourOf(node).DistanceTo(mode.software ? shine : mark), 1e-3f) << node->name.GetText();
+      EXPECT_LT(colourOf(node).DistanceTo(mode.software ? shine : mark), 2e-5f) << node->name.GetText();
   }
   SoftwareMode = savedMode;
 }
