@@ -36,6 +36,7 @@ void TMousePointer::LoadImages() {
   saveUnder = new TKitImage(kSize, kSize, format);
   carriedSaveUnder = new TKitImage(kSize, kSize, format);
   backgroundSaved = false;
+  drawnPicture = nullptr;
   glove = Resourcer.LoadBitmap("Pointers\\Glove.tga", true);
 }
 
@@ -68,7 +69,7 @@ void TMousePointer::Update(bool redraw) {
     plat::SetCursorPosition(position.x, position.y);
   }
 
-  if (redraw && !(position == previousPosition)) {
+  if (redraw && (!(position == previousPosition) || Picture() != drawnPicture)) {
     RestoreBackground(kFrontBuffer, previousPosition);
     Show();
   }
@@ -113,6 +114,7 @@ void TMousePointer::SaveBackground(int buffer) {
 void TMousePointer::Draw(int buffer) {
   restoreCarried = false;
   if (!saveUnder) return;
+  drawnPicture = Picture();
   if (toolMode && carrying) {
     // SaveBackground kept the carried picture's area, so that area is what
     // goes back, even when nothing of the picture lies in the car area.
@@ -130,6 +132,11 @@ void TMousePointer::Draw(int buffer) {
 }
 
 void TMousePointer::ResetCursor() { toolMode = false; }
+
+const TKitImage* TMousePointer::Picture() const {
+  if (toolMode && carrying) return carried;
+  return toolMode ? tool : glove;
+}
 
 void TMousePointer::CarryImage(TKitImage* picture) {
   carried = picture;

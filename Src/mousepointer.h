@@ -27,7 +27,8 @@ class TMousePointer {
   // mode (pictures are in the display pixel format).
   void LoadImages();
   // Follows the platform pointer and pumps the waiting messages, at most
-  // every 17 ms; redraws the pointer when it moved and redraw is set.
+  // every 17 ms; with redraw set, redraws the pointer when it moved or when
+  // the picture it should show is not the one on screen.
   void Update(bool redraw);
   void Hide();
   void Show();
@@ -36,6 +37,9 @@ class TMousePointer {
   void Draw(int buffer);
   // Back to the glove.
   void ResetCursor();
+  // What Draw puts on screen now: the carried picture, the tool's or the
+  // glove.
+  const TKitImage* Picture() const;
   void CarryImage(TKitImage* picture);
   void DropImage();
 
@@ -59,6 +63,9 @@ class TMousePointer {
  private:
   // Nothing is restored before the first save: the save-under is blank.
   bool backgroundSaved = false;
+  // The picture last drawn, so that a change of tool mode or tool shows at
+  // once and not only when the pointer next moves.
+  const TKitImage* drawnPicture = nullptr;
   std::uint32_t lastUpdate = 0;
   bool updatedOnce = false;
 };

@@ -453,7 +453,7 @@ void TVideoSystem::TakeScreenshot() {
   TString name;
   bool found = false;
   for (int n = 0; n < MaxScreenshots && !found; ++n) {
-    name.Format("%sscreenshots/Hobwright-%d.bmp", DataFolder.GetText(), n);
+    name.Format("%sscreenshots\\Hobwright-%d.bmp", DataFolder.GetText(), n);
     found = !FileExists(name);
   }
   if (!found) {

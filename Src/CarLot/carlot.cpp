@@ -184,14 +184,22 @@ void TCarLot::LeaveForWorkShop() {
 
 void TCarLot::LeaveForJunkYard() {
   const TPartsBank* bank = nullptr;
+  TYardChoice choice = TYardChoice::NoCar;
   if (CurrentMechanic) {
     const TAuto* car = lotPane.selectedCar;
     const int index = car && car->model ? CurrentMechanic->FindPartsBank(car->model->modelNumber) : -1;
-    bank = index >= 0 ? CurrentMechanic->partsBanks[unsigned(index)] : CurrentMechanic->currentPartsBank;
+    if (index >= 0) {
+      bank = CurrentMechanic->partsBanks[unsigned(index)];
+      choice = TYardChoice::ChosenCar;
+    } else if ((bank = CurrentMechanic->currentPartsBank)) {
+      const TAuto* inWorkShop = CurrentMechanic->currentCar;
+      const bool sameModel = inWorkShop && inWorkShop->model && inWorkShop->model->modelNumber == bank->modelNumber;
+      choice = sameModel ? TYardChoice::WorkShopCar : TYardChoice::LastCar;
+    }
   }
   lotPane.Clear();
   StopSounds();
-  junkYard->SetActive(bank);
+  junkYard->SetActive(bank, choice);
 }
 
 void TCarLot::OnRefresh() {

@@ -52,7 +52,7 @@ void TJunkYard::Load() {
   pane.LoadScene();
 }
 
-void TJunkYard::SetActive(const TPartsBank* bank) {
+void TJunkYard::SetActive(const TPartsBank* bank, TYardChoice shown) {
   Info(__LINE__).Append("Setting JunkYard Active..").End();
   TRenderDevice* device = VideoSystem->GetDevice();
   if (device->textureManager) device->textureManager->ReleaseAll();
@@ -81,15 +81,34 @@ void TJunkYard::SetActive(const TPartsBank* bank) {
   SendRefresh(this);
   pane.SetDirty(false);
   pane.Draw();
+  choice = bank ? shown : TYardChoice::NoCar;
+  headingLabel.text = Heading(choice);
+  headingLabel.SetTextDefault(StandardFont, headingLabel.text, kAlignCentre, kAlignMiddle);
   UpdateLabel();
   Info(__LINE__).Append("..JunkYard Set Active.").End();
 }
 
 void TJunkYard::Leave() { pane.area.Clear(); }
 
+const char* TJunkYard::Heading(TYardChoice which) {
+  switch (which) {
+    case TYardChoice::ChosenCar:
+      return "Used parts of the car you chose on the lot, as the yard has them.";
+    case TYardChoice::WorkShopCar:
+      return "No car chosen on the lot: used parts of the car in your workshop.";
+    case TYardChoice::LastCar:
+      return "No car chosen on the lot: used parts of the car you last worked on.";
+    case TYardChoice::NoCar:
+      break;
+  }
+  return "Choose a car on the lot to see the yard's parts of it.";
+}
+
 void TJunkYard::UpdateLabel() {
   TString text;
-  if (yardCount == 0)
+  if (!modelName.GetLength() && yardCount == 0)
+    text = "No car chosen, no parts to show.";
+  else if (yardCount == 0)
     text = "The yard holds no parts of this car.";
   else if (shownCount == yardCount)
     text.Format("%i %s parts in the yard", yardCount, modelName.GetText());

@@ -4,9 +4,9 @@
 // shelf. Once a part did not fit, the shelf counts as full until cleared.
 
 #include "base/ptrarray.h"
+#include "engine/meshnode.h"
 #include "engine/vector.h"
 
-class TMeshNode;
 class TPart;
 class TSceneNode;
 

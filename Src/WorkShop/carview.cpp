@@ -193,12 +193,16 @@ bool TCarView::CameraArrived() const {
 void TCarView::RenderScenes() {
   TAutoData* model = CurrentCar()->model;
   TRenderDevice* device = VideoSystem->GetDevice();
-  if (SoftwareMode) ApplyShineToDollarMeshes(model->mainMeshes, camera->localRotation);
+  // The camera's world matrix as it is this frame, its position included:
+  // the highlight's light hangs at an offset from the camera, as the head
+  // light does.
+  TMatrix4 cameraWorld = camera->localRotation;
+  cameraWorld[3] = camera->position;
+  if (SoftwareMode) ApplyShineToDollarMeshes(model->mainMeshes, cameraWorld);
   if (sceneChanged) {
     scene.Update();
   } else {
-    camera->worldMatrix = camera->localRotation;
-    camera->worldMatrix[3] = camera->position;
+    camera->worldMatrix = cameraWorld;
     headLight->worldMatrix =
         TranslationMatrix(headLight->position) * headLight->localRotation * camera->worldMatrix;
   }
@@ -209,7 +213,7 @@ void TCarView::RenderScenes() {
     return;
   }
   device->Frame(1);
-  if (model->specNode) ApplyShineToTree(model->specNode, camera->localRotation);
+  if (model->specNode) ApplyShineToTree(model->specNode, cameraWorld);
   if (sceneChanged) {
     specScene.Update();
     sceneChanged = false;

@@ -44,12 +44,12 @@ TDecalsPanel::~TDecalsPanel() {
 }
 
 void TDecalsPanel::Load() {
-  tray = Resourcer.LoadBitmap("Overlays/DecalsPanel.tga", true);
+  tray = Resourcer.LoadBitmap("Overlays\\DecalsPanel.tga", true);
   TKitImage* workshop = Resourcer.LoadBitmap("WorkShop.tga", true);
   delete bare;
   bare = new TKitImage(workshop->Crop(rect));
   Resourcer.Unref(workshop);
-  decalsButton.Load("Overlays/DecalsUP.tga", "Overlays/DecalsDN.tga", "Overlays/DecalsDN.tga");
+  decalsButton.Load("Overlays\\DecalsUP.tga", "Overlays\\DecalsDN.tga", "Overlays\\DecalsDN.tga");
   decalsButton.MoveTo(TPoint(rect.left + 19, rect.bottom - 23));
   TKitImage* screen = Resourcer.LoadBitmap("WorkShop.tga", true);
   auto* bare = new TKitImage(screen->Crop(decalsButton.rect));

@@ -99,6 +99,47 @@ TEST_F(PointerTest, TheToolPictureReplacesTheGloveUntilResetCursor) {
   EXPECT_EQ(Front(100, 100), kBackground);
 }
 
+// A change of picture shows at the next update although the pointer rests:
+// the tool mode switched on or off, another tool's picture, a picture
+// carried. Without redraw nothing is drawn.
+TEST_F(PointerTest, AChangedPictureShowsWithoutAMove) {
+  std::unique_ptr<TKitImage> wrench(MakePicture(8, 8, [](int, int) { return Cube(0, 0, 5); }));
+  std::unique_ptr<TKitImage> can(MakePicture(8, 8, [](int, int) { return Cube(0, 5, 0); }));
+  std::unique_ptr<TKitImage> decal(MakePicture(6, 6, [](int, int) { return Cube(4, 2, 0); }));
+  MoveTo(100, 200);
+  ASSERT_EQ(Front(100, 200), kGlove);
+  auto rest = [this](bool redraw = true) {
+    plat::AdvanceClock(20);
+    pointer.Update(redraw);
+  };
+
+  pointer.tool = wrench.get();
+  pointer.toolMode = true;
+  rest(false);
+  EXPECT_EQ(Front(100, 200), kGlove) << "an update without redraw draws nothing";
+  rest();
+  EXPECT_EQ(Front(100, 200), Cube(0, 0, 5));
+  EXPECT_EQ(Front(109, 209), kBackground) << "the glove underneath was taken away";
+
+  pointer.tool = can.get();
+  rest();
+  EXPECT_EQ(Front(100, 200), Cube(0, 5, 0));
+
+  pointer.CarryImage(decal.get());
+  rest();
+  EXPECT_EQ(Front(97, 197), Cube(4, 2, 0));
+  pointer.DropImage();
+  rest();
+  EXPECT_EQ(Front(97, 197), kBackground);
+  EXPECT_EQ(Front(100, 200), Cube(0, 5, 0));
+
+  pointer.ResetCursor();
+  rest();
+  EXPECT_EQ(Front(100, 200), kGlove);
+  EXPECT_EQ(Front(107, 207), kGlove) << "where the tool's picture was";
+  EXPECT_EQ(Back(100, 200), kBackground);
+}
+
 TEST_F(PointerTest, ACarriedPictureIsCentredAndDrawnOnlyInTheCarArea) {
   constexpr int kCarried = Cube(4, 2, 0);
   std::unique_ptr<TKitImage> decal(MakePicture(21, 11, [](int, int) { return kCarried; }));

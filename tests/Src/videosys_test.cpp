@@ -287,7 +287,7 @@ TEST_F(VideoSystemTest, ScreenshotsAreNumberedBitmapsOfTheVisibleBuffer) {
   TRenderDevice* device = VideoSystem->GetDevice();
   LoggedLines().clear();
   VideoSystem->TakeScreenshot();
-  EXPECT_EQ(LoggedLines(), Lines{"ALERT: Writing screenshot Data\\screenshots/Hobwright-0.bmp"});
+  EXPECT_EQ(LoggedLines(), Lines{"ALERT: Writing screenshot Data\\screenshots\\Hobwright-0.bmp"});
   TKitImage shot;
   ASSERT_TRUE(LoadKitImage(shot, "Data\\screenshots\\Hobwright-0.bmp"));
   EXPECT_EQ(shot.Width(), 640);
@@ -312,7 +312,7 @@ TEST_F(VideoSystemTest, ScreenshotsAreNumberedBitmapsOfTheVisibleBuffer) {
     std::ofstream("Data/screenshots/Hobwright-" + std::to_string(n) + ".bmp") << "x";
   LoggedLines().clear();
   VideoSystem->TakeScreenshot();
-  EXPECT_EQ(LoggedLines(), Lines{"ALERT: Writing screenshot Data\\screenshots/Hobwright-99.bmp"});
+  EXPECT_EQ(LoggedLines(), Lines{"ALERT: Writing screenshot Data\\screenshots\\Hobwright-99.bmp"});
   EXPECT_GT(std::filesystem::file_size("Data/screenshots/Hobwright-99.bmp"), 640u * 480u);
   LoggedLines().clear();
   VideoSystem->TakeScreenshot();

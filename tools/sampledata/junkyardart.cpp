@@ -31,9 +31,8 @@ const WalkButton kButtons[] = {
     {332, 48, 499, 81, "BACK TO CAR LOT", 0}, {31, 352, 65, 385, "", -1}, {566, 352, 600, 385, "", 1}};
 
 void Background(Canvas& canvas, const Typeface& small, const Typeface& title) {
+  // The line under the title is the game's: it says whose parts are shown.
   ScreenTop(canvas, small, title, "JUNKYARD", 90);
-  DrawTextCentred(canvas, small, "Used parts of the car you chose on the lot, as the yard has them.", 14, 50,
-                  326, 80, Steel(17));
 
   ViewFrame(canvas, kPaneLeft, kPaneTop, kPaneRight, kPaneBottom, 4);
   WalkBays(canvas, small, kButtons);

@@ -421,6 +421,58 @@ TEST_F(CarLotTest, TheJunkyardButtonShowsTheSelectedCarsYardOnShelves) {
   EXPECT_EQ(CarLot->lotPane.cars[0], cars[0]);
 }
 
+// The heading under the junkyard's title says whose parts the shelves hold:
+// the car chosen on the lot, or with none chosen the workshop's car, the
+// car last worked on, or nothing.
+TEST_F(CarLotTest, TheJunkyardsHeadingSaysWhosePartsItShows) {
+  const struct {
+    const char* what;
+    TYardChoice choice;
+    const char* heading;
+  } cases[] = {
+      {"a car chosen on the lot", TYardChoice::ChosenCar,
+       "Used parts of the car you chose on the lot, as the yard has them."},
+      {"none chosen, a car in the workshop", TYardChoice::WorkShopCar,
+       "No car chosen on the lot: used parts of the car in your workshop."},
+      {"none chosen, the workshop's car sold", TYardChoice::LastCar,
+       "No car chosen on the lot: used parts of the car you last worked on."},
+      {"no car ever", TYardChoice::NoCar, "Choose a car on the lot to see the yard's parts of it."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeLot();
+    std::unique_ptr<TAuto> sold;
+    switch (c.choice) {
+      case TYardChoice::ChosenCar:
+        SignInWithCars(2);
+        mechanic->currentCar = nullptr;
+        break;
+      case TYardChoice::WorkShopCar:
+        SignInWithCar();
+        break;
+      case TYardChoice::LastCar:
+        sold.reset(SignInWithCar());
+        mechanic->SellCurrentCar(1000);
+        break;
+      case TYardChoice::NoCar:
+        SignInWithoutCar();
+        break;
+    }
+    CarLot->SetActive();
+    ASSERT_EQ(CarLot->lotPane.selectedCar != nullptr, c.choice == TYardChoice::ChosenCar);
+    Click(240, 64);
+    TJunkYard& yard = *CarLot->junkYard;
+    ASSERT_EQ(EventDispatcher.defaultTarget, &yard);
+    EXPECT_EQ(yard.choice, c.choice);
+    EXPECT_STREQ(yard.headingLabel.text.GetText(), c.heading);
+    const std::vector<int> shown = AreaPixels(yard.headingLabel.rect);
+    EXPECT_LT(std::count(shown.begin(), shown.end(), shown[0]), std::ptrdiff_t(shown.size())) << "written";
+    Click(400, 64);
+    mechanic->currentCar = nullptr;
+    DeleteLot();
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -24,6 +24,19 @@ TEST_F(WorkShopTest, SetUpLeavesTheSprayCanCurrentAndTheWorkshopTheTargets) {
   EXPECT_EQ(WorkShop->children[5], &WorkShop->cameraPanel);
 }
 
+// The game's paths use its own separator in the log, as they are built:
+// "Data\GfxDemo\Overlays\DecalsPanel.tga".
+TEST_F(WorkShopTest, TheResourcesItLoadsAreLoggedWithBackslashes) {
+  int resources = 0;
+  for (const std::string& line : LoggedLines()) {
+    if (line.rfind("Loading Resource: ", 0) != 0) continue;
+    ++resources;
+    EXPECT_EQ(line.find('/'), std::string::npos) << line;
+  }
+  EXPECT_GT(resources, 20);
+  EXPECT_TRUE(Logged("Loading Resource: Data\\GfxDemo\\Overlays\\DecalsPanel.tga"));
+}
+
 TEST_F(WorkShopTest, EnteringShowsTheBackgroundTheButtonsAndTheTurningCar) {
   SignInWithCar();
   LoggedLines().clear();

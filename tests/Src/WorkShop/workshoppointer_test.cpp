@@ -1,0 +1,134 @@
+// The pointer in the workshop as the player sees it on screen: the tool's
+// picture over the car view as soon as the view takes the pointer, without
+// another move of the mouse, and the glove over every dialog.
+
+#include <gtest/gtest.h>
+
+#include "Src/WorkShop/ratchet_fixture.h"
+#include "Src/messagebox.h"
+
+namespace {
+
+class WorkShopPointerTest : public RatchetTest {
+ protected:
+  // Every pointer picture covers the pixel one down and right of its point:
+  // the glove with its red square, the tools with their ink.
+  int Shown() const {
+    const TPoint at = EventDispatcher.pointer.position;
+    return Front(at.x + 1, at.y + 1);
+  }
+  // A few frames with the mouse at rest.
+  void Rest() {
+    for (int i = 0; i < 3; ++i) Frame();
+  }
+};
+
+// The car view switches the pointer to its tool in the frame after the
+// pointer's own update: moving onto a bare spot of the view (nothing to
+// redraw there) must still show the tool at once.
+TEST_F(WorkShopPointerTest, TheToolShowsAsSoonAsThePointerEntersTheCarView) {
+  const struct {
+    const char* what;
+    int region;
+    TPoint toolButton;  // (0, 0): the tool the region gives
+    int ink;
+  } cases[] = {
+      {"air ratchet, whole car", 0, TPoint(0, 0), WrenchInk},
+      {"air ratchet, engine bay", 1, TPoint(0, 0), WrenchInk},
+      {"spray can chosen with its button", 2, TPoint(445, 197), SprayInk},
+      {"air ratchet chosen again with its button", 2, TPoint(445, 129), WrenchInk},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnterRegion(c.region);
+    if (c.toolButton.x > 0) ClickAt(c.toolButton);
+    MoveTo(TPoint(450, 420));
+    Rest();
+    EXPECT_EQ(Shown(), kGlove) << "outside the car view";
+    const TPoint bare = EmptyPoint();
+    ASSERT_GE(bare.x, 0);
+    MoveTo(bare);
+    Rest();
+    EXPECT_EQ(Shown(), c.ink) << "resting over the car view";
+    MoveTo(TPoint(450, 420));
+    Rest();
+    EXPECT_EQ(Shown(), kGlove) << "back outside";
+  }
+}
+
+// A job starts, or the player comes back, with the mouse resting over the
+// car view: the screen's activation brings the glove back, and the view
+// takes the pointer again without a move.
+TEST_F(WorkShopPointerTest, AfterActivationTheRestingPointerShowsTheToolAgain) {
+  EnterRegion(0);
+  const TPoint bare = EmptyPoint();
+  ASSERT_GE(bare.x, 0);
+  MoveTo(bare);
+  Rest();
+  ASSERT_EQ(Shown(), WrenchInk);
+  WorkShop->SetActive();
+  SettleCamera();
+  Rest();
+  EXPECT_EQ(Shown(), WrenchInk);
+}
+
+TEST_F(WorkShopPointerTest, AMessageOpenedOverTheCarViewShowsTheGlove) {
+  EnterRegion(0);
+  TMessageBox box;
+  box.Load();
+  box.title = "Assembly Error!";
+  box.SetButtons();
+  // Over the car view, where the box will open (it sits at (200, 135)).
+  MoveTo(TPoint(260, 200));
+  Rest();
+  ASSERT_TRUE(box.rect.Contains(EventDispatcher.pointer.position));
+  ASSERT_TRUE(WorkShop->carView.rect.Contains(EventDispatcher.pointer.position));
+  ASSERT_EQ(Shown(), WrenchInk);
+
+  box.Open();
+  EXPECT_EQ(Shown(), kGlove) << "at once";
+  Rest();
+  EXPECT_EQ(Shown(), kGlove) << "while the box is open";
+  MoveTo(TPoint(box.leftButtonPoint.x + 5, box.leftButtonPoint.y + 5));
+  Rest();
+  EXPECT_EQ(Shown(), kGlove) << "over its button";
+  MoveTo(TPoint(100, 300));
+  Rest();
+  EXPECT_EQ(Shown(), kGlove) << "over the car view beside it, which takes no input meanwhile";
+
+  box.Close();
+  Rest();
+  EXPECT_EQ(Shown(), WrenchInk) << "the car view has the pointer again";
+}
+
+// The ratchet's instruction dialog stands beside the car view and passes the
+// pointer on to it: the wrench stays over the view, the glove is over the
+// dialog.
+TEST_F(WorkShopPointerTest, TheRatchetsDialogKeepsTheWrenchOverTheCarView) {
+  TAuto* car = EnterRegion(1);
+  TPart* fan = car->FindPart(3);
+  ASSERT_NE(fan, nullptr);
+  SetBolts(fan, {TVector3(0.0f, 3.0f, 1.2f), TVector3(0.0f, 3.0f, -1.2f)});
+  const TPoint on = PointOnPart(fan);
+  ASSERT_GE(on.x, 0);
+  MoveTo(on);
+  Rest();
+  ASSERT_EQ(Shown(), WrenchInk);
+  Press();
+  ASSERT_EQ(Ratchet().mode, 1);
+  EXPECT_EQ(Shown(), WrenchInk) << "the dialog opened under a pointer resting on the car view";
+  Release();
+  Rest();
+  EXPECT_EQ(Shown(), WrenchInk);
+
+  const TRect dialog = Ratchet().dialog.rect;
+  MoveTo(TPoint(dialog.left + 30, dialog.top + 30));
+  Rest();
+  EXPECT_EQ(Shown(), kGlove) << "over the dialog";
+  MoveTo(on);
+  Rest();
+  EXPECT_EQ(Shown(), WrenchInk) << "back over the car view";
+  Ratchet().Cancel();
+}
+
+}  // namespace
