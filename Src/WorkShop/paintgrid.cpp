@@ -82,3 +82,20 @@ bool TPaintGrid::Contains(const TPaintTriangle& t, float x, float y, float (&wei
   weights[2] = w2;
   return true;
 }
+
+bool TPaintGrid::KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, float y, TPaintHit& nearest) {
+  for (unsigned int k = 0; k < cell.GetCount(); ++k) {
+    const TPaintTriangle* t = cell[k];
+    if (!t) break;
+    float weights[3];
+    if (!Contains(*t, x, y, weights)) continue;
+    const float depth = weights[0] * t->distances[0] + weights[1] * t->distances[1] + weights[2] * t->distances[2];
+    if (nearest.triangle && depth > nearest.depth) continue;
+    nearest.weights[0] = weights[0];
+    nearest.weights[1] = weights[1];
+    nearest.weights[2] = weights[2];
+    nearest.depth = depth;
+    nearest.triangle = t;
+  }
+  return nearest.triangle != nullptr;
+}

@@ -20,6 +20,14 @@ struct TPaintTriangle {
   TPolygon* polygon;
 };
 
+// A painted triangle under a screen point: the point's barycentric weights
+// and its distance from the camera, interpolated from the corners'.
+struct TPaintHit {
+  float weights[3] = {0.0f, 0.0f, 0.0f};
+  float depth = 0.0f;
+  const TPaintTriangle* triangle = nullptr;
+};
+
 class TPaintGrid {
  public:
   static constexpr int kMaxTriangles = 1000;
@@ -46,6 +54,11 @@ class TPaintGrid {
   // Barycentric weights of the point in the triangle; false when it lies
   // outside (w1, w2, w0 tested in that order).
   static bool Contains(const TPaintTriangle& triangle, float x, float y, float (&weights)[3]);
+  // Every entry of the cell that holds the point competes with nearest,
+  // which keeps the nearest of them (of equal depths the later); false when
+  // nearest holds no triangle afterwards. However many triangles a cell
+  // lists, the one in front can be anywhere among them.
+  static bool KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, float y, TPaintHit& nearest);
 
   int Count() const { return count; }
 

@@ -32,13 +32,6 @@ constexpr int kDecalInkMean = 8;
 // The pointer has to move this far up or down to rattle the bead.
 constexpr int kRattleStep = 17;
 
-struct THit {
-  float weights[3];
-  float depth;
-  TPolygon* polygon;
-};
-
-THit Hits[TSprayCan::kMaxHits];
 bool BeadDown = false;
 
 TAuto* CurrentCar() { return CurrentMechanic ? CurrentMechanic->currentCar : nullptr; }
@@ -155,30 +148,15 @@ void TSprayCan::PaintAt(float x, float y, int size, const TVector3& paint) {
   if (!car || !cell || cell->GetCount() == 0) return;
   TTexture* texture = car->GetPaintTexture();
   if (!texture) return;
-  int hitCount = 0;
+  TPaintHit nearest;
   const float samples[2][2] = {{x, y}, {x + 0.5f, y + 0.5f}};
   for (const auto& sample : samples) {
-    // Hits of both samples compete; the table keeps the first kMaxHits.
-    for (unsigned int k = 0; k < cell->GetCount() && k < kMaxHits && hitCount < kMaxHits; ++k) {
-      const TPaintTriangle* t = (*cell)[k];
-      if (!t) break;
-      THit& hit = Hits[hitCount];
-      if (!TPaintGrid::Contains(*t, sample[0], sample[1], hit.weights)) continue;
-      hit.depth = hit.weights[0] * t->distances[0] + hit.weights[1] * t->distances[1] +
-                  hit.weights[2] * t->distances[2];
-      hit.polygon = t->polygon;
-      ++hitCount;
-    }
-    if (hitCount == 0) return;
-    const THit* nearest = &Hits[0];
-    for (int i = 1; i < hitCount; ++i) {
-      if (Hits[i].depth <= nearest->depth) nearest = &Hits[i];
-    }
-    const TVector2* uv = nearest->polygon->uv1;
-    const float u = WrapCoordinate(nearest->weights[0] * uv[0].x + nearest->weights[1] * uv[1].x +
-                                   nearest->weights[2] * uv[2].x);
-    const float v = WrapCoordinate(nearest->weights[0] * uv[0].y + nearest->weights[1] * uv[1].y +
-                                   nearest->weights[2] * uv[2].y);
+    // The second sample chooses among the hits of both.
+    if (!TPaintGrid::KeepNearest(*cell, sample[0], sample[1], nearest)) return;
+    const float* w = nearest.weights;
+    const TVector2* uv = nearest.triangle->polygon->uv1;
+    const float u = WrapCoordinate(w[0] * uv[0].x + w[1] * uv[1].x + w[2] * uv[2].x);
+    const float v = WrapCoordinate(w[0] * uv[0].y + w[1] * uv[1].y + w[2] * uv[2].y);
     const int tx = static_cast<int>(u * static_cast<float>(texture->Width()));
     const int ty = static_cast<int>(v * static_cast<float>(texture->Height()));
     for (int dy = -size; dy <= size; ++dy) {

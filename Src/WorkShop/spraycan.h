@@ -13,9 +13,6 @@ class TVSound;
 
 class TSprayCan : public TTool {
  public:
-  // The most triangles one screen point is tested against per paint step;
-  // further hits are ignored.
-  static constexpr int kMaxHits = 64;
   // Texels the "Part" brush paints beyond a part's texture box.
   static constexpr int kPartBrushMargin = 16;
 

@@ -53,6 +53,34 @@ TEST(PaintGridTest, WeightsFindThePointInsideTheTriangle) {
   EXPECT_FALSE(TPaintGrid::Contains(grid.triangles[0], -1, 3, w));
 }
 
+// The nearest triangle holding the point is kept, wherever the cell lists
+// it; of equal depths the later entry; a hit of an earlier point stays
+// unless a nearer one is found.
+TEST(PaintGridTest, TheNearestTriangleHoldingThePointIsKept) {
+  TPaintGrid grid;
+  grid.Begin();
+  const TVector2 points[3] = {{0.0f, 0.0f}, {100.0f, 0.0f}, {0.0f, 100.0f}};
+  for (int i = 0; i < 150; ++i) {
+    const float d = i == 99 || i == 120 ? 3.0f : 9.0f + static_cast<float>(i % 5);
+    const float distances[3] = {d, d, d};
+    ASSERT_TRUE(grid.Add(points, distances, nullptr));
+  }
+  grid.Finish();
+  const TPtrArray<TPaintTriangle>* cell = grid.CellAt(10.0f, 10.0f);
+  ASSERT_NE(cell, nullptr);
+  TPaintHit hit;
+  ASSERT_TRUE(TPaintGrid::KeepNearest(*cell, 10.0f, 10.0f, hit));
+  EXPECT_EQ(hit.triangle, &grid.triangles[120]);
+  EXPECT_FLOAT_EQ(hit.depth, 3.0f);
+  EXPECT_NEAR(hit.weights[0] + hit.weights[1] + hit.weights[2], 1.0f, 1e-5f);
+  // Outside every triangle the earlier hit stays.
+  ASSERT_TRUE(TPaintGrid::KeepNearest(*cell, 99.0f, 99.0f, hit));
+  EXPECT_EQ(hit.triangle, &grid.triangles[120]);
+  TPaintHit none;
+  EXPECT_FALSE(TPaintGrid::KeepNearest(*cell, 99.0f, 99.0f, none));
+  EXPECT_EQ(none.triangle, nullptr);
+}
+
 // Triangles that span no screen height gave cells of height 0 and a lookup
 // that divided by it; an empty grid gave cells of negative size.
 TEST(PaintGridTest, CellsNeverShrinkBelowAPixel) {

@@ -467,53 +467,54 @@ TEST_F(DecalPlacingTest, WithoutDecalsThePickerOffersNothingToTake) {
 
 namespace {
 
-// More overlapping triangles under one point than the hit table holds:
-// the table keeps the first ones instead of writing past its end.
-TEST_F(SprayCanTest, APointInsideMoreTrianglesThanTheHitTableHoldsIsPaintedOnce) {
-  EnterBodyWithSprayCan();
-  TPaintGrid& grid = Can().grid;
-  grid.Begin();
-  const TVector2 points[3] = {{100.0f, 100.0f}, {300.0f, 100.0f}, {100.0f, 300.0f}};
-  for (int i = 0; i < 3 * TSprayCan::kMaxHits; ++i) {
-    const float far = 50.0f - static_cast<float>(i % 7);
-    const float distances[3] = {far, far, far};
-    ASSERT_TRUE(grid.Add(points, distances, &body->mesh->polygons[i % 2]));
-  }
-  grid.Finish();
-  const std::vector<std::uint8_t> before = Texels();
-  Can().PaintAt(150.0f, 150.0f, 0, TVector3(0.0f, 0.99f, 0.0f));
-  const int changed = ChangedTexels(before);
-  EXPECT_GE(changed, 1);
-  EXPECT_LE(changed, 2);
-}
-
-// Of two triangles under the point the nearer one is painted.
-TEST_F(SprayCanTest, TheNearerOfTwoOverlappingTrianglesIsPainted) {
+// Of the triangles a cell lists under the point, the nearest one is
+// painted, wherever it stands in the cell: first, last, or beyond the first
+// 64 entries.
+TEST_F(SprayCanTest, TheNearestOfTheOverlappingTrianglesIsPainted) {
   EnterBodyWithSprayCan();
   TPaintGrid& grid = Can().grid;
   TTexture* paint = Paint();
   const TVector2 points[3] = {{100.0f, 100.0f}, {300.0f, 100.0f}, {100.0f, 300.0f}};
-  // Polygon 0 maps the point near the texture's bottom-right half, polygon 1
-  // near its top-left: which one is nearer decides where the texel lands.
-  for (const bool firstNearer : {true, false}) {
-    grid.Begin();
-    const float near[3] = {5.0f, 5.0f, 5.0f};
-    const float far[3] = {9.0f, 9.0f, 9.0f};
-    grid.Add(points, firstNearer ? near : far, &body->mesh->polygons[0]);
-    grid.Add(points, firstNearer ? far : near, &body->mesh->polygons[1]);
-    grid.Finish();
-    const std::vector<std::uint8_t> before = Texels();
-    Can().PaintAt(110.0f, 110.0f, 0, firstNearer ? TVector3(0.0f, 0.99f, 0.0f) : TVector3(0.99f, 0.0f, 0.0f));
-    float w[3];
-    ASSERT_TRUE(TPaintGrid::Contains(grid.triangles[0], 110.0f, 110.0f, w));
-    const TPolygon& chosen = body->mesh->polygons[firstNearer ? 0 : 1];
-    const float u = w[0] * chosen.uv1[0].x + w[1] * chosen.uv1[1].x + w[2] * chosen.uv1[2].x;
-    const float v = w[0] * chosen.uv1[0].y + w[1] * chosen.uv1[1].y + w[2] * chosen.uv1[2].y;
+  // Polygon 1 maps the point elsewhere in the texture than polygon 0: the
+  // nearest entry carries polygon 1, all others polygon 0.
+  auto texelOf = [&](const TPolygon& polygon, const float (&w)[3]) {
+    const float u = w[0] * polygon.uv1[0].x + w[1] * polygon.uv1[1].x + w[2] * polygon.uv1[2].x;
+    const float v = w[0] * polygon.uv1[0].y + w[1] * polygon.uv1[1].y + w[2] * polygon.uv1[2].y;
     const int tx = static_cast<int>(u * paint->Width());
     const int ty = static_cast<int>(v * paint->Height());
+    return (static_cast<std::size_t>(ty) * paint->Width() + tx) * paint->BytesPerPixel();
+  };
+  // Each case in a colour of its own, so that its texel changes.
+  struct Case {
+    int entries;
+    int nearest;
+    TVector3 colour;
+  };
+  const Case cases[] = {{2, 0, {0.99f, 0.0f, 0.0f}},
+                        {2, 1, {0.0f, 0.99f, 0.0f}},
+                        {192, 0, {0.0f, 0.0f, 0.99f}},
+                        {192, 150, {0.99f, 0.99f, 0.0f}},
+                        {192, 191, {0.99f, 0.0f, 0.99f}}};
+  for (const Case& c : cases) {
+    grid.Begin();
+    for (int i = 0; i < c.entries; ++i) {
+      const float far = i == c.nearest ? 5.0f : 50.0f - static_cast<float>(i % 7);
+      const float distances[3] = {far, far, far};
+      ASSERT_TRUE(grid.Add(points, distances, &body->mesh->polygons[i == c.nearest ? 1 : 0]));
+    }
+    grid.Finish();
+    ASSERT_EQ(grid.CellAt(110.0f, 110.0f)->GetCount(), static_cast<unsigned int>(c.entries));
+    const std::vector<std::uint8_t> before = Texels();
+    Can().PaintAt(110.0f, 110.0f, 0, c.colour);
+    float w[3];
+    ASSERT_TRUE(TPaintGrid::Contains(grid.triangles[0], 110.0f, 110.0f, w));
     const std::vector<std::uint8_t> now = Texels();
-    const std::size_t at = (static_cast<std::size_t>(ty) * paint->Width() + tx) * paint->BytesPerPixel();
-    EXPECT_NE(now[at], before[at]) << firstNearer;
+    const std::size_t nearTexel = texelOf(body->mesh->polygons[1], w);
+    const std::size_t farTexel = texelOf(body->mesh->polygons[0], w);
+    ASSERT_NE(nearTexel, farTexel);
+    EXPECT_NE(now[nearTexel], before[nearTexel]) << c.entries << " " << c.nearest;
+    EXPECT_EQ(now[farTexel], before[farTexel]) << c.entries << " " << c.nearest;
+    EXPECT_LE(ChangedTexels(before), 2) << c.entries << " " << c.nearest;
   }
 }
 
