@@ -69,13 +69,19 @@ TEST_F(DispatcherTest, MovingThePointerSendsAMoveWithThePosition) {
   EXPECT_EQ(screen.events, Events{"10009"}) << "no move when the pointer stays";
 }
 
-TEST_F(DispatcherTest, APressAndReleaseWithinOneFrameIsNotSeen) {
+TEST_F(DispatcherTest, AClickBetweenTwoFramesIsAPressInOneAndAReleaseInTheNext) {
   plat::ScriptButtonDown(Next(), plat::MouseLeft);
   plat::ScriptButtonUp(Next(), plat::MouseLeft);
   screen.events.clear();
   Frame();
+  EXPECT_EQ(screen.events, (Events{"10009", "10001", "10002"}));
+  EXPECT_EQ(EventDispatcher.pointer.Buttons(), plat::MouseLeft);
+  screen.events.clear();
   Frame();
-  EXPECT_EQ(screen.events, (Events{"10009", "10009"}));
+  EXPECT_EQ(screen.events, (Events{"10009", "10003"}));
+  screen.events.clear();
+  Frame();
+  EXPECT_EQ(screen.events, (Events{"10009"}));
 }
 
 TEST_F(DispatcherTest, WithoutAMouseTargetNoMouseEventsAndTheMaskIsKept) {
