@@ -28,6 +28,7 @@ void TEventDispatcher::Tick(bool redrawPointer) {
 
 void TEventDispatcher::PumpFrame() {
   Tick(true);
+  pointer.ReadButtons();
   if (target) SendMouseEvents();
   if (keyboardTarget) SendKeyEvents();
   if (defaultTarget) defaultTarget->OnRefresh();

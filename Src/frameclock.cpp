@@ -1,5 +1,7 @@
 #include "Src/frameclock.h"
 
+#include <algorithm>
+
 #include "Src/videosys.h"
 #include "engine/renderdevice.h"
 #include "platform/clock.h"
@@ -38,7 +40,7 @@ void TickFrameClock() {
   FrameClock.previousElapsed = FrameClock.elapsed;
   FrameClock.elapsed = static_cast<std::int32_t>(plat::NowMs() - FrameClock.startTime);
   const std::int32_t d = FrameClock.elapsed - FrameClock.previousElapsed;
-  FrameTime = FrameTime * 0.85f + (static_cast<float>(d) / 1000.0f) * 0.15f;
+  FrameTime = FrameTime * 0.85f + std::min(static_cast<float>(d) / 1000.0f, kMaxFrameSample) * 0.15f;
   ++FrameCount;
   GameClockBefore = GameClock;
   GameClock += d;

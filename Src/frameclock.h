@@ -27,5 +27,10 @@ extern std::int32_t FrameRate;
 inline constexpr int kLowQualityOnBelow = 7;
 inline constexpr int kLowQualityOffAt = 12;
 
+// The most one frame's sample adds to the smoothed frame time, in seconds:
+// a frame after a stall (a load, a wait) moves what one slow frame moves
+// instead of carrying the whole stall into the frames that follow.
+inline constexpr float kMaxFrameSample = 0.1f;
+
 void StartFrameClock();
 void TickFrameClock();

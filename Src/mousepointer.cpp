@@ -40,7 +40,7 @@ void TMousePointer::LoadImages() {
   glove = Resourcer.LoadBitmap("Pointers\\Glove.tga", true);
 }
 
-int TMousePointer::Buttons() const { return plat::MouseButtons(); }
+void TMousePointer::ReadButtons() { buttons = plat::ReadFrameButtons(); }
 
 void TMousePointer::Update(bool redraw) {
   const std::uint32_t now = plat::NowMs();

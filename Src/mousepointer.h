@@ -43,8 +43,10 @@ class TMousePointer {
   void CarryImage(TKitImage* picture);
   void DropImage();
 
-  // The platform's button mask (bit 0 left, bit 1 right).
-  int Buttons() const;
+  // Reads the platform's buttons for this frame; once a frame.
+  void ReadButtons();
+  // The button mask (bit 0 left, bit 1 right) this frame read.
+  int Buttons() const { return buttons; }
 
   TKitImage* glove = nullptr;
   TKitImage* tool = nullptr;
@@ -58,6 +60,7 @@ class TMousePointer {
   TPoint position;
   TPoint previousPosition;
   int previousButtons = 0;
+  int buttons = 0;
   bool hidden = false;
 
  private:

@@ -1,7 +1,6 @@
 #include "Src/startup.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "Src/Auction/auction.h"
 #include "Src/CarLot/carlot.h"
@@ -30,6 +29,7 @@
 #include "Src/videosys.h"
 #include "base/debugger.h"
 #include "platform/clock.h"
+#include "platform/random.h"
 #include "platform/screensaver.h"
 
 const TRect LoadBarRect(71, 303, 268, 425);
@@ -61,7 +61,7 @@ bool OpenVideoMode() {
 
 bool RunStartUp(TLoadBar& loadBar) {
   RunSystemDiagnostics();
-  std::srand(plat::NowMs());
+  plat::SeedRandom(plat::NowMs());
 
   CreateVideoSystem();
   if (!OpenVideoMode()) return false;

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +15,7 @@
 #include "Src/cmdline.h"
 #include "Src/globauto.h"
 #include "base/debugger.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AllAutoData.Add(model);
   FindAutoData(model->modelNumber, true);
   {
-    std::srand(1);
+    plat::SeedRandom(1);
     TAuto car(model->modelNumber);
     car.PopulateRandom(1.5f, 1.0f, 1.0f);
     for (int region = 0; region < 4; ++region) {

@@ -223,7 +223,7 @@ void WaitForEvents(std::uint32_t timeoutMs) {
 
 void ResetInput() {
   feed::ForgetKeys();
-  feed::Buttons(0);
+  feed::ForgetButtons();
   feed::Position(0, 0);
   ClearScriptedInput();
   SetPumpHook(nullptr);

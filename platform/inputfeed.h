@@ -17,6 +17,9 @@ void ForgetKeys();
 // Sets the pointer position (clamped to the logical screen) and the buttons.
 void Position(int x, int y);
 void Buttons(int mask);
+// Lets go of every button and forgets the presses and releases no frame has
+// read, telling no one.
+void ForgetButtons();
 
 // Lets go of every key and button that is down, as if the player had (the
 // program lost the focus): callback and messages included.

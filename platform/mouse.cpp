@@ -12,6 +12,10 @@ namespace {
 
 struct MouseState {
   int buttons = 0;
+  // Presses and releases not yet read by a frame, and what the last frame saw.
+  int pressed = 0;
+  int released = 0;
+  int seen = 0;
   int x = 0;
   int y = 0;
 };
@@ -24,6 +28,21 @@ MouseState& State() {
 }  // namespace
 
 int MouseButtons() { return State().buttons; }
+
+int ReadFrameButtons() {
+  MouseState& state = State();
+  int result = 0;
+  for (int button : {MouseLeft, MouseRight}) {
+    // A change the last frame has not seen wins over the state now; a change
+    // that undid it stays held for the next read.
+    int& change = (state.seen & button) ? state.released : state.pressed;
+    const bool down = (change & button) ? !(state.seen & button) : (state.buttons & button) != 0;
+    change &= ~button;
+    if (down) result |= button;
+  }
+  state.seen = result;
+  return result;
+}
 
 void GetCursorPosition(int& x, int& y) {
   x = State().x;
@@ -44,7 +63,18 @@ void Position(int x, int y) {
   State().y = std::clamp(y, 0, height - 1);
 }
 
-void Buttons(int mask) { State().buttons = mask & (MouseLeft | MouseRight); }
+void Buttons(int mask) {
+  MouseState& state = State();
+  const int now = mask & (MouseLeft | MouseRight);
+  state.pressed |= now & ~state.buttons;
+  state.released |= state.buttons & ~now;
+  state.buttons = now;
+}
+
+void ForgetButtons() {
+  MouseState& state = State();
+  state.buttons = state.pressed = state.released = state.seen = 0;
+}
 
 }  // namespace feed
 

@@ -13,6 +13,12 @@ inline constexpr int MouseRight = 2;  // bit 1
 // Buttons down now.
 int MouseButtons();
 
+// The buttons as a frame sees them. A press or release is held until a frame
+// reads it, so that a click that falls between two frames is seen as a press
+// in one frame and a release in the next; otherwise the buttons down now.
+// Each call is a frame's read: call it once a frame.
+int ReadFrameButtons();
+
 void GetCursorPosition(int& x, int& y);
 
 // Moves the pointer, held inside the logical screen. The state changes at

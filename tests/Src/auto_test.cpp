@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "base/tagwriter.h"
 #include "engine/meshnode.h"
 #include "engine/texture.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ TEST_F(AutoTest, AddPartBringsItsDependenciesAndHonoursTheLimit) {
 }
 
 TEST_F(AutoTest, AddedConditionsFollowCentreAndSpread) {
-  std::srand(11);
+  plat::SeedRandom(11);
   for (int i = 0; i < 30; ++i) {
     TAuto car(1);
     car.AddPart(1, 3.0f, 0.0f, 99, false);
@@ -141,7 +141,7 @@ TEST_F(AutoTest, AddedConditionsFollowCentreAndSpread) {
 }
 
 TEST_F(AutoTest, PopulateFillsByFraction) {
-  std::srand(5);
+  plat::SeedRandom(5);
   TAuto full(1);
   full.PopulateRandom(3.0f, 0.0f, 1.0f);
   // Every non-custom type that can go on: plugs or racing plugs, never both.
@@ -372,7 +372,7 @@ TEST_F(AutoTest, ShakeAlternatesAndStopPutsTheMeshesBack) {
   TMeshNode* engine = car.model->mainMeshes[0];
   TMeshNode* fan = car.model->mainMeshes[2];
   const TVector3 start = engine->position;
-  std::srand(2);
+  plat::SeedRandom(2);
   // Idle (neither flag set): the shake runs on its own.
   ASSERT_TRUE(car.UpdateEngine());
   const TVector3 moved = engine->position;

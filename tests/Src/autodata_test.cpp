@@ -12,6 +12,7 @@
 #include "base/tagreader.h"
 #include "common/seed_corpus.h"
 #include "engine/meshnode.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(CarModelTest, TheDefaultSoundsAreSharedSoundsOfTheSoundFolder) {
 
 TEST_F(CarModelTest, RandomModelNumberCoversEveryModelAndStaysInRange) {
   std::set<int> seen;
-  std::srand(7);
+  plat::SeedRandom(7);
   for (int i = 0; i < 400; ++i) seen.insert(GetRandomModelNumber());
   EXPECT_EQ(seen, (std::set<int>{1, 2}));
 }

@@ -103,6 +103,22 @@ TEST_F(ButtonTest, AClickInsideCapturesTheMouseAndClicksOnceOnRelease) {
   EXPECT_EQ(Counts.click, 1);
 }
 
+TEST_F(ButtonTest, AClickBetweenTwoFramesStillClicks) {
+  MoveTo(110, 110);
+  // A quick click or a tap: both changes come in one pump before the frame.
+  plat::ScriptButtonDown(Next(), plat::MouseLeft);
+  plat::ScriptButtonUp(Next(), plat::MouseLeft);
+  Frame();
+  EXPECT_EQ(button.state, kButtonDown);
+  EXPECT_EQ(Counts.press, 1);
+  EXPECT_EQ(Counts.click, 0);
+  Frame();
+  EXPECT_EQ(button.state, kButtonUp);
+  EXPECT_FALSE(button.captured);
+  EXPECT_EQ(Counts.release, 1);
+  EXPECT_EQ(Counts.click, 1);
+}
+
 TEST_F(ButtonTest, LeavingWhileHeldShowsUpAndAReleaseOutsideIsNoClick) {
   MoveTo(110, 110);
   Press();

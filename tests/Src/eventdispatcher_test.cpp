@@ -69,13 +69,19 @@ TEST_F(DispatcherTest, MovingThePointerSendsAMoveWithThePosition) {
   EXPECT_EQ(screen.events, Events{"10009"}) << "no move when the pointer stays";
 }
 
-TEST_F(DispatcherTest, APressAndReleaseWithinOneFrameIsNotSeen) {
+TEST_F(DispatcherTest, AClickBetweenTwoFramesIsAPressInOneAndAReleaseInTheNext) {
   plat::ScriptButtonDown(Next(), plat::MouseLeft);
   plat::ScriptButtonUp(Next(), plat::MouseLeft);
   screen.events.clear();
   Frame();
+  EXPECT_EQ(screen.events, (Events{"10009", "10001", "10002"}));
+  EXPECT_EQ(EventDispatcher.pointer.Buttons(), plat::MouseLeft);
+  screen.events.clear();
   Frame();
-  EXPECT_EQ(screen.events, (Events{"10009", "10009"}));
+  EXPECT_EQ(screen.events, (Events{"10009", "10003"}));
+  screen.events.clear();
+  Frame();
+  EXPECT_EQ(screen.events, (Events{"10009"}));
 }
 
 TEST_F(DispatcherTest, WithoutAMouseTargetNoMouseEventsAndTheMaskIsKept) {
@@ -198,6 +204,30 @@ TEST(FrameClock, TheFrameRateIsSampledOverMoreThanFiveMilliseconds) {
   EXPECT_EQ(FrameRate, 3 * 1000 / 7);
   EXPECT_EQ(FrameClock.sampleClock, 7);
   EXPECT_EQ(FrameClock.sampleFrames, 3);
+  plat::UseRealClock();
+}
+
+TEST(FrameClock, AFrameAfterALongWaitAddsABoundedSampleButTheWholeGameTime) {
+  plat::UseVirtualClock(5000);
+  StartFrameClock();
+  FrameClock.elapsed = 0;
+  GameClock = 0;
+  FrameTime = 0.02f;
+  struct Case {
+    std::uint32_t frameMs;
+    float sample;  // what the frame adds to the smoothed time, before smoothing
+  };
+  const Case cases[] = {{20, 0.02f}, {100, 0.1f}, {2000, kMaxFrameSample}, {60000, kMaxFrameSample}};
+  std::int32_t clock = 0;
+  for (const Case& c : cases) {
+    const float before = FrameTime;
+    plat::AdvanceClock(c.frameMs);
+    TickFrameClock();
+    clock += static_cast<std::int32_t>(c.frameMs);
+    EXPECT_FLOAT_EQ(FrameTime, before * 0.85f + c.sample * 0.15f) << c.frameMs << " ms";
+    EXPECT_EQ(GameClock, clock) << c.frameMs << " ms";
+  }
+  EXPECT_LE(FrameTime, kMaxFrameSample);
   plat::UseRealClock();
 }
 

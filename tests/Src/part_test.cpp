@@ -13,6 +13,7 @@
 #include "base/tagreader.h"
 #include "base/tagwriter.h"
 #include "engine/meshnode.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(PartTest, PricesByConditionAndWiggle) {
 }
 
 TEST_F(PartTest, NewPartDrawsItsWiggleAndTakesItsTypesMesh) {
-  std::srand(3);
+  plat::SeedRandom(3);
   TPart part(1, 4, 2);
   EXPECT_GE(part.valueWiggle, -0.1f);
   EXPECT_LE(part.valueWiggle, 0.1f);

@@ -28,6 +28,7 @@
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/mouse.h"
+#include "platform/random.h"
 #include "platform/scriptedinput.h"
 
 namespace {
@@ -213,6 +214,31 @@ TEST_F(StartUp, CarStartWinsOverJobStartAndOffersNoJob) {
   delete CurrentMechanic;
   CurrentMechanic = nullptr;
   RunShutDown();
+}
+
+// What a new process draws after a developer car start begun at a clock
+// reading (the car start draws the car's parts first).
+std::vector<int> DrawsAfterStartUpAt(std::uint32_t clockMs) {
+  plat::UseVirtualClock(clockMs);
+  plat::SeedRandom(1);  // the state every process starts with
+  TLoadBar loadBar(LoadBarRect);
+  EXPECT_TRUE(RunStartUp(loadBar));
+  std::vector<int> draws;
+  for (int i = 0; i < 8; ++i) draws.push_back(plat::NextRandom());
+  delete CurrentMechanic;
+  CurrentMechanic = nullptr;
+  RunShutDown();
+  ResetEventDispatcher();
+  plat::ResetInput();
+  plat::UseRealClock();
+  return draws;
+}
+
+TEST_F(StartUp, StartUpsAtDifferentClockReadingsDrawDifferentNumbers) {
+  StartCarID = 1;
+  const std::vector<int> first = DrawsAfterStartUpAt(200000);
+  EXPECT_EQ(DrawsAfterStartUpAt(200000), first) << "the same reading draws the same numbers";
+  EXPECT_NE(DrawsAfterStartUpAt(900000), first);
 }
 
 TEST_F(StartUp, MissingLoadBarPictureIsFatal) {

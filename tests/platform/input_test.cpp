@@ -330,4 +330,60 @@ TEST_F(InputTest, ResetLetsGoOfEverything) {
   EXPECT_EQ(keyCalls.size(), 1u);  // the callback is gone too
 }
 
+// Between two frames' reads one pump applies the listed button changes
+// ('D' the left button down, 'U' up); each frame reads the buttons once.
+TEST_F(InputTest, FramesSeeEveryPressAndReleaseBetweenThem) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pumps;  // the changes before each frame's read
+    std::vector<int> frames;         // the left button as each frame sees it
+  };
+  const int L = plat::MouseLeft;
+  const Case cases[] = {
+      {"a held press", {"D", "", "U", ""}, {L, L, 0, 0}},
+      {"a click in one pump", {"DU", "", ""}, {L, 0, 0}},
+      {"a release and press in one pump", {"D", "UD", "", "U"}, {L, 0, L, 0}},
+      {"a click in one pump while held before", {"D", "UDU", "", ""}, {L, 0, L, 0}},
+      {"two clicks in one pump", {"DUDU", "", ""}, {L, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::ResetInput();
+    std::vector<int> seen;
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+      const std::string changes = i < c.pumps.size() ? c.pumps[i] : "";
+      for (char change : changes) {
+        if (change == 'D')
+          plat::ScriptButtonDown(plat::NowMs(), L);
+        else
+          plat::ScriptButtonUp(plat::NowMs(), L);
+      }
+      plat::PumpEvents();
+      seen.push_back(plat::ReadFrameButtons() & L);
+    }
+    EXPECT_EQ(seen, c.frames);
+    EXPECT_EQ(plat::MouseButtons() & L, c.frames.back());
+  }
+}
+
+TEST_F(InputTest, EachButtonKeepsItsOwnChanges) {
+  plat::ScriptButtonDown(0, plat::MouseRight);
+  plat::PumpEvents();
+  EXPECT_EQ(plat::ReadFrameButtons(), plat::MouseRight);
+  plat::ScriptButtonDown(0, plat::MouseLeft);
+  plat::ScriptButtonUp(0, plat::MouseLeft | plat::MouseRight);
+  plat::PumpEvents();
+  // The right button's release and the left button's click come together.
+  EXPECT_EQ(plat::ReadFrameButtons(), plat::MouseLeft);
+  EXPECT_EQ(plat::ReadFrameButtons(), 0);
+}
+
+TEST_F(InputTest, ResetForgetsTheChangesNoFrameRead) {
+  plat::ScriptButtonDown(0, plat::MouseLeft);
+  plat::ScriptButtonUp(0, plat::MouseLeft);
+  plat::PumpEvents();
+  plat::ResetInput();
+  EXPECT_EQ(plat::ReadFrameButtons(), 0);
+}
+
 }  // namespace

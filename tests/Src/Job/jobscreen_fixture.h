@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +30,7 @@
 #include "Src/ui_fixture.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/random.h"
 #include "platform/scriptedinput.h"
 
 // Keeps its messages instead of showing them.
@@ -117,7 +117,7 @@ class JobScreenTest : public UIInputTest {
     SoundDevice.Release();
     SoundQuality = 0;
     StartJobID = -1;
-    std::srand(11);
+    plat::SeedRandom(11);
     device = OpenSoftwareDevice(TARNLIT_PLUGIN_PATH);
     ASSERT_NE(device, nullptr);
     StartFrameClock();

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "Src/workshop_pictures.h"
 #include "engine/mesh.h"
 #include "engine/meshnode.h"
+#include "platform/random.h"
 
 // Notes its messages instead of showing them.
 class TQuietMechanic : public TMechanic {
@@ -41,7 +41,7 @@ class WorkShopTest : public UIScreenTest {
     UIScreenTest::SetUp();
     SoundDevice.Release();
     SoundQuality = 0;
-    std::srand(7);
+    plat::SeedRandom(7);
     WriteWorkShopPictures();
     std::filesystem::create_directories("Data/Cars");
     WriteCarModel("Data/Cars/mustang.car", MustangSpec());

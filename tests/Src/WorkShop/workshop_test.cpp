@@ -147,6 +147,30 @@ TEST_F(WorkShopTest, ArrowKeysOrbitAtFiveRadiansASecond) {
   EXPECT_LT(WorkShop->carView.targetAngles.y - yaw, turned);
 }
 
+TEST_F(WorkShopTest, ArrowKeysHeldAcrossALongWaitTurnByAtMostOneFramesStep) {
+  constexpr float kOrbitPerSecond = 5.0f;
+  SignInWithCar();
+  WorkShop->SetActive();
+  SettleCamera();
+  plat::ScriptKeyDown(Next(), plat::ScanRight);
+  Frame();
+  const float normalStep = kOrbitPerSecond * FrameTime;
+  const float before = WorkShop->carView.targetAngles.y;
+  // Two seconds in which nothing ticks the clock (a load, a busy machine).
+  Frame(2000);
+  const float afterWait = WorkShop->carView.targetAngles.y - before;
+  EXPECT_GT(afterWait, normalStep);
+  EXPECT_LE(afterWait, kOrbitPerSecond * kMaxFrameSample);
+  // The frames that follow turn no faster than the one after the wait.
+  for (int i = 0; i < 12; ++i) {
+    const float start = WorkShop->carView.targetAngles.y;
+    Frame();
+    EXPECT_LE(WorkShop->carView.targetAngles.y - start, afterWait) << "frame " << i;
+  }
+  plat::ScriptKeyUp(Next(), plat::ScanRight);
+  Frame();
+}
+
 TEST_F(WorkShopTest, ViewButtonsChooseTheRegionAndTheCameraPanelItsTools) {
   TAuto* car = SignInWithCar();
   WorkShop->SetActive();
