@@ -53,7 +53,6 @@ void TSnapshotBrowserDlg::OnInitDialog() {
   LabelControl->SetLabelText(wxString::FromUTF8(Label));
   View->SetGlyph(kIdGlyphSnapshots);
   Done->SetGlyph(kIdGlyphQuit);
-  View->Disable();
   LoadThumbnails();
 }
 
@@ -71,6 +70,8 @@ void TSnapshotBrowserDlg::LoadThumbnails() {
     SnapshotPaths.push_back(snapshot);
   }
   ThumbGrid->RefreshItems();
+  // The grid selects nothing after a reload: there is nothing to view.
+  View->Disable();
 }
 
 void TSnapshotBrowserDlg::OnThumbClick(wxCommandEvent&) {
