@@ -217,6 +217,59 @@ TEST_F(SnapshotsTest, TheGridPagesFourItemsAtATime) {
   EXPECT_EQ(grid->Page(), 1);
 }
 
+TEST_F(SnapshotsTest, TheGridsScrollBarShowsWithoutThePointerOverIt) {
+  const std::string folder = Shots("Pat");
+  TThumbGrid* grid = NewGrid();
+  for (int i = 0; i < 5; ++i) {
+    Snapshot(folder, "s" + std::to_string(i), {200, 40 * i, 10});
+    grid->AddItem(folder + "/s" + std::to_string(i) + ".bmp");
+  }
+  grid->RefreshItems();
+  ASSERT_TRUE(grid->ScrollBarEnabled());
+  // A bar that shows only under the pointer lies over the thumbnails and
+  // takes no room beside them; one that always shows does.
+  const int bar = grid->GetSize().x - grid->GetClientSize().x;
+  EXPECT_GE(bar, 8);
+  // On the screen, the strip of the bar is not one plain colour.
+  parent->Raise();
+  RunUntil([&] { return grid->IsShownOnScreen(); });
+  RunFor(300ms);
+  const wxImage screen = ScreenPixels();
+  const wxPoint origin = grid->ClientToScreen(wxPoint(0, 0));
+  const int x = origin.x + grid->GetClientSize().x + bar / 2;
+  ASSERT_TRUE(wxRect(screen.GetSize()).Contains(wxRect(x, origin.y, 1, grid->GetClientSize().y)));
+  std::set<std::uint32_t> colours;
+  for (int y = origin.y + 2; y < origin.y + grid->GetClientSize().y - 2; ++y)
+    colours.insert(static_cast<std::uint32_t>(screen.GetRed(x, y)) << 16 | screen.GetGreen(x, y) << 8 |
+                   screen.GetBlue(x, y));
+  EXPECT_GE(colours.size(), 2u);
+}
+
+TEST_F(SnapshotsTest, TheBrowserShowsWhereTheGridEnds) {
+  const std::string folder = Shots("Pat");
+  Snapshot(folder, "a", {200, 0, 0});
+  TSnapshotBrowserDlg browser(parent, launcherFolder);
+  browser.Prepare("Pat", kSnapshotMail);
+  browser.Show();
+  browser.Raise();
+  const wxRect grid = browser.Grid()->GetRect();
+  const wxColour shadow = SystemEdgeColours().Shadow;
+  // A dark line just outside the grid, all round it.
+  auto edged = [&](const wxImage& shot) {
+    const wxPoint probes[] = {{grid.x - 2, grid.y + grid.height / 2}, {grid.x + grid.width / 2, grid.y - 2}};
+    for (const wxPoint& p : probes)
+      if (!Near(shot, p.x, p.y, {shadow.Red(), shadow.Green(), shadow.Blue()}, 8)) return false;
+    return true;
+  };
+  wxImage shot;
+  EXPECT_TRUE(RunUntil([&] {
+    shot = Screenshot(browser);
+    return shot.IsOk() && edged(shot);
+  }));
+  const wxColour face = browser.GetBackgroundColour();
+  EXPECT_GE(std::abs(face.Red() - shadow.Red()) + std::abs(face.Green() - shadow.Green()), 60);
+}
+
 TEST_F(SnapshotsTest, FourItemsMakeOnePageWithTheScrollBarDisabled) {
   const std::string folder = Shots("Pat");
   TThumbGrid* grid = NewGrid();
