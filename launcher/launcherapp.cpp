@@ -10,7 +10,7 @@ TLauncherApp::TLauncherApp() {
   SetAppName(kAppTitle);
   SetAppDisplayName(kAppTitle);
   // Scroll bars that show only under the pointer hide that the snapshot
-  // grid has further pages. The toolkit reads this when it starts, which is
+  // grid has further pages. Set here, before the toolkit starts, which is
   // after the application object is built.
   wxSetEnv("GTK_OVERLAY_SCROLLING", "0");
 }
