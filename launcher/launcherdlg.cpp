@@ -56,7 +56,7 @@ TLauncherDlg::TLauncherDlg(TLauncherApp& app, std::string programFolder)
   auto size = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
 
   Artwork = new TPictureStatic(this, kIdArtwork, at(4, 6), size(124, 112));
-  new wxStaticBox(this, wxID_ANY, wxString(), at(130, 2), size(98, 118));
+  auto* buttonFrame = new wxStaticBox(this, wxID_ANY, wxString(), at(130, 2), size(98, 118));
   GoButton = new TIconButton(this, kIdGo, "Go!", at(135, 13), size(87, 18));
   SnapshotsButton = new TIconButton(this, kIdViewSnapshots, "View Snapshots", at(135, 39), size(87, 14));
   HelpButton = new TIconButton(this, kIdHelp, "Help", at(135, 59), size(87, 14));
@@ -69,7 +69,8 @@ TLauncherDlg::TLauncherDlg(TLauncherApp& app, std::string programFolder)
   // Desktop fonts run wider than dialog units allow for: the label keeps its
   // whole text, the combo box starts after it and is wide enough for its
   // longest item, and the label is centred on the combo box's own height.
-  // A combo box that outgrows its place widens its frame and the dialog.
+  // A combo box that outgrows its place widens its frame and the dialog,
+  // and the column above it with them, so that no strip is left empty.
   const int comboLeft = std::max(at(56, 0).x, label->GetPosition().x + label->GetSize().x + size(3, 0).x);
   // A read-only combo box is the drop-down list that reports the list
   // closing, so that choosing the item already shown can be stored too.
@@ -82,6 +83,12 @@ TLauncherDlg::TLauncherDlg(TLauncherApp& app, std::string programFolder)
   DisplayModeCombo->SetSize(comboWidth, -1);
   const int overflow = std::max(0, comboLeft + comboWidth - at(220, 0).x);
   modeFrame->SetSize(modeFrame->GetSize() + wxSize(overflow, 0));
+  buttonFrame->SetSize(buttonFrame->GetSize() + wxSize(overflow, 0));
+  for (TIconButton* button : {GoButton, SnapshotsButton, HelpButton, InternetButton, QuitButton})
+    button->SetSize(button->GetSize() + wxSize(overflow, 0));
+  // The two pictures keep their own size: they stay centred under the column.
+  for (TPictureStatic* picture : {Banner, Logo})
+    picture->Move(picture->GetPosition() + wxPoint(overflow / 2, 0));
   label->Move(label->GetPosition().x,
               DisplayModeCombo->GetPosition().y + (DisplayModeCombo->GetSize().y - label->GetSize().y) / 2);
   SetClientSize(size(233, 188) + wxSize(overflow, 0));

@@ -1,5 +1,6 @@
 #include "launcher/snapshotbrowserdlg.h"
 
+#include <wx/dcclient.h>
 #include <wx/utils.h>
 
 #include "launcher/dialogend.h"
@@ -24,6 +25,12 @@ TSnapshotBrowserDlg::TSnapshotBrowserDlg(wxWindow* parent, std::string gameFolde
   SetClientSize(size(202, 177));
   Centre();
 
+  // The toolkit's own edge of the grid is too faint to see where the grid
+  // ends: the browser draws a sunken one around it.
+  Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+    wxPaintDC dc(this);
+    DrawSunkenEdge(dc, ThumbGrid->GetRect().Inflate(2), SystemEdgeColours());
+  });
   Bind(WM_THUMB_CLICK, &TSnapshotBrowserDlg::OnThumbClick, this);
   Bind(WM_THUMB_DBLCLK, [this](wxCommandEvent&) { OpenViewer(); });
   Bind(
@@ -53,7 +60,6 @@ void TSnapshotBrowserDlg::OnInitDialog() {
   LabelControl->SetLabelText(wxString::FromUTF8(Label));
   View->SetGlyph(kIdGlyphSnapshots);
   Done->SetGlyph(kIdGlyphQuit);
-  View->Disable();
   LoadThumbnails();
 }
 
@@ -71,6 +77,8 @@ void TSnapshotBrowserDlg::LoadThumbnails() {
     SnapshotPaths.push_back(snapshot);
   }
   ThumbGrid->RefreshItems();
+  // The grid selects nothing after a reload: there is nothing to view.
+  View->Disable();
 }
 
 void TSnapshotBrowserDlg::OnThumbClick(wxCommandEvent&) {

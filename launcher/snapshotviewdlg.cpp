@@ -74,8 +74,11 @@ bool TSnapshotPrintout::OnPrintPage(int page) {
   return Image.StretchDraw(dc, 0, 0, picture.x, picture.y, 0, 0, picture.x, picture.y);
 }
 
+// The viewer draws its own raised frame: a window manager then has no frame
+// of its own to add, whose size it would learn only after the first viewer
+// of a run was placed.
 TSnapshotViewDlg::TSnapshotViewDlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_RAISED) {
+    : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   DeleteButton = new TIconButton(this, kIdDelete, "Delete", wxDefaultPosition, wxDefaultSize);
   PrintButton = new TIconButton(this, kIdPrint, "Print...", wxDefaultPosition, wxDefaultSize);
@@ -140,7 +143,10 @@ void TSnapshotViewDlg::Prepare(const std::string& name, const std::string& path,
   DeleteButton->SetSize(Place.Delete);
   ContestButton->SetSize(Place.Email);
   ContestButton->Show();
-  SetSize(Place.Window);
+  // The client size, not the outer one: wx keeps a client size it was given
+  // when the window manager's decorations turn out other than it guessed,
+  // but would shrink the client area to keep an outer size.
+  SetClientSize(Place.Window);
   const wxSize screen = wxGetDisplaySize();
   Move(static_cast<int>(screen.x * 0.5 - Place.Window.x * 0.5),
        static_cast<int>(screen.y * 0.5 - Place.Window.y * 0.5));
@@ -167,6 +173,7 @@ void TSnapshotViewDlg::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
   dc.SetBackground(wxBrush(GetBackgroundColour()));
   dc.Clear();
+  DrawRaisedEdge(dc, wxRect(GetClientSize()), SystemEdgeColours());
   DrawPicture(dc);
 }
 

@@ -2,6 +2,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/pen.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -131,12 +132,29 @@ void TThumbButton::Draw(wxDC& dc) const {
   dc.Clear();
   if (RenderedBitmap.IsOk()) dc.DrawBitmap(RenderedBitmap, 0, 0);
   if (IsSelected()) {
+    // A white frame alone vanishes on light pictures and on the grey around
+    // them: a broad one in the selection colour with a white line inside it
+    // stands out from light and dark pictures alike.
     const wxSize size = GetClientSize();
-    dc.SetPen(wxPen(wxColour(255, 255, 255), 1));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(0, 0, size.x, size.y);
-    dc.DrawRectangle(1, 1, size.x - 2, size.y - 2);
+    dc.SetPen(wxPen(SelectionFrameColour(), 1));
+    for (int i = 0; i < kSelectionFrameWidth; ++i) dc.DrawRectangle(i, i, size.x - 2 * i, size.y - 2 * i);
+    dc.SetPen(wxPen(wxColour(255, 255, 255), 1));
+    dc.DrawRectangle(kSelectionFrameWidth, kSelectionFrameWidth, size.x - 2 * kSelectionFrameWidth,
+                     size.y - 2 * kSelectionFrameWidth);
   }
+}
+
+wxColour SelectionFrameColour() {
+  // The desktop's selection colour, kept dark enough to stand out from
+  // white and light grey.
+  const wxColour c = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+  const int brightness = (c.Red() + c.Green() + c.Blue()) / 3;
+  if (brightness <= kMaxSelectionBrightness) return c;
+  auto channel = [brightness](int v) {
+    return static_cast<unsigned char>(v * kMaxSelectionBrightness / brightness);
+  };
+  return wxColour(channel(c.Red()), channel(c.Green()), channel(c.Blue()));
 }
 
 void TThumbButton::OnLeftDown(wxMouseEvent& event) {

@@ -27,6 +27,12 @@ void ReducePalette(const TPaletteEntry* src, int count, TPaletteEntry* dst, int 
 // Replaces every pixel by the nearest colour (squared distance) of `palette`.
 void RemapToPalette(wxImage& image, const std::vector<TPaletteEntry>& palette);
 
+// The selection frame of a thumbnail: this many pixels of the selection
+// colour along its edge, then one white line.
+inline constexpr int kSelectionFrameWidth = 3;
+inline constexpr int kMaxSelectionBrightness = 150;
+wxColour SelectionFrameColour();
+
 class TThumbGrid;
 
 class TThumbButton : public wxWindow {

@@ -3,7 +3,6 @@
 #include <unistd.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/init.h>
 #include <wx/utils.h>
 
@@ -12,6 +11,10 @@
 #include <thread>
 
 #include "launcher/iconbutton.h"
+
+// Last: its macros (None, Bool, Status) would change the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -62,16 +65,45 @@ void RunFor(std::chrono::milliseconds time) {
   RunUntil([] { return false; }, time);
 }
 
-wxImage Screenshot(wxWindow& window) {
-  const wxSize size = window.GetClientSize();
-  wxBitmap bitmap(size);
-  {
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    const wxPoint origin = window.ClientToScreen(wxPoint(0, 0));
-    memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+// Read through a connection of its own rather than the toolkit's screen
+// device: once that has read the screen before a window was mapped, it
+// keeps reading black.
+wxImage ScreenPixels() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return wxImage();
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, root, &attributes);
+  XImage* pixels = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  wxImage image;
+  if (pixels) {
+    image.Create(attributes.width, attributes.height, false);
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+      int shift = 0;
+      while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+      }
+      return static_cast<unsigned char>(mask ? ((pixel >> shift) & mask) * 255 / mask : 0);
+    };
+    for (int y = 0; y < attributes.height; ++y)
+      for (int x = 0; x < attributes.width; ++x) {
+        const unsigned long pixel = XGetPixel(pixels, x, y);
+        image.SetRGB(x, y, channel(pixel, pixels->red_mask), channel(pixel, pixels->green_mask),
+                     channel(pixel, pixels->blue_mask));
+      }
+    XDestroyImage(pixels);
   }
-  return bitmap.ConvertToImage();
+  XCloseDisplay(display);
+  return image;
+}
+
+wxImage Screenshot(wxWindow& window) {
+  const wxRect area(window.ClientToScreen(wxPoint(0, 0)), window.GetClientSize());
+  const wxImage screen = ScreenPixels();
+  if (!wxRect(screen.GetSize()).Contains(area)) return wxImage();
+  return screen.GetSubImage(area);
 }
 
 void LauncherGuiTest::SetUp() {

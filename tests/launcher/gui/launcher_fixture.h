@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_folder.h"
 #include "launcher/launcherapp.h"
 #include "launcher/launcherdlg.h"
 #include "launcher/messagebox.h"
 #include "launcher/regvalues.h"
-#include "common/temp_folder.h"
 
 struct ShownBox {
   std::string text, caption;
@@ -34,6 +34,8 @@ bool RunUntil(const std::function<bool()>& done,
               std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
 void RunFor(std::chrono::milliseconds time);
 
+// The whole screen as the X server shows it.
+wxImage ScreenPixels();
 // The pixels of a shown window, as the screen has them.
 wxImage Screenshot(wxWindow& window);
 

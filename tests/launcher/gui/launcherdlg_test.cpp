@@ -324,6 +324,38 @@ TEST_F(LauncherDlgTest, TheDisplayModeListShowsEveryItemWhole) {
   EXPECT_GE(dialog.GetClientSize().x, dialog.ConvertDialogToPixels(wxSize(233, 188)).x);
 }
 
+TEST_F(LauncherDlgTest, TheButtonColumnFillsWhatTheWiderListAdds) {
+  TLauncherDlg dialog(App(), launcherFolder);
+  ASSERT_TRUE(dialog.OnInitDialog());
+  auto rectOf = [&](int id) { return dialog.FindWindow(id)->GetRect(); };
+  auto units = [&](int x) { return dialog.ConvertDialogToPixels(wxSize(x, 0)).x; };
+  const wxRect go = rectOf(TLauncherDlg::kIdGo), combo = rectOf(TLauncherDlg::kIdDisplayMode);
+  wxRect buttonFrame, modeFrame;
+  for (wxWindow* child : dialog.GetChildren())
+    if (auto* box = dynamic_cast<wxStaticBox*>(child)) {
+      if (box->GetRect().Contains(go)) buttonFrame = box->GetRect();
+      if (box->GetRect().Contains(combo)) modeFrame = box->GetRect();
+    }
+  ASSERT_FALSE(buttonFrame.IsEmpty());
+  ASSERT_FALSE(modeFrame.IsEmpty());
+
+  // Both frames end at the dialog's right margin: nothing empty beside them.
+  EXPECT_EQ(buttonFrame.GetRight(), modeFrame.GetRight());
+  EXPECT_LE(dialog.GetClientSize().x - 1 - buttonFrame.GetRight(), units(5) + 1);
+  // Every button spans its frame as "Go!" does.
+  for (int id : {TLauncherDlg::kIdViewSnapshots, TLauncherDlg::kIdHelp, TLauncherDlg::kIdInternetFeatures,
+                 TLauncherDlg::kIdQuit}) {
+    const wxRect button = rectOf(id);
+    EXPECT_EQ(button.x, go.x) << id;
+    EXPECT_EQ(button.width, go.width) << id;
+  }
+  EXPECT_LE(buttonFrame.GetRight() - go.GetRight(), units(6) + 1);
+  // The two pictures below stay centred under the column.
+  const int leftGap = rectOf(TLauncherDlg::kIdBanner).x - buttonFrame.x;
+  const int rightGap = buttonFrame.GetRight() - rectOf(TLauncherDlg::kIdLogo).GetRight();
+  EXPECT_LE(std::abs(leftGap - rightGap), units(2) + 1) << leftGap << " " << rightGap;
+}
+
 TEST_F(LauncherDlgTest, HelpOpensTheHelpFileBesideTheLauncher) {
   std::filesystem::create_directories(dir / "bin");
   const std::string opened = dir / "opened";

@@ -4,9 +4,11 @@
 #include <wx/gtk/print.h>
 #include <wx/imagjpeg.h>
 #include <wx/imagpng.h>
+#include <wx/settings.h>
 #include <wx/timer.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -106,6 +108,16 @@ wxImage ShownOnScreen(wxWindow& window, const std::function<bool(const wxImage&)
   RunFor(200ms);
   window.Update();
   return WindowPixels(window);
+}
+
+// A thumbnail as it paints itself.
+wxImage Drawn(const TThumbButton& button) {
+  wxBitmap bitmap(button.GetClientSize());
+  {
+    wxMemoryDC dc(bitmap);
+    button.Draw(dc);
+  }
+  return bitmap.ConvertToImage();
 }
 
 void LeftDown(wxWindow& window, wxEventType type = wxEVT_LEFT_DOWN) {
@@ -248,6 +260,59 @@ TEST_F(SnapshotsTest, TheGridPagesFourItemsAtATime) {
   EXPECT_EQ(grid->Page(), 1);
 }
 
+TEST_F(SnapshotsTest, TheGridsScrollBarShowsWithoutThePointerOverIt) {
+  const std::string folder = Shots("Pat");
+  TThumbGrid* grid = NewGrid();
+  for (int i = 0; i < 5; ++i) {
+    Snapshot(folder, "s" + std::to_string(i), {200, 40 * i, 10});
+    grid->AddItem(folder + "/s" + std::to_string(i) + ".bmp");
+  }
+  grid->RefreshItems();
+  ASSERT_TRUE(grid->ScrollBarEnabled());
+  // A bar that shows only under the pointer lies over the thumbnails and
+  // takes no room beside them; one that always shows does.
+  const int bar = grid->GetSize().x - grid->GetClientSize().x;
+  EXPECT_GE(bar, 8);
+  // On the screen, the strip of the bar is not one plain colour.
+  parent->Raise();
+  RunUntil([&] { return grid->IsShownOnScreen(); });
+  RunFor(300ms);
+  const wxImage screen = ScreenPixels();
+  const wxPoint origin = grid->ClientToScreen(wxPoint(0, 0));
+  const int x = origin.x + grid->GetClientSize().x + bar / 2;
+  ASSERT_TRUE(wxRect(screen.GetSize()).Contains(wxRect(x, origin.y, 1, grid->GetClientSize().y)));
+  std::set<std::uint32_t> colours;
+  for (int y = origin.y + 2; y < origin.y + grid->GetClientSize().y - 2; ++y)
+    colours.insert(static_cast<std::uint32_t>(screen.GetRed(x, y)) << 16 | screen.GetGreen(x, y) << 8 |
+                   screen.GetBlue(x, y));
+  EXPECT_GE(colours.size(), 2u);
+}
+
+TEST_F(SnapshotsTest, TheBrowserShowsWhereTheGridEnds) {
+  const std::string folder = Shots("Pat");
+  Snapshot(folder, "a", {200, 0, 0});
+  TSnapshotBrowserDlg browser(parent, launcherFolder);
+  browser.Prepare("Pat", kSnapshotMail);
+  browser.Show();
+  browser.Raise();
+  const wxRect grid = browser.Grid()->GetRect();
+  const wxColour shadow = SystemEdgeColours().Shadow;
+  // A dark line just outside the grid, all round it.
+  auto edged = [&](const wxImage& shot) {
+    const wxPoint probes[] = {{grid.x - 2, grid.y + grid.height / 2}, {grid.x + grid.width / 2, grid.y - 2}};
+    for (const wxPoint& p : probes)
+      if (!Near(shot, p.x, p.y, {shadow.Red(), shadow.Green(), shadow.Blue()}, 8)) return false;
+    return true;
+  };
+  wxImage shot;
+  EXPECT_TRUE(RunUntil([&] {
+    shot = Screenshot(browser);
+    return shot.IsOk() && edged(shot);
+  }));
+  const wxColour face = browser.GetBackgroundColour();
+  EXPECT_GE(std::abs(face.Red() - shadow.Red()) + std::abs(face.Green() - shadow.Green()), 60);
+}
+
 TEST_F(SnapshotsTest, FourItemsMakeOnePageWithTheScrollBarDisabled) {
   const std::string folder = Shots("Pat");
   TThumbGrid* grid = NewGrid();
@@ -303,16 +368,47 @@ TEST_F(SnapshotsTest, ClicksSelectThumbnailsAndTellTheParent) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"click", "dblclk"}));
   EXPECT_FALSE(grid->Button(1).IsSelected());
 
-  // The selected thumbnail has a white double frame around its picture.
-  wxBitmap button(grid->Button(0).GetClientSize());
-  {
-    wxMemoryDC dc(button);
-    grid->Button(0).Draw(dc);
-  }
-  const wxImage shot = button.ConvertToImage();
-  EXPECT_TRUE(Near(shot, 0, 5, {255, 255, 255}, 0));
-  EXPECT_TRUE(Near(shot, 1, 5, {255, 255, 255}, 0));
+  // The selected thumbnail is framed; its picture shows inside the frame.
+  const wxImage shot = Drawn(grid->Button(0));
+  const wxColour frame = SelectionFrameColour();
+  EXPECT_TRUE(Near(shot, 0, 5, {frame.Red(), frame.Green(), frame.Blue()}, 0));
+  EXPECT_TRUE(Near(shot, kSelectionFrameWidth, 5, {255, 255, 255}, 0));
   EXPECT_TRUE(Near(shot, shot.GetWidth() / 2, shot.GetHeight() / 2, {250, 0, 0}, 8));
+}
+
+TEST_F(SnapshotsTest, TheSelectionStandsOutFromLightAndDarkPictures) {
+  const std::string folder = Shots("Pat");
+  const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+  const wxColour selection = SelectionFrameColour();
+  const Rgb pictures[] = {{255, 255, 255},
+                          {200, 200, 200},
+                          {grey.Red(), grey.Green(), grey.Blue()},
+                          {0, 0, 0},
+                          {selection.Red(), selection.Green(), selection.Blue()}};
+  // How far apart two colours look: the largest difference of a channel.
+  auto apart = [](const wxImage& image, int x, int y, Rgb c) {
+    return std::max({std::abs(image.GetRed(x, y) - c.r), std::abs(image.GetGreen(x, y) - c.g),
+                     std::abs(image.GetBlue(x, y) - c.b)});
+  };
+  for (const Rgb& picture : pictures) {
+    SCOPED_TRACE(testing::Message() << picture.r << "," << picture.g << "," << picture.b);
+    Snapshot(folder, "p", picture);
+    TThumbGrid* grid = NewGrid();
+    grid->AddItem(folder + "/p.bmp");
+    grid->RefreshItems();
+    LeftDown(grid->Button(0));
+    ASSERT_TRUE(grid->Button(0).IsSelected());
+    const wxImage shot = Drawn(grid->Button(0));
+    const int y = shot.GetHeight() / 2;
+    // Some line of the frame is far from the picture, and its outer line is
+    // far from the grey around the thumbnails.
+    int best = 0;
+    for (int x = 0; x <= kSelectionFrameWidth; ++x) best = std::max(best, apart(shot, x, y, picture));
+    EXPECT_GE(best, 100);
+    EXPECT_GE(apart(shot, 0, y, {grey.Red(), grey.Green(), grey.Blue()}), 80);
+    EXPECT_TRUE(Near(shot, shot.GetWidth() / 2, y, picture, 8));
+    grid->Destroy();
+  }
 }
 
 TEST_F(SnapshotsTest, OnAPaletteDisplayThePageSharesOneRemappedPalette) {
@@ -451,6 +547,25 @@ TEST_F(SnapshotsTest, TheBrowserHoldsThumbnailsAndTheRealSnapshotPaths) {
   EXPECT_FALSE(browser.ViewButton()->IsEnabled());
 }
 
+TEST_F(SnapshotsTest, AfterTheViewerReloadsTheGridViewIsDisabled) {
+  const std::string folder = Shots("Pat");
+  Snapshot(folder, "a", {200, 0, 0});
+  Snapshot(folder, "b", {0, 0, 200});
+  TSnapshotBrowserDlg browser(parent, launcherFolder);
+  browser.Prepare("Pat", kSnapshotMail);
+  browser.Show();
+  RunFor(100ms);
+  LeftDown(browser.Grid()->Button(1));
+  RunFor(50ms);
+  ASSERT_TRUE(browser.ViewButton()->IsEnabled());
+  // Esc in the viewer ends it with Cancel: the browser reloads its folder.
+  WhenOpen<TSnapshotViewDlg>([](TSnapshotViewDlg& viewer) { viewer.EndModal(wxID_CANCEL); });
+  browser.OpenViewer();
+  EXPECT_EQ(browser.Grid()->Items().size(), 2u);
+  EXPECT_EQ(browser.Grid()->Selected(), -1);
+  EXPECT_FALSE(browser.ViewButton()->IsEnabled());
+}
+
 TEST_F(SnapshotsTest, TheViewerLayoutFollowsTheScreenWidth) {
   const int widths[4] = {60, 120, 70, 70};
   const TSnapshotViewLayout large = SnapshotViewLayout(800, widths);
@@ -508,6 +623,42 @@ TEST_F(SnapshotsTest, TheViewerShowsTheWholePictureAndTheButtonOfItsMode) {
                                    return Near(image, m + 20, m + 240, {230, 20, 20});
                                  }),
                    "snapshot-viewer");
+  }
+}
+
+TEST_F(SnapshotsTest, EveryViewerIsWholeAndCentredOnTheScreen) {
+  const std::string folder = Shots("Pat");
+  WriteJpeg(folder + "/half.jpg", 320, 240, {230, 20, 20}, {20, 20, 230});
+  const wxSize screen = wxGetDisplaySize();
+  const wxColour face = SystemEdgeColours().Face;
+  // A window manager learns the size of its frames from the first window
+  // that has them: the first viewer of a run is the one to watch.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    TSnapshotViewDlg viewer(parent);
+    viewer.Prepare("Pat", folder + "/half.jpg", kSnapshotMail);
+    const TSnapshotViewLayout place = viewer.Layout();
+    const int m = place.Margin;
+    ShownOnScreen(viewer, [m](const wxImage& image) { return Near(image, m + 20, m + 240, {230, 20, 20}); });
+    RunFor(300ms);
+    EXPECT_EQ(viewer.GetClientSize(), place.Window);
+    EXPECT_EQ(viewer.GetSize(), place.Window);
+    const wxPoint centred(static_cast<int>(screen.x * 0.5 - place.Window.x * 0.5),
+                          static_cast<int>(screen.y * 0.5 - place.Window.y * 0.5));
+    EXPECT_EQ(viewer.ClientToScreen(wxPoint(0, 0)), centred);
+    for (int id : {TSnapshotViewDlg::kIdDone, TSnapshotViewDlg::kIdEmail, TSnapshotViewDlg::kIdPrint,
+                   TSnapshotViewDlg::kIdDelete})
+      EXPECT_TRUE(wxRect(viewer.GetClientSize()).Contains(viewer.Button(id)->GetRect())) << id;
+    // What the screen shows where the viewer belongs: the picture, and the
+    // face of "Done" down to its lower edge.
+    const wxImage shown = ScreenPixels();
+    EXPECT_TRUE(Near(shown, centred.x + m + 20, centred.y + m + 240, {230, 20, 20}));
+    const wxRect done = place.Done;
+    for (int y : {done.y + done.height / 2, done.GetBottom() - 4})
+      EXPECT_TRUE(
+          Near(shown, centred.x + done.x + 8, centred.y + y, {face.Red(), face.Green(), face.Blue()}, 8))
+          << y;
+    viewer.Hide();
   }
 }
 
