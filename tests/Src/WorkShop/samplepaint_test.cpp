@@ -5,24 +5,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Src/WorkShop/viewselect.h"
 #include "Src/WorkShop/workshop_fixture.h"
+#include "Src/paintcolors.h"
 #include "Src/picking.h"
 #include "engine/material.h"
 #include "engine/mesh.h"
 #include "engine/meshnode.h"
 #include "engine/scene.h"
+#include "engine/texture.h"
 
 namespace {
 
 class SamplePaintTest : public WorkShopTest {
  protected:
+  // Paint colours the strokes can be told by: red, green, ... of the test
+  // palette's cube.
   void SetUp() override {
+    for (int i = 0; i < PaintColorCount; ++i)
+      PaintColorTable[i] = TVector3((5 - i % 6) * 0.198f, (i / 6 % 6) * 0.198f, (i % 2 * 5) * 0.198f);
     WorkShopTest::SetUp();
     if (HasFatalFailure()) return;
     DeleteAllAutoData();
@@ -30,6 +38,11 @@ class SamplePaintTest : public WorkShopTest {
         std::string(SAMPLE_DATA_FOLDER) + "/Cars", "Data/Cars",
         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     InitAllAutoData();
+  }
+
+  void TearDown() override {
+    for (TVector3& colour : PaintColorTable) colour.Zero();
+    WorkShopTest::TearDown();
   }
 
   // A new car of the model with every part, in the workshop, in the region.
@@ -147,6 +160,68 @@ TEST_F(SamplePaintTest, EveryPointShowingPaintIsPaintedOnTheShownPolygon) {
     }
     if (v.region == 2) {
       EXPECT_GT(paintShown, 200) << "car " << v.model;
+    }
+  }
+}
+
+// Each brush's stroke on the body paints only the texels of the polygons
+// shown under the brush, not blobs elsewhere on the car.
+TEST_F(SamplePaintTest, ABrushStrokePaintsOnlyWhatTheBrushCovers) {
+  const TPoint brushButtons[3] = {{407, 241}, {432, 241}, {457, 241}};
+  const int reaches[3] = {0, 2, 5};  // the test brushes' dark squares
+  for (int modelId : {1, 2}) {
+    TAuto* car = EnterRegion(modelId, 2);
+    Click(440, 200);
+    ASSERT_TRUE(WorkShop->IsToolCurrent(kToolSprayCan));
+    TTexture* paint = car->GetPaintTexture();
+    std::vector<TPoint> points;
+    for (int y = 100; y < 330; y += 23)
+      for (int x = 20; x < 370; x += 29) {
+        const TPolygon* shown = ShownPolygon(static_cast<float>(x), static_cast<float>(y));
+        if (shown && shown->material == car->paintMaterial) points.push_back(TPoint(x, y));
+      }
+    ASSERT_GT(points.size(), 10u);
+    for (int b = 0; b < 3; ++b) {
+      Click(brushButtons[b].x, brushButtons[b].y);
+      ASSERT_EQ(Can().brushSize, b);
+      for (std::size_t i = b; i < points.size(); i += 5) {
+        const TPoint at = points[i];
+        Click(i % 2 ? 440 : 400, 260);
+        // The texel box of the polygons shown under the brush, grown by
+        // the brush size and a texel of rounding.
+        float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+        const int reach = reaches[b] + 1;
+        for (int dy = -reach; dy <= reach; ++dy)
+          for (int dx = -reach; dx <= reach; ++dx) {
+            const TPolygon* shown = ShownPolygon(static_cast<float>(at.x + dx), static_cast<float>(at.y + dy));
+            if (!shown || shown->material != car->paintMaterial) continue;
+            for (int c = 0; c < 3; ++c) {
+              lo[0] = std::min(lo[0], shown->uv1[c].x * paint->Width());
+              lo[1] = std::min(lo[1], shown->uv1[c].y * paint->Height());
+              hi[0] = std::max(hi[0], shown->uv1[c].x * paint->Width());
+              hi[1] = std::max(hi[1], shown->uv1[c].y * paint->Height());
+            }
+          }
+        const std::vector<std::uint8_t> before(paint->Pixels(), paint->Pixels() + paint->PixelBytes());
+        plat::ScriptMouseMove(Next(), at.x, at.y);
+        Frame();
+        plat::ScriptButtonDown(Next(), plat::MouseLeft);
+        Frame();
+        plat::ScriptButtonUp(Next(), plat::MouseLeft);
+        Frame();
+        const float grow = static_cast<float>(b + 1);
+        int changed = 0, stray = 0;
+        const int bytes = paint->BytesPerPixel();
+        for (int ty = 0; ty < paint->Height(); ++ty)
+          for (int tx = 0; tx < paint->Width(); ++tx) {
+            const std::size_t o = (static_cast<std::size_t>(ty) * paint->Width() + tx) * bytes;
+            if (std::memcmp(paint->Pixels() + o, &before[o], static_cast<std::size_t>(bytes)) == 0) continue;
+            ++changed;
+            stray += tx < lo[0] - grow || tx > hi[0] + grow || ty < lo[1] - grow || ty > hi[1] + grow;
+          }
+        EXPECT_GT(changed, 0) << "car " << modelId << " brush " << b << " at " << at.x << "," << at.y;
+        EXPECT_EQ(stray, 0) << "car " << modelId << " brush " << b << " at " << at.x << "," << at.y;
+      }
     }
   }
 }
