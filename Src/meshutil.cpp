@@ -55,7 +55,9 @@ void TScreenProjector::Setup(TCamera* aCamera, const TViewport* aViewport) {
   viewport = aViewport;
   inverseRotation = Inverse3x3(camera->localRotation);
   const TVector3& forward = camera->localRotation[2];
-  planeDistance = static_cast<float>(viewport->height) / std::tan(camera->GetFocal());
+  // The picking ray's plane: the view draws a point of camera space (x, y, z)
+  // at focal x height / 2 x (x, y) / z pixels from its centre.
+  planeDistance = camera->GetFocal() * static_cast<float>(viewport->height) / 2.0f;
   planePoint = camera->position + forward * planeDistance;
   planeOffset = -Dot(forward, planePoint);
 }
@@ -66,8 +68,8 @@ TVector3& TScreenProjector::Project(TVector3& out, const TVector3& world) {
   rayParameter = -(Dot(n, world) + planeOffset) / Dot(n, eye - world);
   result = world + (eye - world) * rayParameter;
   result = RotateByMatrix(result - eye, inverseRotation);
-  out.x = result.x * -1.05f + static_cast<float>(viewport->x) + static_cast<float>(viewport->width) / 2.0f;
-  out.y = result.y * 1.05f + static_cast<float>(viewport->y) + static_cast<float>(viewport->height) / 2.0f;
+  out.x = result.x + static_cast<float>(viewport->x) + static_cast<float>(viewport->width) / 2.0f;
+  out.y = -result.y + static_cast<float>(viewport->y) + static_cast<float>(viewport->height) / 2.0f;
   return out;
 }
 

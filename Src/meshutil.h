@@ -42,7 +42,8 @@ TSceneNode* NextInTree(TSceneNode* node, TSceneNode* root);
 TBounds& ComputeTreeBounds(TBounds& bounds, TSceneNode* root);
 
 // Projects world points onto a screen plane of the camera, as the spray can
-// lays out its grid.
+// lays out its grid: each lands on the pixel where the view draws it and
+// through which the picking ray passes.
 class TScreenProjector {
  public:
   void Setup(TCamera* aCamera, const TViewport* aViewport);

@@ -13,8 +13,8 @@ void TPaintGrid::Begin() {
 
 bool TPaintGrid::Add(const TVector2 (&points)[3], const float (&distances)[3], TPolygon* polygon) {
   if (count >= kMaxTriangles) return false;
-  for (const TVector2& p : points) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y) || !(distances[i] > 0.0f)) return false;
   }
   const float doubleArea = (points[1].x - points[0].x) * (points[2].y - points[0].y) -
                            (points[2].x - points[0].x) * (points[1].y - points[0].y);
@@ -63,8 +63,11 @@ void TPaintGrid::Finish() {
 
 const TPtrArray<TPaintTriangle>* TPaintGrid::CellAt(float x, float y) const {
   if (x < origin.x || y < origin.y) return nullptr;
-  const float column = std::trunc(std::trunc(x - origin.x) / cellWidth);
-  const float row = std::trunc(std::trunc(y - origin.y) / cellHeight);
+  // As the triangles were entered: a whole-pixel offset would put points
+  // near a cell's left or top edge into the cell before, which does not
+  // list the triangles beginning after that edge.
+  const float column = std::trunc((x - origin.x) / cellWidth);
+  const float row = std::trunc((y - origin.y) / cellHeight);
   if (column >= kColumns || row >= kRows) return nullptr;
   return &cells[static_cast<int>(row) * kColumns + static_cast<int>(column)];
 }
@@ -89,7 +92,8 @@ bool TPaintGrid::KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, flo
     if (!t) break;
     float weights[3];
     if (!Contains(*t, x, y, weights)) continue;
-    const float depth = weights[0] * t->distances[0] + weights[1] * t->distances[1] + weights[2] * t->distances[2];
+    const float depth =
+        1.0f / (weights[0] / t->distances[0] + weights[1] / t->distances[1] + weights[2] / t->distances[2]);
     if (nearest.triangle && depth > nearest.depth) continue;
     nearest.weights[0] = weights[0];
     nearest.weights[1] = weights[1];

@@ -13,7 +13,7 @@ class TPolygon;
 
 struct TPaintTriangle {
   TVector2 points[3];
-  // Distance of each corner from the camera.
+  // Distance of each corner from the camera's eye along its view direction.
   float distances[3];
   // (x1 - x0)(y2 - y0) - (x2 - x0)(y1 - y0).
   float doubleArea;
@@ -21,7 +21,9 @@ struct TPaintTriangle {
 };
 
 // A painted triangle under a screen point: the point's barycentric weights
-// and its distance from the camera, interpolated from the corners'.
+// and its distance from the camera, interpolated from the corners' through
+// the perspective (their inverses are linear on the screen), so that a
+// large triangle slanting away is not taken for nearer than it is.
 struct TPaintHit {
   float weights[3] = {0.0f, 0.0f, 0.0f};
   float depth = 0.0f;
@@ -43,7 +45,8 @@ class TPaintGrid {
   // Starts a build: no triangles, an empty screen box.
   void Begin();
   // False, nothing added, once every record is in use, when a corner is not
-  // a finite screen point, or when the triangle is seen edge-on.
+  // a finite screen point or not in front of the camera, or when the
+  // triangle is seen edge-on.
   bool Add(const TVector2 (&points)[3], const float (&distances)[3], TPolygon* polygon);
   // Lays the cells over the screen box of the added triangles and enters
   // each triangle into every cell its box touches.

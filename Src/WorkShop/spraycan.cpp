@@ -133,7 +133,7 @@ void TSprayCan::BuildPaintGrid() {
         TVector3 screen(0.0f, 0.0f, 0.0f);
         projector.Project(screen, world);
         points[i].Set(screen.x, screen.y);
-        distances[i] = world.DistanceTo(camera->position);
+        distances[i] = Dot(world - camera->position, forward);
       }
       grid.Add(points, distances, &polygon);
     }
@@ -144,15 +144,17 @@ void TSprayCan::BuildPaintGrid() {
 
 void TSprayCan::PaintAt(float x, float y, int size, const TVector3& paint) {
   TAuto* car = CurrentCar();
-  const TPtrArray<TPaintTriangle>* cell = grid.CellAt(std::trunc(x), std::trunc(y));
-  if (!car || !cell || cell->GetCount() == 0) return;
+  if (!car) return;
   TTexture* texture = car->GetPaintTexture();
   if (!texture) return;
   TPaintHit nearest;
   const float samples[2][2] = {{x, y}, {x + 0.5f, y + 0.5f}};
   for (const auto& sample : samples) {
-    // The second sample chooses among the hits of both.
-    if (!TPaintGrid::KeepNearest(*cell, sample[0], sample[1], nearest)) return;
+    // Each sample looks in its own cell; the second chooses among the hits
+    // of both.
+    const TPtrArray<TPaintTriangle>* cell = grid.CellAt(sample[0], sample[1]);
+    if (cell) TPaintGrid::KeepNearest(*cell, sample[0], sample[1], nearest);
+    if (!nearest.triangle) return;
     const float* w = nearest.weights;
     const TVector2* uv = nearest.triangle->polygon->uv1;
     const float u = WrapCoordinate(w[0] * uv[0].x + w[1] * uv[1].x + w[2] * uv[2].x);

@@ -314,34 +314,44 @@ class ScreenProjectorTest : public ::testing::Test {
   TScreenProjector projector;
 };
 
-TEST_F(ScreenProjectorTest, ThePlaneLiesBehindTheEyeAndThePictureIsUpright) {
+// The plane is the picking ray's, focal x height / 2 = 310.2 in front of the
+// eye, so a point lands on the pixel whose ray passes through it: where the
+// view draws it.
+TEST_F(ScreenProjectorTest, APointLandsOnThePixelWhoseRayPassesThroughIt) {
   projector.Setup(&camera, &viewport);
-  EXPECT_NEAR(projector.planeDistance, -288.6f, 0.1f);
-  ExpectNear(projector.planePoint, {0.0f, 0.0f, -288.6f}, 0.1f);
-  EXPECT_NEAR(projector.planeOffset, 288.6f, 0.1f);
+  const float d = 2.41421f * 257.0f / 2.0f;
+  EXPECT_NEAR(projector.planeDistance, d, 0.01f);
+  ExpectNear(projector.planePoint, {0.0f, 0.0f, d}, 0.01f);
+  EXPECT_NEAR(projector.planeOffset, -d, 0.01f);
 
-  // About 303 pixels of focal length, x to the right and y down the screen,
-  // around the viewport's centre (220, 158.5).
+  // x to the right and y down the screen, around the viewport's centre
+  // (220, 158.5).
   struct Case {
     TVector3 world;
     float x, y;
   };
-  const float f = 288.6f * 1.05f;
   const Case cases[] = {
       {{0, 0, 100}, 220.0f, 158.5f},
-      {{10, 0, 100}, 220.0f + f * 0.1f, 158.5f},
-      {{0, 20, 100}, 220.0f, 158.5f - f * 0.2f},
-      {{-30, -15, 300}, 220.0f - f * 0.1f, 158.5f + f * 0.05f},
+      {{10, 0, 100}, 220.0f + d * 0.1f, 158.5f},
+      {{0, 20, 100}, 220.0f, 158.5f - d * 0.2f},
+      {{-30, -15, 300}, 220.0f - d * 0.1f, 158.5f + d * 0.05f},
   };
   for (const Case& c : cases) {
     const TVector3 screen = Project(c.world, 77.0f);
     EXPECT_NEAR(screen.x, c.x, 0.05f) << c.world.x << "," << c.world.y << "," << c.world.z;
     EXPECT_NEAR(screen.y, c.y, 0.05f) << c.world.x << "," << c.world.y << "," << c.world.z;
     EXPECT_FLOAT_EQ(screen.z, 77.0f) << "the third component is left alone";
+    TPickRay ray;
+    ray.FromScreen(viewport, &camera, screen.x - viewport.x, screen.y - viewport.y);
+    TVector3 along = ray.direction;
+    along.Normalize();
+    TVector3 toPoint = c.world - ray.origin;
+    toPoint.Normalize();
+    EXPECT_NEAR(along.DistanceTo(toPoint), 0.0f, 1e-5f) << c.world.x << "," << c.world.y << "," << c.world.z;
   }
   // The ray parameter of the last point: where the line to the eye crosses
   // the plane, (z - d) / z.
-  EXPECT_NEAR(projector.rayParameter, (300.0f + 288.6f) / 300.0f, 1e-3f);
+  EXPECT_NEAR(projector.rayParameter, (300.0f - d) / 300.0f, 1e-4f);
 }
 
 TEST_F(ScreenProjectorTest, AMovedAndTurnedCameraProjectsWhatItSeesTheSame) {

@@ -40,6 +40,25 @@ TEST(PaintGridTest, CellsCoverTheTrianglesBoxWithASpareCellOnEachSide) {
   EXPECT_EQ(grid.CellAt(210, 150), nullptr) << "column 12";
 }
 
+// Cells of a fractional size: a point just past a cell's left edge is
+// looked up in that cell, which lists the triangle beginning there, not in
+// the cell before.
+TEST(PaintGridTest, APointJustPastACellEdgeFindsTheTriangleBeginningThere) {
+  TPaintGrid grid;
+  grid.Begin();
+  ASSERT_TRUE(Add(grid, 0.0f, 0.0f, 102.5f, 0.0f, 0.0f, 102.5f));
+  ASSERT_TRUE(Add(grid, 41.1f, 10.0f, 60.0f, 10.0f, 41.1f, 30.0f));
+  grid.Finish();
+  ASSERT_FLOAT_EQ(grid.cellWidth, 10.25f);
+  // Columns 4 and 5 meet at x = 41.0.
+  const TPaintTriangle* beginning = &grid.triangles[1];
+  EXPECT_TRUE(Listed(grid.CellAt(41.3f, 12.0f), beginning));
+  EXPECT_TRUE(Listed(grid.CellAt(50.0f, 12.0f), beginning));
+  EXPECT_FALSE(Listed(grid.CellAt(40.9f, 12.0f), beginning));
+  TPaintHit hit;
+  ASSERT_TRUE(TPaintGrid::KeepNearest(*grid.CellAt(41.3f, 12.0f), 41.3f, 12.0f, hit));
+}
+
 TEST(PaintGridTest, WeightsFindThePointInsideTheTriangle) {
   TPaintGrid grid;
   grid.Begin();
@@ -79,6 +98,26 @@ TEST(PaintGridTest, TheNearestTriangleHoldingThePointIsKept) {
   TPaintHit none;
   EXPECT_FALSE(TPaintGrid::KeepNearest(*cell, 99.0f, 99.0f, none));
   EXPECT_EQ(none.triangle, nullptr);
+}
+
+// A triangle slanting far away behind the point is nearer there than its
+// corners' plain mean says: the depths go through the perspective.
+TEST(PaintGridTest, ASlantingTriangleIsNearerThanItsCornersMeanSays) {
+  TPaintGrid grid;
+  grid.Begin();
+  const TVector2 points[3] = {{0.0f, 0.0f}, {90.0f, 0.0f}, {0.0f, 90.0f}};
+  const float level[3] = {20.0f, 20.0f, 20.0f};
+  const float slanting[3] = {5.0f, 100.0f, 100.0f};
+  ASSERT_TRUE(grid.Add(points, level, nullptr));
+  ASSERT_TRUE(grid.Add(points, slanting, nullptr));
+  const float behind[3] = {5.0f, -1.0f, 5.0f};
+  EXPECT_FALSE(grid.Add(points, behind, nullptr)) << "a corner behind the eye";
+  grid.Finish();
+  // At the middle, 1 / ((1/5 + 1/100 + 1/100) / 3) = 13.6 against 20.
+  TPaintHit hit;
+  ASSERT_TRUE(TPaintGrid::KeepNearest(*grid.CellAt(30.0f, 30.0f), 30.0f, 30.0f, hit));
+  EXPECT_EQ(hit.triangle, &grid.triangles[1]);
+  EXPECT_NEAR(hit.depth, 3.0f / 0.22f, 0.01f);
 }
 
 // Triangles that span no screen height gave cells of height 0 and a lookup
