@@ -32,6 +32,9 @@ const TVector3 kBoltOut(0.0f, 0.0f, 0.0f);
 const TVector3 kBoltPointed(1.0f, 0.75f, 0.0f);
 constexpr float kSameColour = 0.001f;
 constexpr float kArrowSize = 15.0f;
+// A hidden bolt's arrow keeps this much of the picture's brightness: dark
+// enough not to look like one to click, light enough to show where it is.
+constexpr float kHiddenArrowLight = 0.4f;
 
 TAuto* CurrentCar() { return CurrentMechanic ? CurrentMechanic->currentCar : nullptr; }
 
@@ -111,9 +114,10 @@ TAirRatchet::~TAirRatchet() {
     delete material;
   }
   if (arrows) {
-    delete arrows->flares[0].material;
+    delete arrowMaterial;
     delete arrows;
   }
+  delete hiddenArrowMaterial;
   delete fastenSound;
   delete undoSound;
   delete attachSound;
@@ -131,11 +135,20 @@ void TAirRatchet::Load() {
   arrowTexture = std::make_unique<TTexture>(*picture, "Bolt Arrow", plat::kPixelGrey9, kTextureFromList);
   Resourcer.Unref(picture);
   textures.Add(arrowTexture.get());
+  hiddenArrowTexture =
+      std::make_unique<TTexture>(*arrowTexture, "Bolt Arrow Hidden", plat::kPixelGrey9, kTextureFromList);
+  std::uint8_t* grey = hiddenArrowTexture->Pixels();
+  for (std::size_t i = 0; i < hiddenArrowTexture->PixelBytes(); ++i)
+    grey[i] = std::uint8_t(float(grey[i]) * kHiddenArrowLight);
+  textures.Add(hiddenArrowTexture.get());
 
   TFlare arrow(arrowTexture.get());
   arrow.material->SetShadeColor(1);
   arrow.material->SetShadeAlpha(1);
   arrow.material->SetBlend(1, 1);
+  arrowMaterial = arrow.material;
+  hiddenArrowMaterial = new TMaterial(*arrowMaterial);
+  hiddenArrowMaterial->texture = hiddenArrowTexture.get();
   arrows = new TFlareSet(kMaxBolts, arrow);
   arrows->Attach(&view.scene);
   arrows->SetDepthBias(100.0f);
@@ -394,17 +407,30 @@ TMeshNode* TAirRatchet::PickBolt(TPoint point) {
     if (!local.HitSphere(sphere)) continue;
     const float miss = (local.origin - local.direction * local.origin.Dot(local.direction)).Length();
     if (nearest && miss >= nearestMiss) continue;
-    // Only a bolt the camera sees is in reach.
-    TPickRay aimed;
-    aimed.origin = view.camera->worldMatrix[3];
-    aimed.direction = cube->position - aimed.origin;
-    TPickResult result;
-    if (result.Pick(&view.scene, aimed, false) && result.GetNode() == cube) {
+    if (BoltInSight(cube)) {
       nearest = cube;
       nearestMiss = miss;
     }
   }
   return nearest;
+}
+
+bool TAirRatchet::BoltInSight(const TMeshNode* cube) const {
+  const TCarView& view = WorkShop->carView;
+  TPickRay aimed;
+  aimed.origin = view.camera->worldMatrix[3];
+  aimed.direction = cube->position - aimed.origin;
+  TPickResult result;
+  return result.Pick(&view.scene, aimed, false) && result.GetNode() == cube;
+}
+
+void TAirRatchet::MarkBoltsInSight() {
+  if (!arrows) return;
+  for (int i = 0; i < arrows->count; ++i) {
+    TFlare& arrow = arrows->flares[i];
+    if (arrow.size > 0.0f)
+      arrow.material = BoltInSight(boltCubes[unsigned(i)]) ? arrowMaterial : hiddenArrowMaterial;
+  }
 }
 
 int TAirRatchet::ClickedBolt(TPoint point) {

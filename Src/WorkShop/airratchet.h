@@ -53,6 +53,13 @@ class TAirRatchet : public TTool {
   void RemoveBolt(int index);
   void AttachBolt(int index);
   TMeshNode* PickBolt(TPoint point);
+  // The one rule of what the camera sees, for the drawing and the clicks
+  // alike: the ray from the camera to the cube meets the cube before
+  // anything else the view's first scene drew.
+  bool BoltInSight(const TMeshNode* cube) const;
+  // After the view's cull, before it renders: the arrows of the bolts the
+  // camera sees show bright, those of hidden bolts dimmed.
+  void MarkBoltsInSight();
   int ClickedBolt(TPoint point);
   void HoverRegion();
   void FinishWork();
@@ -62,6 +69,11 @@ class TAirRatchet : public TTool {
 
   TTextureList textures;
   std::unique_ptr<TTexture> arrowTexture;
+  // The arrow of a bolt out of sight: the same picture, dimmed.
+  std::unique_ptr<TTexture> hiddenArrowTexture;
+  // Owned: the arrows' material, bright and dimmed.
+  TMaterial* arrowMaterial = nullptr;
+  TMaterial* hiddenArrowMaterial = nullptr;
   TImpactWrenchDialog dialog;
   int boltsLeft = 0;
   TPart* currentPart = nullptr;

@@ -207,6 +207,8 @@ void TCarView::RenderScenes() {
         TranslationMatrix(headLight->position) * headLight->localRotation * camera->worldMatrix;
   }
   scene.Cull(camera);
+  // What the camera sees of the bolts is known only now, for this frame.
+  if (WorkShop) WorkShop->airRatchet.MarkBoltsInSight();
   scene.Render(device, camera);
   if (SoftwareMode) {
     sceneChanged = false;

@@ -41,6 +41,23 @@ TEST_F(RatchetTest, SetUpBuildsTheCubesTheArrowsAndTheDialog) {
   EXPECT_FLOAT_EQ(ratchet.arrows->flares[15].depthBias, 100.0f);
   EXPECT_EQ(ratchet.arrows->flares[0].material, ratchet.arrows->flares[15].material) << "one template";
   EXPECT_NE(ratchet.textures.Find("Bolt Arrow"), nullptr);
+  // A hidden bolt's arrow: the same picture, darker wherever it shows.
+  ASSERT_NE(ratchet.hiddenArrowTexture, nullptr);
+  EXPECT_EQ(ratchet.textures.Find("Bolt Arrow Hidden"), ratchet.hiddenArrowTexture.get());
+  EXPECT_EQ(ratchet.hiddenArrowMaterial->texture, ratchet.hiddenArrowTexture.get());
+  EXPECT_EQ(ratchet.arrowMaterial->texture, ratchet.arrowTexture.get());
+  const TTexture& bright = *ratchet.arrowTexture;
+  const TTexture& dim = *ratchet.hiddenArrowTexture;
+  ASSERT_EQ(dim.PixelBytes(), bright.PixelBytes());
+  int lit = 0;
+  for (std::size_t i = 0; i < bright.PixelBytes(); ++i) {
+    EXPECT_LE(dim.Pixels()[i], bright.Pixels()[i] / 2);
+    if (bright.Pixels()[i] > 128) {
+      ++lit;
+      EXPECT_GT(dim.Pixels()[i], 32) << "still seen";
+    }
+  }
+  EXPECT_GT(lit, 20);
   // Its five sounds, each loaded as its own.
   for (const char* name : {"ratchet\\ratchet23.wav", "ratchet\\ratchet24.wav", "button\\button2.wav",
                            "misc\\magnet3.wav", "air\\air7.wav"})
