@@ -14,6 +14,7 @@
 #include "base/debugger.h"
 #include "base/fileutil.h"
 #include "platform/files.h"
+#include "platform/messagequeue.h"
 #include "platform/mouse.h"
 
 namespace {
@@ -148,3 +149,5 @@ void TSignIn::AskExit() {
   if (messageBox.Ask("Exit", "Are you sure you want to exit Quillfen?", kMessageBoxOk, kMessageBoxCancel))
     quit = true;
 }
+
+bool GameEnding() { return (SignIn && SignIn->quit) || plat::QuitRequested(); }
