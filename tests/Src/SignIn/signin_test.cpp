@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Src/Job/job.h"
 #include "Src/blitfont.h"
 #include "Src/credits.h"
 #include "Src/game_files.h"
@@ -314,23 +315,31 @@ TEST_F(SignInTest, ADeveloperMechanicEndsTheGameInsteadOfSigningIn) {
   EXPECT_FALSE(ProfileExists(666));
 }
 
-// Alt+F4 (and a window close) saves the current mechanic unless it is a
-// developer's; before sign-in nothing is saved.
+// Alt+F4 (and a window close) saves the current mechanic, a developer's
+// too, unless a job runs; before sign-in nothing is saved.
 TEST_F(SignInTest, LeavingByAltF4OrTheWindowSavesTheMechanic) {
   plat::UseRealClock();
+  TJob job;
   const struct {
     int id;
     bool mechanic;
+    bool jobRunning;
     bool closeWindow;
     bool saved;
-  } cases[] = {{2, true, false, true}, {2, true, true, true}, {666, true, false, false}, {2, false, false, false}};
+  } cases[] = {{2, true, false, false, true},   {2, true, false, true, true},
+               {666, true, false, false, true}, {667, true, false, true, true},
+               {667, true, true, false, false}, {2, true, true, true, false},
+               {2, false, false, false, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.id);
+    SCOPED_TRACE(testing::Message() << c.id << (c.jobRunning ? " in a job" : "")
+                                    << (c.closeWindow ? " closing the window" : " by Alt+F4"));
     std::filesystem::remove_all("Data/Mechanics");
     CurrentMechanic = c.mechanic ? new TMechanic("Dee", c.id, 10.0f, 0) : nullptr;
+    if (CurrentMechanic && c.jobRunning) CurrentMechanic->currentJob = &job;
     signIn.quit = false;
-    signIn.SetActive(false);
-    EXPECT_EQ(signIn.quit, c.id >= 666);
+    // A developer mechanic plays in the workshop only: the sign-in screen
+    // would end the game.
+    if (c.id < 666) signIn.SetActive(false);
     if (c.closeWindow) {
       plat::RequestQuit(0);
     } else {
@@ -338,7 +347,9 @@ TEST_F(SignInTest, LeavingByAltF4OrTheWindowSavesTheMechanic) {
       plat::ScriptKeyDown(Next() + 20, plat::ScanF4, 0);
     }
     RunMainLoop();
+    EXPECT_FALSE(signIn.quit);
     EXPECT_EQ(ProfileExists(c.id), c.saved);
+    if (CurrentMechanic) CurrentMechanic->currentJob = nullptr;
     delete CurrentMechanic;
     CurrentMechanic = nullptr;
     plat::ResetInput();
