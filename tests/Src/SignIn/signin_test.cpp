@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "Src/Job/job.h"
@@ -264,6 +266,57 @@ TEST_F(SignInTest, DeletingTheCurrentMechanicsProfileDropsIt) {
   credits.SetActive();
   credits.GoBack();
   EXPECT_FALSE(ProfileExists(3));
+}
+
+// The dialog the sign-in screen shows while it waits, by its title.
+std::vector<std::string>& QuestionsSeen() {
+  static std::vector<std::string> seen;
+  return seen;
+}
+
+void WatchQuestions() {
+  TDialogBox& box = SignIn->messageBox;
+  const bool open = EventDispatcher.defaultTarget == &box;
+  static bool wasOpen = false;
+  if (open && !wasOpen)
+    QuestionsSeen().push_back(std::string(box.title.GetText()) + "|" + box.text.GetText());
+  wasOpen = open;
+}
+
+// A profile file that cannot be read is named to the player, who stays on
+// the sign-in screen; the file is left exactly as it was.
+TEST_F(SignInTest, AnUnreadableProfileIsReportedAndLeftAlone) {
+  plat::UseRealClock();
+  WriteProfile(4, "Ben");
+  std::filesystem::create_directories("Data/Mechanics");
+  const std::string damaged = "MEKF not a mechanic at all";
+  std::ofstream("Data/Mechanics/3.mek", std::ios::binary) << damaged;
+  CurrentMechanic = new TMechanic("Ben", 4, 1234.0f, 1);
+  signIn.SetActive(false);
+  ASSERT_NE(signIn.rows[3].summary, nullptr);
+  QuestionsSeen().clear();
+  plat::SetPumpHook(WatchQuestions);
+  // Chosen with a press and release over the row; the message's one OK
+  // button sits halfway between the question's two.
+  std::uint32_t t = Click(Next(), 200, RowTop(3) + 10);
+  Click(t + 300, 206 + 75 + 20, 122 + 145 + 10);
+  Play();
+  plat::SetPumpHook(nullptr);
+  ASSERT_EQ(QuestionsSeen().size(), 1u);
+  EXPECT_EQ(
+      QuestionsSeen()[0],
+      "Unreadable Mechanic|The file of this mechanic cannot be read: Data\\Mechanics\\3.mek. It is left as "
+      "it is on disk.");
+  EXPECT_EQ(CurrentMechanic, nullptr);
+  EXPECT_EQ(EventDispatcher.defaultTarget, &signIn);
+  EXPECT_EQ(Front(320, 20), kSignInColour);
+  std::ifstream in("Data/Mechanics/3.mek", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+  // Going on from the sign-in screen writes nothing over it either.
+  credits.SetActive();
+  credits.GoBack();
+  std::ifstream again("Data/Mechanics/3.mek", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), damaged);
 }
 
 TEST_F(SignInTest, CreditsAndBackByButtonAndByEscape) {
