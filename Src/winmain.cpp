@@ -50,9 +50,10 @@ bool HandleMessages() {
 }
 
 // The player leaving by Alt+F4 or the window's close: the mechanic's profile
-// is kept, unless a job runs or the mechanic is a developer's.
+// is kept, a developer's too, unless a job runs (the file then keeps the
+// profile from before the job).
 void SaveOnLeaving() {
-  if (CurrentMechanic) CurrentMechanic->AutoSave();
+  if (CurrentMechanic && !CurrentMechanic->currentJob) CurrentMechanic->Save();
 }
 
 // One frame; false when the player asked to leave.

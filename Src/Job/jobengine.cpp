@@ -3,6 +3,7 @@
 #include "Src/Job/globjob.h"
 #include "Src/Job/job.h"
 #include "Src/Job/jobmoney.h"
+#include "Src/SignIn/signin.h"
 #include "Src/WorkShop/viewselect.h"
 #include "Src/WorkShop/workshop.h"
 #include "Src/auto.h"
@@ -85,7 +86,9 @@ void TJobEngine::Load() {
 
 void TJobEngine::OfferJob() {
   TMechanic* mechanic = CurrentMechanic;
-  if (!mechanic) return;
+  // A developer job given up on the way out leaves the workshop active for
+  // the rest of the frame, with a job due.
+  if (!mechanic || GameEnding()) return;
   TJob* next = nullptr;
   if (IsDeveloperJobRun()) {
     next = FindJob(StartJobID);

@@ -4,7 +4,9 @@
 #include "Src/SignIn/signinmessagebox.h"
 #include "Src/blitfont.h"
 #include "Src/eventdispatcher.h"
+#include "Src/pastefuncs.h"
 #include "Src/screens.h"
+#include "engine/vector.h"
 #include "platform/keyboard.h"
 #include "platform/scancodes.h"
 
@@ -12,6 +14,11 @@ namespace {
 
 constexpr char Cursor = '-';
 constexpr int ReleaseBit = 0x80;
+
+// The field's sunken edge around the name.
+constexpr int FieldEdge = 2;
+const TVector3 FieldShadow(0.16f, 0.17f, 0.19f);
+const TVector3 FieldLight(0.78f, 0.8f, 0.84f);
 
 void KeyThunk(void* context, int scanCode, int character) {
   static_cast<TNewMechanicDialog*>(context)->OnKey(scanCode, character);
@@ -56,7 +63,27 @@ void TNewMechanicDialog::OpenForName() {
   plat::InstallKeyCallback(KeyThunk, this);
   name = Cursor;
   for (bool& held : keyHeld) held = false;
+  DrawField();
   DrawName();
+}
+
+void TNewMechanicDialog::DrawField() {
+  const TRect& r = nameArea.rect;
+  const TRect outer(r.left - FieldEdge, r.top - FieldEdge, r.right + FieldEdge, r.bottom + FieldEdge);
+  const struct {
+    TRect strip;
+    const TVector3& colour;
+  } edges[] = {{TRect(outer.left, outer.top, outer.right, r.top), FieldShadow},
+               {TRect(outer.left, r.top, r.left, outer.bottom), FieldShadow},
+               {TRect(r.left, r.bottom, outer.right, outer.bottom), FieldLight},
+               {TRect(r.right, r.top, outer.right, r.bottom), FieldLight}};
+  TMousePointer& pointer = EventDispatcher.pointer;
+  pointer.Hide();
+  for (const auto& edge : edges) {
+    FillScreenRect(kFrontBuffer, edge.strip, edge.colour);
+    FillScreenRect(kBackBuffer, edge.strip, edge.colour);
+  }
+  pointer.Show();
 }
 
 void TNewMechanicDialog::CloseForName() {
@@ -119,6 +146,8 @@ void TNewMechanicDialog::OnKey(int scanCode, int character) {
 void TNewMechanicDialog::DrawName() {
   TMousePointer& pointer = EventDispatcher.pointer;
   pointer.Hide();
+  // The area is the whole inside of the field, and the longest name fits it
+  // on one line: putting its ground back clears every letter drawn before.
   nameArea.SetTextDefault(SignInFont, name, kAlignLeft, kAlignMiddle);
   pointer.Show();
 }

@@ -32,6 +32,9 @@ class TNewMechanicDialog : public TDialogBox {
   void OnKey(int scanCode, int character);
   // Whether the sign-in font can show the character in a name.
   static bool IsNameCharacter(int character);
+  // The field's sunken edge: the frame, shared with the sign-in questions,
+  // has none.
+  void DrawField();
   void DrawName();
 
   TSignIn* screen = nullptr;

@@ -14,6 +14,7 @@
 #include "base/debugger.h"
 #include "base/fileutil.h"
 #include "platform/files.h"
+#include "platform/messagequeue.h"
 #include "platform/mouse.h"
 
 namespace {
@@ -98,7 +99,6 @@ void TSignIn::ReadRows() {
 }
 
 void TSignIn::ChooseRow(TMechanicRow* row) {
-  if (JukeBox) JukeBox->StopTrack();
   if (CurrentMechanic) {
     CurrentMechanic->Clear();
     delete CurrentMechanic;
@@ -106,8 +106,19 @@ void TSignIn::ChooseRow(TMechanicRow* row) {
   }
   // The row's own place names the profile: the id a file holds inside may
   // be anything.
-  CurrentMechanic = new TMechanic(TString(), row->index, 0.0f, 0);
-  CurrentMechanic->Load();
+  auto* chosen = new TMechanic(TString(), row->index, 0.0f, 0);
+  if (!chosen->Load()) {
+    // Nobody plays an empty stand-in for the profile; the file stays as it
+    // is, for the player to keep or delete.
+    delete chosen;
+    messageBox.Message("Unreadable Mechanic",
+                       TString("The file of this mechanic cannot be read: ") + MechanicFilePath(row->index) +
+                           ". It is left as it is on disk.",
+                       kMessageBoxOk);
+    return;
+  }
+  if (JukeBox) JukeBox->StopTrack();
+  CurrentMechanic = chosen;
   CurrentMechanic->LoadSounds();
   if (chooseSound) chooseSound->Play();
   CurrentMechanic->lastWorkTimeTick = GameClock;
@@ -148,3 +159,5 @@ void TSignIn::AskExit() {
   if (messageBox.Ask("Exit", "Are you sure you want to exit Quillfen?", kMessageBoxOk, kMessageBoxCancel))
     quit = true;
 }
+
+bool GameEnding() { return (SignIn && SignIn->quit) || plat::QuitRequested(); }

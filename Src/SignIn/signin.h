@@ -53,3 +53,8 @@ class TSignIn : public TPanel {
   // Shared.
   TVSound* chooseSound = nullptr;
 };
+
+// The player has asked to leave: the sign-in screen's quit flag is set or
+// the window was closed. The main loop ends after this frame, so nothing may
+// offer a job any more.
+bool GameEnding();

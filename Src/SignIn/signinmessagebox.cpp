@@ -20,6 +20,8 @@ void LayOutSignInDialog(TDialogBox& dialog) {
   dialog.textArea = TRect(r.left + 10, r.top + 10, r.right - 10, r.bottom - 40);
   dialog.leftButtonPoint = TPoint(r.left + 10, r.top + 145);
   dialog.rightButtonPoint = TPoint(r.left + 139, r.top + 145);
+  // A message's one button, halfway between the two.
+  dialog.centreButtonPoint = TPoint(r.left + 75, r.top + 145);
 }
 
 TSignInMessageBox::~TSignInMessageBox() {

@@ -16,6 +16,6 @@ class TSignInMessageBox : public TPreFabDialog {
 
 // The layout the name dialog and the message box share: the frame picture
 // at (206, 122), the title area 6 pixels shorter, the text area inset by 10
-// (40 at the bottom) and the button points (10, 145) and (139, 145) from the
-// top-left corner.
+// (40 at the bottom) and the button points (10, 145), (139, 145) and, for a
+// message's one button, (75, 145) from the top-left corner.
 void LayOutSignInDialog(TDialogBox& dialog);

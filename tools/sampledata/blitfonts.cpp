@@ -47,14 +47,21 @@ float FinderValue(const BlitFontSpec& plan, const GlyphPixel& pixel) {
   return plan.darkInk ? 1.0f - brightness : brightness;
 }
 
+// Keyed fonts cast a shadow a pixel down and right.
+int ShadowSize(const BlitFontSpec& plan) { return plan.keyed ? 1 : 0; }
+
+int PictureHeight(const BlitFontSpec& plan, const Typeface& face) {
+  return face.Ascent() + face.Descent() + ShadowSize(plan);
+}
+
 bool MakeBlitFont(const BlitFontSpec& plan, const std::string& dataFolder, const std::string& fontFolder) {
   const Typeface face(fontFolder + "/" + plan.typeface, plan.pixelSize);
   if (!face.Ok()) {
     std::fprintf(stderr, "sampledata: cannot open the typeface %s/%s\n", fontFolder.c_str(), plan.typeface);
     return false;
   }
-  const int shadow = plan.keyed ? 1 : 0;
-  const int height = face.Ascent() + face.Descent() + shadow;
+  const int shadow = ShadowSize(plan);
+  const int height = PictureHeight(plan, face);
   const auto value = [&plan](const GlyphCell& cell, int x, int y) {
     return FinderValue(plan, Shade(plan, cell, x, y));
   };
@@ -102,15 +109,26 @@ bool MakeBlitFont(const BlitFontSpec& plan, const std::string& dataFolder, const
 
 const std::vector<BlitFontSpec>& BlitFontSpecs() {
   static const std::vector<BlitFontSpec> plans = {
-      {"Standard.tga", kFullCharset, "DejaVuSans-Bold.ttf", 12, false, true, 0.4f, {}, kLabelInk},
+      // Narrow enough that the longest name of the widest letters fits the
+      // screens' name box (119 pixels) and the sign-in name field (164).
+      {"Standard.tga", kFullCharset, "DejaVuSansMono-Bold.ttf", 9, false, true, 0.4f, {}, kLabelInk},
       {"DialogFont.tga", kFullCharset, "DejaVuSans.ttf", 12, true, false, 0.6f, kPaper, kPaperInk},
       {"DialogTitle.tga", kFullCharset, "DejaVuSans-Bold.ttf", 13, false, true, 0.4f, {}, kAmber},
       {"CashFont.tga", kCashCharset, "DejaVuSans-Bold.ttf", 18, false, true, 0.4f, {}, kAmber},
-      {"SignInFont.tga", kSignInCharset, "DejaVuSans-Bold.ttf", 12, true, false, 0.4f, kPaper, kPaperInk},
+      {"SignInFont.tga", kSignInCharset, "DejaVuSansMono-Bold.ttf", 12, true, false, 0.4f, kPaper, kPaperInk},
       {"TinyWhite.tga", kFullCharset, "DejaVuSans.ttf", 10, false, false, 0.4f, kPanel, kPanelInk},
       {"TinyBlack.tga", kFullCharset, "DejaVuSans.ttf", 10, true, false, 0.4f, kPaper, kPaperInk},
   };
   return plans;
+}
+
+int BlitFontHeight(const std::string& file, const std::string& fontFolder) {
+  for (const BlitFontSpec& plan : BlitFontSpecs()) {
+    if (file != plan.file) continue;
+    const Typeface face(fontFolder + "/" + plan.typeface, plan.pixelSize);
+    return face.Ok() ? PictureHeight(plan, face) : 0;
+  }
+  return 0;
 }
 
 bool MakeBlitFonts(const std::string& dataFolder, const std::string& fontFolder) {

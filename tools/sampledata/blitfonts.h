@@ -23,6 +23,10 @@ struct BlitFontSpec {
 // The fonts in the order the game loads them.
 const std::vector<BlitFontSpec>& BlitFontSpecs();
 
+// The height of a font's picture, which is the game's line height for it;
+// 0 when there is no such font or its typeface cannot be opened.
+int BlitFontHeight(const std::string& file, const std::string& fontFolder);
+
 // Writes every blit font picture below the data folder; false (with a
 // message on stderr) when a typeface is missing or a picture would not slice
 // into its charset.

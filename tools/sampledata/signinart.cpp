@@ -1,5 +1,6 @@
 #include "tools/sampledata/signinart.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "tools/sampledata/blitfonts.h"
@@ -62,16 +63,38 @@ bool Background(const std::string& path, const Typeface& title, const Typeface& 
   return Save(canvas, path);
 }
 
-bool Frame(const std::string& path) {
+// The rows of the sign-in dialogs' title: the game centres it in the title
+// area, which starts 10 pixels below the frame's top and is a line of the
+// dialog font less 6 high; the sign-in font's cells are paper, not keyed.
+struct TitleRows {
+  int top, bottom;
+};
+TitleRows SignInTitleRows(const std::string& fontFolder) {
+  const int area = BlitFontHeight("DialogFont.tga", fontFolder) - 6;
+  const int line = BlitFontHeight("SignInFont.tga", fontFolder);
+  const int top = static_cast<int>(10 + area * 0.5f - line * 0.5f);
+  return {top, top + line};
+}
+
+// Title and text on one paper panel, which reaches up to the title's cells
+// so that they never cover its edge. No name field: the name dialog draws
+// its own, and the questions share this frame.
+bool Frame(const std::string& path, const TitleRows& title) {
   const int w = kSignInFrameWidth, h = kSignInFrameHeight;
+  // Inside the frame's three-pixel edge, and above the rule under the title.
+  constexpr int kEdge = 3, kRuleTop = 30;
+  const int panelTop = std::min(8, title.top);
+  if (panelTop - 1 < kEdge || title.bottom > kRuleTop) {
+    std::fprintf(stderr, "sampledata: the sign-in title (rows %d to %d) does not fit its frame\n", title.top,
+                 title.bottom);
+    return false;
+  }
   Canvas canvas(w, h, Steel(9));
   canvas.Bevel(0, 0, w, h, Steel(1), Steel(1), 1, false);
   canvas.Bevel(1, 1, w - 1, h - 1, Steel(15), Steel(4), 2, false);
-  // Title and text on one paper panel, the name field sunk into it.
-  canvas.FillRect(8, 8, w - 8, 140, ToColour(kPaper));
-  canvas.Bevel(7, 7, w - 7, 141, Steel(14), Steel(2), 1, true);
-  canvas.FillRect(14, 30, w - 14, 32, Amber(9));
-  canvas.Bevel(35, 114, 203, 136, Steel(3), Steel(14), 2, true);
+  canvas.FillRect(8, panelTop, w - 8, 140, ToColour(kPaper));
+  canvas.Bevel(7, panelTop - 1, w - 7, 141, Steel(14), Steel(2), 1, true);
+  canvas.FillRect(14, kRuleTop, w - 14, kRuleTop + 2, Amber(9));
   return Save(canvas, path);
 }
 
@@ -107,7 +130,7 @@ bool MakeSignInArt(const std::string& dataFolder, const std::string& fontFolder)
   }
   if (!Background(dataFolder + "/GfxDemo/SignIn.tga", title, heading)) return false;
   const std::string folder = dataFolder + "/GfxDemo/Overlays/SignIn/";
-  if (!Frame(folder + "Frame.tga")) return false;
+  if (!Frame(folder + "Frame.tga", SignInTitleRows(fontFolder))) return false;
   const struct {
     const char* name;
     const char* label;

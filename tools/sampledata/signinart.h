@@ -9,8 +9,9 @@
 // of steel (the game paints that frame to highlight a row), with the Delete
 // button's place at (11, y) and the New button's at (86, y). The Credits
 // button goes at (449, 53), Exit at (468, 85). The dialog frame is placed at
-// (206, 122): its paper panel holds the title and the text, its name field
-// is (37, 116)-(201, 134), its buttons go at (10, 145) and (139, 145).
+// (206, 122): its paper panel holds the title and the text, the name
+// dialog's field (37, 116)-(201, 134) lies on it, its buttons go at
+// (10, 145) and (139, 145), a message's one button at (75, 145).
 
 #include <string>
 

@@ -10,6 +10,7 @@
 #include "Src/Job/jobmoney.h"
 #include "Src/Job/jobscreen_fixture.h"
 #include "Src/SignIn/signin.h"
+#include "platform/messagequeue.h"
 
 namespace {
 
@@ -324,6 +325,57 @@ TEST_F(JobEngineTest, SigningOutDuringAJobAsksAndGivesTheJobUpWithoutSaving) {
   EXPECT_NEAR(back.cash, 1234.56f, 0.001f);
   EXPECT_EQ(std::filesystem::last_write_time(profile), written);
   EXPECT_NEAR(SavedProfile()->cash, 1234.56f, 0.001f);
+  ::SignIn = nullptr;
+}
+
+// A developer job given up on the way to the sign-in screen ends the game:
+// the workshop, still active for the rest of that frame and after, offers
+// no further job.
+TEST_F(JobEngineTest, LeavingADeveloperJobEndsTheGameWithoutAnotherOffer) {
+  TSignIn signIn;
+  signIn.Load();
+  ::SignIn = &signIn;
+  StartJobID = 0;
+  SignInAs(667, 100.0f, true);
+  AcceptTutorialJob();
+  ASSERT_EQ(DialogsSeen().size(), 1u);
+  plat::SetVirtualClockStep(2);
+  constexpr int kSignOutX = 615, kSignOutY = 466;
+  constexpr int kAskOkX = 200 + 11 + 50, kAskY = 135 + 132 + 15;
+  const std::uint32_t t = Click(plat::NowMs() + 100, kSignOutX, kSignOutY);
+  Click(t + 400, kAskOkX, kAskY);
+  // A dialog that opened anyway is answered, so the test goes on.
+  Click(t + 3000, kOkX, kButtonY);
+  Play();
+  Run(3000);
+  plat::SetVirtualClockStep(0);
+  EXPECT_TRUE(signIn.quit);
+  EXPECT_EQ(JobEngine->job, nullptr);
+  EXPECT_EQ(DialogsSeen().size(), 1u);
+  EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
+  ::SignIn = nullptr;
+}
+
+// Once the player is leaving, by the sign-in screen's quit flag or by
+// closing the window, no job is offered, whoever asks.
+TEST_F(JobEngineTest, NoJobIsOfferedOnceThePlayerIsLeaving) {
+  TSignIn signIn;
+  ::SignIn = &signIn;
+  for (bool closeWindow : {false, true}) {
+    SCOPED_TRACE(closeWindow ? "window closed" : "quit flag");
+    SignInAs(1, 1234.56f, true);
+    signIn.quit = !closeWindow;
+    if (closeWindow) plat::RequestQuit(0);
+    EXPECT_TRUE(GameEnding());
+    JobEngine->OfferJob();
+    JobEngine->Update();
+    Run(3000);
+    EXPECT_TRUE(DialogsSeen().empty());
+    EXPECT_EQ(JobEngine->job, nullptr);
+    plat::ResetMessageQueue();
+  }
+  signIn.quit = false;
+  EXPECT_FALSE(GameEnding());
   ::SignIn = nullptr;
 }
 

@@ -175,7 +175,13 @@ TEST_F(GamePlay, TheDeveloperCarTradesAtTheAuction) {
                       "Setting WorkShop Active..", "Setting Auction Active..", "Setting WorkShop Active..",
                       "Setting CarLot Active..", "..CarLot Set Active.", "Setting WorkShop Active.."});
   ExpectInOrder(log, ShutDownLines());
-  EXPECT_FALSE(std::filesystem::exists("Data/Mechanics/666.mek"));
+  // Alt+F4 outside a job writes the developer mechanic too, with the cash
+  // it left with.
+  ASSERT_TRUE(std::filesystem::exists("Data/Mechanics/666.mek"));
+  TMechanicSummary saved;
+  ASSERT_TRUE(saved.Load("Data\\Mechanics\\666.mek"));
+  EXPECT_EQ(saved.name, "CarDev");
+  EXPECT_FLOAT_EQ(std::stof(saved.cash.GetText()), sold);
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "Src/Job/job.h"
 #include "Src/blitfont.h"
 #include "Src/credits.h"
 #include "Src/game_files.h"
@@ -265,6 +268,57 @@ TEST_F(SignInTest, DeletingTheCurrentMechanicsProfileDropsIt) {
   EXPECT_FALSE(ProfileExists(3));
 }
 
+// The dialog the sign-in screen shows while it waits, by its title.
+std::vector<std::string>& QuestionsSeen() {
+  static std::vector<std::string> seen;
+  return seen;
+}
+
+void WatchQuestions() {
+  TDialogBox& box = SignIn->messageBox;
+  const bool open = EventDispatcher.defaultTarget == &box;
+  static bool wasOpen = false;
+  if (open && !wasOpen)
+    QuestionsSeen().push_back(std::string(box.title.GetText()) + "|" + box.text.GetText());
+  wasOpen = open;
+}
+
+// A profile file that cannot be read is named to the player, who stays on
+// the sign-in screen; the file is left exactly as it was.
+TEST_F(SignInTest, AnUnreadableProfileIsReportedAndLeftAlone) {
+  plat::UseRealClock();
+  WriteProfile(4, "Ben");
+  std::filesystem::create_directories("Data/Mechanics");
+  const std::string damaged = "MEKF not a mechanic at all";
+  std::ofstream("Data/Mechanics/3.mek", std::ios::binary) << damaged;
+  CurrentMechanic = new TMechanic("Ben", 4, 1234.0f, 1);
+  signIn.SetActive(false);
+  ASSERT_NE(signIn.rows[3].summary, nullptr);
+  QuestionsSeen().clear();
+  plat::SetPumpHook(WatchQuestions);
+  // Chosen with a press and release over the row; the message's one OK
+  // button sits halfway between the question's two.
+  std::uint32_t t = Click(Next(), 200, RowTop(3) + 10);
+  Click(t + 300, 206 + 75 + 20, 122 + 145 + 10);
+  Play();
+  plat::SetPumpHook(nullptr);
+  ASSERT_EQ(QuestionsSeen().size(), 1u);
+  EXPECT_EQ(
+      QuestionsSeen()[0],
+      "Unreadable Mechanic|The file of this mechanic cannot be read: Data\\Mechanics\\3.mek. It is left as "
+      "it is on disk.");
+  EXPECT_EQ(CurrentMechanic, nullptr);
+  EXPECT_EQ(EventDispatcher.defaultTarget, &signIn);
+  EXPECT_EQ(Front(320, 20), kSignInColour);
+  std::ifstream in("Data/Mechanics/3.mek", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+  // Going on from the sign-in screen writes nothing over it either.
+  credits.SetActive();
+  credits.GoBack();
+  std::ifstream again("Data/Mechanics/3.mek", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), damaged);
+}
+
 TEST_F(SignInTest, CreditsAndBackByButtonAndByEscape) {
   WriteProfile(1, "Cy");
   CurrentMechanic = new TMechanic("Cy", 1, 77.0f, 0);
@@ -314,23 +368,31 @@ TEST_F(SignInTest, ADeveloperMechanicEndsTheGameInsteadOfSigningIn) {
   EXPECT_FALSE(ProfileExists(666));
 }
 
-// Alt+F4 (and a window close) saves the current mechanic unless it is a
-// developer's; before sign-in nothing is saved.
+// Alt+F4 (and a window close) saves the current mechanic, a developer's
+// too, unless a job runs; before sign-in nothing is saved.
 TEST_F(SignInTest, LeavingByAltF4OrTheWindowSavesTheMechanic) {
   plat::UseRealClock();
+  TJob job;
   const struct {
     int id;
     bool mechanic;
+    bool jobRunning;
     bool closeWindow;
     bool saved;
-  } cases[] = {{2, true, false, true}, {2, true, true, true}, {666, true, false, false}, {2, false, false, false}};
+  } cases[] = {{2, true, false, false, true},   {2, true, false, true, true},
+               {666, true, false, false, true}, {667, true, false, true, true},
+               {667, true, true, false, false}, {2, true, true, true, false},
+               {2, false, false, false, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.id);
+    SCOPED_TRACE(testing::Message() << c.id << (c.jobRunning ? " in a job" : "")
+                                    << (c.closeWindow ? " closing the window" : " by Alt+F4"));
     std::filesystem::remove_all("Data/Mechanics");
     CurrentMechanic = c.mechanic ? new TMechanic("Dee", c.id, 10.0f, 0) : nullptr;
+    if (CurrentMechanic && c.jobRunning) CurrentMechanic->currentJob = &job;
     signIn.quit = false;
-    signIn.SetActive(false);
-    EXPECT_EQ(signIn.quit, c.id >= 666);
+    // A developer mechanic plays in the workshop only: the sign-in screen
+    // would end the game.
+    if (c.id < 666) signIn.SetActive(false);
     if (c.closeWindow) {
       plat::RequestQuit(0);
     } else {
@@ -338,7 +400,9 @@ TEST_F(SignInTest, LeavingByAltF4OrTheWindowSavesTheMechanic) {
       plat::ScriptKeyDown(Next() + 20, plat::ScanF4, 0);
     }
     RunMainLoop();
+    EXPECT_FALSE(signIn.quit);
     EXPECT_EQ(ProfileExists(c.id), c.saved);
+    if (CurrentMechanic) CurrentMechanic->currentJob = nullptr;
     delete CurrentMechanic;
     CurrentMechanic = nullptr;
     plat::ResetInput();

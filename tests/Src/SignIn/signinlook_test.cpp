@@ -1,0 +1,226 @@
+// The sign-in screen's dialogs and the screens' name box as the player sees
+// them, drawn headlessly with the build's sample data set: the longest names
+// on one line, a question without the name field, and the title on the
+// frame's paper.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "Src/SignIn/signin.h"
+#include "Src/blitfont.h"
+#include "Src/mechanic.h"
+#include "Src/screens.h"
+#include "Src/startup_fixture.h"
+#include "Src/ui_fixture.h"
+#include "platform/scancodes.h"
+
+namespace {
+
+// The screens' name box, where the mechanic's name is drawn.
+const TRect NameBox(335, 15, 454, 33);
+constexpr int ScanW = 0x11;
+
+class SignInLookTest : public UIInputTest {
+ protected:
+  void SetUp() override {
+    CopySampleData();
+    UIInputTest::SetUp();
+    device = OpenSoftwareDevice(TARNLIT_PLUGIN_PATH);
+    ASSERT_NE(device, nullptr);
+    LoadBlitFonts();
+    EventDispatcher.pointer.LoadImages();
+    // The pointer out of the dialogs' way.
+    plat::ScriptMouseMove(Next(), 5, 470);
+    Frame();
+    SignIn = &signIn;
+    signIn.Load();
+    signIn.SetActive(true);
+    frame = Resourcer.LoadBitmap("Overlays\\SignIn\\Frame.tga", true);
+    ASSERT_NE(frame, nullptr);
+    signIn.currentRow = &signIn.rows[2];
+  }
+  void TearDown() override {
+    signIn.nameDialog.CloseForName();
+    Resourcer.Unref(frame);
+    SignIn = nullptr;
+    DeleteBlitFonts();
+    ResetEventDispatcher();
+    Resourcer.UnrefAll();
+    Resourcer.DetachUnused();
+    DestroyVideoSystem();
+    UIInputTest::TearDown();
+  }
+
+  // The back buffer: the front one also shows the pointer.
+  int Screen(int x, int y) const {
+    TKitImage* image = device->Lock(static_cast<std::uint32_t>(kBackBuffer));
+    const int value = image->Row(y)[x];
+    device->Unlock();
+    return value;
+  }
+  std::string Area(const TRect& r) const {
+    std::string pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) pixels += static_cast<char>(Screen(x, y));
+    return pixels;
+  }
+  // The frame's picture at a point of the screen.
+  int FramePixel(int x, int y) const {
+    const TRect& at = signIn.messageBox.rect;
+    return frame->Row(y - at.top)[x - at.left];
+  }
+  // The paper of the frame's panel, under the text.
+  int Paper() const { return frame->Row(100)[120]; }
+
+  // The points of the dialog outside the name field's inside that differ
+  // from a snapshot of the dialog.
+  int ChangedOutsideField(const std::string& before) const {
+    const TRect& dialog = signIn.nameDialog.rect;
+    const TRect& field = signIn.nameDialog.nameArea.rect;
+    int changed = 0, i = 0;
+    for (int y = dialog.top; y < dialog.bottom; ++y)
+      for (int x = dialog.left; x < dialog.right; ++x, ++i)
+        if (!field.Contains(TPoint(x, y)) || x == field.right || y == field.bottom)
+          changed += Screen(x, y) != static_cast<unsigned char>(before[i]);
+    return changed;
+  }
+
+  TGameFolder folder;
+  TRenderDevice* device = nullptr;
+  TSignIn signIn;
+  TKitImage* frame = nullptr;
+};
+
+// Seventeen of the widest letters fit the name field with the cursor, and
+// the screens' name box, on one line each and no taller than they are.
+TEST_F(SignInLookTest, TheLongestNamesFitTheFieldAndTheNameBox) {
+  const TRect field = signIn.nameDialog.nameArea.rect;
+  int checked = 0;
+  for (int c = '!'; c < 0x7F; ++c) {
+    if (!TNewMechanicDialog::IsNameCharacter(c)) continue;
+    ++checked;
+    const TString name(std::string(17, static_cast<char>(c)).c_str());
+    EXPECT_LE(SignInFont->MeasureText(name + "-"), field.Width()) << static_cast<char>(c);
+    EXPECT_LE(StandardFont->MeasureText(name), NameBox.Width()) << static_cast<char>(c);
+  }
+  EXPECT_EQ(checked, 75);
+  EXPECT_LE(SignInFont->GetAverageHeight(), field.Height());
+  EXPECT_LE(StandardFont->GetAverageHeight(), NameBox.Height());
+}
+
+// Typing the longest name draws inside the field only, and Backspace leaves
+// nothing of the letters it took away.
+TEST_F(SignInLookTest, TheNameFieldHoldsTheLongestNameAndClearsWhatBackspaceTakes) {
+  TNewMechanicDialog& dialog = signIn.nameDialog;
+  dialog.OpenForName();
+  const std::string empty = Area(dialog.rect);
+  const TRect& field = dialog.nameArea.rect;
+  const std::string emptyField = Area(field);
+  for (int i = 0; i < 18; ++i) {
+    dialog.OnKey(ScanW, 'W');
+    dialog.OnKey(ScanW | 0x80, 'W');
+  }
+  ASSERT_EQ(dialog.name, "WWWWWWWWWWWWWWWWW-");
+  EXPECT_EQ(ChangedOutsideField(empty), 0);
+  // The cursor stands at the end of the one line.
+  const int end = field.left + SignInFont->MeasureText("WWWWWWWWWWWWWWWWW-");
+  int inkAtTheEnd = 0;
+  for (int y = field.top; y < field.bottom; ++y)
+    for (int x = end - 8; x < end; ++x) inkAtTheEnd += Screen(x, y) != Paper();
+  EXPECT_GT(inkAtTheEnd, 0);
+
+  for (int i = 0; i < 5; ++i) {
+    dialog.OnKey(plat::ScanBackspace, 8);
+    dialog.OnKey(plat::ScanBackspace | 0x80, 8);
+  }
+  ASSERT_EQ(dialog.name, "WWWWWWWWWWWW-");
+  EXPECT_EQ(ChangedOutsideField(empty), 0);
+  // Right of the shorter name the field is as empty as it was.
+  const int shorter = field.left + SignInFont->MeasureText(dialog.name);
+  for (int y = field.top; y < field.bottom; ++y)
+    for (int x = shorter; x < field.right; ++x)
+      ASSERT_EQ(Screen(x, y),
+                static_cast<unsigned char>(emptyField[(y - field.top) * field.Width() + x - field.left]))
+          << x << ", " << y;
+}
+
+// The name in the screens' header stays in its box on one line.
+TEST_F(SignInLookTest, TheLongestNamesStayInTheScreensNameBox) {
+  for (const char* name :
+       {"Sam WrenchABCDEFG", "WWWWWWWWWWWWWWWWW", "MMMMMMMMMMMMMMMMM", "mmmmmmmmmmmmmmmmm"}) {
+    SCOPED_TRACE(name);
+    signIn.SetActive(false);
+    const TRect around(NameBox.left - 60, 0, NameBox.right + 60, 60);
+    const std::string before = Area(around);
+    TMechanic mechanic(name, 1, 0.0f, 0);
+    mechanic.DrawName();
+    TRect drawn(640, 480, 0, 0);
+    int i = 0;
+    for (int y = around.top; y < around.bottom; ++y)
+      for (int x = around.left; x < around.right; ++x, ++i) {
+        if (Screen(x, y) == static_cast<unsigned char>(before[i])) continue;
+        drawn = TRect(std::min(drawn.left, x), std::min(drawn.top, y), std::max(drawn.right, x + 1),
+                      std::max(drawn.bottom, y + 1));
+      }
+    EXPECT_GE(drawn.left, NameBox.left);
+    EXPECT_LE(drawn.right, NameBox.right);
+    EXPECT_GE(drawn.top, NameBox.top);
+    EXPECT_LE(drawn.bottom, NameBox.bottom);
+    // One line, from one end of the name to the other.
+    EXPECT_LE(drawn.bottom - drawn.top, StandardFont->GetAverageHeight());
+    EXPECT_GE(drawn.right - drawn.left, StandardFont->MeasureText(name) - 4);
+  }
+}
+
+// The Delete and Exit questions share the name dialog's frame but show no
+// name field; the name dialog draws its own.
+TEST_F(SignInLookTest, AQuestionShowsNoNameFieldAndTheNameDialogDoes) {
+  const TRect& inside = signIn.nameDialog.nameArea.rect;
+  const TRect fieldBox(inside.left - 2, inside.top - 2, inside.right + 2, inside.bottom + 2);
+  for (const char* title : {"Exit", "Delete Ann ?"}) {
+    SCOPED_TRACE(title);
+    TSignInMessageBox& box = signIn.messageBox;
+    box.title = title;
+    box.text = "Are you sure?";
+    box.Open();
+    for (int y = fieldBox.top; y < fieldBox.bottom; ++y)
+      for (int x = fieldBox.left; x < fieldBox.right; ++x) ASSERT_EQ(Screen(x, y), Paper()) << x << ", " << y;
+    box.Close();
+  }
+  signIn.nameDialog.OpenForName();
+  int edge = 0;
+  for (int x = fieldBox.left; x < fieldBox.right; ++x) {
+    edge += Screen(x, fieldBox.top) != Paper();
+    edge += Screen(x, fieldBox.bottom - 1) != Paper();
+  }
+  EXPECT_EQ(edge, 2 * fieldBox.Width());
+  for (int x = inside.left; x < inside.right; ++x) EXPECT_EQ(Screen(x, inside.top), Paper()) << x;
+}
+
+// The sign-in font's cells are paper, not keyed: the titles put them on the
+// frame's paper only, and never over its edge.
+TEST_F(SignInLookTest, TitlesLeaveTheFramesEdge) {
+  const auto checkTitle = [this](const TDialogBox& dialog) {
+    int onPaper = 0;
+    for (int y = dialog.rect.top; y < dialog.titleArea.bottom + 10; ++y)
+      for (int x = dialog.rect.left; x < dialog.rect.right; ++x) {
+        if (Screen(x, y) == FramePixel(x, y)) continue;
+        ASSERT_EQ(FramePixel(x, y), Paper()) << x - dialog.rect.left << ", " << y - dialog.rect.top;
+        ++onPaper;
+      }
+    EXPECT_GT(onPaper, 50);
+  };
+  signIn.nameDialog.OpenForName();
+  checkTitle(signIn.nameDialog);
+  signIn.nameDialog.CloseForName();
+  TSignInMessageBox& box = signIn.messageBox;
+  box.title = "Delete Sam WrenchABCDEFG ?";
+  box.text = "";
+  box.Open();
+  checkTitle(box);
+  box.Close();
+}
+
+}  // namespace
