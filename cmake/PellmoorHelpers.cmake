@@ -28,9 +28,11 @@ endfunction()
 
 # One GoogleTest program per test folder, made of every *_test.cpp in it.
 # With PELLMOOR_TEST_PER_CASE each test case is registered with CTest on its
-# own (handy for `ctest -R` while working on one unit); without it the
-# program runs as one CTest test, which spares a process start per case and
-# is what the full run uses.
+# own (handy for `ctest -R` while working on one unit, and the proof that
+# every case passes alone); without it the program runs as one CTest test,
+# which spares a process start per case and is what the full run uses. That
+# run shuffles the cases (GoogleTest prints the seed), so that no case can
+# come to rely on what an earlier one left behind.
 #   pm_folder_tests(<name> [DEPS <targets...>] [ENVIRONMENT <VAR=value...>])
 function(pm_folder_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT" ${ARGN})
@@ -58,7 +60,7 @@ function(pm_register_gtest target)
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" ${ARG_PROPERTIES})
   else()
-    add_test(NAME ${target} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${target}>
+    add_test(NAME ${target} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${target}> --gtest_shuffle
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" ${ARG_PROPERTIES})
   endif()

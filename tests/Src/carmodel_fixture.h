@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Src/cmdline.h"
+#include "Src/game_globals.h"
 #include "Src/globauto.h"
 #include "Src/log_capture.h"
 #include "Src/partdata.h"
@@ -155,6 +156,7 @@ inline void WriteCarModel(const std::string& path, const TCarModelSpec& plan) {
 class CarModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetGameGlobals();
     SoundDevice.Release();
     SoundQuality = 0;
     std::filesystem::create_directories(folder / "Data/Cars");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Src/game_globals.h"
 #include "Src/resourcer.h"
 #include "Src/startup.h"
 #include "Src/startup_fixture.h"
@@ -19,12 +20,12 @@ constexpr std::uint8_t Grey = 230;
 class LoadBarTest : public testing::Test {
  protected:
   void SetUp() override {
+    ResetGameGlobals();
     LoggedLines().clear();
     CreateDebugger(CaptureLog);
     MakeGameFolder();
     CreateVideoSystem();
     VideoSystem->OpenSoftwareMode();
-    plat::ResetInput();
     TKitImage* screen = VideoSystem->GetDevice()->Lock(1);
     ASSERT_NE(screen, nullptr);
     for (int y = 0; y < screen->Height(); ++y) std::memset(screen->Row(y), Grey, screen->Width());

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "Src/game_globals.h"
 #include "Src/video_fixture.h"
 #include "Src/videosys.h"
 #include "engine/material.h"
@@ -58,6 +59,7 @@ inline std::unique_ptr<TMeshNode> MakeSquare(float half, TMaterial* first, TMate
 class SoftwareDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetGameGlobals();
     CaptureLogLines();
     ASSERT_TRUE(TGameFolder::WritePalettePicture(GamePalette()));
     device = OpenSoftwareDevice(TARNLIT_PLUGIN_PATH);

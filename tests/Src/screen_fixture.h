@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "Src/game_globals.h"
 #include "Src/resourcer.h"
 #include "Src/video_fixture.h"
 #include "Src/videosys.h"
@@ -28,6 +29,7 @@ inline constexpr std::uint8_t kBlue = 5;
 class SoftwareScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetGameGlobals();
     CaptureLogLines();
     ASSERT_TRUE(TGameFolder::WritePalettePicture(GamePalette()));
     device = OpenSoftwareDevice(TARNLIT_PLUGIN_PATH);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Src/cmdline.h"
+#include "Src/game_globals.h"
 #include "Src/log_capture.h"
 #include "Src/sounddevice.h"
 #include "Src/wave_bytes.h"
@@ -20,6 +21,7 @@ class SoundTest : public ::testing::Test {
   using Samples = std::vector<std::int16_t>;
 
   void SetUp() override {
+    ResetGameGlobals();
     SoundDevice.Release();
     SoundQuality = 2;
     plat::UseVirtualAudioOutput(true);

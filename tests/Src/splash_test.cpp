@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Src/game_globals.h"
 #include "Src/resourcer.h"
 #include "Src/startup_fixture.h"
 #include "Src/videosys.h"
@@ -28,14 +29,13 @@ constexpr std::uint8_t RedIndex = 5 * 36;
 class SplashTest : public testing::Test {
  protected:
   void SetUp() override {
+    ResetGameGlobalsAt(Start);
     LoggedLines().clear();
     CreateDebugger(CaptureLog);
     MakeGameFolder();
     WriteColourPicture("Data/GfxDemo/Splash/Second.tga", 640, 480, 255, 0, 0);
     CreateVideoSystem();
     VideoSystem->OpenSoftwareMode();
-    plat::ResetInput();
-    plat::UseVirtualClock(Start);
   }
   void TearDown() override {
     plat::UseRealClock();

@@ -15,6 +15,7 @@
 #include "Src/SignIn/signin.h"
 #include "Src/cmdline.h"
 #include "Src/eventdispatcher.h"
+#include "Src/game_globals.h"
 #include "Src/globauto.h"
 #include "Src/jukebox.h"
 #include "Src/loadbar.h"
@@ -38,10 +39,10 @@ namespace {
 class StartUp : public testing::Test {
  protected:
   void SetUp() override {
+    ResetGameGlobals();
     LoggedLines().clear();
     CreateDebugger(CaptureLog);
     MakeGameFolder();
-    plat::ResetInput();
     VideoMode = 0;
   }
   void TearDown() override {

@@ -14,6 +14,7 @@
 
 #include "Src/eventdispatcher.h"
 #include "Src/frameclock.h"
+#include "Src/game_globals.h"
 #include "Src/pastefuncs.h"
 #include "Src/resourcer.h"
 #include "Src/uievent.h"
@@ -49,32 +50,13 @@ inline TKitImage* MakePicture(int width, int height, const std::function<int(int
   return picture;
 }
 
-// The dispatcher is one global object: every test starts it afresh.
-inline void ResetEventDispatcher() {
-  TEventDispatcher& d = EventDispatcher;
-  d.target = nullptr;
-  d.keyboardTarget = nullptr;
-  d.defaultTarget = nullptr;
-  d.keyCount = 0;
-  for (int i = 0; i < TEventDispatcher::kMaxKeys; ++i) d.keysDown[i] = d.keysDownBefore[i] = 0;
-  TMousePointer& p = d.pointer;
-  p.previousButtons = 0;
-  p.toolMode = p.carrying = p.restoreCarried = p.hidden = false;
-  p.glove = p.tool = p.carried = nullptr;
-  delete p.saveUnder;
-  delete p.carriedSaveUnder;
-  p.saveUnder = p.carriedSaveUnder = nullptr;
-}
-
 // Input and clock only; no display.
 class UIInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetGameGlobalsAt(10000);
     LoggedLines().clear();
     CreateDebugger(CaptureLog);
-    plat::ResetInput();
-    plat::UseVirtualClock(10000);
-    ResetEventDispatcher();
     // The pointer reads the platform's position on its first update.
     plat::ScriptMouseMove(plat::NowMs(), 320, 240);
     Frame();

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <set>
 
+#include "Src/game_globals.h"
 #include "Src/palettewindow.h"
 #include "Src/video_fixture.h"
 #include "base/kitload.h"
@@ -51,6 +52,7 @@ int PaletteKey(const std::array<std::uint8_t, 768>& rgb) {
 class VideoSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetGameGlobals();
     LoggedLines().clear();
     CreateDebugger(CaptureLog);
     palette = GamePalette();

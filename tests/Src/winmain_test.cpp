@@ -10,6 +10,7 @@
 #include "Src/blitfont.h"
 #include "Src/cmdline.h"
 #include "Src/frameclock.h"
+#include "Src/game_globals.h"
 #include "Src/startup_fixture.h"
 #include "Src/videosys.h"
 #include "engine/renderdevice.h"
@@ -26,14 +27,13 @@ namespace {
 class MainLoop : public testing::Test {
  protected:
   void SetUp() override {
+    ResetGameGlobals();
     LoggedLines().clear();
     CreateDebugger(CaptureLog);
     MakeGameFolder();
     CreateVideoSystem();
     VideoSystem->OpenSoftwareMode();
     LoadBlitFonts();
-    StartFrameClock();
-    plat::ResetInput();
   }
   void TearDown() override {
     plat::ResetInput();

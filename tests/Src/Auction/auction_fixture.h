@@ -65,7 +65,6 @@ class AuctionTest : public WorkShopTest {
     WriteAuctionStage();
     ScaleModelToCentimetres();
     CashFont = new TBlitFont("Data\\Standard.bmp", FullCharset, 6, false, true, 0.4f);
-    BidTiming = TBidTiming{};
     Auction = new TAuction;
     Auction->Load();
   }

@@ -161,6 +161,8 @@ TEST_F(AuctionScreenTest, NextCarSendsTheCarAwayAndBringsANewOne) {
   DriveToBidding();
   const TAuto* first = Auction->carOnSale;
   TSceneNode* node = first->model->mainNode;
+  // Where this car leaves the stage; the next car, of other parts, has its own.
+  const float awayEnd = Auction->bidPane.driveAwayEndX;
   Click(kNext.x, kNext.y);
   EXPECT_EQ(Auction->state, kAuctionMoving);
   float last = node->position.x;
@@ -174,7 +176,7 @@ TEST_F(AuctionScreenTest, NextCarSendsTheCarAwayAndBringsANewOne) {
     }
   }
   ASSERT_NE(Auction->carOnSale, first);
-  EXPECT_LT(last, Auction->bidPane.driveAwayEndX + 200.0f);
+  EXPECT_LT(last, awayEnd + 200.0f);
   EXPECT_FALSE(Auction->newCar);
   DriveToBidding();
 }

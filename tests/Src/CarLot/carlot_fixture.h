@@ -22,8 +22,6 @@ class CarLotTest : public WorkShopTest {
     CopySampleFiles();
     ASSERT_TRUE(MakeBlitFontPicture(94, 8).SaveBmp("Data/Cash.bmp"));
     CashFont = new TBlitFont("Data\\Cash.bmp", FullCharset, 6, false, true, 0.4f);
-    LotAmbience = TLotAmbience();
-    HeadBob = THeadBob();
     GrowModelToCarSize();
   }
   void TearDown() override {

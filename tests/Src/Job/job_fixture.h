@@ -14,6 +14,7 @@
 
 #include "Src/Job/globjob.h"
 #include "Src/Job/job.h"
+#include "Src/game_globals.h"
 #include "Src/globauto.h"
 #include "Src/mechanic.h"
 #include "Src/paintcolors.h"
@@ -169,6 +170,7 @@ inline void CaptureLog(int level, TDebugger* log) {
 class JobWorld : public ::testing::Test {
  protected:
   JobWorld() {
+    ResetGameGlobals();
     LogLines().clear();
     CreateDebugger(CaptureLog);
     for (const char* sub : {"Data/Cars", "Data/Jobs", "Data/Mechanics"})

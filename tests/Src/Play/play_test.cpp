@@ -95,7 +95,7 @@ TEST_F(GamePlay, ANewMechanicDoesTheTutorialJobAndLeavesDuringTheNext) {
       "Congratulations $5300.00",
       "The Future $5300.00",
       // The next job comes by itself: the cab's two bald front tyres come
-      // off and are repaired on the repair square, for $31 and $30, and go
+      // off and are repaired on the repair square, for $30 and $31, and go
       // back on. Leaving during the job keeps the profile as it was saved
       // when the job began.
       "Job Request $5300.00",
@@ -105,13 +105,13 @@ TEST_F(GamePlay, ANewMechanicDoesTheTutorialJobAndLeavesDuringTheNext) {
       "unscrew front left tyre $460.00",
       "repair front left tyre $460.00",
       "Repair Part $460.00",
-      "repaired front left tyre $429.00",
-      "fit front left tyre $429.00",
-      "tighten front left tyre $429.00",
-      "remove front right tyre $429.00",
-      "unscrew front right tyre $429.00",
-      "repair front right tyre $429.00",
-      "Repair Part $429.00",
+      "repaired front left tyre $430.00",
+      "fit front left tyre $430.00",
+      "tighten front left tyre $430.00",
+      "remove front right tyre $430.00",
+      "unscrew front right tyre $430.00",
+      "repair front right tyre $430.00",
+      "Repair Part $430.00",
       "repaired front right tyre $399.00",
       "fit front right tyre $399.00",
       "tighten front right tyre $399.00",

@@ -54,9 +54,6 @@ class WorkShopTest : public UIScreenTest {
     model = FindAutoData(1, true);
     ASSERT_NE(model, nullptr);
     MakeMeshesSolid();
-    // The host is one global object: a test that ran the clock far ahead
-    // must not hold back the next one's once-a-second step.
-    WorkShopHost.lastSecondTick = 0;
     WorkShop = new TWorkShop;
     WorkShop->Load();
   }
