@@ -115,7 +115,8 @@ const std::vector<BlitFontSpec>& BlitFontSpecs() {
       {"DialogFont.tga", kFullCharset, "DejaVuSans.ttf", 12, true, false, 0.6f, kPaper, kPaperInk},
       {"DialogTitle.tga", kFullCharset, "DejaVuSans-Bold.ttf", 13, false, true, 0.4f, {}, kAmber},
       {"CashFont.tga", kCashCharset, "DejaVuSans-Bold.ttf", 18, false, true, 0.4f, {}, kAmber},
-      {"SignInFont.tga", kSignInCharset, "DejaVuSansMono-Bold.ttf", 12, true, false, 0.4f, kPaper, kPaperInk},
+      // The Delete question puts the longest name in its one-line title.
+      {"SignInFont.tga", kSignInCharset, "DejaVuSansMono-Bold.ttf", 10, true, false, 0.4f, kPaper, kPaperInk},
       {"TinyWhite.tga", kFullCharset, "DejaVuSans.ttf", 10, false, false, 0.4f, kPanel, kPanelInk},
       {"TinyBlack.tga", kFullCharset, "DejaVuSans.ttf", 10, true, false, 0.4f, kPaper, kPaperInk},
   };

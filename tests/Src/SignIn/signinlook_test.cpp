@@ -93,10 +93,12 @@ class SignInLookTest : public UIInputTest {
   TKitImage* frame = nullptr;
 };
 
-// Seventeen of the widest letters fit the name field with the cursor, and
-// the screens' name box, on one line each and no taller than they are.
+// Seventeen of the widest letters fit the name field with the cursor, the
+// screens' name box and the Delete question's title, on one line each and
+// no taller than they are.
 TEST_F(SignInLookTest, TheLongestNamesFitTheFieldAndTheNameBox) {
   const TRect field = signIn.nameDialog.nameArea.rect;
+  const TRect title = signIn.messageBox.titleArea;
   int checked = 0;
   for (int c = '!'; c < 0x7F; ++c) {
     if (!TNewMechanicDialog::IsNameCharacter(c)) continue;
@@ -104,6 +106,7 @@ TEST_F(SignInLookTest, TheLongestNamesFitTheFieldAndTheNameBox) {
     const TString name(std::string(17, static_cast<char>(c)).c_str());
     EXPECT_LE(SignInFont->MeasureText(name + "-"), field.Width()) << static_cast<char>(c);
     EXPECT_LE(StandardFont->MeasureText(name), NameBox.Width()) << static_cast<char>(c);
+    EXPECT_LE(SignInFont->MeasureText(TString("Delete ") + name + " ?"), title.Width()) << static_cast<char>(c);
   }
   EXPECT_EQ(checked, 75);
   EXPECT_LE(SignInFont->GetAverageHeight(), field.Height());
@@ -216,7 +219,7 @@ TEST_F(SignInLookTest, TitlesLeaveTheFramesEdge) {
   checkTitle(signIn.nameDialog);
   signIn.nameDialog.CloseForName();
   TSignInMessageBox& box = signIn.messageBox;
-  box.title = "Delete Sam WrenchABCDEFG ?";
+  box.title = "Delete WWWWWWWWWWWWWWWWW ?";
   box.text = "";
   box.Open();
   checkTitle(box);
