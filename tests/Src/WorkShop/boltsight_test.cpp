@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Src/WorkShop/viewselect.h"
-#include "Src/WorkShop/workshop_fixture.h"
+#include "Src/WorkShop/samplecar_fixture.h"
 #include "Src/part.h"
 #include "Src/partdata.h"
 #include "Src/partsbank.h"
@@ -25,16 +25,11 @@ namespace {
 constexpr int kMustang = 1;
 constexpr int kCab = 2;
 
-class BoltSightTest : public WorkShopTest, public testing::WithParamInterface<int> {
+class BoltSightTest : public SampleCarTest, public testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    WorkShopTest::SetUp();
+    SampleCarTest::SetUp();
     if (HasFatalFailure()) return;
-    DeleteAllAutoData();
-    std::filesystem::copy(
-        std::string(SAMPLE_DATA_FOLDER) + "/Cars", "Data/Cars",
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    InitAllAutoData();
     model = FindAutoData(GetParam(), true);
     ASSERT_NE(model, nullptr);
   }

@@ -14,7 +14,7 @@
 #include "Src/Job/job.h"
 #include "Src/Job/jobmoney.h"
 #include "Src/WorkShop/viewselect.h"
-#include "Src/WorkShop/workshop_fixture.h"
+#include "Src/WorkShop/samplecar_fixture.h"
 #include "Src/meshutil.h"
 #include "Src/part.h"
 #include "Src/partcheck.h"
@@ -25,16 +25,11 @@ namespace {
 
 constexpr int kCab = 2;
 
-class SampleCabTest : public WorkShopTest {
+class SampleCabTest : public SampleCarTest {
  protected:
   void SetUp() override {
-    WorkShopTest::SetUp();
+    SampleCarTest::SetUp();
     if (HasFatalFailure()) return;
-    DeleteAllAutoData();
-    std::filesystem::copy(
-        std::string(SAMPLE_DATA_FOLDER) + "/Cars", "Data/Cars",
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    InitAllAutoData();
     model = FindAutoData(kCab, true);
     ASSERT_NE(model, nullptr);
   }
@@ -48,21 +43,11 @@ class SampleCabTest : public WorkShopTest {
       mechanic->currentCar = nullptr;
     }
     DeleteAllJobs();
-    WorkShopTest::TearDown();
+    SampleCarTest::TearDown();
   }
 
   // A new cab with every part, in the workshop, in the region.
-  TAuto* EnterRegion(int region) {
-    mechanic = std::make_unique<TQuietMechanic>(1);
-    TAuto* car = mechanic->AddNewCar(kCab);
-    car->finished = true;
-    mechanic->autoJobRequest = false;
-    CurrentMechanic = mechanic.get();
-    WorkShop->SetActive();
-    SelectView(region, true);
-    SettleCamera();
-    return car;
-  }
+  TAuto* EnterRegion(int region) { return SampleCarTest::EnterRegion(kCab, region); }
 
   // The sample job with the id under way, its car in the workshop.
   TAuto* BeginSampleJob(int id, int region) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Src/WorkShop/viewselect.h"
-#include "Src/WorkShop/workshop_fixture.h"
+#include "Src/WorkShop/samplecar_fixture.h"
 #include "Src/paintcolors.h"
 #include "Src/picking.h"
 #include "engine/material.h"
@@ -24,40 +24,19 @@
 
 namespace {
 
-class SamplePaintTest : public WorkShopTest {
+class SamplePaintTest : public SampleCarTest {
  protected:
   // Paint colours the strokes can be told by: red, green, ... of the test
   // palette's cube.
   void SetUp() override {
     for (int i = 0; i < PaintColorCount; ++i)
       PaintColorTable[i] = TVector3((5 - i % 6) * 0.198f, (i / 6 % 6) * 0.198f, (i % 2 * 5) * 0.198f);
-    WorkShopTest::SetUp();
-    if (HasFatalFailure()) return;
-    DeleteAllAutoData();
-    std::filesystem::copy(
-        std::string(SAMPLE_DATA_FOLDER) + "/Cars", "Data/Cars",
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    InitAllAutoData();
+    SampleCarTest::SetUp();
   }
 
   void TearDown() override {
     for (TVector3& colour : PaintColorTable) colour.Zero();
-    WorkShopTest::TearDown();
-  }
-
-  // A new car of the model with every part, in the workshop, in the region.
-  TAuto* EnterRegion(int modelId, int region) {
-    model = FindAutoData(modelId, true);
-    EXPECT_NE(model, nullptr);
-    mechanic = std::make_unique<TQuietMechanic>(1);
-    TAuto* car = mechanic->AddNewCar(modelId);
-    car->finished = true;
-    mechanic->autoJobRequest = false;
-    CurrentMechanic = mechanic.get();
-    WorkShop->SetActive();
-    SelectView(region, true);
-    SettleCamera();
-    return car;
+    SampleCarTest::TearDown();
   }
 
   TSprayCan& Can() { return WorkShop->sprayCan; }
