@@ -13,19 +13,13 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/spawnsetup.h"
+
 extern char** environ;
 
 namespace plat {
 
 namespace {
-
-std::vector<char*> ArgvOf(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  return argv;
-}
 
 int DecodeStatus(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -167,16 +161,7 @@ SpawnResult SpawnProcess(const std::string& program, const std::vector<std::stri
     return result;
   }
 
-  // The child starts with plain signal handling, whatever the toolkit of
-  // this program has set up for itself.
-  sigset_t none, defaults;
-  sigemptyset(&none);
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGCHLD);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  SetPlainSignals(attr);
 
   err = posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
   if (err == 0) err = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
