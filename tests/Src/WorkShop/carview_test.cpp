@@ -127,7 +127,7 @@ TEST_F(CarViewTest, AFinishedCarOrADevelopersCarGetsNoMessage) {
   EXPECT_TRUE(car->finished) << "the car counts as finished all the same";
 }
 
-// Outside the software mode the spec meshes shine, lit from the camera's
+// Outside the software mode the specular meshes shine, lit from the camera's
 // place; in the software mode the body ('$') meshes do.
 TEST_F(CarViewTest, TheHighlightFollowsTheCameraInEitherMode) {
   const bool savedMode = SoftwareMode;
@@ -158,13 +158,13 @@ TEST_F(CarViewTest, TheHighlightFollowsTheCameraInEitherMode) {
       EXPECT_LT(node->mesh->vertices[i].colour.DistanceTo(first), 2e-5f) << node->name.GetText() << " " << i;
     return first;
   };
-  std::vector<TMeshNode*> spec;
+  std::vector<TMeshNode*> specular;
   for (TSceneNode* node = model->specNode; node; node = NextInTree(node, model->specNode))
-    if (node->kind == kNodeMesh && node->IsVisible()) spec.push_back(static_cast<TMeshNode*>(node));
+    if (node->kind == kNodeMesh && node->IsVisible()) specular.push_back(static_cast<TMeshNode*>(node));
   std::vector<TMeshNode*> body;
   for (TMeshNode* node : model->mainMeshes)
     if (node && node->name.GetText()[0] == '$') body.push_back(node);
-  ASSERT_FALSE(spec.empty());
+  ASSERT_FALSE(specular.empty());
   ASSERT_FALSE(body.empty());
 
   const struct {
@@ -174,12 +174,12 @@ TEST_F(CarViewTest, TheHighlightFollowsTheCameraInEitherMode) {
   for (const auto& mode : modes) {
     SCOPED_TRACE(mode.software ? "software mode" : "other mode");
     SoftwareMode = mode.software;
-    for (TMeshNode* node : spec) prepare(node);
+    for (TMeshNode* node : specular) prepare(node);
     for (TMeshNode* node : body) prepare(node);
     WorkShop->carView.SetDirty(true);
     Frame();
     const TVector3 shine(mode.full, mode.full, mode.full);
-    for (TMeshNode* node : spec)
+    for (TMeshNode* node : specular)
       EXPECT_LT(colourOf(node).DistanceTo(mode.software ? mark : shine), 2e-5f) << node->name.GetText();
     for (TMeshNode* node : body)
       EXPECT_LT(colourOf(node).DistanceTo(mode.software ? shine : mark), 2e-5f) << node->name.GetText();
