@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/spawn.h"
 #include "platform/spawnsetup.h"
 
 extern char** environ;
@@ -79,25 +80,21 @@ std::optional<std::string> ProgramOutput(const std::vector<std::string>& args,
   }
   close(out[0]);
 
-  int status = 0;
-  bool ended = false;
+  std::optional<int> code;
   while (whole) {
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) {
-      ended = true;
-      break;
-    }
-    if ((done < 0 && errno != EINTR) || MillisecondsLeft(end) == 0) break;
+    code = PollExitCode(pid);
+    if (code || MillisecondsLeft(end) == 0) break;
     timespec pause{0, 5 * 1000 * 1000};
     nanosleep(&pause, nullptr);
   }
-  if (!ended) {
+  if (!code) {
     kill(-pid, SIGKILL);
+    int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return std::nullopt;
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  if (*code != 0) return std::nullopt;
   return text;
 }
 

@@ -208,15 +208,6 @@ std::string FindProgramOnPath(const std::string& name) {
   return {};
 }
 
-LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait) {
-  return LaunchDetached(args, wait, nullptr);
-}
-
-LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait,
-                             int* exitCode) {
-  return LaunchDetached(args, wait, exitCode, nullptr);
-}
-
 LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait,
                              int* exitCode, const AfterLateExit* after) {
   if (exitCode) *exitCode = -1;

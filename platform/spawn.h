@@ -35,16 +35,6 @@ enum class LaunchOutcome {
   StillRunning,  // still running when the wait was over; left to run alone
 };
 
-// Starts `args[0]` (a full path) with that argument vector in the current
-// folder and waits at most `wait` for it to end. The program is watched by a
-// process detached from this one (it is never left behind as a zombie, and
-// holds none of this program's files), so it may run on after this returns.
-LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait);
-// The same, also giving the program's exit code when it ended within the
-// wait (decoded as PollExitCode does); -1 otherwise.
-LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait,
-                             int* exitCode);
-
 // What is left for the program to read when it is still running after the
 // wait: once it has ended, its watcher removes `remove` in this order (files,
 // then the folder that held them), holding `heldFd` open until then.
@@ -52,7 +42,14 @@ struct AfterLateExit {
   std::vector<std::string> remove;
   int heldFd = -1;
 };
+
+// Starts `args[0]` (a full path) with that argument vector in the current
+// folder and waits at most `wait` for it to end. The program is watched by a
+// process detached from this one (it is never left behind as a zombie, and
+// holds none of this program's files), so it may run on after this returns.
+// `exitCode`, when given, receives the program's exit code when it ended
+// within the wait (decoded as PollExitCode does), -1 otherwise.
 LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait,
-                             int* exitCode, const AfterLateExit* after);
+                             int* exitCode = nullptr, const AfterLateExit* after = nullptr);
 
 }  // namespace plat

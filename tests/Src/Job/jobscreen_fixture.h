@@ -116,7 +116,6 @@ class JobScreenTest : public UIInputTest {
     UIInputTest::SetUp();
     SoundDevice.Release();
     SoundQuality = 0;
-    StartJobID = -1;
     plat::SeedRandom(11);
     device = OpenSoftwareDevice(TARNLIT_PLUGIN_PATH);
     ASSERT_NE(device, nullptr);
@@ -158,7 +157,6 @@ class JobScreenTest : public UIInputTest {
     Resourcer.UnrefAll();
     Resourcer.DetachUnused();
     DestroyVideoSystem();
-    StartJobID = -1;
     SoundQuality = 3;
     UIInputTest::TearDown();
   }

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "Src/WorkShop/viewselect.h"
 #include "Src/WorkShop/samplecar_fixture.h"
+#include "Src/WorkShop/viewselect.h"
+#include "Src/meshutil.h"
 #include "Src/part.h"
 #include "Src/partdata.h"
 #include "Src/partsbank.h"
@@ -27,13 +28,6 @@ constexpr int kCab = 2;
 
 class BoltSightTest : public SampleCarTest, public testing::WithParamInterface<int> {
  protected:
-  void SetUp() override {
-    SampleCarTest::SetUp();
-    if (HasFatalFailure()) return;
-    model = FindAutoData(GetParam(), true);
-    ASSERT_NE(model, nullptr);
-  }
-
   TAirRatchet& Ratchet() { return WorkShop->airRatchet; }
   TCarView& View() { return WorkShop->carView; }
 
@@ -46,12 +40,11 @@ class BoltSightTest : public SampleCarTest, public testing::WithParamInterface<i
 
   // The screen point the camera of the last drawn frame shows the bolt at.
   TPoint OnScreen(const TVector3& bolt) {
-    const TMatrix4& eye = View().camera->worldMatrix;
-    const TVector3 d = bolt - eye[3];
-    const TViewport& area = Ratchet().area;
-    const float f = View().camera->GetFocal() * float(area.height) * 0.5f / d.Dot(eye[2]);
-    return TPoint(area.x + int(std::lround(float(area.width) * 0.5f + d.Dot(eye[0]) * f)),
-                  area.y + int(std::lround(float(area.height) * 0.5f - d.Dot(eye[1]) * f)));
+    TScreenProjector projector;
+    projector.Setup(View().camera, &Ratchet().area);
+    TVector3 shown;
+    projector.Project(shown, bolt);
+    return TPoint(int(std::lround(shown.x)), int(std::lround(shown.y)));
   }
   static bool Inside(TPoint p) { return p.x >= 6 && p.x < 384 && p.y >= 86 && p.y < 341; }
 
@@ -85,24 +78,10 @@ class BoltSightTest : public SampleCarTest, public testing::WithParamInterface<i
     View().targetAngles.Set(1.5707964f, 0.0f, 0.0f);
     View().FitCamera();
   }
-
-  void ClickAt(TPoint p) {
-    plat::ScriptMouseMove(Next(), p.x, p.y);
-    Frame();
-    plat::ScriptButtonDown(Next(), plat::MouseLeft);
-    Frame();
-    plat::ScriptButtonUp(Next(), plat::MouseLeft);
-    Frame();
-  }
 };
 
 TEST_P(BoltSightTest, EveryBrightArrowIsABoltAClickWorksAndEveryHiddenBoltIsDimmed) {
-  mechanic = std::make_unique<TQuietMechanic>(1);
-  TAuto* car = mechanic->AddNewCar(GetParam());
-  car->finished = true;
-  mechanic->autoJobRequest = false;
-  CurrentMechanic = mechanic.get();
-  WorkShop->SetActive();
+  TAuto* car = EnterRegion(GetParam(), 1);
   const TVector3 in(1.0f, 1.0f, 1.0f), out(0.0f, 0.0f, 0.0f);
   struct Turn {
     float yaw, pitch;
@@ -135,7 +114,7 @@ TEST_P(BoltSightTest, EveryBrightArrowIsABoltAClickWorksAndEveryHiddenBoltIsDimm
           const TPoint ring = OnScreen(Ratchet().boltCubes[unsigned(i)]->position);
           if (!Inside(ring)) continue;
           const bool lit = DrawnBright(i);
-          ClickAt(ring);
+          Click(ring.x, ring.y);
           if (lit) {
             ++bright;
             EXPECT_TRUE(CubeIs(i, removing ? out : in)) << "a bright arrow at " << ring.x << "," << ring.y

@@ -17,6 +17,7 @@ class SampleCarTest : public WorkShopTest {
         std::string(SAMPLE_DATA_FOLDER) + "/Cars", "Data/Cars",
         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     InitAllAutoData();
+    for (int modelId : {1, 2}) ASSERT_NE(FindAutoData(modelId, true), nullptr) << "sample car " << modelId;
   }
 
   // A new car of the model with every part, in the workshop, in the region.

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Src/WorkShop/viewselect.h"
 #include "Src/WorkShop/samplecar_fixture.h"
+#include "Src/WorkShop/viewselect.h"
 #include "Src/paintcolors.h"
 #include "Src/picking.h"
 #include "engine/material.h"
@@ -172,7 +172,8 @@ TEST_F(SamplePaintTest, ABrushStrokePaintsOnlyWhatTheBrushCovers) {
         const int reach = reaches[b] + 1;
         for (int dy = -reach; dy <= reach; ++dy)
           for (int dx = -reach; dx <= reach; ++dx) {
-            const TPolygon* shown = ShownPolygon(static_cast<float>(at.x + dx), static_cast<float>(at.y + dy));
+            const TPolygon* shown =
+                ShownPolygon(static_cast<float>(at.x + dx), static_cast<float>(at.y + dy));
             if (!shown || shown->material != car->paintMaterial) continue;
             for (int c = 0; c < 3; ++c) {
               lo[0] = std::min(lo[0], shown->uv1[c].x * paint->Width());
@@ -182,12 +183,7 @@ TEST_F(SamplePaintTest, ABrushStrokePaintsOnlyWhatTheBrushCovers) {
             }
           }
         const std::vector<std::uint8_t> before(paint->Pixels(), paint->Pixels() + paint->PixelBytes());
-        plat::ScriptMouseMove(Next(), at.x, at.y);
-        Frame();
-        plat::ScriptButtonDown(Next(), plat::MouseLeft);
-        Frame();
-        plat::ScriptButtonUp(Next(), plat::MouseLeft);
-        Frame();
+        Click(at.x, at.y);
         const float grow = static_cast<float>(b + 1);
         int changed = 0, stray = 0;
         const int bytes = paint->BytesPerPixel();
