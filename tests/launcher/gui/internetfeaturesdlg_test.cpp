@@ -78,28 +78,31 @@ TEST_F(InternetFeaturesTest, ListsThreePagesAndShowsTheFirst) {
     dialog.SelectFeature(i);
     dialog.Raise();
     // The X server paints in its own time: look until the item chosen is
-    // drawn selected: the background at the end of its row differs from
-    // another row's.
+    // drawn selected (the background at the end of its row differs from
+    // another row's) and the page's first line of text is drawn (dark
+    // pixels at its top); the list and the page are painted apart.
     wxImage shot;
     const wxRect chosen = ItemRect(dialog, i), other = ItemRect(dialog, (i + 1) % 3);
     auto rowColour = [&](const wxRect& r) {
       const wxPoint p(r.GetRight() - 3, r.y + r.height / 2);
       return (shot.GetRed(p.x, p.y) << 16) | (shot.GetGreen(p.x, p.y) << 8) | shot.GetBlue(p.x, p.y);
     };
-    EXPECT_TRUE(RunUntil(
+    const wxPoint page = dialog.Pages()->GetPosition();
+    auto darkAtPageTop = [&] {
+      int dark = 0;
+      for (int x = page.x; x < page.x + dialog.Pages()->GetSize().x; ++x)
+        for (int y = page.y; y < page.y + 12; ++y) dark += shot.GetRed(x, y) < 80 && shot.GetGreen(x, y) < 80;
+      return dark;
+    };
+    RunUntil(
         [&] {
           shot = WindowPixels(dialog);
-          return rowColour(chosen) != rowColour(other);
+          return rowColour(chosen) != rowColour(other) && darkAtPageTop() > 20;
         },
-        5000ms))
-        << names[i];
+        5000ms);
     SaveScreenshot(shot, names[i]);
-    // The page's first line of text is drawn: dark pixels at its top.
-    const wxPoint page = dialog.Pages()->GetPosition();
-    int dark = 0;
-    for (int x = page.x; x < page.x + dialog.Pages()->GetSize().x; ++x)
-      for (int y = page.y; y < page.y + 12; ++y) dark += shot.GetRed(x, y) < 80 && shot.GetGreen(x, y) < 80;
-    EXPECT_GT(dark, 20) << names[i];
+    EXPECT_NE(rowColour(chosen), rowColour(other)) << names[i];
+    EXPECT_GT(darkAtPageTop(), 20) << names[i];
     pagePixels[i] = shot.GetSubImage(dialog.Pages()->GetRect());
   }
   for (int i = 0; i < 3; ++i)
