@@ -45,8 +45,10 @@ TEST_F(MechanicSoundTest, ARepairWaitsForItsSoundToEnd) {
   std::atomic<std::size_t> pulled{0};
   std::thread listener([&] {
     while (!done) {
-      output.Pull(256);
+      // Counted before the pull: the sound may end within it, and the
+      // repair may look at the count before this thread runs again.
       pulled += 256;
+      output.Pull(256);
       std::this_thread::yield();
     }
   });
