@@ -165,19 +165,22 @@ TEST_F(AuctionScreenTest, NextCarSendsTheCarAwayAndBringsANewOne) {
   const float awayEnd = Auction->bidPane.driveAwayEndX;
   Click(kNext.x, kNext.y);
   EXPECT_EQ(Auction->state, kAuctionMoving);
+  // The next car may be made where the first one was freed, so the swap is
+  // told by the flag, not by the car's address.
   float last = node->position.x;
   int frames = 0;
-  while (Auction->carOnSale == first && frames < 200) {
+  while (Auction->newCar && frames < 200) {
     Frame();
     ++frames;
-    if (Auction->carOnSale == first) {
+    if (Auction->newCar) {
       EXPECT_LT(node->position.x, last) << "it drives away to the left";
       last = node->position.x;
     }
   }
-  ASSERT_NE(Auction->carOnSale, first);
+  ASSERT_LT(frames, 200) << "the next car never came";
+  ASSERT_NE(Auction->carOnSale, nullptr);
+  EXPECT_EQ(Auction->bidPane.car, Auction->carOnSale);
   EXPECT_LT(last, awayEnd + 200.0f);
-  EXPECT_FALSE(Auction->newCar);
   DriveToBidding();
 }
 
