@@ -120,6 +120,18 @@ wxImage Drawn(const TThumbButton& button) {
   return bitmap.ConvertToImage();
 }
 
+// The viewer's picture area as it paints it over `background`.
+wxImage DrawnPicture(const TSnapshotViewDlg& viewer, const wxBrush& background) {
+  wxBitmap bitmap(viewer.GetClientSize());
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(background);
+    dc.Clear();
+    viewer.DrawPicture(dc);
+  }
+  return bitmap.ConvertToImage();
+}
+
 void LeftDown(wxWindow& window, wxEventType type = wxEVT_LEFT_DOWN) {
   wxMouseEvent event(type);
   event.SetEventObject(&window);
@@ -605,14 +617,7 @@ TEST_F(SnapshotsTest, TheViewerShowsTheWholePictureAndTheButtonOfItsMode) {
     EXPECT_EQ(viewer.Layout().Width, 640);  // the test screen is 1024 wide
     if (c.mode != kSnapshotMail) continue;
     const int m = viewer.Layout().Margin;
-    wxBitmap area(viewer.GetClientSize());
-    {
-      wxMemoryDC dc(area);
-      dc.SetBackground(*wxBLACK_BRUSH);
-      dc.Clear();
-      viewer.DrawPicture(dc);
-    }
-    const wxImage drawn = area.ConvertToImage();
+    const wxImage drawn = DrawnPicture(viewer, *wxBLACK_BRUSH);
     EXPECT_TRUE(Near(drawn, m + 20, m + 240, {230, 20, 20}));
     EXPECT_TRUE(Near(drawn, m + 620, m + 240, {20, 20, 230}));
     EXPECT_TRUE(Near(drawn, m + 320 + 20, m + 460, {20, 20, 230}));
@@ -694,15 +699,8 @@ TEST_F(SnapshotsTest, ASnapshotThatCannotBeReadSaysSoInTheViewerAndOnItsTile) {
   viewer.Prepare("Pat", folder + "/broken.jpg", kSnapshotMail);
   const int m = viewer.Layout().Margin;
   const wxRect area(m, m, viewer.Layout().Width, viewer.Layout().Height);
-  wxBitmap drawn(viewer.GetClientSize());
-  {
-    wxMemoryDC dc(drawn);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    viewer.DrawPicture(dc);
-  }
   // Words in the middle of the picture area, and nothing at its edges.
-  const wxImage picture = drawn.ConvertToImage();
+  const wxImage picture = DrawnPicture(viewer, *wxWHITE_BRUSH);
   EXPECT_GT(Marked(picture, wxRect(area.x + area.width / 4, area.y + area.height / 3, area.width / 2,
                                    area.height / 3)),
             50);
