@@ -74,7 +74,8 @@ class MailSend {
   std::optional<int> Result();
 
   // Stops waiting for a mail program that is still running, and gives the
-  // result: the message counts as handed over (see there).
+  // result: the message counts as handed over, as the mail program has it
+  // open in front of the user.
   int StopWaiting();
 
  private:

@@ -323,9 +323,9 @@ DetachedProgram StartDetached(const std::vector<std::string>& args, const AfterL
 LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait,
                              int* exitCode, const AfterLateExit* after) {
   DetachedProgram program = StartDetached(args, after);
-  program.Wait(wait, exitCode);
+  program.Wait(wait);
   program.StopListening();
-  return *program.Poll();
+  return *program.Poll(exitCode);
 }
 
 }  // namespace plat
