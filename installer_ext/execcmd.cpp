@@ -6,12 +6,12 @@
 
 namespace {
 
-// How long the installer waits for the opener's verdict. An opener that
-// fails gives up within seconds (well within a minute on a busy machine), and
-// one that succeeds on a desktop returns as soon as the viewer is started;
-// only an opener that runs the viewer itself (no desktop session) is still
-// running after this long, and then the file is open. The installer must
-// not hang on it for longer.
+// The installer's thread waits for the opener's verdict, which comes the
+// moment the opener ends: at once on a desktop, which hands the file to its
+// viewer. A failing opener gives up only once it has tried every way it
+// knows, which takes a busy machine a quarter of a minute; an opener still
+// running after this long is showing the file itself (no desktop session),
+// and the installer is let go with success.
 constexpr std::chrono::milliseconds kVerdictWait{60000};
 
 }  // namespace

@@ -1,19 +1,19 @@
 #include "launcher/launcherapp.h"
 
-#include <wx/utils.h>
-
 #include "launcher/launcherdlg.h"
 #include "launcher/regvalues.h"
 #include "launcher/resources.h"
 #include "platform/mailfolder.h"
+#include "platform/spawnsetup.h"
 
 TLauncherApp::TLauncherApp() {
   SetAppName(kAppTitle);
   SetAppDisplayName(kAppTitle);
   // Scroll bars that show only under the pointer hide that the snapshot
   // grid has further pages. Set here, before the toolkit starts, which is
-  // after the application object is built.
-  wxSetEnv("GTK_OVERLAY_SCROLLING", "0");
+  // after the application object is built. The programs the launcher
+  // starts keep the desktop's own setting.
+  plat::SetOwnEnvironment("GTK_OVERLAY_SCROLLING", "0");
 }
 
 bool TLauncherApp::InitInstance() {

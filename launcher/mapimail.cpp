@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "launcher/mailwait.h"
 #include "launcher/messagebox.h"
 #include "launcher/resources.h"
 
@@ -60,25 +61,23 @@ bool TMapiMail::AddAttachment(const std::string& path, const std::string& title)
 
 bool TMapiMail::Send() {
   int result;
-  {
-    wxBusyCursor wait;
-    Sent = Message;
-    // One blank per attachment, where Simple MAPI would place it in the text.
-    Sent.body = Body + std::string(Sent.attachments.size(), ' ');
-    if (Program.empty())
-      result = plat::kMailFailure;
-    else if (Incomplete)
-      result = plat::kMailInsufficientMemory;
-    else {
-      // The launcher's windows take no input while the mail program has the
-      // message, as they would not under a modal mail dialog.
-      wxWindowDisabler disabled;
-      result = plat::SendMail(Program, Sent, std::chrono::milliseconds(kMailWaitMs));
-    }
-    Message.recipients.clear();
-    Message.attachments.clear();
-    Incomplete = false;
+  Sent = Message;
+  // One blank per attachment, where Simple MAPI would place it in the text.
+  Sent.body = Body + std::string(Sent.attachments.size(), ' ');
+  if (Program.empty())
+    result = plat::kMailFailure;
+  else if (Incomplete)
+    result = plat::kMailInsufficientMemory;
+  else {
+    // The launcher's windows take no input while the mail program has the
+    // message, as they would not under a modal mail dialog, but they paint.
+    wxWindowDisabler disabled;
+    plat::MailSend send(Program, Sent);
+    result = WaitForMailProgram(send);
   }
+  Message.recipients.clear();
+  Message.attachments.clear();
+  Incomplete = false;
   if (result == plat::kMailSuccess) return true;
   LauncherMessageBox(MapiErrorText(result), kAppTitle, wxOK | wxICON_EXCLAMATION,
                      wxTheApp ? wxTheApp->GetTopWindow() : nullptr);

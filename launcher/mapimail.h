@@ -30,8 +30,9 @@ class TMapiMail {
   void SetBody(const std::string& body) { Body = body; }
 
   // Hands the message to the mail program with the launcher's windows
-  // disabled; shows MapiErrorText and returns false when that fails. The
-  // recipients and attachments are given up either way.
+  // disabled, and waits for its verdict (WaitForMailProgram); shows
+  // MapiErrorText and returns false when that is a failure. The recipients
+  // and attachments are given up either way.
   bool Send();
 
   // The message as the last Send handed it over (its note text with one
@@ -48,13 +49,6 @@ class TMapiMail {
   plat::MailMessage Message;
   plat::MailMessage Sent;
 };
-
-// How long Send waits for the mail helper's verdict. A helper that fails
-// gives up within seconds (well within a minute on a busy machine), and one
-// that succeeds on a desktop returns as soon as the mail program has the
-// message; only a helper that runs the mail program itself (no desktop
-// session) is still running after this long, and then it has the message.
-inline constexpr int kMailWaitMs = 60000;
 
 // The message box text for a Simple MAPI result code.
 std::string MapiErrorText(int code);

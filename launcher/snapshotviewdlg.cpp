@@ -14,6 +14,7 @@
 #include "launcher/regvalues.h"
 #include "launcher/resources.h"
 #include "launcher/selectmechanicdlg.h"
+#include "launcher/unreadable.h"
 #include "platform/files.h"
 
 namespace {
@@ -179,7 +180,10 @@ void TSnapshotViewDlg::OnPaint(wxPaintEvent&) {
 
 void TSnapshotViewDlg::DrawPicture(wxDC& dc) const {
   // The whole picture goes into the picture area, whatever its size.
-  if (Loaded) Picture.StretchDraw(&dc, Place.Margin, Place.Margin, Place.Width, Place.Height, 0, 0, -1, -1);
+  if (Loaded)
+    Picture.StretchDraw(&dc, Place.Margin, Place.Margin, Place.Width, Place.Height, 0, 0, -1, -1);
+  else
+    DrawUnreadableNotice(dc, wxRect(Place.Margin, Place.Margin, Place.Width, Place.Height));
 }
 
 void TSnapshotViewDlg::OnEmail() {

@@ -66,7 +66,8 @@ class TSnapshotViewDlg : public wxDialog {
   // no printing to a file (where the desktop's dialog lets that be hidden).
   static wxPrintDialogData PrintDialogData();
 
-  // Paints the picture area: the whole picture stretched into it.
+  // Paints the picture area: the whole picture stretched into it, or words
+  // saying that it cannot be read.
   void DrawPicture(wxDC& dc) const;
 
   bool ImageLoaded() const { return Loaded; }

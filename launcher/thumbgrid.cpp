@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "launcher/image.h"
+#include "launcher/unreadable.h"
+
 wxDEFINE_EVENT(WM_THUMB_CLICK, wxCommandEvent);
 wxDEFINE_EVENT(WM_THUMB_DBLCLK, wxCommandEvent);
 
@@ -93,13 +96,21 @@ void TThumbButton::SetImage(const std::string& path) {
   Clear();
   ImagePath = path;
   auto dib = std::make_unique<TDibSection>();
-  if (dib->ReadBmpFile(path)) Dib = std::move(dib);
+  if (dib->ReadBmpFile(path)) {
+    Dib = std::move(dib);
+    return;
+  }
+  // A snapshot without a thumbnail stays an empty button when it can at
+  // least be viewed.
+  TImage snapshot;
+  UnreadableFlag = ImageKindFromPath(path) == kImageBmp || !snapshot.Load(path);
 }
 
 void TThumbButton::Clear() {
   Dib.reset();
   RenderedBitmap = wxBitmap();
   PaletteModeFlag = false;
+  UnreadableFlag = false;
   ImagePath.clear();
   Flags = 0;
 }
@@ -131,6 +142,7 @@ void TThumbButton::Draw(wxDC& dc) const {
   dc.SetBackground(wxBrush(Grid.GetBackgroundColour()));
   dc.Clear();
   if (RenderedBitmap.IsOk()) dc.DrawBitmap(RenderedBitmap, 0, 0);
+  if (UnreadableFlag) DrawUnreadableNotice(dc, wxRect(GetClientSize()));
   if (IsSelected()) {
     // A white frame alone vanishes on light pictures and on the grey around
     // them: a broad one in the selection colour with a white line inside it

@@ -40,7 +40,9 @@ class TThumbButton : public wxWindow {
   TThumbButton(TThumbGrid& grid, const wxPoint& pos, const wxSize& size);
 
   // Reads the picture at `path` (a BMP thumbnail); any other file leaves the
-  // button without a picture but still holding the path.
+  // button without a picture but still holding the path. A thumbnail that
+  // cannot be read, or a snapshot without one that cannot be read either,
+  // makes the button say so.
   void SetImage(const std::string& path);
   void Clear();
   // Renders the picture at the button's size, in the colours of `merged`
@@ -49,6 +51,7 @@ class TThumbButton : public wxWindow {
 
   const std::string& Path() const { return ImagePath; }
   const TDibSection* Picture() const { return Dib.get(); }
+  bool Unreadable() const { return UnreadableFlag; }
   bool IsSelected() const { return (Flags & kSelected) != 0; }
   void SetSelectedFlag(bool selected);
   bool PaletteMode() const { return PaletteModeFlag; }
@@ -72,6 +75,7 @@ class TThumbButton : public wxWindow {
   std::unique_ptr<TDibSection> Dib;
   wxBitmap RenderedBitmap;
   bool PaletteModeFlag = false;
+  bool UnreadableFlag = false;
 };
 
 class TThumbGrid : public wxWindow {

@@ -13,8 +13,6 @@
 #include "platform/spawn.h"
 #include "platform/spawnsetup.h"
 
-extern char** environ;
-
 namespace plat {
 
 namespace {
@@ -50,8 +48,10 @@ std::optional<std::string> ProgramOutput(const std::vector<std::string>& args,
   SetPlainSignals(attr, POSIX_SPAWN_SETPGROUP);
 
   std::vector<char*> argv = ArgvOf(args);
+  const std::vector<std::string> environment = ChildEnvironment();
+  std::vector<char*> envp = ArgvOf(environment);
   pid_t pid = -1;
-  const int err = posix_spawn(&pid, args[0].c_str(), &actions, &attr, argv.data(), environ);
+  const int err = posix_spawn(&pid, args[0].c_str(), &actions, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);

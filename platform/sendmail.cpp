@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <set>
 
 #include "platform/files.h"
-#include "platform/mailfolder.h"
 #include "platform/programoutput.h"
-#include "platform/spawn.h"
 
 namespace plat {
 
@@ -146,17 +145,25 @@ std::string SafeAttachmentName(const std::string& name) {
   return safe.empty() ? "attachment" : safe;
 }
 
-int SendMail(const std::string& program, const MailMessage& message, std::chrono::milliseconds wait) {
-  if (program.empty() || program[0] != '/') return kMailFailure;
+MailSend::MailSend(const std::string& program, const MailMessage& message) {
+  if (program.empty() || program[0] != '/') {
+    Code = kMailFailure;
+    return;
+  }
   for (const std::string& to : message.recipients)
-    if (!IsStrictMailAddress(to)) return kMailInvalidRecipients;
+    if (!IsStrictMailAddress(to)) {
+      Code = kMailInvalidRecipients;
+      return;
+    }
 
   std::vector<std::string> args = {program, "--utf8", "--subject", message.subject, "--body", message.body};
-  MailFolder folder;
   AfterLateExit after;
   if (!message.attachments.empty()) {
-    folder = MakeMailFolder();
-    if (folder.path.empty()) return kMailFailure;
+    Folder = MakeMailFolder();
+    if (Folder.path.empty()) {
+      Code = kMailFailure;
+      return;
+    }
     std::set<std::string> used;
     for (const MailAttachment& attachment : message.attachments) {
       const std::string base =
@@ -164,37 +171,55 @@ int SendMail(const std::string& program, const MailMessage& message, std::chrono
       std::string name = base;
       for (int n = 2; used.count(name); ++n) name = std::to_string(n) + "_" + base;
       used.insert(name);
-      const std::string copy = folder.path + "/" + name;
+      const std::string copy = Folder.path + "/" + name;
       after.remove.push_back(copy);
       if (int code = CopyAttachment(attachment.path, copy); code != kMailSuccess) {
-        RemoveMailFolder(folder);
-        return code;
+        RemoveMailFolder(Folder);
+        Code = code;
+        return;
       }
       args.push_back("--attach");
       args.push_back(copy);
     }
-    after.remove.push_back(folder.path);
-    after.heldFd = folder.lock;
+    after.remove.push_back(Folder.path);
+    after.heldFd = Folder.lock;
   }
   for (const std::string& to : message.recipients) args.push_back(to);
+  Program = StartDetached(args, &after);
+  Result();
+}
 
+std::optional<int> MailSend::Result() {
+  if (Code) return Code;
   int exitCode = -1;
-  const LaunchOutcome outcome = LaunchDetached(args, wait, &exitCode, &after);
-  switch (outcome) {
+  const std::optional<LaunchOutcome> outcome = Program.Poll(&exitCode);
+  if (!outcome) return std::nullopt;
+  switch (*outcome) {
     case LaunchOutcome::Succeeded:
       // The mail program has the message and may read the copies until it
       // is closed, which cannot be seen from here.
-      KeepMailFolder(folder);
-      return kMailSuccess;
+      KeepMailFolder(Folder);
+      Code = kMailSuccess;
+      break;
     case LaunchOutcome::StillRunning:
-      // The mail program itself; its watcher removes the copies when it ends.
-      LeaveMailFolder(folder);
-      return kMailSuccess;
+      // Nobody waits for it: its watcher removes the copies when it ends.
+      LeaveMailFolder(Folder);
+      Code = kMailSuccess;
+      break;
     case LaunchOutcome::Failed:
+      RemoveMailFolder(Folder);
+      Code = exitCode < 0 ? kMailFailure : CodeForExit(exitCode);
       break;
   }
-  RemoveMailFolder(folder);
-  return exitCode < 0 ? kMailFailure : CodeForExit(exitCode);
+  return Code;
+}
+
+int MailSend::StopWaiting() {
+  // A mail program still running has the message open in front of the
+  // user, who sends it or not there: it counts as handed over, and a
+  // failure it reports later is its own to show.
+  Program.StopListening();
+  return *Result();
 }
 
 }  // namespace plat

@@ -3,9 +3,12 @@
 // user to check and send. Runs `xdg-email` with an argument vector, never
 // through a shell, and reports the outcome as a Simple MAPI result code.
 
-#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/mailfolder.h"
+#include "platform/spawn.h"
 
 namespace plat {
 
@@ -49,15 +52,36 @@ bool IsStrictMailAddress(const std::string& address);
 // nothing is left.
 std::string SafeAttachmentName(const std::string& name);
 
-// Hands the message to `program` (FindMailProgram's answer) and waits at most
-// `wait` for it. Its exit code decides, however long it took; one still
-// running when the wait is over is the mail program itself (without a
-// desktop session the helper runs it until it is closed), which has the
-// message. Every attachment is first copied under SafeAttachmentName into a
-// new private mail folder (MakeMailFolder), removed at once when the send
-// fails, when that mail program ends, or else, since a mail program reached
-// through the desktop may read it at any time, at the next start
-// (RemoveStaleMailFolders).
-int SendMail(const std::string& program, const MailMessage& message, std::chrono::milliseconds wait);
+// A message handed to the mail program (`program`, FindMailProgram's
+// answer), whose verdict may be some time in coming: without a desktop
+// session the helper runs the mail program itself until it is closed.
+// Every attachment is first copied under SafeAttachmentName into a new
+// private mail folder (MakeMailFolder), removed at once when the send
+// fails, when the mail program ends after nobody waits for it any more, or
+// else, since a mail program reached through the desktop may read it at any
+// time, at the next start (RemoveStaleMailFolders).
+class MailSend {
+ public:
+  // Checks the recipients, copies the attachments and starts the mail
+  // program; a message that cannot be handed over has its result at once.
+  MailSend(const std::string& program, const MailMessage& message);
+  MailSend(const MailSend&) = delete;
+  MailSend& operator=(const MailSend&) = delete;
+  ~MailSend() { StopWaiting(); }
+
+  // The result, once known: the mail program's exit code decides, however
+  // long it took to end. Nothing while it runs.
+  std::optional<int> Result();
+
+  // Stops waiting for a mail program that is still running, and gives the
+  // result: the message counts as handed over, as the mail program has it
+  // open in front of the user.
+  int StopWaiting();
+
+ private:
+  std::optional<int> Code;
+  DetachedProgram Program;
+  MailFolder Folder;
+};
 
 }  // namespace plat

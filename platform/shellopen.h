@@ -12,12 +12,11 @@ namespace plat {
 // current folder and passed on absolute, so that no file name can be read as
 // an option of the opener.
 //
-// The opener's exit code decides, however long it took: true when it ended
-// with code 0 within `wait`, or was still running when the wait was over
-// (without a desktop session xdg-open runs the viewer itself until it is
-// closed; a failing opener gives up within seconds, so `wait` is meant to be
-// generous). False for an empty path, a file that does not exist, no opener,
-// or an opener that reported a failure.
+// What decides is the opener's exit code if it ends within `wait`: true for
+// code 0. An opener still running when the wait is over counts as having
+// opened the file, since without a desktop session xdg-open runs the viewer
+// itself until it is closed: then a viewer that fails later is not seen.
+// False at once for an empty path, a file that does not exist, or no opener.
 bool ShellOpenFile(const std::string& path, std::chrono::milliseconds wait);
 
 }  // namespace plat

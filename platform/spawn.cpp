@@ -1,11 +1,13 @@
 #include "platform/spawn.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -15,8 +17,6 @@
 
 #include "platform/spawnsetup.h"
 
-extern char** environ;
-
 namespace plat {
 
 namespace {
@@ -25,12 +25,6 @@ int DecodeStatus(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
-}
-
-long MillisecondsSince(const timespec& start) {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
 }
 
 // Closes every descriptor from 3 up except `a` and `b` (either may be -1).
@@ -45,18 +39,62 @@ void CloseAllBut(int a, int b) {
   close_range(from, ~0U, 0);
 }
 
+// The watcher's reports: a verdict byte and the exit code, in one write
+// smaller than a pipe's atomic write, so each comes whole.
+constexpr char kStarted = 'R';
+constexpr char kSucceeded = 'S';
+constexpr char kFailed = 'F';
+constexpr size_t kReportSize = 1 + sizeof(int);
+
+// Async-signal-safe. False when nobody listens any more.
+bool SendReport(int fd, char verdict, int exitCode) {
+  char message[kReportSize];
+  message[0] = verdict;
+  memcpy(message + 1, &exitCode, sizeof exitCode);
+  ssize_t n;
+  do {
+    n = write(fd, message, sizeof message);
+  } while (n < 0 && errno == EINTR);
+  return n == static_cast<ssize_t>(sizeof message);
+}
+
+// Blocks until a report comes; an ended watcher that sent none reports a
+// failure.
+void ReadReport(int fd, char* verdict, int* exitCode) {
+  char message[kReportSize];
+  ssize_t n;
+  do {
+    n = read(fd, message, sizeof message);
+  } while (n < 0 && errno == EINTR);
+  *verdict = n == static_cast<ssize_t>(sizeof message) ? message[0] : kFailed;
+  *exitCode = -1;
+  if (n == static_cast<ssize_t>(sizeof message)) memcpy(exitCode, message + 1, sizeof(int));
+}
+
+// Whether the reading end of the pipe `fd` writes to is still open.
+bool StillListened(int fd) {
+  pollfd p{fd, POLLOUT, 0};
+  while (poll(&p, 1, 0) < 0 && errno == EINTR) {
+  }
+  return (p.revents & POLLERR) == 0;
+}
+
 // Runs in the watcher, a grandchild left to init: only async-signal-safe
 // calls from here on, since the parent may have other threads. Starts the
-// program, tells the parent the verdict and the exit code through `report`,
-// and, for a program still running then, waits for it to end and removes
-// `remove` (null-ended) before letting go of `held`.
-[[noreturn]] void RunWatcher(char* const* argv, long waitMs, int report, char* const* remove, int held) {
+// program and tells the parent through `report` that it started, then its
+// verdict when it ends. When nobody listens by then, removes `remove`
+// (null-ended) before letting go of `held`.
+[[noreturn]] void RunWatcher(char* const* argv, char* const* envp, int report, char* const* remove,
+                             int held) {
   // The watcher may outlive this program by far: it keeps none of its files
   // (a display connection held open would keep its windows on screen).
   CloseAllBut(report, held);
-  char verdict = 'F';
-  int exitCode = -1;
+  // A report nobody reads any more must not end the watcher.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, nullptr);
   pid_t pid = -1;
+  bool started = false;
   int execPipe[2];
   if (pipe2(execPipe, O_CLOEXEC) == 0) {
     pid = fork();
@@ -72,7 +110,7 @@ void CloseAllBut(int a, int b) {
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);
-      execve(argv[0], argv, environ);
+      execve(argv[0], argv, envp);
       int err = errno;
       ssize_t ignored = write(execPipe[1], &err, sizeof err);
       (void)ignored;
@@ -85,61 +123,52 @@ void CloseAllBut(int a, int b) {
       do {
         n = read(execPipe[0], &err, sizeof err);
       } while (n < 0 && errno == EINTR);
-      if (n == 0) {
-        // Started: watch it for the time allowed.
-        verdict = 'R';
-        timespec start;
-        clock_gettime(CLOCK_MONOTONIC, &start);
-        for (;;) {
-          int status = 0;
-          pid_t done = waitpid(pid, &status, WNOHANG);
-          if (done == pid) {
-            verdict = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 'S' : 'F';
-            exitCode = DecodeStatus(status);
-            break;
-          }
-          if (done < 0 && errno != EINTR) break;
-          if (MillisecondsSince(start) >= waitMs) break;
-          timespec pause{0, 10 * 1000 * 1000};
-          nanosleep(&pause, nullptr);
-        }
-      }
+      started = n == 0;
     }
     close(execPipe[0]);
   }
-  const bool watchOn = verdict == 'R' && remove[0];
-  // What is left is the caller's once the verdict is in, unless watched on.
-  if (!watchOn && held >= 0) close(held);
-  char message[1 + sizeof exitCode];
-  message[0] = verdict;
-  memcpy(message + 1, &exitCode, sizeof exitCode);
-  ssize_t ignored = write(report, message, sizeof message);
-  (void)ignored;
-  close(report);
-  if (watchOn) {
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    for (char* const* path = remove; *path; ++path)
-      if (unlink(*path) != 0) rmdir(*path);
+  if (!started) {
+    SendReport(report, kFailed, -1);
+    _exit(0);
   }
+  SendReport(report, kStarted, -1);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  // What is left is the listener's once the verdict is in, so the watcher
+  // lets go of it first.
+  if (StillListened(report)) {
+    if (held >= 0) close(held);
+    SendReport(report, WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kSucceeded : kFailed,
+               DecodeStatus(status));
+    _exit(0);
+  }
+  for (char* const* path = remove; *path; ++path)
+    if (unlink(*path) != 0) rmdir(*path);
   _exit(0);
 }
 
 // Runs in the forked middle process: starts the watcher and ends at once,
 // so that the watcher belongs to init and is never this program's zombie.
-[[noreturn]] void RunMiddle(char* const* argv, long waitMs, int report, char* const* remove, int held) {
+[[noreturn]] void RunMiddle(char* const* argv, char* const* envp, int report, char* const* remove, int held) {
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigaction(SIGCHLD, &dfl, nullptr);
   const pid_t watcher = fork();
-  if (watcher == 0) RunWatcher(argv, waitMs, report, remove, held);
-  if (watcher < 0) {
-    char message[1 + sizeof(int)] = {'F', -1, -1, -1, -1};
-    ssize_t ignored = write(report, message, sizeof message);
-    (void)ignored;
-  }
+  if (watcher == 0) RunWatcher(argv, envp, report, remove, held);
+  if (watcher < 0) SendReport(report, kFailed, -1);
   _exit(0);
+}
+
+LaunchOutcome OutcomeOf(char verdict) {
+  switch (verdict) {
+    case kSucceeded:
+      return LaunchOutcome::Succeeded;
+    case kStarted:
+      return LaunchOutcome::StillRunning;
+    default:
+      return LaunchOutcome::Failed;
+  }
 }
 
 }  // namespace
@@ -167,8 +196,10 @@ SpawnResult SpawnProcess(const std::string& program, const std::vector<std::stri
   if (err == 0) err = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   if (err == 0) {
     std::vector<char*> argv = ArgvOf(args);
+    const std::vector<std::string> environment = ChildEnvironment();
+    std::vector<char*> envp = ArgvOf(environment);
     pid_t pid = -1;
-    err = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    err = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), envp.data());
     if (err == 0) result.pid = pid;
   }
   result.error = err;
@@ -208,47 +239,93 @@ std::string FindProgramOnPath(const std::string& name) {
   return {};
 }
 
-LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait,
-                             int* exitCode, const AfterLateExit* after) {
-  if (exitCode) *exitCode = -1;
-  if (args.empty() || args[0].empty() || args[0][0] != '/') return LaunchOutcome::Failed;
+DetachedProgram::DetachedProgram(DetachedProgram&& other) noexcept { *this = std::move(other); }
+
+DetachedProgram& DetachedProgram::operator=(DetachedProgram&& other) noexcept {
+  if (this != &other) {
+    StopListening();
+    Report = std::exchange(other.Report, -1);
+    Verdict = std::exchange(other.Verdict, std::nullopt);
+    ExitCode = std::exchange(other.ExitCode, -1);
+  }
+  return *this;
+}
+
+std::optional<LaunchOutcome> DetachedProgram::Wait(std::chrono::milliseconds wait, int* exitCode) {
+  if (!Verdict && Report >= 0) {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      pollfd p{Report, POLLIN, 0};
+      const int ready = poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready > 0) {
+        char verdict;
+        ReadReport(Report, &verdict, &ExitCode);
+        Verdict = OutcomeOf(verdict);
+        close(Report);
+        Report = -1;
+      }
+      break;
+    }
+  }
+  if (exitCode) *exitCode = Verdict ? ExitCode : -1;
+  return Verdict;
+}
+
+void DetachedProgram::StopListening() {
+  if (Report < 0) return;
+  Poll();
+  if (Report < 0) return;
+  close(Report);
+  Report = -1;
+  Verdict = LaunchOutcome::StillRunning;
+}
+
+DetachedProgram StartDetached(const std::vector<std::string>& args, const AfterLateExit* after) {
+  DetachedProgram program;
+  program.Verdict = LaunchOutcome::Failed;
+  if (args.empty() || args[0].empty() || args[0][0] != '/') return program;
   std::vector<char*> argv = ArgvOf(args);
+  const std::vector<std::string> environment = ChildEnvironment();
+  std::vector<char*> envp = ArgvOf(environment);
   static const std::vector<std::string> kNothing;
   std::vector<char*> remove = ArgvOf(after ? after->remove : kNothing);
   const int held = after ? after->heldFd : -1;
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return LaunchOutcome::Failed;
+  if (pipe2(report, O_CLOEXEC) != 0) return program;
 
   pid_t middle = fork();
   if (middle == 0) {
     close(report[0]);
-    RunMiddle(argv.data(), static_cast<long>(wait.count()), report[1], remove.data(), held);
+    RunMiddle(argv.data(), envp.data(), report[1], remove.data(), held);
   }
   close(report[1]);
   if (middle < 0) {
     close(report[0]);
-    return LaunchOutcome::Failed;
+    return program;
   }
-  char message[1 + sizeof(int)];
-  ssize_t n;
-  do {
-    n = read(report[0], message, sizeof message);
-  } while (n < 0 && errno == EINTR);
-  close(report[0]);
-  // The message is smaller than a pipe's atomic write, so it comes whole.
-  const char verdict = n == static_cast<ssize_t>(sizeof message) ? message[0] : 'F';
-  if (exitCode && n == static_cast<ssize_t>(sizeof message)) memcpy(exitCode, message + 1, sizeof(int));
+  char verdict;
+  ReadReport(report[0], &verdict, &program.ExitCode);
   int status;
   while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
   }
-  switch (verdict) {
-    case 'S':
-      return LaunchOutcome::Succeeded;
-    case 'R':
-      return LaunchOutcome::StillRunning;
-    default:
-      return LaunchOutcome::Failed;
+  if (verdict != kStarted) {
+    close(report[0]);
+    return program;
   }
+  program.Verdict.reset();
+  program.Report = report[0];
+  return program;
+}
+
+LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait,
+                             int* exitCode, const AfterLateExit* after) {
+  DetachedProgram program = StartDetached(args, after);
+  program.Wait(wait);
+  program.StopListening();
+  return *program.Poll(exitCode);
 }
 
 }  // namespace plat

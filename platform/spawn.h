@@ -31,24 +31,56 @@ std::string FindProgramOnPath(const std::string& name);
 
 enum class LaunchOutcome {
   Failed,        // could not be started, or ended with a code other than 0
-  Succeeded,     // ended with code 0 within the wait
-  StillRunning,  // still running when the wait was over; left to run alone
+  Succeeded,     // ended with code 0
+  StillRunning,  // still running when nobody waited for it any more; left to run alone
 };
 
-// What is left for the program to read when it is still running after the
-// wait: once it has ended, its watcher removes `remove` in this order (files,
-// then the folder that held them), holding `heldFd` open until then.
+// What is left for the program to read once nobody waits for its end any
+// more: when it has ended, its watcher removes `remove` in this order
+// (files, then the folder that held them), holding `heldFd` open until then.
 struct AfterLateExit {
   std::vector<std::string> remove;
   int heldFd = -1;
 };
 
+// A program started by StartDetached. It is watched by a process detached
+// from this one (it is never left behind as a zombie, and holds none of this
+// program's files), which tells its verdict when it ends, however long that
+// takes; this program may stop listening at any time and let it run alone.
+class DetachedProgram {
+ public:
+  DetachedProgram() = default;
+  DetachedProgram(DetachedProgram&& other) noexcept;
+  DetachedProgram& operator=(DetachedProgram&& other) noexcept;
+  ~DetachedProgram() { StopListening(); }
+
+  // The verdict once the program has ended (or could not start), with its
+  // exit code (decoded as PollExitCode does; -1 when it did not start);
+  // nothing while it runs, and StillRunning once nobody listens.
+  std::optional<LaunchOutcome> Poll(int* exitCode = nullptr) {
+    return Wait(std::chrono::milliseconds(0), exitCode);
+  }
+  // As Poll, waiting at most `wait` for the verdict.
+  std::optional<LaunchOutcome> Wait(std::chrono::milliseconds wait, int* exitCode = nullptr);
+  // Lets the program run alone: its watcher removes what was left for it
+  // (AfterLateExit) when it ends. A verdict already in is kept.
+  void StopListening();
+
+ private:
+  friend DetachedProgram StartDetached(const std::vector<std::string>&, const AfterLateExit*);
+  int Report = -1;  // where the watcher tells the verdict
+  std::optional<LaunchOutcome> Verdict;
+  int ExitCode = -1;
+};
+
 // Starts `args[0]` (a full path) with that argument vector in the current
-// folder and waits at most `wait` for it to end. The program is watched by a
-// process detached from this one (it is never left behind as a zombie, and
-// holds none of this program's files), so it may run on after this returns.
-// `exitCode`, when given, receives the program's exit code when it ended
-// within the wait (decoded as PollExitCode does), -1 otherwise.
+// folder. Returns once it has started or failed to.
+DetachedProgram StartDetached(const std::vector<std::string>& args, const AfterLateExit* after = nullptr);
+
+// StartDetached, then waits at most `wait` for the verdict: a program still
+// running then is left to run alone (StillRunning). `exitCode`, when given,
+// receives the program's exit code when it ended within the wait, -1
+// otherwise.
 LaunchOutcome LaunchDetached(const std::vector<std::string>& args, std::chrono::milliseconds wait,
                              int* exitCode = nullptr, const AfterLateExit* after = nullptr);
 

@@ -1,8 +1,47 @@
 #include "platform/spawnsetup.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
+extern char** environ;
 
 namespace plat {
+
+namespace {
+
+// Each variable this program set for itself, with the value it had before.
+std::vector<std::pair<std::string, std::optional<std::string>>>& OwnVariables() {
+  static std::vector<std::pair<std::string, std::optional<std::string>>> own;
+  return own;
+}
+
+}  // namespace
+
+std::vector<std::string> ChildEnvironment() {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('='));
+    bool own = false;
+    for (const auto& [ownName, before] : OwnVariables()) own = own || ownName == name;
+    if (!own) environment.push_back(text);
+  }
+  for (const auto& [name, before] : OwnVariables())
+    if (before) environment.push_back(name + "=" + *before);
+  return environment;
+}
+
+void SetOwnEnvironment(const std::string& name, const std::string& value) {
+  bool known = false;
+  for (const auto& own : OwnVariables()) known = known || own.first == name;
+  if (!known) {
+    const char* before = std::getenv(name.c_str());
+    OwnVariables().emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+  }
+  setenv(name.c_str(), value.c_str(), 1);
+}
 
 std::vector<char*> ArgvOf(const std::vector<std::string>& args) {
   std::vector<char*> argv;

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +21,28 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// Waits for `done` however long it takes; a stand-in that never gets there
+// fails the test after a while.
+bool WaitFor(const std::function<bool()>& done) {
+  for (const auto end = std::chrono::steady_clock::now() + 120s; !done();) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+int ResultOf(plat::MailSend& send) {
+  std::optional<int> result;
+  EXPECT_TRUE(WaitFor([&] { return (result = send.Result()).has_value(); }))
+      << "the mail program did not end";
+  return result.value_or(-1);
+}
+
+int SendMail(const std::string& program, const plat::MailMessage& message) {
+  plat::MailSend send(program, message);
+  return ResultOf(send);
+}
 
 // A stand-in xdg-email that writes its arguments, each ended by a zero byte,
 // and ends with the code asked for.
@@ -37,6 +61,13 @@ class SendMailTest : public ::testing::Test {
     else
       setenv("TMPDIR", savedTmp.c_str(), 1);
   }
+  // A stand-in script's ending that waits for Release first (or for the
+  // test's folder to go: none is left behind).
+  std::string WhenReleased(const std::string& then) const {
+    return "while [ -d '" + dir.Path() + "' ] && [ ! -e '" + release + "' ]; do sleep 0.01; done\n" + then +
+           "\n";
+  }
+  void Release() const { WriteWholeFile(release, ""); }
   void Mailer(const std::string& then) {
     WriteScript(program, "for a in \"$@\"; do printf '%s\\0' \"$a\" >> '" + record + "'; done\n" + then);
   }
@@ -67,6 +98,7 @@ class SendMailTest : public ::testing::Test {
   TempFolder dir;
   std::string program = dir / "xdg-email";
   std::string record = dir / "args";
+  std::string release = dir / "release";
   std::string tmp = dir / "tmp";
   std::string savedTmp;
 };
@@ -78,7 +110,7 @@ TEST_F(SendMailTest, HandsOverSubjectBodyCopiedAttachmentAndRecipient) {
   message.subject = "Quillfen Snapshot";
   message.body = "Look!\n\n - Al ";
   message.attachments = {{dir / "shot1.jpg", ""}};
-  ASSERT_EQ(plat::SendMail(program, message, 5000ms), plat::kMailSuccess);
+  ASSERT_EQ(SendMail(program, message), plat::kMailSuccess);
 
   const std::vector<std::string> args = Arguments();
   ASSERT_EQ(args.size(), 8u);
@@ -110,7 +142,7 @@ TEST_F(SendMailTest, AttachmentsAreCopiedUnderSafeNames) {
   message.attachments = {{hostile + "/-car?to=x@y.z&attach=.jpg", ""},
                          {dir / "b.jpg", "Entry picture.jpg"},
                          {dir / "c.jpg", "Entry picture.jpg"}};
-  ASSERT_EQ(plat::SendMail(program, message, 5000ms), plat::kMailSuccess);
+  ASSERT_EQ(SendMail(program, message), plat::kMailSuccess);
   const std::vector<std::string> args = Arguments();
   ASSERT_EQ(args.size(), 11u);
   EXPECT_EQ(std::filesystem::path(args[6]).filename(), "car_to_x_y.z_attach_.jpg");
@@ -136,9 +168,9 @@ TEST_F(SendMailTest, AMissingOrUnreadableAttachmentIsNotSent) {
   plat::MailMessage message;
   message.recipients = {"a@b.cd"};
   message.attachments = {{dir / "missing.jpg", ""}};
-  EXPECT_EQ(plat::SendMail(program, message, 5000ms), plat::kMailAttachmentNotFound);
+  EXPECT_EQ(SendMail(program, message), plat::kMailAttachmentNotFound);
   message.attachments = {{dir.Path(), ""}};
-  EXPECT_EQ(plat::SendMail(program, message, 5000ms), plat::kMailAttachmentOpenFailure);
+  EXPECT_EQ(SendMail(program, message), plat::kMailAttachmentOpenFailure);
   EXPECT_FALSE(std::filesystem::exists(record));
   EXPECT_EQ(FoldersIn(tmp), 0);
 }
@@ -175,7 +207,7 @@ TEST(StrictMailAddress, AcceptsOnlyPlainAddresses) {
 TEST_F(SendMailTest, AnAddressThatIsNotPlainIsRefusedBeforeAnythingRuns) {
   plat::MailMessage message;
   message.recipients = {"ok@example.com", "--help"};
-  EXPECT_EQ(plat::SendMail(program, message, 5000ms), plat::kMailInvalidRecipients);
+  EXPECT_EQ(SendMail(program, message), plat::kMailInvalidRecipients);
   EXPECT_FALSE(std::filesystem::exists(record));
 }
 
@@ -192,39 +224,49 @@ TEST_F(SendMailTest, TheMailProgramsExitCodeDecidesHoweverLongItTook) {
       {"exit 5", plat::kMailAttachmentOpenFailure},
       {"exit 127", plat::kMailFailure},
       {"kill -TERM $$", plat::kMailFailure},
-      {"sleep 1.5; exit 3", plat::kMailFailure},  // slow, but it did give up
-      {"sleep 1.5; exit 0", plat::kMailSuccess},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.then);
-    Mailer(std::string(c.then) + "\n");
+    // Each ends only once the first look for its verdict has found none.
+    Mailer(WhenReleased(c.then));
     const int before = FoldersIn(tmp);
-    EXPECT_EQ(plat::SendMail(program, WithAttachment(), 5000ms), c.result);
+    plat::MailSend send(program, WithAttachment());
+    EXPECT_EQ(send.Result(), std::nullopt);
+    EXPECT_EQ(FoldersIn(tmp), before + 1);
+    Release();
+    EXPECT_EQ(ResultOf(send), c.result);
     // The copies of a failed send are removed at once; those of one handed
     // over stay for the mail program.
     EXPECT_EQ(FoldersIn(tmp), before + (c.result == plat::kMailSuccess ? 1 : 0));
+    std::filesystem::remove(release);
   }
 }
 
-TEST_F(SendMailTest, AMailProgramStillRunningAfterTheWaitHasTheMessage) {
-  Mailer("sleep 2\nexit 4\n");
-  EXPECT_EQ(plat::SendMail(program, {}, 50ms), plat::kMailSuccess);
+TEST_F(SendMailTest, AMailProgramNobodyWaitsForAnyMoreHasTheMessage) {
+  Mailer(WhenReleased("exit 4"));
+  plat::MailSend send(program, {});
+  EXPECT_EQ(send.StopWaiting(), plat::kMailSuccess);
+  // Its later failure changes nothing.
+  Release();
+  EXPECT_EQ(send.Result(), plat::kMailSuccess);
 }
 
-TEST_F(SendMailTest, TheCopiesGoWhenTheMailProgramStillRunningAfterTheWaitEnds) {
-  Mailer("sleep 1\n");
-  ASSERT_EQ(plat::SendMail(program, WithAttachment(), 50ms), plat::kMailSuccess);
+TEST_F(SendMailTest, TheCopiesGoWhenTheMailProgramNobodyWaitsForEnds) {
+  Mailer(WhenReleased("exit 0"));
+  plat::MailSend send(program, WithAttachment());
+  ASSERT_EQ(send.StopWaiting(), plat::kMailSuccess);
+  ASSERT_TRUE(WaitFor([&] { return Arguments().size() == 8; }));
   const std::string copy = Arguments()[6];
   EXPECT_EQ(ReadWholeFile(copy), "JPEG bytes");
   // Its watcher holds the folder while the mail program may read it.
   plat::RemoveStaleMailFolders();
   EXPECT_TRUE(std::filesystem::exists(copy));
-  for (int i = 0; i < 500 && FoldersIn(tmp) > 0; ++i) std::this_thread::sleep_for(10ms);
-  EXPECT_EQ(FoldersIn(tmp), 0);
+  Release();
+  EXPECT_TRUE(WaitFor([&] { return FoldersIn(tmp) == 0; }));
 }
 
 TEST_F(SendMailTest, CopiesHandedOverStayHeldUntilThisProgramEnds) {
-  ASSERT_EQ(plat::SendMail(program, WithAttachment(), 5000ms), plat::kMailSuccess);
+  ASSERT_EQ(SendMail(program, WithAttachment()), plat::kMailSuccess);
   const std::string copy = Arguments()[6];
   const std::string folder = std::filesystem::path(copy).parent_path();
   plat::RemoveStaleMailFolders();
@@ -236,9 +278,9 @@ TEST_F(SendMailTest, CopiesHandedOverStayHeldUntilThisProgramEnds) {
 }
 
 TEST_F(SendMailTest, NoMailProgramFails) {
-  EXPECT_EQ(plat::SendMail("", {}, 5000ms), plat::kMailFailure);
-  EXPECT_EQ(plat::SendMail("xdg-email", {}, 5000ms), plat::kMailFailure);
-  EXPECT_EQ(plat::SendMail(dir / "none", {}, 5000ms), plat::kMailFailure);
+  EXPECT_EQ(SendMail("", {}), plat::kMailFailure);
+  EXPECT_EQ(SendMail("xdg-email", {}), plat::kMailFailure);
+  EXPECT_EQ(SendMail(dir / "none", {}), plat::kMailFailure);
 }
 
 TEST_F(SendMailTest, TheMailProgramIsTheHelperOnThePathWithAMailProgramBehindIt) {

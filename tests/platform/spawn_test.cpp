@@ -16,13 +16,15 @@
 #include <thread>
 
 #include "common/temp_folder.h"
+#include "platform/programoutput.h"
+#include "platform/spawnsetup.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 int WaitForExit(int pid) {
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 24000; ++i) {
     if (auto code = plat::PollExitCode(pid)) return *code;
     std::this_thread::sleep_for(5ms);
   }
@@ -30,9 +32,26 @@ int WaitForExit(int pid) {
   return -1000;
 }
 
+// The verdict of a detached program, however long it takes; one that never
+// comes fails the test after a while.
+plat::LaunchOutcome VerdictOf(plat::DetachedProgram& program, int* exitCode = nullptr) {
+  const auto verdict = program.Wait(120s, exitCode);
+  EXPECT_TRUE(verdict) << "no verdict";
+  return verdict.value_or(plat::LaunchOutcome::StillRunning);
+}
+
 class SpawnTest : public ::testing::Test {
  protected:
+  // A stand-in program that ends as `then` once Release is called (or the
+  // test's folder is gone: none is left behind).
+  void WhenReleased(const std::string& name, const std::string& then) {
+    WriteScript(dir / name, "while [ -d '" + dir.Path() + "' ] && [ ! -e '" + release +
+                                "' ]; do sleep 0.01; done\n" + then + "\n");
+  }
+  void Release() const { WriteWholeFile(release, ""); }
+
   TempFolder dir;
+  std::string release = dir / "release";
 };
 
 TEST_F(SpawnTest, PassesTheArgumentsVerbatimInTheFolderAsked) {
@@ -79,10 +98,11 @@ TEST_F(SpawnTest, AProcessEndedByASignalReports128PlusTheSignal) {
 }
 
 TEST_F(SpawnTest, AProcessStillRunningHasNoExitCodeYet) {
-  WriteScript(dir / "slow", "sleep 1\nexit 3\n");
+  WhenReleased("slow", "exit 3");
   const auto started = plat::SpawnProcess(dir / "slow", {"slow"}, dir.Path());
   ASSERT_GT(started.pid, 0);
   EXPECT_FALSE(plat::PollExitCode(started.pid));
+  Release();
   EXPECT_EQ(WaitForExit(started.pid), 3);
 }
 
@@ -146,7 +166,7 @@ TEST_F(PathTest, FindsOnlyExecutableFilesInAbsoluteFolders) {
 TEST_F(SpawnTest, LaunchDetachedTellsSuccessFailureAndStillRunning) {
   WriteScript(dir / "ok", "exit 0\n");
   WriteScript(dir / "fails", "exit 4\n");
-  WriteScript(dir / "stays", "sleep 3\n");
+  WhenReleased("stays", "exit 0");
   WriteScript(dir / "args", "printf '%s|' \"$@\" > \"$0.out\"\n");
   struct Case {
     std::vector<std::string> args;
@@ -154,13 +174,13 @@ TEST_F(SpawnTest, LaunchDetachedTellsSuccessFailureAndStillRunning) {
     plat::LaunchOutcome outcome;
     int exitCode;  // -1: did not end within the wait, or did not start
   } cases[] = {
-      {{dir / "ok"}, 5000ms, plat::LaunchOutcome::Succeeded, 0},
-      {{dir / "fails"}, 5000ms, plat::LaunchOutcome::Failed, 4},
+      {{dir / "ok"}, 120s, plat::LaunchOutcome::Succeeded, 0},
+      {{dir / "fails"}, 120s, plat::LaunchOutcome::Failed, 4},
       {{dir / "stays"}, 100ms, plat::LaunchOutcome::StillRunning, -1},
-      {{dir / "missing"}, 100ms, plat::LaunchOutcome::Failed, -1},
-      {{"ok"}, 100ms, plat::LaunchOutcome::Failed, -1},  // not a full path
-      {{}, 100ms, plat::LaunchOutcome::Failed, -1},
-      {{dir / "args", "-x", "a b"}, 5000ms, plat::LaunchOutcome::Succeeded, 0},
+      {{dir / "missing"}, 0ms, plat::LaunchOutcome::Failed, -1},
+      {{"ok"}, 0ms, plat::LaunchOutcome::Failed, -1},  // not a full path
+      {{}, 0ms, plat::LaunchOutcome::Failed, -1},
+      {{dir / "args", "-x", "a b"}, 120s, plat::LaunchOutcome::Succeeded, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
@@ -170,6 +190,28 @@ TEST_F(SpawnTest, LaunchDetachedTellsSuccessFailureAndStillRunning) {
     EXPECT_EQ(exitCode, c.exitCode);
   }
   EXPECT_EQ(ReadWholeFile(dir / "args.out"), "-x|a b|");
+  Release();
+}
+
+TEST_F(SpawnTest, TheVerdictComesHoweverLongTheProgramTakes) {
+  const std::pair<const char*, plat::LaunchOutcome> cases[] = {
+      {"exit 0", plat::LaunchOutcome::Succeeded},
+      {"exit 4", plat::LaunchOutcome::Failed},
+  };
+  for (const auto& [then, outcome] : cases) {
+    SCOPED_TRACE(then);
+    std::filesystem::remove(release);
+    WhenReleased("slow", then);
+    plat::DetachedProgram program = plat::StartDetached({dir / "slow"});
+    EXPECT_EQ(program.Poll(), std::nullopt);
+    Release();
+    int exitCode = -1;
+    EXPECT_EQ(VerdictOf(program, &exitCode), outcome);
+    EXPECT_EQ(exitCode, outcome == plat::LaunchOutcome::Succeeded ? 0 : 4);
+    // Once in, the verdict stays.
+    program.StopListening();
+    EXPECT_EQ(program.Poll(), outcome);
+  }
 }
 
 TEST_F(SpawnTest, ProgramsStartWithPlainSignalHandlingWhateverThisProgramSetUp) {
@@ -194,7 +236,8 @@ TEST_F(SpawnTest, ProgramsStartWithPlainSignalHandlingWhateverThisProgramSetUp) 
   const int spawnedExit = started.pid > 0 ? WaitForExit(started.pid) : -1;
   const std::string spawned = ReadWholeFile(dir / "signals.out");
   std::filesystem::remove(dir / "signals.out");
-  const auto launched = plat::LaunchDetached({dir / "signals"}, 5000ms);
+  plat::DetachedProgram program = plat::StartDetached({dir / "signals"});
+  const auto launched = VerdictOf(program);
   const std::string detached = ReadWholeFile(dir / "signals.out");
 
   pthread_sigmask(SIG_SETMASK, &saved, nullptr);
@@ -214,42 +257,45 @@ TEST_F(SpawnTest, ProgramsStartWithPlainSignalHandlingWhateverThisProgramSetUp) 
 }
 
 TEST_F(SpawnTest, LaunchDetachedLeavesNoChildBehind) {
-  WriteScript(dir / "stays", "sleep 1\n");
+  WhenReleased("stays", "exit 0");
   ASSERT_EQ(plat::LaunchDetached({dir / "stays"}, 0ms), plat::LaunchOutcome::StillRunning);
   // The program runs on, but it is not this process's child to collect.
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
+  Release();
 }
 
-TEST_F(SpawnTest, WhatAProgramStillRunningAfterTheWaitLeftIsRemovedWhenItEnds) {
-  WriteScript(dir / "quick", "exit 0\n");
-  WriteScript(dir / "stays", "sleep 0.5\n");
-  for (const char* program : {"quick", "stays"}) {
-    SCOPED_TRACE(program);
-    const std::string folder = dir / (std::string("left-") + program);
+TEST_F(SpawnTest, WhatAProgramNobodyListensToLeftIsRemovedWhenItEnds) {
+  WhenReleased("program", "exit 0");
+  for (const bool listened : {true, false}) {
+    SCOPED_TRACE(listened ? "listened to" : "let run alone");
+    std::filesystem::remove(release);
+    const std::string folder = dir / (std::string("left-") + (listened ? "listened" : "alone"));
     std::filesystem::create_directories(folder);
     WriteWholeFile(folder + "/copy.jpg", "x");
     const int held = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     const plat::AfterLateExit after{{folder + "/copy.jpg", folder}, held};
-    const auto outcome = plat::LaunchDetached({dir / program}, 200ms, nullptr, &after);
+    plat::DetachedProgram program = plat::StartDetached({dir / "program"}, &after);
     close(held);
     const int other = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(other, 0);
-    if (std::string(program) == "quick") {
-      // Ended within the wait: what it left is the caller's to keep.
-      EXPECT_EQ(outcome, plat::LaunchOutcome::Succeeded);
+    if (listened) {
+      Release();
+      // Its verdict heard: what it left is the listener's to keep.
+      EXPECT_EQ(VerdictOf(program), plat::LaunchOutcome::Succeeded);
       EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
       close(other);
-      std::this_thread::sleep_for(500ms);
       EXPECT_TRUE(std::filesystem::exists(folder + "/copy.jpg"));
       continue;
     }
-    EXPECT_EQ(outcome, plat::LaunchOutcome::StillRunning);
+    program.StopListening();
+    EXPECT_EQ(program.Poll(), plat::LaunchOutcome::StillRunning);
     EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);  // its watcher holds it
     close(other);
     EXPECT_TRUE(std::filesystem::exists(folder + "/copy.jpg"));
-    for (int i = 0; i < 500 && std::filesystem::exists(folder); ++i) std::this_thread::sleep_for(10ms);
+    Release();
+    for (int i = 0; i < 12000 && std::filesystem::exists(folder); ++i) std::this_thread::sleep_for(10ms);
     EXPECT_FALSE(std::filesystem::exists(folder));
   }
 }
@@ -259,16 +305,44 @@ TEST_F(SpawnTest, TheWatcherOfAProgramHoldsNoFilesOfThisOne) {
   // display connection) would outlive it too.
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);  // inheritable
-  WriteScript(dir / "stays", "sleep 2\n");
+  WhenReleased("stays", "exit 0");
   WriteWholeFile(dir / "copy", "x");
   const plat::AfterLateExit after{{dir / "copy"}, -1};
-  ASSERT_EQ(plat::LaunchDetached({dir / "stays"}, 100ms, nullptr, &after), plat::LaunchOutcome::StillRunning);
+  ASSERT_EQ(plat::LaunchDetached({dir / "stays"}, 0ms, nullptr, &after), plat::LaunchOutcome::StillRunning);
   close(ends[1]);
   pollfd p{ends[0], POLLIN, 0};
   ASSERT_EQ(poll(&p, 1, 1000), 1);  // the end of the pipe: nobody else writes to it
   char c;
   EXPECT_EQ(read(ends[0], &c, 1), 0);
   close(ends[0]);
+  Release();
+}
+
+TEST_F(SpawnTest, AVariableSetForThisProgramAloneIsNotHandedOn) {
+  // Every way of starting a program is tried in a process of its own, as
+  // the setting lasts as long as the program that made it.
+  WriteScript(dir / "env", "printf '%s' \"${PM_OWN_SETTING-unset}\" > \"$1\"\n");
+  for (const std::string before : {"unset", "7"}) {
+    SCOPED_TRACE(before);
+    EXPECT_EXIT(
+        {
+          if (before == "unset")
+            unsetenv("PM_OWN_SETTING");
+          else
+            setenv("PM_OWN_SETTING", before.c_str(), 1);
+          plat::SetOwnEnvironment("PM_OWN_SETTING", "0");
+          bool ok = std::getenv("PM_OWN_SETTING") == std::string("0");
+          const auto started = plat::SpawnProcess(dir / "env", {"env", dir / "spawned"}, dir.Path());
+          ok = ok && started.pid > 0 && WaitForExit(started.pid) == 0;
+          ok = ok &&
+               plat::LaunchDetached({dir / "env", dir / "detached"}, 120s) == plat::LaunchOutcome::Succeeded;
+          ok = ok && plat::ProgramOutput({dir / "env", dir / "asked"}, 120s).has_value();
+          std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    for (const char* way : {"spawned", "detached", "asked"})
+      EXPECT_EQ(ReadWholeFile(dir / way), before) << way;
+  }
 }
 
 }  // namespace

@@ -43,31 +43,30 @@ std::vector<std::vector<std::string>> Runs(const std::string& record) {
 
 void FakeDesktopTest::SetUp() {
   LauncherGuiTest::SetUp();
-  const char* old = std::getenv("TMPDIR");
-  savedTmp = old ? old : "\x01";
   std::filesystem::create_directories(bin);
   std::filesystem::create_directories(tmp);
-  setenv("TMPDIR", tmp.c_str(), 1);
+  SetEnv("TMPDIR", tmp.c_str());
   // Only the stand-ins: the real desktop tools must never run in a test.
-  setenv("PATH", bin.c_str(), 1);
+  SetEnv("PATH", bin.c_str());
   MailEnds(0);
   WriteScript(bin + "/xdg-mime", "echo mail.desktop\n");
   WriteScript(bin + "/xdg-open", Recorder(openRecord));
   App().RecentAddresses() = TRecentAddresses();
 }
 
-void FakeDesktopTest::TearDown() {
-  if (savedTmp == "\x01")
-    unsetenv("TMPDIR");
-  else
-    setenv("TMPDIR", savedTmp.c_str(), 1);
-  LauncherGuiTest::TearDown();
-}
-
 void FakeDesktopTest::MailEnds(int code, double seconds) {
   const std::string wait = seconds > 0 ? "/bin/sleep " + std::to_string(seconds) + "\n" : "";
   WriteScript(bin + "/xdg-email", Recorder(mailRecord) + wait + "exit " + std::to_string(code) + "\n");
 }
+
+void FakeDesktopTest::MailEndsWhenReleased(int code) {
+  // Also when the test's folder is gone, so that none is left running.
+  WriteScript(bin + "/xdg-email", Recorder(mailRecord) + "while [ -d '" + dir.Path() + "' ] && [ ! -e '" +
+                                      mailRelease + "' ]; do /bin/sleep 0.01; done\nexit " +
+                                      std::to_string(code) + "\n");
+}
+
+void FakeDesktopTest::ReleaseMail() const { WriteWholeFile(mailRelease, ""); }
 
 void FakeDesktopTest::NoMailProgram() { std::filesystem::remove(bin + "/xdg-email"); }
 void FakeDesktopTest::NoMailHandler() { WriteScript(bin + "/xdg-mime", "exit 0\n"); }

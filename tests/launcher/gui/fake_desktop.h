@@ -14,10 +14,12 @@
 class FakeDesktopTest : public LauncherGuiTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // The mail program ends with `code`, after `seconds`.
   void MailEnds(int code, double seconds = 0);
+  // The mail program ends with `code` once ReleaseMail is called.
+  void MailEndsWhenReleased(int code);
+  void ReleaseMail() const;
   // Takes the mail program (or the opener) off $PATH.
   void NoMailProgram();
   // The desktop names no mail program behind the helper.
@@ -33,9 +35,7 @@ class FakeDesktopTest : public LauncherGuiTest {
   std::string mailRecord = dir / "mail-record";
   std::string openRecord = dir / "open-record";
   std::string tmp = dir / "tmp";
-
- private:
-  std::string savedTmp;
+  std::string mailRelease = dir / "mail-release";
 };
 
 // The pixels of a shown window's client area as the window has drawn them.

@@ -74,14 +74,8 @@ TEST_F(InstanceProcessTest, AStartingLauncherRemovesTheMailCopiesOfEarlierRuns) 
   const int lock = open(held.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_EQ(flock(lock, LOCK_EX), 0);
 
-  const char* old = std::getenv("TMPDIR");
-  const std::string savedTmp = old ? old : "";
-  setenv("TMPDIR", tmp.c_str(), 1);
+  SetEnv("TMPDIR", tmp.c_str());
   const auto launcher = plat::SpawnProcess(QUILLFEN_PATH, {QUILLFEN_PATH}, dir.Path());
-  if (old)
-    setenv("TMPDIR", savedTmp.c_str(), 1);
-  else
-    unsetenv("TMPDIR");
   ASSERT_GT(launcher.pid, 0);
   EXPECT_TRUE(RunUntil([&] { return !std::filesystem::exists(stale); }, 30000ms));
   EXPECT_TRUE(std::filesystem::exists(held + "/car.jpg"));

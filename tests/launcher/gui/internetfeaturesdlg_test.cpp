@@ -166,7 +166,7 @@ TEST_F(InternetFeaturesTest, TestMapiSupportSaysWhetherThereIsAMailProgram) {
     boxes.clear();
     without[i]();
     // The answer is asked again when the path changes.
-    setenv("PATH", (bin + ":" + tmp + "/" + std::to_string(i)).c_str(), 1);
+    SetEnv("PATH", (bin + ":" + tmp + "/" + std::to_string(i)).c_str());
     Press(dialog, TNetSetPage::kIdTestMapi);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "No MAPI");

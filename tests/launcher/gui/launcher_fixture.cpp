@@ -46,9 +46,6 @@ class WxEnvironment : public ::testing::Environment {
 
 ::testing::Environment* const kWx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
-const char* const kEnvNames[] = {"XDG_RUNTIME_DIR", "QUILLFEN_REGISTRY", "FAKE_GAME_RECORD",
-                                 "FAKE_GAME_EXIT",  "FAKE_GAME_WAIT_MS", "PATH"};
-
 }  // namespace
 
 bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -107,20 +104,16 @@ wxImage Screenshot(wxWindow& window) {
 }
 
 void LauncherGuiTest::SetUp() {
-  for (const char* name : kEnvNames) {
-    const char* value = std::getenv(name);
-    savedEnv.emplace_back(name, value ? value : std::string("\x01"));
-  }
   std::filesystem::create_directories(runtime);
   std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
   std::filesystem::create_directories(launcherFolder);
   std::filesystem::create_symlink(FAKE_GAME_PATH, launcherFolder + "/Pellmoor");
 
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  setenv("QUILLFEN_REGISTRY", registry.c_str(), 1);
-  setenv("FAKE_GAME_RECORD", gameRecord.c_str(), 1);
-  unsetenv("FAKE_GAME_EXIT");
-  unsetenv("FAKE_GAME_WAIT_MS");
+  SetEnv("XDG_RUNTIME_DIR", runtime.c_str());
+  SetEnv("QUILLFEN_REGISTRY", registry.c_str());
+  SetEnv("FAKE_GAME_RECORD", gameRecord.c_str());
+  SetEnv("FAKE_GAME_EXIT", nullptr);
+  SetEnv("FAKE_GAME_WAIT_MS", nullptr);
 
   App().RegistryKey() = TRegistryKey(registry);
   App().RegistryKey().NormaliseKeyPath(kLauncherKeyPath);
@@ -135,17 +128,28 @@ void LauncherGuiTest::TearDown() {
   SetMessageBoxHook({});
   App().InstanceBlock().Release();
   RunFor(std::chrono::milliseconds(20));
-  for (const auto& [name, value] : savedEnv) {
-    if (value == "\x01")
-      unsetenv(name.c_str());
+  // The newest first, so that a variable set twice gets its first value.
+  for (auto saved = savedEnv.rbegin(); saved != savedEnv.rend(); ++saved) {
+    if (saved->second)
+      setenv(saved->first.c_str(), saved->second->c_str(), 1);
     else
-      setenv(name.c_str(), value.c_str(), 1);
+      unsetenv(saved->first.c_str());
   }
+  savedEnv.clear();
+}
+
+void LauncherGuiTest::SetEnv(const std::string& name, const char* value) {
+  const char* before = std::getenv(name.c_str());
+  savedEnv.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+  if (value)
+    setenv(name.c_str(), value, 1);
+  else
+    unsetenv(name.c_str());
 }
 
 void LauncherGuiTest::GameEnds(int code, int afterMs) {
-  setenv("FAKE_GAME_EXIT", std::to_string(code).c_str(), 1);
-  setenv("FAKE_GAME_WAIT_MS", std::to_string(afterMs).c_str(), 1);
+  SetEnv("FAKE_GAME_EXIT", std::to_string(code).c_str());
+  SetEnv("FAKE_GAME_WAIT_MS", std::to_string(afterMs).c_str());
 }
 
 std::vector<std::string> LauncherGuiTest::GameRecord() const {

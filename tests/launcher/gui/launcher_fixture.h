@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ class LauncherGuiTest : public ::testing::Test {
   // The stand-in game's record: its folder, then its arguments.
   std::vector<std::string> GameRecord() const;
   void Click(TLauncherDlg& dialog, int id);
+  // Sets (or, for null, removes) an environment variable until the test
+  // ends; TearDown puts back what each one was before.
+  void SetEnv(const std::string& name, const char* value);
 
   TempFolder dir;
   std::string registry = dir / "registry";
@@ -58,5 +62,5 @@ class LauncherGuiTest : public ::testing::Test {
   std::vector<ShownBox> boxes;
 
  private:
-  std::vector<std::pair<std::string, std::string>> savedEnv;
+  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv;
 };

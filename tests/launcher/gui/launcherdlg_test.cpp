@@ -360,7 +360,7 @@ TEST_F(LauncherDlgTest, HelpOpensTheHelpFileBesideTheLauncher) {
   std::filesystem::create_directories(dir / "bin");
   const std::string opened = dir / "opened";
   WriteScript(dir / "bin/xdg-open", "echo \"$@\" >> '" + opened + "'\n");
-  setenv("PATH", (dir / "bin:/usr/bin:/bin").c_str(), 1);
+  SetEnv("PATH", (dir / "bin:/usr/bin:/bin").c_str());
 
   TLauncherDlg dialog(App(), launcherFolder);
   ASSERT_TRUE(dialog.OnInitDialog());

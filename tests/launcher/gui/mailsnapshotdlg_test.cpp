@@ -1,11 +1,17 @@
 #include "launcher/mailsnapshotdlg.h"
 
 #include <gtest/gtest.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "launcher/gui/fake_desktop.h"
 #include "launcher/iconbutton.h"
+#include "launcher/launcherdlg.h"
+#include "launcher/mailwait.h"
 #include "launcher/mapimail.h"
 #include "launcher/resources.h"
 #include "platform/settingsfile.h"
@@ -222,6 +228,114 @@ TEST_F(MailSnapshotTest, WithoutAMailProgramAMailStopsAtItsFirstError) {
   EXPECT_FALSE(mail.Send());
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text, MapiErrorText(plat::kMailFailure));
+}
+
+// Runs `step` every few milliseconds while the launcher's windows run, until
+// it returns true.
+class Repeat {
+ public:
+  explicit Repeat(std::function<bool()> step) : Step(std::move(step)) {
+    Timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      if (Step()) Timer.Stop();
+    });
+    Timer.Start(20);
+  }
+
+ private:
+  std::function<bool()> Step;
+  wxTimer Timer;
+};
+
+TEST_F(MailSnapshotTest, WhileTheMailProgramRunsTheLauncherPaintsAndSaysItWaits) {
+  MailEndsWhenReleased(0);
+  // A launcher window, shown behind the wait: it must keep painting.
+  TMailSnapshotDlg dialog(nullptr);
+  dialog.OnInitDialog();
+  int paints = 0;
+  dialog.Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+    ++paints;
+    event.Skip();
+  });
+  dialog.Show();
+  ASSERT_TRUE(RunUntil([&] { return paints > 0; }));
+
+  TMapiMail mail;
+  ASSERT_EQ(mail.TakeError(), TMapiMail::kErrorNone);
+  mail.AddRecipient("a@b.cd");
+  mail.AddAttachment(snapshot);
+  int paintsBefore = -1;
+  bool repainted = false, disabled = false;
+  wxString said;
+  Repeat watch([&] {
+    TMailWaitDlg* wait = ShownDialog<TMailWaitDlg>();
+    if (!wait) return false;
+    if (paintsBefore < 0) {
+      paintsBefore = paints;
+      disabled = !dialog.IsEnabled();
+      for (wxWindow* child : wait->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) said = text->GetLabel();
+      dialog.Refresh();
+      return false;
+    }
+    if (paints == paintsBefore) return false;
+    repainted = true;
+    RunFor(300ms);
+    SaveScreenshot(ScreenPixels(), "mail-wait");
+    dynamic_cast<TIconButton*>(wait->FindWindow(TMailWaitDlg::kIdStopWaiting))->Click();
+    return true;
+  });
+  // Stopping the wait: the message is the mail program's, which still runs.
+  EXPECT_TRUE(mail.Send());
+  EXPECT_TRUE(repainted);
+  EXPECT_TRUE(disabled);
+  EXPECT_EQ(said, "Waiting for your e-mail program...");
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(dialog.IsEnabled());
+  ASSERT_EQ(MailRuns().size(), 1u);
+  const std::string copy = MailRuns()[0][6];
+  EXPECT_TRUE(std::filesystem::exists(copy));
+  // Its copies go when it ends.
+  ReleaseMail();
+  EXPECT_TRUE(RunUntil([&] { return !std::filesystem::exists(copy); }, 120000ms));
+}
+
+TEST_F(MailSnapshotTest, AFailureHoweverLateIsShown) {
+  MailEndsWhenReleased(3);
+  TMapiMail mail;
+  ASSERT_EQ(mail.TakeError(), TMapiMail::kErrorNone);
+  mail.AddRecipient("a@b.cd");
+  mail.AddAttachment(snapshot);
+  bool shown = false;
+  Repeat watch([&] {
+    if (!ShownDialog<TMailWaitDlg>()) return false;
+    shown = true;
+    ReleaseMail();
+    return true;
+  });
+  EXPECT_FALSE(mail.Send());
+  EXPECT_TRUE(shown);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, MapiErrorText(plat::kMailFailure));
+  ASSERT_EQ(MailRuns().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(MailRuns()[0][6]));
+  EXPECT_FALSE(ShownDialog<TMailWaitDlg>());
+}
+
+TEST_F(MailSnapshotTest, ProgramsTheLauncherStartsKeepTheDesktopsScrollBars) {
+  // The launcher shows its scroll bars always, for itself alone.
+  EXPECT_STREQ(std::getenv("GTK_OVERLAY_SCROLLING"), "0");
+  const std::string seen = dir / "seen";
+  const std::string probe = "printf '%s\\n' \"${GTK_OVERLAY_SCROLLING-unset}\" >> '" + seen + "'\n";
+  WriteScript(bin + "/xdg-email", probe);
+  WriteScript(bin + "/xdg-open", probe);
+  TMapiMail mail;
+  mail.AddRecipient("a@b.cd");
+  EXPECT_TRUE(mail.Send());
+  std::filesystem::create_directories(launcherFolder + "/Help");
+  WriteWholeFile(launcherFolder + "/Help/index.htm", "<html></html>");
+  OpenHelpFile(launcherFolder);
+  EXPECT_TRUE(RunUntil([&] { return ReadWholeFile(seen).size() >= 12; }));
+  EXPECT_EQ(ReadWholeFile(seen), "unset\nunset\n");
 }
 
 }  // namespace

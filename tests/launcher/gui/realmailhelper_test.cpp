@@ -38,36 +38,22 @@ class RealMailHelperTest : public LauncherGuiTest {
  protected:
   void SetUp() override {
     LauncherGuiTest::SetUp();
-    for (const char* name : kDesktopSettings) {
-      const char* value = std::getenv(name);
-      saved.emplace_back(name, value ? value : std::string("\x01"));
-      unsetenv(name);
-    }
+    for (const char* name : kDesktopSettings) SetEnv(name, nullptr);
     ASSERT_TRUE(fs::exists("/usr/bin/xdg-email")) << "xdg-utils is one of the packages the build installs";
     for (const std::string& folder : {home, share + "/applications", etc, tmp})
       fs::create_directories(folder);
-    setenv("PATH", "/usr/bin:/bin", 1);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", etc.c_str(), 1);
-    setenv("XDG_DATA_DIRS", share.c_str(), 1);
+    SetEnv("PATH", "/usr/bin:/bin");
+    SetEnv("HOME", home.c_str());
+    SetEnv("XDG_CONFIG_HOME", (home + "/.config").c_str());
+    SetEnv("XDG_DATA_HOME", (home + "/.local/share").c_str());
+    SetEnv("XDG_CONFIG_DIRS", etc.c_str());
+    SetEnv("XDG_DATA_DIRS", share.c_str());
     // No web browser either, where the helper would try one instead.
-    setenv("BROWSER", "/bin/false", 1);
-    setenv("TMPDIR", tmp.c_str(), 1);
+    SetEnv("BROWSER", "/bin/false");
+    SetEnv("TMPDIR", tmp.c_str());
     fs::create_directories(folder);
     WriteWholeFile(snapshot, "JPEG bytes");
   }
-  void TearDown() override {
-    for (const auto& [name, value] : saved) {
-      if (value == "\x01")
-        unsetenv(name.c_str());
-      else
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-    LauncherGuiTest::TearDown();
-  }
-
   // The desktop names a mail program that is not installed.
   void NamedButMissing() {
     WriteWholeFile(share + "/applications/defaults.list",
@@ -106,7 +92,6 @@ class RealMailHelperTest : public LauncherGuiTest {
   std::string snapshot = folder + "/car.jpg";
 
  private:
-  std::vector<std::pair<std::string, std::string>> saved;
 };
 
 TEST_F(RealMailHelperTest, WithNoMailProgramNothingIsSentAndTheSupportTestSaysSo) {

@@ -120,6 +120,18 @@ wxImage Drawn(const TThumbButton& button) {
   return bitmap.ConvertToImage();
 }
 
+// The viewer's picture area as it paints it over `background`.
+wxImage DrawnPicture(const TSnapshotViewDlg& viewer, const wxBrush& background) {
+  wxBitmap bitmap(viewer.GetClientSize());
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(background);
+    dc.Clear();
+    viewer.DrawPicture(dc);
+  }
+  return bitmap.ConvertToImage();
+}
+
 void LeftDown(wxWindow& window, wxEventType type = wxEVT_LEFT_DOWN) {
   wxMouseEvent event(type);
   event.SetEventObject(&window);
@@ -605,14 +617,7 @@ TEST_F(SnapshotsTest, TheViewerShowsTheWholePictureAndTheButtonOfItsMode) {
     EXPECT_EQ(viewer.Layout().Width, 640);  // the test screen is 1024 wide
     if (c.mode != kSnapshotMail) continue;
     const int m = viewer.Layout().Margin;
-    wxBitmap area(viewer.GetClientSize());
-    {
-      wxMemoryDC dc(area);
-      dc.SetBackground(*wxBLACK_BRUSH);
-      dc.Clear();
-      viewer.DrawPicture(dc);
-    }
-    const wxImage drawn = area.ConvertToImage();
+    const wxImage drawn = DrawnPicture(viewer, *wxBLACK_BRUSH);
     EXPECT_TRUE(Near(drawn, m + 20, m + 240, {230, 20, 20}));
     EXPECT_TRUE(Near(drawn, m + 620, m + 240, {20, 20, 230}));
     EXPECT_TRUE(Near(drawn, m + 320 + 20, m + 460, {20, 20, 230}));
@@ -674,6 +679,60 @@ TEST_F(SnapshotsTest, ASnapshotThatCannotBeReadCanOnlyBeDeleted) {
   EXPECT_TRUE(viewer.Button(TSnapshotViewDlg::kIdDelete)->IsEnabled());
   EXPECT_FALSE(viewer.Button(TSnapshotViewDlg::kIdPrint)->HasGlyph());
   EXPECT_FALSE(viewer.PrintSnapshot(TSnapshotViewDlg::PrintDialogData()));
+}
+
+// How many pixels of the picture differ from its top left one.
+int Marked(const wxImage& image, const wxRect& area) {
+  int marked = 0;
+  for (int y = area.y; y < area.GetBottom(); ++y)
+    for (int x = area.x; x < area.GetRight(); ++x)
+      marked += !Near(
+          image, x, y,
+          {image.GetRed(area.x, area.y), image.GetGreen(area.x, area.y), image.GetBlue(area.x, area.y)}, 40);
+  return marked;
+}
+
+TEST_F(SnapshotsTest, ASnapshotThatCannotBeReadSaysSoInTheViewerAndOnItsTile) {
+  const std::string folder = Shots("Pat");
+  WriteWholeFile(folder + "/broken.jpg", "not a JPEG");
+  TSnapshotViewDlg viewer(parent);
+  viewer.Prepare("Pat", folder + "/broken.jpg", kSnapshotMail);
+  const int m = viewer.Layout().Margin;
+  const wxRect area(m, m, viewer.Layout().Width, viewer.Layout().Height);
+  // Words in the middle of the picture area, and nothing at its edges.
+  const wxImage picture = DrawnPicture(viewer, *wxWHITE_BRUSH);
+  EXPECT_GT(Marked(picture, wxRect(area.x + area.width / 4, area.y + area.height / 3, area.width / 2,
+                                   area.height / 3)),
+            50);
+  EXPECT_EQ(Marked(picture, wxRect(area.x, area.y, area.width, area.height / 3)), 0);
+  SaveScreenshot(ShownOnScreen(viewer, [&](const wxImage& shot) { return Marked(shot, area) > 50; }),
+                 "snapshot-viewer-unreadable");
+  viewer.Hide();
+
+  // Tiles: a thumbnail that cannot be read, a snapshot without one that
+  // cannot be read either, one without a thumbnail that can be viewed, and
+  // a whole one.
+  WriteWholeFile(folder + "/torn.jpg", "not a JPEG");
+  WriteWholeFile(folder + "/torn.bmp", "BM not a bitmap");
+  Snapshot(folder, "plain", {10, 200, 10}, false);
+  Snapshot(folder, "whole", {10, 200, 10});
+  TThumbGrid* grid = NewGrid();
+  for (const char* item : {"torn.bmp", "broken.jpg", "plain.jpg", "whole.bmp"})
+    grid->AddItem(folder + "/" + item);
+  grid->RefreshItems();
+  const bool unreadable[] = {true, true, false, false};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(grid->Button(i).Unreadable(), unreadable[i]);
+    const wxImage tile = Drawn(grid->Button(i));
+    const wxRect middle(tile.GetWidth() / 8, tile.GetHeight() / 4, tile.GetWidth() * 3 / 4,
+                        tile.GetHeight() / 2);
+    if (unreadable[i])
+      EXPECT_GT(Marked(tile, middle), 20);
+    else if (i == 2)
+      EXPECT_EQ(Marked(tile, wxRect(tile.GetSize())), 0);  // an empty thumbnail
+  }
+  SaveScreenshot(ShownOnScreen(*parent, [](const wxImage&) { return true; }), "snapshot-tiles-unreadable");
 }
 
 TEST_F(SnapshotsTest, DeletingRemovesThePictureThenItsThumbnail) {
@@ -753,7 +812,7 @@ TEST_F(SnapshotsTest, MailingASnapshotHandsItToTheMailProgram) {
   const std::string record = dir / "mail-record";
   WriteScript(bin + "/xdg-email", "for a in \"$@\"; do echo \"[$a]\" >> '" + record + "'; done\nexit 0\n");
   WriteScript(bin + "/xdg-mime", "echo mail.desktop\n");
-  setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
+  SetEnv("PATH", (bin + ":/usr/bin:/bin").c_str());
 
   TSnapshotViewDlg viewer(parent);
   viewer.Prepare("Pat", folder + "/car.jpg", kSnapshotMail);
@@ -782,7 +841,7 @@ TEST_F(SnapshotsTest, AContestEntryGoesToTheContestAddress) {
   const std::string record = dir / "mail-record";
   WriteScript(bin + "/xdg-email", "for a in \"$@\"; do echo \"[$a]\" >> '" + record + "'; done\nexit 0\n");
   WriteScript(bin + "/xdg-mime", "echo mail.desktop\n");
-  setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
+  SetEnv("PATH", (bin + ":/usr/bin:/bin").c_str());
 
   TSnapshotViewDlg viewer(parent);
   viewer.Prepare("Pat", folder + "/car.jpg", kSnapshotContest);
