@@ -26,10 +26,12 @@ TString MeshName(const TMeshNode* node) { return TString(node->name.GetText()); 
 // A fixed piece of the car, not a part: the second character is '0'.
 bool IsFixedMeshName(const TString& name) { return name.GetLength() >= 2 && name[1] == '0'; }
 
-void ReadIntLeaf(TTagReader& reader, int& out) {
+bool ReadIntLeaf(TTagReader& reader, int& out) {
   std::int32_t value = 0;
-  if (reader.ReadInt(value)) out = value;
+  const bool read = reader.ReadInt(value);
+  if (read) out = value;
   reader.Skip();
+  return read;
 }
 
 void ReadStringLeaf(TTagReader& reader, TString& out) {
@@ -109,21 +111,32 @@ TAutoData::~TAutoData() {
 }
 
 void TAutoData::ReadHeader() {
+  usable = false;
   TTagReader reader;
-  if (!reader.Open(path, CARFILE.GetId())) return;
-  if (!reader.FindFromStart(CARDATA.GetId()) || !reader.HasChildren()) return;
-  while (reader.Next()) {
-    const int key = reader.GetChunkId();
-    if (key == CD_ID.GetId()) {
-      ReadIntLeaf(reader, modelNumber);
-    } else if (key == CD_NAME.GetId()) {
-      ReadStringLeaf(reader, name);
-    } else if (key == CD_MINSKILL.GetId()) {
-      ReadIntLeaf(reader, minSkill);
-    } else {
-      reader.Skip();
+  if (reader.Open(path, CARFILE.GetId()) && reader.FindFromStart(CARDATA.GetId()) && reader.HasChildren()) {
+    while (reader.Next()) {
+      const int key = reader.GetChunkId();
+      if (key == CD_ID.GetId()) {
+        usable = ReadIntLeaf(reader, modelNumber);
+      } else if (key == CD_NAME.GetId()) {
+        ReadStringLeaf(reader, name);
+      } else if (key == CD_MINSKILL.GetId()) {
+        ReadIntLeaf(reader, minSkill);
+      } else {
+        reader.Skip();
+      }
     }
   }
+  if (!usable) LogUnreadable();
+}
+
+void TAutoData::LogUnreadable() const {
+  if (InfoLog)
+    InfoLog->Begin("Src\\autodata", __LINE__)
+        .Append("Couldn't read car file \"")
+        .Append(path)
+        .Append("\"")
+        .End();
 }
 
 void TAutoData::ReadChild(TTagReader& reader) {
@@ -163,8 +176,15 @@ void TAutoData::LoadFull() {
   TTagReader reader;
   if (reader.Open(path, CARFILE.GetId()) && reader.FindFromStart(CARDATA.GetId()) && reader.HasChildren()) {
     while (reader.Next()) ReadChild(reader);
+  } else if (usable) {
+    // The file changed since its header was read.
+    usable = false;
+    LogUnreadable();
   }
-  if (!CheckDependencies()) partTypes.Clear();
+  if (!CheckDependencies()) {
+    partTypes.Clear();
+    usable = false;
+  }
   LinkMeshes();
   for (TPartData* partData : partTypes) {
     partData->modelNumber = modelNumber;

@@ -40,8 +40,11 @@ class TAutoData {
   // full load made.
   ~TAutoData();
 
-  // CD_ID, CD_NAME and CD_MINSKILL only.
+  // CD_ID, CD_NAME and CD_MINSKILL only. A file that cannot be read, or
+  // has no CD_ID, leaves the model unusable and is named in the log.
   void ReadHeader();
+  // A file that can no longer be read, or part types that are refused,
+  // leave the model unusable.
   void LoadFull();
   // The part type with that id; an unknown id is fatal.
   TPartData* FindPartData(int id) const;
@@ -56,6 +59,9 @@ class TAutoData {
   int modelNumber = 0;
   TString name;
   bool loaded = false;
+  // No car is ever made of a model whose file could not be read: it would
+  // have no parts, and a profile holding it could never be loaded again.
+  bool usable = false;
   TString path;
   int minSkill = 0;
   TPtrArray<TPartData> partTypes{0, TPtrArray<TPartData>::DeleteItem, 16};
@@ -72,11 +78,12 @@ class TAutoData {
 
  private:
   void ReadChild(TTagReader& reader);
+  void LogUnreadable() const;
   void LinkMeshes();
   void BuildNodes();
   // The dependency lists must name part types of this model and never lead
   // back to where they started, or adding and removing parts would never
-  // end. A model that breaks this loses its part types.
+  // end. A model that breaks this loses its part types and is unusable.
   bool CheckDependencies();
   void PrepareMaterials();
   void PrepareSoftwareMaterials();

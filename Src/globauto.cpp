@@ -1,5 +1,7 @@
 #include "Src/globauto.h"
 
+#include <vector>
+
 #include "Src/resourcer.h"
 #include "base/debugger.h"
 #include "base/random.h"
@@ -29,22 +31,24 @@ void InitAllAutoData() {
 
 TAutoData* FindAutoData(int modelNumber, bool load) {
   for (TAutoData* model : AllAutoData) {
-    if (!model || model->modelNumber != modelNumber) continue;
+    if (!model || !model->usable || model->modelNumber != modelNumber) continue;
     if (load && !model->loaded) {
       model->LoadFull();
       model->FillDefaultSounds(DefaultAutoSounds);
     }
-    return model;
+    return model->usable ? model : nullptr;
   }
   return nullptr;
 }
 
 int GetRandomModelNumber() {
-  const unsigned int count = AllAutoData.GetCount();
+  std::vector<const TAutoData*> usable;
+  for (const TAutoData* model : AllAutoData)
+    if (model && model->usable) usable.push_back(model);
+  const auto count = static_cast<unsigned int>(usable.size());
   if (count == 0) return 0;
   const unsigned int i = static_cast<unsigned int>(RandomFloat(static_cast<float>(count) - 0.001f));
-  TAutoData* model = AllAutoData[i < count ? i : count - 1];
-  return model ? model->modelNumber : 0;
+  return usable[i < count ? i : count - 1]->modelNumber;
 }
 
 void DeleteAllAutoData() {

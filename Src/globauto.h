@@ -11,10 +11,11 @@ extern TAutoSounds DefaultAutoSounds;
 
 // Loads the default sounds and makes the models (headers only).
 void InitAllAutoData();
-// The model with that number, or null; with load set a model not yet loaded
-// is loaded fully and given the default sounds first.
+// The usable model with that number, or null; with load set a model not yet
+// loaded is loaded fully and given the default sounds first, and null comes
+// back when that load made it unusable.
 TAutoData* FindAutoData(int modelNumber, bool load);
-// The number of a model drawn at random, each equally likely; 0 when there
-// is none.
+// The number of a usable model drawn at random, each equally likely; 0 when
+// there is none.
 int GetRandomModelNumber();
 void DeleteAllAutoData();

@@ -37,5 +37,6 @@ bool TMechanicSummary::Load(const TString& filePath) {
   carCount.Format("%i", cars);
   skillName = GetSkillLevel(skillIndex)->name;
   workTime = FormatDuration(seconds, true);
+  readable = read;
   return read;
 }

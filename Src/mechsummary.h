@@ -10,6 +10,8 @@ struct TMechanicSummary {
   // the file cannot be read as a profile (the texts then show zeros).
   bool Load(const TString& path);
 
+  // What the last Load gave.
+  bool readable = false;
   TString name;
   int id = 0;
   TString skillName;

@@ -31,6 +31,20 @@ void LoadButton(TImageButton& button, const TRect& area) {
 
 TAuto* CurrentCar() { return CurrentMechanic ? CurrentMechanic->currentCar : nullptr; }
 
+// A model the mechanic's skill allows, a developer taking the first draw;
+// after kModelDraws draws the last one. Null when no model can be used.
+const TAutoData* DrawModel() {
+  const bool developer = CurrentMechanic && CurrentMechanic->id >= FirstDeveloperMechanicId;
+  const int skill = CurrentMechanic && CurrentMechanic->skillLevel ? CurrentMechanic->skillLevel->index : 0;
+  const TAutoData* model = nullptr;
+  for (int draw = 0; draw < kModelDraws; ++draw) {
+    model = FindAutoData(GetRandomModelNumber(), false);
+    if (!model) return nullptr;
+    if (developer || skill >= model->minSkill) break;
+  }
+  return model;
+}
+
 void ShowMessage(const char* title, const TString& text) {
   if (CurrentMechanic) CurrentMechanic->ShowMessage(title, text);
 }
@@ -85,6 +99,7 @@ void TAuction::SetActive() {
   SendRefresh(this);
   bidPane.Draw();
   Info(__LINE__).Append("..Auction Set Active.").End();
+  if (!carOnSale) LeaveWithoutCars();
 }
 
 void TAuction::OnRefresh() {
@@ -106,6 +121,10 @@ void TAuction::UpdateDriving() {
   if (newCar) {
     DisposeCar();
     carOnSale = NewRandomCar();
+    if (!carOnSale) {
+      LeaveWithoutCars();
+      return;
+    }
     bidPane.ShowCar(carOnSale);
     newCar = false;
     return;
@@ -184,6 +203,11 @@ void TAuction::WinCar() {
   Leave();
 }
 
+void TAuction::LeaveWithoutCars() {
+  ShowMessage("No Cars", "There are no cars for sale: the game's car files could not be read.");
+  Leave();
+}
+
 void TAuction::Leave() {
   DisposeCar();
   if (crowdSound) crowdSound->Stop();
@@ -197,16 +221,12 @@ void TAuction::DisposeCar() {
 }
 
 TAuto* TAuction::NewRandomCar() {
-  const bool developer = CurrentMechanic && CurrentMechanic->id >= FirstDeveloperMechanicId;
-  const int skill = CurrentMechanic && CurrentMechanic->skillLevel ? CurrentMechanic->skillLevel->index : 0;
-  int modelNumber = 0;
-  for (int draw = 0; draw < kModelDraws; ++draw) {
-    modelNumber = GetRandomModelNumber();
-    if (developer) break;
-    const TAutoData* model = FindAutoData(modelNumber, false);
-    if (model && skill >= model->minSkill) break;
-  }
-  auto* car = new TAuto(modelNumber);
+  const TAutoData* model = DrawModel();
+  // A model whose full load fails is unusable from then on, and no longer
+  // drawn.
+  while (model && !FindAutoData(model->modelNumber, true)) model = DrawModel();
+  if (!model) return nullptr;
+  auto* car = new TAuto(model->modelNumber);
   const TSkillLevel* level = GetSkillLevel(1);
   const float condition = level->RandomCondition();
   const float spread = level->RandomConditionSpread();

@@ -42,9 +42,11 @@ class TAuction : public TPanel {
   void WinCar();
   // Back to the workshop.
   void Leave();
+  // Says that no car can be offered, and leaves.
+  void LeaveWithoutCars();
   void DisposeCar();
   // A car of a model the mechanic's skill allows, worn as skill level 1's
-  // cars are.
+  // cars are; null when no model can be used.
   TAuto* NewRandomCar();
 
   // Shared "Auction.tga".

@@ -17,6 +17,21 @@ constexpr const char* kSource = "Src\\Job\\globjob";
 // A job's id is its bit among the mechanic's completed-job bits.
 bool IsUsableJobId(int id) { return id >= 0 && id < CompletedJobBits; }
 
+// The job's car model; a job without one is never offered, and the log says
+// why.
+const TAutoData* JobModel(const TJob& job, bool load) {
+  const TAutoData* model = FindAutoData(job.modelNumber, load);
+  if (!model && InfoLog)
+    InfoLog->Begin(kSource, __LINE__)
+        .Append("Job ")
+        .Append(job.id)
+        .Append(" not offered: its car model ")
+        .Append(job.modelNumber)
+        .Append(" cannot be loaded")
+        .End();
+  return model;
+}
+
 }  // namespace
 
 TPtrArray<TJob> AllJobs;
@@ -75,7 +90,7 @@ void DeleteAllJobs() {
 
 TJob* FindJob(int id) {
   for (TJob* job : AllJobs) {
-    if (job && job->id == id) return FindAutoData(job->modelNumber, true) ? job : nullptr;
+    if (job && job->id == id) return JobModel(*job, true) ? job : nullptr;
   }
   return nullptr;
 }
@@ -87,7 +102,7 @@ TJob* ChooseNextJob(TMechanic& mechanic) {
   const int skill = mechanic.skillLevel ? mechanic.skillLevel->index : 0;
   for (TJob* job : AllJobs) {
     if (!job || job->fee > best || mechanic.IsJobCompleted(job->id)) continue;
-    const TAutoData* model = FindAutoData(job->modelNumber, false);
+    const TAutoData* model = JobModel(*job, false);
     if (model && skill >= model->minSkill) {
       result = job;
       best = job->fee;

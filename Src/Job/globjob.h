@@ -28,9 +28,11 @@ void LoadAllJobs();
 // Deletes every job, file name and phase picture.
 void DeleteAllJobs();
 
-// The first job with the id, when its car model exists (loading the model);
-// null when that job's model is unknown or there is no such job.
+// The first job with the id, when its car model can be used (loading the
+// model); null when it cannot or there is no such job. A job passed over
+// for its model is named in the log.
 TJob* FindJob(int id);
 // The cheapest job the mechanic has not completed and is skilled for (the
-// later one among equal fees); null when none qualifies.
+// later one among equal fees), its model looked up without loading; null
+// when none qualifies.
 TJob* ChooseNextJob(TMechanic& mechanic);

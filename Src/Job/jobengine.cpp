@@ -10,6 +10,7 @@
 #include "Src/cmdline.h"
 #include "Src/eventdispatcher.h"
 #include "Src/frameclock.h"
+#include "Src/globauto.h"
 #include "Src/jukebox.h"
 #include "Src/mechanic.h"
 #include "Src/pastefuncs.h"
@@ -95,6 +96,10 @@ void TJobEngine::OfferJob() {
     if (!next) return;
   } else {
     next = ChooseNextJob(*mechanic);
+    // The job's car is made as soon as the job is taken, so its model is
+    // loaded now: one that fails to load is unusable from then on, and the
+    // next choice passes its jobs over.
+    while (next && !FindAutoData(next->modelNumber, true)) next = ChooseNextJob(*mechanic);
     if (!next) {
       if (IsDeveloper(*mechanic)) return;
       mechanic->ShowMessage(

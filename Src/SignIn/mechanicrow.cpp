@@ -88,6 +88,11 @@ void TMechanicRow::OnRefresh() {
   PasteBitmapToScreen(kFrontBuffer, TPoint(130, rect.top - 2), highlight ? highlightPicture : normalPicture);
   pointer.Show();
   if (!summary) return;
+  if (!summary->readable) {
+    SignInFont->DrawText(kUnreadableLabel, nameArea.rect, kAlignCentre, kAlignMiddle, kGlyphFontDefault,
+                         kDrawBoth);
+    return;
+  }
   TTextArea* areas[] = {&nameArea, &skillArea, &timeArea, &carsArea, &cashArea};
   const TString* texts[] = {&summary->name, &summary->skillName, &summary->workTime, &summary->carCount,
                             &summary->cash};

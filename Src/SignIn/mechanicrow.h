@@ -17,6 +17,9 @@ class TMechanicRow : public TPanel {
   static constexpr int kFirstTop = 162;
   static constexpr int kSpacing = 24;
   static constexpr int kHeight = 20;
+  // Shown in the name column, alone, for a profile file that cannot be
+  // read: its zeros would pass for a real mechanic's.
+  static constexpr const char* kUnreadableLabel = "Unreadable";
 
   TMechanicRow();
   ~TMechanicRow() override;
@@ -34,7 +37,7 @@ class TMechanicRow : public TPanel {
   void OnFrame(TPoint point) override;
   // Chooses this row's profile.
   void OnLeftUp(TPoint point) override;
-  // The picture, then the summary's texts.
+  // The picture, then the summary's texts, or the unreadable label.
   void OnRefresh() override;
 
   int Top() const { return rect.top; }

@@ -128,7 +128,22 @@ TEST_F(CarModelTest, FileThatCannotBeReadGivesAnEmptyModel) {
     EXPECT_TRUE(model.name.IsEmpty());
     EXPECT_EQ(model.partTypes.GetCount(), 0u);
     EXPECT_TRUE(model.loaded);
+    EXPECT_FALSE(model.usable);
+    EXPECT_EQ(CountLines(std::string("Couldn't read car file \"") + name + "\""), 1);
   }
+}
+
+// A file damaged after its header was read fails its full load: the file
+// is named, and the model is neither found nor drawn any more.
+TEST_F(CarModelTest, AFileDamagedAfterItsHeaderLeavesTheModelUnusable) {
+  ASSERT_NE(FindAutoData(1, false), nullptr);
+  fs::resize_file(folder / "Data/Cars/mustang.car", 100);
+  EXPECT_EQ(FindAutoData(1, true), nullptr);
+  EXPECT_FALSE(AllAutoData[0]->usable);
+  EXPECT_EQ(CountLines("Couldn't read car file \"Data\\Cars\\mustang.car\""), 1);
+  EXPECT_EQ(FindAutoData(1, false), nullptr);
+  plat::SeedRandom(7);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(GetRandomModelNumber(), 2) << i;
 }
 
 TEST_F(CarModelTest, DependencyListsThatNeverEndOrNameNoPartTypeRefuseTheModel) {
@@ -154,8 +169,10 @@ TEST_F(CarModelTest, DependencyListsThatNeverEndOrNameNoPartTypeRefuseTheModel) 
     WriteCarModel(folder / "Data/Cars/odd.car", plan);
     TLogCapture::Lines().clear();
     TAutoData model("Data\\Cars\\odd.car");
+    EXPECT_TRUE(model.usable);
     model.LoadFull();
     EXPECT_EQ(model.partTypes.GetCount(), 0u);
+    EXPECT_FALSE(model.usable);
     EXPECT_EQ(CountLines(std::string("AutoData for \"Cab\" refused: ") + c.line), 1);
   }
   // A diamond is not a cycle.
@@ -168,6 +185,7 @@ TEST_F(CarModelTest, DependencyListsThatNeverEndOrNameNoPartTypeRefuseTheModel) 
   TAutoData model("Data\\Cars\\odd.car");
   model.LoadFull();
   EXPECT_EQ(model.partTypes.GetCount(), 4u);
+  EXPECT_TRUE(model.usable);
 }
 
 TEST_F(CarModelTest, ModelMeshIsShownAndHidden) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -240,6 +241,38 @@ TEST_F(StartUp, StartUpsAtDifferentClockReadingsDrawDifferentNumbers) {
   const std::vector<int> first = DrawsAfterStartUpAt(200000);
   EXPECT_EQ(DrawsAfterStartUpAt(200000), first) << "the same reading draws the same numbers";
   EXPECT_NE(DrawsAfterStartUpAt(900000), first);
+}
+
+// A car file that cannot be read is named once, and the game starts on.
+TEST_F(StartUp, ACarFileThatCannotBeReadIsNamedAndTheGameStartsOn) {
+  std::filesystem::resize_file("Data/Cars/mustang.car", 100);
+  TLoadBar loadBar(LoadBarRect);
+  ASSERT_TRUE(RunStartUp(loadBar));
+  const std::vector<std::string>& lines = LoggedLines();
+  const auto named = [&lines](const std::string& text) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+  EXPECT_EQ(named("Couldn't read car file \"Data\\Cars\\mustang.car\""), 1);
+  EXPECT_EQ(named("Couldn't read car file"), 1);
+  EXPECT_EQ(EventDispatcher.defaultTarget, static_cast<TUIElement*>(SignIn));
+  RunShutDown();
+}
+
+// No developer car is made of a model whose file cannot be read, whether it
+// is asked for by its number or by the 0 an unread file would leave.
+TEST_F(StartUp, ADeveloperCarOfAModelThatCannotBeReadIsNeverMade) {
+  std::filesystem::resize_file("Data/Cars/mustang.car", 100);
+  for (const int model : {0, 1}) {
+    SCOPED_TRACE(model);
+    StartCarID = model;
+    EXPECT_EXIT(
+        {
+          TLoadBar loadBar(LoadBarRect);
+          RunStartUp(loadBar);
+        },
+        testing::ExitedWithCode(4), "Couldn't find Auto with ModelNumber == " + std::to_string(model));
+  }
 }
 
 TEST_F(StartUp, MissingLoadBarPictureIsFatal) {

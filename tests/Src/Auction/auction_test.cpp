@@ -352,4 +352,39 @@ TEST_F(AuctionScreenTest, RandomCarsComeOfModelsTheSkillAllows) {
   }
 }
 
+// Without a model a car can be made of, the auction says so and leaves for
+// the workshop: when a car drives away with none to follow it (as when
+// every model's full load failed meanwhile), and on arrival when no car file
+// can be read.
+TEST_F(AuctionScreenTest, WithNoCarToOfferTheAuctionSaysSoAndLeaves) {
+  TNotingMechanic& mechanic = SignIn(5000.0f);
+  Auction->selling = 0;
+  Auction->SetActive();
+  SilenceBidders();
+  DriveToBidding();
+  for (TAutoData* each : AllAutoData) each->usable = false;
+  Click(kNext.x, kNext.y);
+  ASSERT_EQ(Auction->state, kAuctionMoving);
+  for (int i = 0; i < 400 && !WorkShopActive(); ++i) Frame();
+  EXPECT_TRUE(WorkShopActive());
+  EXPECT_EQ(Auction->carOnSale, nullptr);
+  EXPECT_EQ(mechanic.CarCount(), 0);
+  ASSERT_EQ(mechanic.messages.size(), 1u);
+  EXPECT_EQ(mechanic.messages[0].first, "No Cars");
+  EXPECT_EQ(mechanic.messages[0].second,
+            "There are no cars for sale: the game's car files could not be read.");
+
+  for (const char* file : {"Data/Cars/mustang.car", "Data/Cars/cab.car"})
+    std::filesystem::resize_file(file, 100);
+  DeleteAllAutoData();
+  InitAllAutoData();
+  mechanic.messages.clear();
+  Auction->selling = 0;
+  Auction->SetActive();
+  EXPECT_TRUE(WorkShopActive());
+  EXPECT_EQ(Auction->carOnSale, nullptr);
+  ASSERT_EQ(mechanic.messages.size(), 1u);
+  EXPECT_EQ(mechanic.messages[0].first, "No Cars");
+}
+
 }  // namespace

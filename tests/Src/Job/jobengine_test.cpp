@@ -5,11 +5,15 @@
 
 #include "Src/Job/jobengine.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "Src/Job/jobmoney.h"
 #include "Src/Job/jobscreen_fixture.h"
 #include "Src/SignIn/signin.h"
+#include "Src/skills.h"
 #include "platform/messagequeue.h"
 
 namespace {
@@ -272,6 +276,37 @@ TEST_F(JobEngineTest, ADeveloperRunOffersTheJobOfItsIdZeroIncluded) {
   Frame();
   EXPECT_TRUE(DialogsSeen().empty());
   EXPECT_EQ(JobEngine->job, nullptr);
+}
+
+// A job whose car's file broke after start-up is not offered: its model is
+// loaded as the job is chosen, fails, and the next job comes instead, or
+// none. The log names the file and the job passed over.
+TEST_F(JobEngineTest, AJobWhoseCarCannotBeLoadedIsPassedOverForTheNext) {
+  std::filesystem::resize_file("Data/Cars/mustang.car", 100);
+  // For a Learning mechanic the Mustang's tutorial was the only job.
+  TJobTestMechanic& ben = SignInAs(2);
+  JobEngine->Update();
+  EXPECT_EQ(ben.titles, std::vector<std::string>{"No More Jobs."});
+  EXPECT_TRUE(DialogsSeen().empty());
+  EXPECT_EQ(JobEngine->job, nullptr);
+  const std::vector<std::string>& lines = LoggedLines();
+  for (const char* line : {"Couldn't read car file \"Data\\Cars\\mustang.car\"",
+                           "Job 0 not offered: its car model 1 cannot be loaded"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+
+  // A Handy one is offered a Cab's job, and its car comes in whole.
+  TJobTestMechanic& ann = SignInAs();
+  ann.skillLevel = GetSkillLevel(2);
+  Click(plat::NowMs() + 2600, kOkX, kButtonY);
+  Play();
+  ASSERT_EQ(DialogsSeen().size(), 1u);
+  EXPECT_EQ(DialogsSeen()[0].title, "Job Request");
+  const TJob* job = JobEngine->job;
+  ASSERT_NE(job, nullptr);
+  EXPECT_NE(job->id, 0);
+  ASSERT_NE(job->car, nullptr);
+  EXPECT_EQ(job->car->model->modelNumber, 2);
+  EXPECT_GT(job->car->parts.GetCount(), 0u);
 }
 
 TEST_F(JobEngineTest, WithNoJobLeftThePlayerIsToldOnceAndTheDeveloperNothing) {

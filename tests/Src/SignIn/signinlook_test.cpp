@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "Src/SignIn/mechanicrow.h"
 #include "Src/SignIn/signin.h"
 #include "Src/blitfont.h"
 #include "Src/mechanic.h"
@@ -64,6 +68,14 @@ class SignInLookTest : public UIInputTest {
     std::string pixels;
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) pixels += static_cast<char>(Screen(x, y));
+    return pixels;
+  }
+  // A whole screen buffer, row after row.
+  std::vector<std::uint8_t> Buffer(int buffer) const {
+    TKitImage* image = device->Lock(static_cast<std::uint32_t>(buffer));
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 480; ++y) pixels.insert(pixels.end(), image->Row(y), image->Row(y) + 640);
+    device->Unlock();
     return pixels;
   }
   // The frame's picture at a point of the screen.
@@ -224,6 +236,57 @@ TEST_F(SignInLookTest, TitlesLeaveTheFramesEdge) {
   box.Open();
   checkTitle(box);
   box.Close();
+}
+
+// A profile file that cannot be read says so in its row's name column and
+// shows no skill, time, cars or cash, where a damaged file used to pass for
+// a real mechanic ("Learning", 0.00). Everywhere else on the screen, in both
+// buffers, it looks as the same row holding a profile that reads: its
+// Delete button is up, so the file can be removed.
+TEST_F(SignInLookTest, AnUnreadableProfilesRowSaysSoAndShowsNoNumbers) {
+  constexpr int kRow = 3;
+  const TMechanicRow& row = signIn.rows[kRow];
+  signIn.SetActive(false);
+  const std::vector<std::uint8_t> empty[] = {Buffer(kBackBuffer), Buffer(kFrontBuffer)};
+  // The zeros a damaged file gave.
+  ASSERT_TRUE(TMechanic("", kRow, 0.0f, 0).Save());
+  signIn.SetActive(false);
+  ASSERT_TRUE(row.summary && row.summary->readable);
+  const std::vector<std::uint8_t> intact[] = {Buffer(kBackBuffer), Buffer(kFrontBuffer)};
+  std::filesystem::resize_file("Data/Mechanics/3.mek", 100);
+  signIn.SetActive(false);
+  ASSERT_NE(row.summary, nullptr);
+  ASSERT_FALSE(row.summary->readable);
+  const std::vector<std::uint8_t> damaged[] = {Buffer(kBackBuffer), Buffer(kFrontBuffer)};
+
+  const TRect numbers(row.skillArea.rect.left, row.rect.top, row.cashArea.rect.right, row.rect.bottom);
+  const TRect& name = row.nameArea.rect;
+  for (int buffer : {kBackBuffer, kFrontBuffer}) {
+    SCOPED_TRACE(buffer == kBackBuffer ? "back buffer" : "front buffer");
+    TRect ink(640, 480, 0, 0);
+    int numbersShown = 0, elsewhere = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y * 640 + x);
+        const bool changed = damaged[buffer][i] != empty[buffer][i];
+        if (numbers.Contains(TPoint(x, y))) {
+          numbersShown += changed;
+        } else if (!name.Contains(TPoint(x, y))) {
+          elsewhere += damaged[buffer][i] != intact[buffer][i];
+        } else if (changed) {
+          ink = TRect(std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
+                      std::max(ink.bottom, y + 1));
+        }
+      }
+    EXPECT_EQ(numbersShown, 0);
+    EXPECT_EQ(elsewhere, 0);
+    // One line of the label, centred in the name column.
+    const int width = SignInFont->MeasureText(TMechanicRow::kUnreadableLabel);
+    EXPECT_NEAR(ink.right - ink.left, width, 4);
+    EXPECT_NEAR(ink.left + ink.right, name.left + name.right, 4);
+    EXPECT_LE(ink.bottom - ink.top, SignInFont->GetAverageHeight());
+  }
+  EXPECT_EQ(row.deleteButton.state, kButtonUp);
 }
 
 }  // namespace
