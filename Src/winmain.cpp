@@ -137,7 +137,7 @@ void GameLogOutput(int level, TDebugger* log) {
 }
 
 void DrawFrameRateOverlay() {
-  const float fps = 1.0f / FrameTime;
+  const float fps = 1.0f / FrameClock.realFrameTime;
   if (fps > 60.0f) return;
   TString text;
   text.Format("%4.2f", static_cast<double>(fps));
