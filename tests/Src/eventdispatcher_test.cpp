@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Src/frameclock.h"
+#include "Src/steady_frames.h"
 #include "Src/ui_fixture.h"
 #include "Src/ui_recorder.h"
 #include "platform/keyboard.h"
@@ -245,13 +246,7 @@ TEST(FrameClock, MotionKeepsTrueTimeDownToFourFramesASecondAndTheOverlayAtAnyRat
   const Case cases[] = {{16, 0.016f}, {50, 0.05f},  {100, 0.1f},  {143, 0.143f},
                         {200, 0.2f},  {250, 0.25f}, {400, 0.25f}, {1000, 0.25f}};
   for (const Case& c : cases) {
-    plat::UseVirtualClock(5000);
-    StartFrameClock();
-    FrameClock.elapsed = 0;
-    for (int frame = 0; frame < 100; ++frame) {
-      plat::AdvanceClock(c.frameMs);
-      TickFrameClock();
-    }
+    TickSteadyFrames(c.frameMs, 100);
     const float real = float(c.frameMs) / 1000.0f;
     EXPECT_NEAR(FrameTime, c.motion, c.motion * 1e-3f) << c.frameMs << " ms";
     EXPECT_NEAR(FrameClock.realFrameTime, real, real * 1e-3f) << c.frameMs << " ms";

@@ -12,6 +12,7 @@
 #include "Src/frameclock.h"
 #include "Src/game_globals.h"
 #include "Src/startup_fixture.h"
+#include "Src/steady_frames.h"
 #include "Src/videosys.h"
 #include "engine/renderdevice.h"
 #include "platform/clock.h"
@@ -101,13 +102,7 @@ TEST_F(MainLoop, FrameRateOverlayShowsTheRateTheFramesComeAt) {
     const char* shown;
   } cases[] = {{40, "25.00"}, {100, "10.00"}, {125, "8.00"}, {200, "5.00"}, {500, "2.00"}};
   for (const auto& c : cases) {
-    plat::UseVirtualClock(5000);
-    StartFrameClock();
-    FrameClock.elapsed = 0;
-    for (int frame = 0; frame < 200; ++frame) {
-      plat::AdvanceClock(c.frameMs);
-      TickFrameClock();
-    }
+    TickSteadyFrames(c.frameMs, 200);
     for (int buffer : {0, 1}) Fill(buffer, Grey);
     DrawFrameRateOverlay();
     const std::vector<std::uint8_t> back = Pixels(0), front = Pixels(1);

@@ -26,6 +26,15 @@ class WorkShopPointerTest : public RatchetTest {
   void Rest() {
     for (int i = 0; i < 3; ++i) Frame();
   }
+  // The pointer at rest over a spot of the car view with nothing under it,
+  // showing the tool.
+  void RestOverBareSpot() {
+    const TPoint bare = EmptyPoint();
+    ASSERT_GE(bare.x, 0);
+    MoveTo(bare);
+    Rest();
+    ASSERT_EQ(Shown(), WrenchInk);
+  }
 };
 
 // The car view switches the pointer to its tool in the frame after the
@@ -66,11 +75,7 @@ TEST_F(WorkShopPointerTest, TheToolShowsAsSoonAsThePointerEntersTheCarView) {
 // takes the pointer again without a move.
 TEST_F(WorkShopPointerTest, AfterActivationTheRestingPointerShowsTheToolAgain) {
   EnterRegion(0);
-  const TPoint bare = EmptyPoint();
-  ASSERT_GE(bare.x, 0);
-  MoveTo(bare);
-  Rest();
-  ASSERT_EQ(Shown(), WrenchInk);
+  ASSERT_NO_FATAL_FAILURE(RestOverBareSpot());
   WorkShop->SetActive();
   SettleCamera();
   Rest();
@@ -142,11 +147,7 @@ TEST_F(WorkShopPointerTest, TheRatchetsDialogKeepsTheWrenchOverTheCarView) {
 // tool again once the workshop has the input back.
 TEST_F(WorkShopPointerTest, TheCelebrationTurnShowsTheGlove) {
   EnterRegion(0);
-  const TPoint bare = EmptyPoint();
-  ASSERT_GE(bare.x, 0);
-  MoveTo(bare);
-  Rest();
-  ASSERT_EQ(Shown(), WrenchInk);
+  ASSERT_NO_FATAL_FAILURE(RestOverBareSpot());
 
   static decltype(this) self = nullptr;
   static std::vector<int> seen;
