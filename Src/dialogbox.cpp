@@ -63,20 +63,9 @@ void TDialogBox::SetButtons(std::initializer_list<TUIElement*> further) {
   }
 }
 
-bool TDialogBox::PointerOverElementBeside() const {
-  const TPoint at = EventDispatcher.pointer.position;
-  for (const TUIElement* child : children) {
-    if (!child) continue;
-    TRect overlap = child->rect;
-    if (child->rect.Contains(at) && !overlap.Intersect(rect)) return true;
-  }
-  return false;
-}
-
 void TDialogBox::Open() {
   TEventDispatcher& dispatcher = EventDispatcher;
   dispatcher.pointer.Hide();
-  if (!PointerOverElementBeside()) dispatcher.pointer.ResetCursor();
   dispatcher.SetTarget(this);
   savedDefaultTarget = dispatcher.defaultTarget;
   dispatcher.defaultTarget = this;

@@ -35,9 +35,6 @@ class TDialogBox : public TPanel {
   void SetButtons(std::initializer_list<TUIElement*> further = {});
 
   // Takes the dispatcher's targets and draws the dialog over the screen.
-  // The pointer shows the glove, unless it rests on an element beside the
-  // dialog that still takes it (the car view beside the ratchet's dialog),
-  // which keeps its tool's picture.
   void Open();
   // Gives the targets back and puts the screen under the dialog back.
   void Close();
@@ -64,8 +61,4 @@ class TDialogBox : public TPanel {
   // Shared.
   TVSound* openSound = nullptr;
   TVSound* closeSound = nullptr;
-
- private:
-  // Whether the pointer is over a child lying wholly outside the dialog.
-  bool PointerOverElementBeside() const;
 };

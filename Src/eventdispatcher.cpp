@@ -29,7 +29,12 @@ void TEventDispatcher::Tick(bool redrawPointer) {
 void TEventDispatcher::PumpFrame() {
   Tick(true);
   pointer.ReadButtons();
+  // The glove, unless the car view takes the pointer for its tool again in
+  // this frame's events: whatever holds the targets instead (a dialog, a
+  // wait, a captured button) shows the glove without doing anything itself.
+  pointer.ResetCursor();
   if (target) SendMouseEvents();
+  pointer.ShowPictureChange();
   if (keyboardTarget) SendKeyEvents();
   if (defaultTarget) defaultTarget->OnRefresh();
 }

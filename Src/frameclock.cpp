@@ -34,13 +34,16 @@ void StartFrameClock() {
   FrameClock.startTime = plat::NowMs();
   FrameClock.previousElapsed = 0;
   FrameTime = 0.1f;
+  FrameClock.realFrameTime = 0.1f;
 }
 
 void TickFrameClock() {
   FrameClock.previousElapsed = FrameClock.elapsed;
   FrameClock.elapsed = static_cast<std::int32_t>(plat::NowMs() - FrameClock.startTime);
   const std::int32_t d = FrameClock.elapsed - FrameClock.previousElapsed;
-  FrameTime = FrameTime * 0.85f + std::min(static_cast<float>(d) / 1000.0f, kMaxFrameSample) * 0.15f;
+  const float sample = static_cast<float>(d) / 1000.0f;
+  FrameTime = FrameTime * 0.85f + std::min(sample, kStallSample) * 0.15f;
+  FrameClock.realFrameTime = FrameClock.realFrameTime * 0.85f + sample * 0.15f;
   ++FrameCount;
   GameClockBefore = GameClock;
   GameClock += d;

@@ -11,10 +11,14 @@ struct TFrameClock {
   std::int32_t previousElapsed = 0;
   std::int32_t sampleClock = 0;   // GameClock of the last frame-rate sample
   std::int32_t sampleFrames = 0;  // FrameCount of the last sample
+  // The smoothed frame time with no sample bounded, in seconds: the rate the
+  // frame-rate overlay shows, however slow.
+  float realFrameTime = 0.1f;
 };
 extern TFrameClock FrameClock;
 
-// Smoothed frame time in seconds.
+// Smoothed frame time in seconds, what motion is scaled by; a stall counts
+// as kStallSample.
 extern float FrameTime;
 extern std::int32_t FrameCount;
 // Game time in ms, and its value before the current frame's advance.
@@ -27,10 +31,12 @@ extern std::int32_t FrameRate;
 inline constexpr int kLowQualityOnBelow = 7;
 inline constexpr int kLowQualityOffAt = 12;
 
-// The most one frame's sample adds to the smoothed frame time, in seconds:
-// a frame after a stall (a load, a wait) moves what one slow frame moves
-// instead of carrying the whole stall into the frames that follow.
-inline constexpr float kMaxFrameSample = 0.1f;
+// A frame longer than this, in seconds, is a stall (a load, a wait) rather
+// than the rate the game runs at: it adds only this much to FrameTime, so the
+// frames after it move no more than frames at 4 a second do, instead of
+// carrying the whole stall. Down to 4 frames a second motion keeps its true
+// speed.
+inline constexpr float kStallSample = 0.25f;
 
 void StartFrameClock();
 void TickFrameClock();

@@ -96,10 +96,9 @@ void TMechanic::PlayToEnd(TVSound* sound) {
   while (sound->IsPlaying()) EventDispatcher.Tick(true);
 }
 
-bool TMechanic::AutoSave() {
-  if (id >= FirstDeveloperMechanicId || currentJob) return false;
-  return Save();
-}
+bool TMechanic::SaveOutsideJob() { return !currentJob && Save(); }
+
+bool TMechanic::AutoSave() { return id < FirstDeveloperMechanicId && SaveOutsideJob(); }
 
 int TMechanic::CarCount() const {
   int n = 0;

@@ -53,6 +53,10 @@ class TMechanic : public TSerializable {
   // Writes the profile file; false when it was not written (an unreadable
   // profile is never saved over).
   bool Save();
+  // Saves outside a job only: during one the file keeps the profile from
+  // before it. False when nothing was written.
+  bool SaveOutsideJob();
+  // SaveOutsideJob, for a player's mechanic only (never a developer's).
   bool AutoSave();
   void Load(TTagReader& reader) override;
   using TSerializable::Save;

@@ -133,6 +133,12 @@ void TMousePointer::Draw(int buffer) {
 
 void TMousePointer::ResetCursor() { toolMode = false; }
 
+void TMousePointer::ShowPictureChange() {
+  if (hidden || Picture() == drawnPicture) return;
+  RestoreBackground(kFrontBuffer, position);
+  Show();
+}
+
 const TKitImage* TMousePointer::Picture() const {
   if (toolMode && carrying) return carried;
   return toolMode ? tool : glove;

@@ -37,6 +37,9 @@ class TMousePointer {
   void Draw(int buffer);
   // Back to the glove.
   void ResetCursor();
+  // Draws the pointer again where it stands when the picture it should show
+  // is not the one on screen; nothing while it is hidden.
+  void ShowPictureChange();
   // What Draw puts on screen now: the carried picture, the tool's or the
   // glove.
   const TKitImage* Picture() const;

@@ -37,26 +37,24 @@ constexpr int ScanP = 0x19;
 // A log that cannot be opened loses its lines; the game runs all the same.
 void OpenLog() { LogFile.open("Output.log", std::ios::out | std::ios::trunc | std::ios::binary); }
 
-// Handles up to MessagesPerPass waiting messages; false when one of them is
-// the quit request.
-bool HandleMessages() {
+// Handles up to MessagesPerPass waiting messages, stopping at the quit
+// request.
+void HandleMessages() {
   plat::Message message;
   for (int i = 0; i < MessagesPerPass; ++i) {
     if (i > 0 && !plat::PeekMessage(message, false)) break;
-    if (!plat::GetMessage(message)) return false;
+    if (!plat::GetMessage(message)) return;
     plat::DispatchMessage(message);
   }
-  return true;
 }
 
 // The player leaving by Alt+F4 or the window's close: the mechanic's profile
-// is kept, a developer's too, unless a job runs (the file then keeps the
-// profile from before the job).
+// is kept, a developer's too.
 void SaveOnLeaving() {
-  if (CurrentMechanic && !CurrentMechanic->currentJob) CurrentMechanic->Save();
+  if (CurrentMechanic) CurrentMechanic->SaveOutsideJob();
 }
 
-// One frame; false when the player asked to leave.
+// One frame; false when the player left by Alt+F4.
 bool RunFrame() {
   EventDispatcher.PumpFrame();
   if (ShowFPS) DrawFrameRateOverlay();
@@ -65,7 +63,7 @@ bool RunFrame() {
     SaveOnLeaving();
     return false;
   }
-  return !(SignIn && SignIn->quit);
+  return true;
 }
 
 int RunGame() {
@@ -110,17 +108,17 @@ int WinMain(void*, void*, char*, int) {
 // A frame runs only on a pass that finds no message waiting. No frame cap and
 // no sleep.
 void RunMainLoop() {
-  for (;;) {
+  while (!GameEnding()) {
     plat::Message message;
     if (plat::PeekMessage(message, false)) {
-      if (!HandleMessages()) {
-        SaveOnLeaving();
-        return;
-      }
+      HandleMessages();
     } else if (!RunFrame()) {
       return;
     }
   }
+  // The sign-in screen's Exit leaves the profile as that screen left it; a
+  // closed window keeps the mechanic as Alt+F4 does.
+  if (plat::QuitRequested()) SaveOnLeaving();
 }
 
 void GameLogOutput(int level, TDebugger* log) {
@@ -137,7 +135,7 @@ void GameLogOutput(int level, TDebugger* log) {
 }
 
 void DrawFrameRateOverlay() {
-  const float fps = 1.0f / FrameTime;
+  const float fps = 1.0f / FrameClock.realFrameTime;
   if (fps > 60.0f) return;
   TString text;
   text.Format("%4.2f", static_cast<double>(fps));

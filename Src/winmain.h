@@ -24,8 +24,9 @@ extern std::ostream FatalStream;
 // platform (plat::GetCommandLine).
 int WinMain(void* instance, void* previousInstance, char* commandLine, int showFlag);
 
-// Messages and frames alternate until the player leaves (Alt+F4, or the
-// window's close) or the program is asked to quit.
+// Messages and frames alternate until the player leaves by Alt+F4 or the
+// game is ending (GameEnding: the sign-in screen's Exit, or the window's
+// close or another quit request).
 void RunMainLoop();
 
 // The log objects' output: level 0 to InfoStream, level 1 with "FATAL ERROR: "

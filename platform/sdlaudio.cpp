@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/alsaquiet.h"
+
 namespace plat::sdl {
 
 namespace {
@@ -51,6 +53,7 @@ class SdlAudioOutput : public AudioOutput {
 }  // namespace
 
 std::unique_ptr<AudioOutput> OpenAudio(std::string* why) {
+  QuietAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (why) *why = SDL_GetError();
     return nullptr;

@@ -35,6 +35,9 @@ bool EnsureVideo(std::string* why) {
   // SDL would otherwise switch the screen saver off as soon as it starts; the
   // program decides that itself (platform/screensaver.h).
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A click on the window while another program has the focus is a click,
+  // as on any desktop: SDL would drop the one that brings the focus.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (why) *why = SDL_GetError();
     return false;

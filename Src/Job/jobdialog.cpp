@@ -99,7 +99,6 @@ const char* TJobDialog::Difficulty(float fee) {
 void TJobDialog::Open(const TJobPhase* phase) {
   TEventDispatcher& dispatcher = EventDispatcher;
   dispatcher.pointer.Hide();
-  dispatcher.pointer.ResetCursor();
   dispatcher.SetTarget(this);
   savedDefaultTarget = dispatcher.defaultTarget;
   dispatcher.defaultTarget = this;

@@ -55,6 +55,6 @@ class TSignIn : public TPanel {
 };
 
 // The player has asked to leave: the sign-in screen's quit flag is set or
-// the window was closed. The main loop ends after this frame, so nothing may
-// offer a job any more.
+// the window was closed. The main loop ends on it, so nothing may offer a
+// job any more.
 bool GameEnding();

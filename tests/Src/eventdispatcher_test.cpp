@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Src/frameclock.h"
+#include "Src/steady_frames.h"
 #include "Src/ui_fixture.h"
 #include "Src/ui_recorder.h"
 #include "platform/keyboard.h"
@@ -207,27 +208,49 @@ TEST(FrameClock, TheFrameRateIsSampledOverMoreThanFiveMilliseconds) {
   plat::UseRealClock();
 }
 
-TEST(FrameClock, AFrameAfterALongWaitAddsABoundedSampleButTheWholeGameTime) {
+TEST(FrameClock, AFrameAfterAStallAddsABoundedSampleButTheWholeGameTime) {
   plat::UseVirtualClock(5000);
   StartFrameClock();
   FrameClock.elapsed = 0;
   GameClock = 0;
   FrameTime = 0.02f;
+  FrameClock.realFrameTime = 0.02f;
   struct Case {
     std::uint32_t frameMs;
-    float sample;  // what the frame adds to the smoothed time, before smoothing
+    float sample;  // what the frame adds to FrameTime, before smoothing
   };
-  const Case cases[] = {{20, 0.02f}, {100, 0.1f}, {2000, kMaxFrameSample}, {60000, kMaxFrameSample}};
+  const Case cases[] = {{20, 0.02f}, {100, 0.1f}, {250, 0.25f}, {2000, kStallSample}, {60000, kStallSample}};
   std::int32_t clock = 0;
   for (const Case& c : cases) {
     const float before = FrameTime;
+    const float realBefore = FrameClock.realFrameTime;
     plat::AdvanceClock(c.frameMs);
     TickFrameClock();
     clock += static_cast<std::int32_t>(c.frameMs);
     EXPECT_FLOAT_EQ(FrameTime, before * 0.85f + c.sample * 0.15f) << c.frameMs << " ms";
+    EXPECT_FLOAT_EQ(FrameClock.realFrameTime, realBefore * 0.85f + float(c.frameMs) / 1000.0f * 0.15f)
+        << c.frameMs << " ms";
     EXPECT_EQ(GameClock, clock) << c.frameMs << " ms";
   }
-  EXPECT_LE(FrameTime, kMaxFrameSample);
+  EXPECT_LE(FrameTime, kStallSample);
+  plat::UseRealClock();
+}
+
+// Held at one rate, the motion's frame time comes to the true one down to 4
+// frames a second and stays at a stall's below; the overlay's at any rate.
+TEST(FrameClock, MotionKeepsTrueTimeDownToFourFramesASecondAndTheOverlayAtAnyRate) {
+  struct Case {
+    std::uint32_t frameMs;
+    float motion;  // FrameTime once settled
+  };
+  const Case cases[] = {{16, 0.016f}, {50, 0.05f},  {100, 0.1f},  {143, 0.143f},
+                        {200, 0.2f},  {250, 0.25f}, {400, 0.25f}, {1000, 0.25f}};
+  for (const Case& c : cases) {
+    TickSteadyFrames(c.frameMs, 100);
+    const float real = float(c.frameMs) / 1000.0f;
+    EXPECT_NEAR(FrameTime, c.motion, c.motion * 1e-3f) << c.frameMs << " ms";
+    EXPECT_NEAR(FrameClock.realFrameTime, real, real * 1e-3f) << c.frameMs << " ms";
+  }
   plat::UseRealClock();
 }
 

@@ -408,6 +408,36 @@ TEST_F(MechanicProfileTest, DeveloperMechanicsAreNotAutoSavedButSaveExplicitly) 
   EXPECT_TRUE(std::filesystem::exists(MechanicFile(17)));
 }
 
+// The job rule is one for every save on the way (screens, Alt+F4, the
+// window's close): outside a job the file follows the mechanic; the screens'
+// saves leave the developers' mechanics out besides.
+TEST_F(MechanicProfileTest, NoSaveOnTheWayWritesDuringAJob) {
+  TJob job;
+  const struct {
+    int id;
+    bool inJob;
+    bool outsideJob;  // SaveOutsideJob wrote the file
+    bool autoSaved;   // AutoSave wrote it
+  } cases[] = {{19, false, true, true},
+               {19, true, false, false},
+               {666, false, true, false},
+               {667, true, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << (c.inJob ? " in a job" : ""));
+    for (bool autoSave : {false, true}) {
+      std::filesystem::remove(MechanicFile(c.id));
+      TTestMechanic m("Ola", c.id, 0.0f, 0);
+      if (c.inJob) m.currentJob = &job;
+      const bool wrote = autoSave ? m.AutoSave() : m.SaveOutsideJob();
+      const bool expected = autoSave ? c.autoSaved : c.outsideJob;
+      EXPECT_EQ(wrote, expected) << (autoSave ? "AutoSave" : "SaveOutsideJob");
+      EXPECT_EQ(std::filesystem::exists(MechanicFile(c.id)), expected)
+          << (autoSave ? "AutoSave" : "SaveOutsideJob");
+      m.currentJob = nullptr;
+    }
+  }
+}
+
 TEST_F(MechanicProfileTest, TheSummaryReadsTheRowsTexts) {
   TTestMechanic m("Jo", 18, 1234.5f, 1);
   m.totalWorkTime = 3723;

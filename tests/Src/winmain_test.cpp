@@ -12,6 +12,7 @@
 #include "Src/frameclock.h"
 #include "Src/game_globals.h"
 #include "Src/startup_fixture.h"
+#include "Src/steady_frames.h"
 #include "Src/videosys.h"
 #include "engine/renderdevice.h"
 #include "platform/clock.h"
@@ -40,7 +41,9 @@ class MainLoop : public testing::Test {
     DeleteBlitFonts();
     DestroyVideoSystem();
     DestroyDebugger();
+    plat::UseRealClock();
     FrameTime = 0.1f;
+    FrameClock = TFrameClock{};
   }
 
   // Buffer 1 is the front buffer, 0 the back buffer.
@@ -49,6 +52,15 @@ class MainLoop : public testing::Test {
     ASSERT_NE(screen, nullptr);
     for (int y = 0; y < screen->Height(); ++y) std::memset(screen->Row(y), index, screen->Width());
     VideoSystem->GetDevice()->Unlock();
+  }
+  std::vector<std::uint8_t> Pixels(int buffer) {
+    TKitImage* screen = VideoSystem->GetDevice()->Lock(static_cast<std::uint32_t>(buffer));
+    EXPECT_NE(screen, nullptr);
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; screen && y < screen->Height(); ++y)
+      pixels.insert(pixels.end(), screen->Row(y), screen->Row(y) + screen->Width());
+    VideoSystem->GetDevice()->Unlock();
+    return pixels;
   }
   // Pixels other than the index in the area.
   int CountOther(int buffer, std::uint8_t index, int left, int top, int right, int bottom) {
@@ -67,17 +79,38 @@ class MainLoop : public testing::Test {
 TEST_F(MainLoop, FrameRateOverlayOnlyAtSixtyOrLess) {
   constexpr std::uint8_t Grey = 230;
   for (int buffer : {0, 1}) Fill(buffer, Grey);
-  FrameTime = 1.0f / 100.0f;
+  FrameClock.realFrameTime = 1.0f / 100.0f;
   DrawFrameRateOverlay();
   for (int buffer : {0, 1}) EXPECT_EQ(CountOther(buffer, Grey, 0, 0, 640, 480), 0) << "buffer " << buffer;
 
-  FrameTime = 1.0f / 30.0f;
+  FrameClock.realFrameTime = 1.0f / 30.0f;
   DrawFrameRateOverlay();
   for (int buffer : {0, 1}) {
     // In the bottom right corner, in both buffers, and nowhere else.
     EXPECT_GT(CountOther(buffer, Grey, 540, 440, 640, 480), 0) << "buffer " << buffer;
     EXPECT_EQ(CountOther(buffer, Grey, 0, 0, 640, 440), 0) << "buffer " << buffer;
     EXPECT_EQ(CountOther(buffer, Grey, 0, 440, 540, 480), 0) << "buffer " << buffer;
+  }
+}
+
+// The rate the game runs at, however slow: each screen is the one the text
+// drawn by itself makes.
+TEST_F(MainLoop, FrameRateOverlayShowsTheRateTheFramesComeAt) {
+  constexpr std::uint8_t Grey = 230;
+  const struct {
+    std::uint32_t frameMs;
+    const char* shown;
+  } cases[] = {{40, "25.00"}, {100, "10.00"}, {125, "8.00"}, {200, "5.00"}, {500, "2.00"}};
+  for (const auto& c : cases) {
+    TickSteadyFrames(c.frameMs, 200);
+    for (int buffer : {0, 1}) Fill(buffer, Grey);
+    DrawFrameRateOverlay();
+    const std::vector<std::uint8_t> back = Pixels(0), front = Pixels(1);
+    for (int buffer : {0, 1}) Fill(buffer, Grey);
+    StandardFont->DrawText(TString(c.shown), TRect(0, 0, 640, 480), kAlignRight, kAlignBottom, kGlyphOpaque,
+                           kDrawBoth);
+    EXPECT_TRUE(back == Pixels(0)) << c.frameMs << " ms a frame should show " << c.shown;
+    EXPECT_TRUE(front == Pixels(1)) << c.frameMs << " ms a frame should show " << c.shown;
   }
 }
 

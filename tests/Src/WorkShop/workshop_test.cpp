@@ -160,7 +160,7 @@ TEST_F(WorkShopTest, ArrowKeysHeldAcrossALongWaitTurnByAtMostOneFramesStep) {
   Frame(2000);
   const float afterWait = WorkShop->carView.targetAngles.y - before;
   EXPECT_GT(afterWait, normalStep);
-  EXPECT_LE(afterWait, kOrbitPerSecond * kMaxFrameSample);
+  EXPECT_LE(afterWait, kOrbitPerSecond * kStallSample);
   // The frames that follow turn no faster than the one after the wait.
   for (int i = 0; i < 12; ++i) {
     const float start = WorkShop->carView.targetAngles.y;

@@ -1,11 +1,16 @@
 // The pointer in the workshop as the player sees it on screen: the tool's
 // picture over the car view as soon as the view takes the pointer, without
-// another move of the mouse, and the glove over every dialog.
+// another move of the mouse, and the glove wherever it does not: over every
+// dialog, and while something else holds the input.
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "Src/Job/jobengine.h"
 #include "Src/WorkShop/ratchet_fixture.h"
 #include "Src/messagebox.h"
+#include "platform/scriptedinput.h"
 
 namespace {
 
@@ -20,6 +25,15 @@ class WorkShopPointerTest : public RatchetTest {
   // A few frames with the mouse at rest.
   void Rest() {
     for (int i = 0; i < 3; ++i) Frame();
+  }
+  // The pointer at rest over a spot of the car view with nothing under it,
+  // showing the tool.
+  void RestOverBareSpot() {
+    const TPoint bare = EmptyPoint();
+    ASSERT_GE(bare.x, 0);
+    MoveTo(bare);
+    Rest();
+    ASSERT_EQ(Shown(), WrenchInk);
   }
 };
 
@@ -61,11 +75,7 @@ TEST_F(WorkShopPointerTest, TheToolShowsAsSoonAsThePointerEntersTheCarView) {
 // takes the pointer again without a move.
 TEST_F(WorkShopPointerTest, AfterActivationTheRestingPointerShowsTheToolAgain) {
   EnterRegion(0);
-  const TPoint bare = EmptyPoint();
-  ASSERT_GE(bare.x, 0);
-  MoveTo(bare);
-  Rest();
-  ASSERT_EQ(Shown(), WrenchInk);
+  ASSERT_NO_FATAL_FAILURE(RestOverBareSpot());
   WorkShop->SetActive();
   SettleCamera();
   Rest();
@@ -86,7 +96,8 @@ TEST_F(WorkShopPointerTest, AMessageOpenedOverTheCarViewShowsTheGlove) {
   ASSERT_EQ(Shown(), WrenchInk);
 
   box.Open();
-  EXPECT_EQ(Shown(), kGlove) << "at once";
+  Frame();
+  EXPECT_EQ(Shown(), kGlove) << "from the box's first frame";
   Rest();
   EXPECT_EQ(Shown(), kGlove) << "while the box is open";
   MoveTo(TPoint(box.leftButtonPoint.x + 5, box.leftButtonPoint.y + 5));
@@ -129,6 +140,30 @@ TEST_F(WorkShopPointerTest, TheRatchetsDialogKeepsTheWrenchOverTheCarView) {
   Rest();
   EXPECT_EQ(Shown(), WrenchInk) << "back over the car view";
   Ratchet().Cancel();
+}
+
+// The turn that celebrates a finished job holds the input, and the car view
+// under the resting pointer takes none: the glove shows throughout, and the
+// tool again once the workshop has the input back.
+TEST_F(WorkShopPointerTest, TheCelebrationTurnShowsTheGlove) {
+  EnterRegion(0);
+  ASSERT_NO_FATAL_FAILURE(RestOverBareSpot());
+
+  static decltype(this) self = nullptr;
+  static std::vector<int> seen;
+  self = this;
+  seen.clear();
+  plat::SetPumpHook([] { seen.push_back(self->Shown()); });
+  TJobEngine engine;
+  engine.Celebrate();
+  plat::SetPumpHook(nullptr);
+  ASSERT_GT(seen.size(), 10u);
+  // The first pump comes before the turn's first frame has run.
+  for (std::size_t i = 1; i < seen.size(); ++i) ASSERT_EQ(seen[i], kGlove) << "pump " << i;
+  EXPECT_EQ(Shown(), kGlove) << "at the turn's end";
+
+  Rest();
+  EXPECT_EQ(Shown(), WrenchInk) << "the car view has the pointer again";
 }
 
 }  // namespace

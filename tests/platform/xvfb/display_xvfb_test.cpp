@@ -1,7 +1,8 @@
 // The display in a real window on an X server (run under xvfb-run): the
 // picture the X server holds for the window is read back with XGetImage and
 // compared with the front buffer through the palette; the pointer moved by
-// the X server arrives in logical coordinates.
+// the X server arrives in logical coordinates, and a click that gives the
+// window the focus is a click.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -204,6 +205,72 @@ TEST_F(XvfbDisplayTest, PointerArrivesInLogicalCoordinates) {
     }
     EXPECT_EQ(lx, c.wantX) << c.windowX;
     EXPECT_EQ(ly, c.wantY) << c.windowY;
+  }
+}
+
+// The player clicks on the game's window while another one has the focus:
+// the press that brings the focus arrives with it, and still counts.
+TEST_F(XvfbDisplayTest, AClickThatActivatesTheWindowIsAClick) {
+  ASSERT_EQ(ShowUntil([](const std::vector<std::uint32_t>&, int w, int) -> std::string {
+              return w == 1280 ? "" : "not yet at its size";
+            }),
+            "");
+  SDL_Window* sdlWindow = SDL_GetWindowFromID(plat::displayfeed::WindowId());
+  auto focusedWhenPumped = [&](bool wanted) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      plat::PumpEvents();
+      if ((SDL_GetKeyboardFocus() == sdlWindow) == wanted) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  };
+  auto button = [&](int type) {
+    XEvent event{};
+    event.xbutton.type = type;
+    event.xbutton.display = x;
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(x);
+    event.xbutton.x = 200;
+    event.xbutton.y = 100;
+    event.xbutton.same_screen = True;
+    event.xbutton.button = Button1;
+    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    event.xbutton.time = CurrentTime;
+    ASSERT_NE(XSendEvent(x, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event),
+              0);
+  };
+
+  // The pointer rests where the click will be.
+  XWarpPointer(x, 0, window, 0, 0, 0, 0, 200, 100);
+  XSync(x, False);
+  int lx = -1, ly = -1;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((lx != 100 || ly != 50) && std::chrono::steady_clock::now() < deadline) {
+    plat::PumpEvents();
+    plat::GetCursorPosition(lx, ly);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(lx, 100);
+  ASSERT_EQ(ly, 50);
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first activation" : "again");
+    XSetInputFocus(x, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(x, False);
+    ASSERT_TRUE(focusedWhenPumped(false)) << "the focus never left the window";
+    // The focus and the press reach the program together, as when the
+    // window manager gives the focus on a click.
+    XSetInputFocus(x, window, RevertToPointerRoot, CurrentTime);
+    button(ButtonPress);
+    XSync(x, False);
+    ASSERT_TRUE(focusedWhenPumped(true)) << "the window never got the focus";
+    plat::PumpEvents();
+    EXPECT_EQ(plat::MouseButtons(), plat::MouseLeft);
+    button(ButtonRelease);
+    XSync(x, False);
+    plat::PumpEvents();
+    EXPECT_EQ(plat::MouseButtons(), 0);
   }
 }
 
