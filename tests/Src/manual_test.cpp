@@ -96,6 +96,8 @@ TEST(Manual, DescribesTheWorkshopAsThePlayerFindsIt) {
       {"it is Cancel", true, "the hint for a job asked for"},
       {"Starting the engine needs a working sound device", true, "the engine refuses without one"},
       {"Chassis & Interior", true, "the third view's name"},
+      {"The button of the view you are in glows amber with its green lamp on", true, "the chosen view's look"},
+      {"Job hints name the views by these buttons", true, "the sample jobs' tips"},
       {"the line under the title says which", true, "the junkyard's heading"},
   };
   for (const auto& s : statements) EXPECT_EQ(Says(text, s.phrase), s.said) << s.phrase << ": " << s.why;

@@ -120,9 +120,8 @@ std::vector<JobSpec> TutorialJobs() {
        "Here is $240 for the parts.",
        PhaseScene::Phone, "CALL"},
       {TJobPhase::Update,
-       "Start in the engine bay (view 1). A broken part looks dark and rusty: take it off with the air "
-       "ratchet, one bolt "
-       "at a time.",
+       "Choose the ENGINE view above the car to work in the engine bay. A broken part looks dark and rusty: "
+       "take it off with the air ratchet, one bolt at a time.",
        PhaseScene::Wrench, "TIP"},
       {TJobPhase::Update,
        "Buy a new starter motor in the catalog, then fit it where the old one was. Try the key when it is "
@@ -146,7 +145,8 @@ std::vector<JobSpec> CabJobs() {
        "back on "
        "the rank by tonight.",
        PhaseScene::Phone, "CALL"},
-      {TJobPhase::Update, "The fender comes off only after the bumper and the headlight. Mind the budget.",
+      {TJobPhase::Update,
+       "Work in the BODY view. The fender comes off only after the bumper and the headlight. Mind the budget.",
        PhaseScene::Wrench, "TIP"},
       {TJobPhase::Update, "Dispatch again: the night shift is waiting for 702. How is she coming?",
        PhaseScene::Clock, "WAIT"},
@@ -162,7 +162,9 @@ std::vector<JobSpec> CabJobs() {
        "Pellmoor Cabs again. Car 714 skids at every corner: the front tyres are bald and the rear left wheel "
        "is bent.",
        PhaseScene::Phone, "CALL"},
-      {TJobPhase::Update, "Look underneath (view 3). Each tyre comes off before its wheel.",
+      {TJobPhase::Update,
+       "Choose the CHASSIS & INTERIOR view above the car to reach the wheels. Each tyre comes off before its "
+       "wheel.",
        PhaseScene::Wrench, "TIP"},
       {TJobPhase::Completion, "714 grips like new. The driver stops by with the money.",
        PhaseScene::Handshake, "PAID"},

@@ -26,20 +26,30 @@ struct Button {
   // 0 text only, 1 air ratchet, 2 spray can, 3 ignition key, 4 arrow up,
   // 5 arrow down.
   int icon;
+  // One of a choice (the views, the tools): its down picture shows it chosen.
+  bool choice;
 };
 
 // The rectangles of every workshop button, right and bottom exclusive.
 const std::vector<Button>& Buttons() {
   static const std::vector<Button> buttons = {
-      {3, 46, 124, 76, "WHOLE CAR", 0},     {139, 46, 229, 76, "ENGINE", 0},
-      {244, 46, 315, 76, "BODY", 0},        {330, 46, 504, 76, "CHASSIS & INTERIOR", 0},
-      {522, 103, 640, 133, "CONDITION", 0}, {522, 147, 640, 177, "CAR TO LOT", 0},
-      {522, 191, 640, 221, "JOBS", 0},      {522, 235, 640, 265, "SELL CAR", 0},
-      {522, 279, 640, 309, "CATALOG", 0},   {522, 328, 640, 358, "CAR LOT", 0},
-      {522, 416, 640, 446, "AUCTION", 0},   {591, 456, 640, 477, "EXIT", 0},
-      {401, 97, 490, 161, "RATCHET", 1},    {401, 165, 490, 229, "SPRAY", 2},
-      {401, 290, 490, 354, "ENGINE", 3},    {389, 370, 411, 403, "", 4},
-      {389, 442, 411, 475, "", 5}};
+      {3, 46, 124, 76, kViewLabels[0], 0, true},
+      {139, 46, 229, 76, kViewLabels[1], 0, true},
+      {244, 46, 315, 76, kViewLabels[2], 0, true},
+      {330, 46, 504, 76, kViewLabels[3], 0, true},
+      {522, 103, 640, 133, "CONDITION", 0, false},
+      {522, 147, 640, 177, "CAR TO LOT", 0, false},
+      {522, 191, 640, 221, "JOBS", 0, false},
+      {522, 235, 640, 265, "SELL CAR", 0, false},
+      {522, 279, 640, 309, "CATALOG", 0, false},
+      {522, 328, 640, 358, "CAR LOT", 0, false},
+      {522, 416, 640, 446, "AUCTION", 0, false},
+      {591, 456, 640, 477, "EXIT", 0, false},
+      {401, 97, 490, 161, "RATCHET", 1, true},
+      {401, 165, 490, 229, "SPRAY", 2, true},
+      {401, 290, 490, 354, "ENGINE", 3, false},
+      {389, 370, 411, 403, "", 4, false},
+      {389, 442, 411, 475, "", 5, false}};
   return buttons;
 }
 
@@ -78,7 +88,39 @@ void Icon(Canvas& canvas, const Button& button, Colour ink) {
   }
 }
 
+// A choice's button is a lamp: the chosen one (down) glows amber with its
+// lamp on, the others are plain steel with the lamp dark. A raised bright
+// face would read as the chosen one, so the unchosen stay dim and flat.
+void DrawChoice(Canvas& canvas, const Typeface& face, const Button& button, bool chosen) {
+  const int l = button.left, t = button.top, r = button.right, b = button.bottom;
+  if (chosen) {
+    canvas.Gradient(l, t, r, b, Amber(14), Amber(10));
+    canvas.Bevel(l, t, r, b, Steel(0), Steel(0), 1, false);
+    canvas.Bevel(l + 1, t + 1, r - 1, b - 1, Amber(15), Amber(7), 1, false);
+  } else {
+    canvas.Gradient(l, t, r, b, Steel(8), Steel(5));
+    canvas.Bevel(l, t, r, b, Steel(11), Steel(1), 1, false);
+  }
+  const Colour ink = chosen ? ToColour(kPaperInk) : Steel(17);
+  Icon(canvas, button, ink);
+  // The lamp sits left of the label, the two centred together.
+  const int labelTop = button.icon ? b - 18 : t;
+  constexpr int kLamp = 8, kGap = 5;
+  const int width = face.Measure(button.label) + kLamp + kGap;
+  const float lampX = l + (r - l - width) / 2.0f + kLamp / 2.0f;
+  const float lampY = (labelTop + b) / 2.0f;
+  canvas.FillShape(CircleShape(lampX, lampY, kLamp / 2.0f + 1.0f), l, t, r, b, Steel(0));
+  canvas.FillShape(CircleShape(lampX, lampY, kLamp / 2.0f), l, t, r, b, chosen ? Signal(3) : Signal(2));
+  canvas.FillShape(CircleShape(lampX - 1.0f, lampY - 1.0f, 1.6f), l, t, r, b,
+                   chosen ? Grey(30) : Lerp(Signal(2), Steel(10), 0.5f));
+  DrawTextCentred(canvas, face, button.label, l + kLamp + kGap, labelTop, r, b, ink);
+}
+
 void DrawButton(Canvas& canvas, const Typeface& face, const Button& button, Look look) {
+  if (button.choice && look != Look::Bare) {
+    DrawChoice(canvas, face, button, look == Look::Down);
+    return;
+  }
   const int l = button.left, t = button.top, r = button.right, b = button.bottom;
   ButtonFace(canvas, l, t, r, b, look, 71);
   const Colour ink = ButtonInk(look);

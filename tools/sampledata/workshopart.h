@@ -7,6 +7,7 @@
 // "AssemR.tga", "AssemY.tga" and "AssemG.tga", drawn light on black because
 // the view adds them onto the 3D picture.
 
+#include <array>
 #include <string>
 
 namespace sampledata {
@@ -19,6 +20,10 @@ inline constexpr int kCarViewBottom = 342;
 inline constexpr int kUseKeysWidth = 132;
 inline constexpr int kUseKeysHeight = 40;
 inline constexpr int kAssemblySize = 56;
+
+// The view buttons' labels, view 0 (the whole car) to 3; texts that send the
+// player to a view name it by its button.
+inline constexpr std::array<const char*, 4> kViewLabels = {"WHOLE CAR", "ENGINE", "BODY", "CHASSIS & INTERIOR"};
 
 bool MakeWorkShopArt(const std::string& dataFolder, const std::string& fontFolder);
 

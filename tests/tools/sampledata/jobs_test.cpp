@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -24,6 +25,7 @@
 #include "gamedata_fixture.h"
 #include "tools/sampledata/carkit.h"
 #include "tools/sampledata/cars.h"
+#include "tools/sampledata/workshopart.h"
 
 namespace {
 
@@ -140,6 +142,46 @@ TEST_F(SampleJobs, EveryJobTellsItsStoryWithPictures) {
         std::copy(job->phases[i]->image->Row(y), job->phases[i]->image->Row(y) + 75, sheet.Row(y) + 75 * i);
     Keep(sheet, "job" + std::to_string(job->id));
   }
+}
+
+// The view a text names just before the word "view" ending at `at`, as
+// its button's label; -1 when what stands there is no label.
+int LabelledView(const std::string& text, std::size_t at) {
+  for (int view = 0; view < static_cast<int>(sampledata::kViewLabels.size()); ++view) {
+    const std::string named = std::string(sampledata::kViewLabels[static_cast<std::size_t>(view)]) + " ";
+    if (at >= named.size() && text.compare(at - named.size(), named.size(), named) == 0) return view;
+  }
+  return -1;
+}
+
+// The buttons carry names, not numbers: a text that sends the player to a
+// view names its button, and the job lets the player into that view.
+TEST_F(SampleJobs, TextsNameViewsByTheirButtonsLabels) {
+  int named = 0;
+  for (TJob* job : AllJobs) {
+    for (TJobPhase* phase : job->phases) {
+      const std::string text = phase->text.GetText();
+      SCOPED_TRACE(text);
+      std::string lower = text;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (std::size_t at = lower.find("view"); at != std::string::npos; at = lower.find("view", at + 1)) {
+        const bool word = (at == 0 || !std::isalpha(static_cast<unsigned char>(lower[at - 1]))) &&
+                          (at + 4 == lower.size() || !std::isalpha(static_cast<unsigned char>(lower[at + 4])));
+        if (!word) continue;
+        std::size_t after = at + 4;
+        while (after < lower.size() && (lower[after] == ' ' || lower[after] == '#')) ++after;
+        EXPECT_FALSE(after < lower.size() && std::isdigit(static_cast<unsigned char>(lower[after])))
+            << "a view by number at " << at;
+        const int view = LabelledView(text, at);
+        EXPECT_GE(view, 0) << "\"view\" at " << at << " follows no button's label";
+        if (view < 0) continue;
+        EXPECT_TRUE(job->legalModes[view]) << "job " << job->id << " disables the view it names";
+        ++named;
+      }
+    }
+  }
+  // The tips do send the player somewhere: the tutorial's and the cab jobs'.
+  EXPECT_GE(named, 3);
 }
 
 TEST_F(SampleJobs, EachCustomerCarCanBePutRightWithinTheFee) {

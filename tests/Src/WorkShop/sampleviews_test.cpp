@@ -1,0 +1,133 @@
+// The sample workshop pictures' view selector as a new player sees it, on
+// both sample cars: the button of the view shown glows with its lamp on, the
+// others stay dim with their lamps dark, and choosing a view changes nothing
+// on the screen but the two buttons and what shows the region (the car view,
+// the tool column and the parts bin).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Src/WorkShop/samplecar_fixture.h"
+#include "Src/WorkShop/viewselect.h"
+#include "Src/palettewindow.h"
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+using Screen = std::vector<Rgb>;
+
+class SampleViewsTest : public SampleCarTest {
+ protected:
+  // The workshop again, on the pictures of the build's sample data.
+  void SetUp() override {
+    SampleCarTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (const char* name : {"WorkShop.tga", "WorkShopUP.tga", "WorkShopDN.tga"})
+      std::filesystem::copy(std::string(SAMPLE_DATA_FOLDER) + "/GfxDemo/" + name,
+                            std::string("Data/GfxDemo/") + name,
+                            std::filesystem::copy_options::overwrite_existing);
+    delete WorkShop;
+    Resourcer.DetachUnused();
+    WorkShop = new TWorkShop;
+    WorkShop->Load();
+  }
+
+  // The front buffer in the colours of the shared palette.
+  Screen Shown() const {
+    const std::uint8_t* palette = GetSharedPalette();
+    Screen screen;
+    screen.reserve(640 * 480);
+    TKitImage* front = device->Lock(kFrontBuffer);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const int i = front->Row(y)[x];
+        screen.push_back({palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]});
+      }
+    device->Unlock();
+    return screen;
+  }
+
+  // A view's button pressed as a player presses it, the pointer then moved
+  // to the same spot of the top band for every picture.
+  Screen Choose(int view) {
+    const TRect& r = WorkShop->viewSelect.buttons[view].rect;
+    Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_EQ(WorkShop->currentRegion, view);
+    plat::ScriptMouseMove(Next(), 200, 10);
+    SettleCamera();
+    return Shown();
+  }
+};
+
+struct Look {
+  float brightness = 0;  // mean of (r + g + b) / 3
+  int lit = 0;           // amber pixels of a lit face
+  int lamp = 0;          // pixels of a lamp that is on
+};
+
+Look LookOf(const Screen& screen, const TRect& r) {
+  Look look;
+  int count = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const Rgb& c = screen[static_cast<std::size_t>(y * 640 + x)];
+      look.brightness += (c.r + c.g + c.b) / 3.0f;
+      look.lit += c.r >= 200 && c.r - c.b >= 90;
+      look.lamp += c.g >= 170 && c.r <= 120 && c.b <= 120;
+      ++count;
+    }
+  look.brightness /= static_cast<float>(count);
+  return look;
+}
+
+bool Inside(const TRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+TEST_F(SampleViewsTest, TheChosenViewGlowsAndChoosingOneChangesOnlyItsButtonsAndTheRegionsViews) {
+  // What shows the region, and may change with it: the car view in its
+  // frame, the tool column and the parts bin with its squares.
+  const TRect regionShown[] = {TRect(2, 82, 388, 345), TRect(385, 81, 508, 361), TRect(0, 362, 516, 480)};
+  for (int modelId : {1, 2}) {
+    SCOPED_TRACE(modelId);
+    EnterRegion(modelId, 0);
+    Screen before = Choose(3);
+    for (int view : {0, 1, 2, 3}) {
+      SCOPED_TRACE(view);
+      const int previous = view == 0 ? 3 : view - 1;
+      const Screen shown = Choose(view);
+      const TRect& chosen = WorkShop->viewSelect.buttons[view].rect;
+      const Look on = LookOf(shown, chosen);
+      EXPECT_GT(on.lit, (chosen.right - chosen.left) * (chosen.bottom - chosen.top) / 2);
+      EXPECT_GE(on.lamp, 12);
+      for (int other = 0; other < WorkShopViewCount; ++other) {
+        if (other == view) continue;
+        const TRect& r = WorkShop->viewSelect.buttons[other].rect;
+        const Look off = LookOf(shown, r);
+        EXPECT_GE(on.brightness, off.brightness + 50.0f) << "view " << other;
+        EXPECT_EQ(off.lit, 0) << "view " << other;
+        EXPECT_EQ(off.lamp, 0) << "view " << other;
+      }
+      int elsewhere = 0;
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+          const std::size_t i = static_cast<std::size_t>(y * 640 + x);
+          if (shown[i] == before[i] || Inside(chosen, x, y) ||
+              Inside(WorkShop->viewSelect.buttons[previous].rect, x, y))
+            continue;
+          bool region = false;
+          for (const TRect& r : regionShown) region |= Inside(r, x, y);
+          elsewhere += !region;
+        }
+      EXPECT_EQ(elsewhere, 0);
+      before = shown;
+    }
+  }
+}
+
+}  // namespace
