@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-TPaintGrid::TPaintGrid() : triangles(kMaxTriangles) {}
+#include "engine/mesh.h"
+
+TPaintGrid::TPaintGrid() : triangles(kFirstRecords) {}
 
 void TPaintGrid::Begin() {
   count = 0;
@@ -11,15 +13,20 @@ void TPaintGrid::Begin() {
   screenMax.Set(-9999.0f, -9999.0f);
 }
 
+float TPaintGrid::DoubleArea(const TVector2 (&points)[3]) {
+  return (points[1].x - points[0].x) * (points[2].y - points[0].y) -
+         (points[2].x - points[0].x) * (points[1].y - points[0].y);
+}
+
 bool TPaintGrid::Add(const TVector2 (&points)[3], const float (&distances)[3], TPolygon* polygon) {
-  if (count >= kMaxTriangles) return false;
   for (int i = 0; i < 3; ++i) {
     if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y) || !(distances[i] > 0.0f)) return false;
   }
-  const float doubleArea = (points[1].x - points[0].x) * (points[2].y - points[0].y) -
-                           (points[2].x - points[0].x) * (points[1].y - points[0].y);
+  const float doubleArea = DoubleArea(points);
   // An edge-on triangle covers no pixel, and its weights would divide by 0.
   if (doubleArea == 0.0f) return false;
+  // The cells take the records' addresses only when the build finishes.
+  if (static_cast<std::size_t>(count) == triangles.size()) triangles.emplace_back();
   TPaintTriangle& t = triangles[static_cast<std::size_t>(count++)];
   for (int i = 0; i < 3; ++i) {
     t.points[i] = points[i];
@@ -86,6 +93,10 @@ bool TPaintGrid::Contains(const TPaintTriangle& t, float x, float y, float (&wei
   return true;
 }
 
+int TPaintGrid::DepthStep(float depth) {
+  return static_cast<int>(std::clamp(std::floor(65535.0 / static_cast<double>(depth)), 0.0, 65535.0));
+}
+
 bool TPaintGrid::KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, float y, TPaintHit& nearest) {
   for (unsigned int k = 0; k < cell.GetCount(); ++k) {
     const TPaintTriangle* t = cell[k];
@@ -94,7 +105,7 @@ bool TPaintGrid::KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, flo
     if (!Contains(*t, x, y, weights)) continue;
     const float depth =
         1.0f / (weights[0] / t->distances[0] + weights[1] / t->distances[1] + weights[2] / t->distances[2]);
-    if (nearest.triangle && depth > nearest.depth) continue;
+    if (nearest.triangle && DepthStep(depth) < DepthStep(nearest.depth)) continue;
     nearest.weights[0] = weights[0];
     nearest.weights[1] = weights[1];
     nearest.weights[2] = weights[2];
@@ -102,4 +113,17 @@ bool TPaintGrid::KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, flo
     nearest.triangle = t;
   }
   return nearest.triangle != nullptr;
+}
+
+TVector2 TPaintGrid::TextureCoordinate(const TPaintTriangle& t, float x, float y) {
+  const TVector2* p = t.points;
+  const float w1 = ((p[2].x - x) * (p[0].y - y) - (p[0].x - x) * (p[2].y - y)) / t.doubleArea;
+  const float w2 = ((p[0].x - x) * (p[1].y - y) - (p[1].x - x) * (p[0].y - y)) / t.doubleArea;
+  // Screen weights over the corners' depths are linear in the surface.
+  const float q[3] = {(1.0f - (w1 + w2)) / t.distances[0], w1 / t.distances[1], w2 / t.distances[2]};
+  const float sum = q[0] + q[1] + q[2];
+  const TVector2* uv = t.polygon->uv1;
+  TVector2 at(0.0f, 0.0f);
+  for (int i = 0; i < 3; ++i) at = at + uv[i] * (q[i] / sum);
+  return at;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The spray can's screen-space index of the car's painted triangles that
-// face the camera: a 12 x 12 grid of cells over the triangles' screen box,
-// each cell listing the triangles whose box touches it, so that the texel
-// under a screen point is found with a few barycentric tests.
+// The spray can's screen-space index of the car's triangles that the car
+// view draws, painted or not: a 12 x 12 grid of cells over the triangles'
+// screen box, each cell listing the triangles whose box touches it, so that
+// the surface under a screen point, and its texel when it is paint, is
+// found with a few barycentric tests.
 
 #include <vector>
 
@@ -32,7 +33,8 @@ struct TPaintHit {
 
 class TPaintGrid {
  public:
-  static constexpr int kMaxTriangles = 1000;
+  // Records allocated at first; more are added when a view draws more.
+  static constexpr int kFirstRecords = 1000;
   static constexpr int kColumns = 12;
   static constexpr int kRows = 12;
   // A grid over triangles that all fall on one screen row or column would
@@ -44,9 +46,8 @@ class TPaintGrid {
 
   // Starts a build: no triangles, an empty screen box.
   void Begin();
-  // False, nothing added, once every record is in use, when a corner is not
-  // a finite screen point or not in front of the camera, or when the
-  // triangle is seen edge-on.
+  // False, nothing added, when a corner is not a finite screen point or not
+  // in front of the camera, or when the triangle is seen edge-on.
   bool Add(const TVector2 (&points)[3], const float (&distances)[3], TPolygon* polygon);
   // Lays the cells over the screen box of the added triangles and enters
   // each triangle into every cell its box touches.
@@ -57,11 +58,23 @@ class TPaintGrid {
   // Barycentric weights of the point in the triangle; false when it lies
   // outside (w1, w2, w0 tested in that order).
   static bool Contains(const TPaintTriangle& triangle, float x, float y, float (&weights)[3]);
+  // The step of the device's depth buffer a depth falls in: it keeps 65535
+  // over the depth in 16 bits, so surfaces a few centimetres apart at the
+  // workshop's distance share a step, and the one drawn later shows.
+  static int DepthStep(float depth);
   // Every entry of the cell that holds the point competes with nearest,
-  // which keeps the nearest of them (of equal depths the later); false when
+  // which keeps the nearest of them by depth step (of equal steps the later,
+  // as the device draws them in the order they were added); false when
   // nearest holds no triangle afterwards. However many triangles a cell
   // lists, the one in front can be anywhere among them.
   static bool KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, float y, TPaintHit& nearest);
+  // The polygon's first texture coordinates at a screen point, in or out
+  // of the triangle, interpolated through the perspective as the device
+  // does.
+  static TVector2 TextureCoordinate(const TPaintTriangle& triangle, float x, float y);
+  // (x1 - x0)(y2 - y0) - (x2 - x0)(y1 - y0): above 0 for a triangle the
+  // device draws as turned towards the camera.
+  static float DoubleArea(const TVector2 (&points)[3]);
 
   int Count() const { return count; }
 

@@ -51,6 +51,14 @@ float WrapCoordinate(float c) {
   return c;
 }
 
+// Where the device draws a point the projector puts on the screen: it
+// spreads the viewport's width and height less half a pixel.
+TVector2 OnDevice(const TVector3& screen, const TViewport& area) {
+  const float w = static_cast<float>(area.width), h = static_cast<float>(area.height);
+  const float cx = static_cast<float>(area.x) + w / 2.0f, cy = static_cast<float>(area.y) + h / 2.0f;
+  return {cx + (screen.x - cx) * (w - 0.5f) / w, cy + (screen.y - cy) * (h - 0.5f) / h};
+}
+
 }  // namespace
 
 TSprayCan::TSprayCan() { displayName = "Spray Can"; }
@@ -119,22 +127,27 @@ void TSprayCan::BuildPaintGrid() {
   projector.Setup(camera, &area);
   const TVector3& forward = camera->localRotation[2];
   grid.Begin();
+  // Every triangle the view draws: what is not paint hides the paint behind
+  // it.
   for (TMeshNode* node : car->model->mainMeshes) {
     if (!node || !node->IsVisible() || !node->mesh) continue;
     TMesh& mesh = *node->mesh;
     for (int p = 0; p < mesh.polygonCount; ++p) {
       TPolygon& polygon = mesh.polygons[p];
-      if (polygon.material != car->paintMaterial || polygon.cornerCount < 3) continue;
-      if (RotateByMatrix(polygon.faceNormal, node->localRotation).Dot(forward) > 0.0f) continue;
+      if (polygon.cornerCount < 3) continue;
       TVector2 points[3];
       float distances[3];
       for (int i = 0; i < 3; ++i) {
         const TVector3 world = polygon.corners[i]->position * node->worldMatrix;
         TVector3 screen(0.0f, 0.0f, 0.0f);
         projector.Project(screen, world);
-        points[i].Set(screen.x, screen.y);
+        points[i] = OnDevice(screen, area);
         distances[i] = Dot(world - camera->position, forward);
       }
+      // The device leaves out triangles turned away, unless their material
+      // shows both sides.
+      const bool twoSided = polygon.material && (polygon.material->flags & kMaterialTwoSided) != 0;
+      if (!twoSided && !(TPaintGrid::DoubleArea(points) > 0.0f)) continue;
       grid.Add(points, distances, &polygon);
     }
   }
@@ -147,23 +160,18 @@ void TSprayCan::PaintAt(float x, float y, int size, const TVector3& paint) {
   if (!car) return;
   TTexture* texture = car->GetPaintTexture();
   if (!texture) return;
+  // The device shows at pixel (x, y) the nearest triangle covering that
+  // point; only paint takes paint.
+  const TPtrArray<TPaintTriangle>* cell = grid.CellAt(x, y);
   TPaintHit nearest;
-  const float samples[2][2] = {{x, y}, {x + 0.5f, y + 0.5f}};
-  for (const auto& sample : samples) {
-    // Each sample looks in its own cell; the second chooses among the hits
-    // of both.
-    const TPtrArray<TPaintTriangle>* cell = grid.CellAt(sample[0], sample[1]);
-    if (cell) TPaintGrid::KeepNearest(*cell, sample[0], sample[1], nearest);
-    if (!nearest.triangle) return;
-    const float* w = nearest.weights;
-    const TVector2* uv = nearest.triangle->polygon->uv1;
-    const float u = WrapCoordinate(w[0] * uv[0].x + w[1] * uv[1].x + w[2] * uv[2].x);
-    const float v = WrapCoordinate(w[0] * uv[0].y + w[1] * uv[1].y + w[2] * uv[2].y);
-    const int tx = static_cast<int>(u * static_cast<float>(texture->Width()));
-    const int ty = static_cast<int>(v * static_cast<float>(texture->Height()));
-    for (int dy = -size; dy <= size; ++dy) {
-      for (int dx = -size; dx <= size; ++dx) PaintPixel(texture, paint, tx + dx, ty + dy);
-    }
+  if (!cell || !TPaintGrid::KeepNearest(*cell, x, y, nearest)) return;
+  if (nearest.triangle->polygon->material != car->paintMaterial) return;
+  // It reads the pixel's texel half a pixel left of and below that point.
+  const TVector2 uv = TPaintGrid::TextureCoordinate(*nearest.triangle, x - 0.5f, y + 0.5f);
+  const int tx = ShownTexel(WrapCoordinate(uv.x), texture->Width());
+  const int ty = ShownTexel(WrapCoordinate(uv.y), texture->Height());
+  for (int dy = -size; dy <= size; ++dy) {
+    for (int dx = -size; dx <= size; ++dx) PaintPixel(texture, paint, tx + dx, ty + dy);
   }
 }
 
@@ -184,25 +192,12 @@ void TSprayCan::PaintPart(TPoint point) {
   if (!result.Pick(&view.scene, ray, false) || !result.GetNode()->mesh) return;
   TTexture* texture = CurrentCar()->GetPaintTexture();
   if (!texture) return;
-  TVector2 lo(999.0f, 999.0f);
-  TVector2 hi(-999.0f, -999.0f);
+  // The part's own paint and nothing more: its texels lie among those of
+  // other places of the car.
   const TMesh& mesh = *result.GetNode()->mesh;
   for (int p = 0; p < mesh.polygonCount; ++p) {
     const TPolygon& polygon = mesh.polygons[p];
-    if (!IsRepaintableMaterial(polygon.material) || polygon.cornerCount < 3) continue;
-    for (int i = 0; i < 3; ++i) {
-      lo.Set(std::min(lo.x, polygon.uv1[i].x), std::min(lo.y, polygon.uv1[i].y));
-      hi.Set(std::max(hi.x, polygon.uv1[i].x), std::max(hi.y, polygon.uv1[i].y));
-    }
-  }
-  const float width = static_cast<float>(texture->Width());
-  const float height = static_cast<float>(texture->Height());
-  const int left = std::max(static_cast<int>(lo.x * width + 0.5f) - kPartBrushMargin, 0);
-  const int top = std::max(static_cast<int>(lo.y * height + 0.5f) - kPartBrushMargin, 0);
-  const int right = std::min(static_cast<int>(hi.x * width + 0.5f) + kPartBrushMargin, texture->Width());
-  const int bottom = std::min(static_cast<int>(hi.y * height + 0.5f) + kPartBrushMargin, texture->Height());
-  for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) PaintPixel(texture, colour, x, y);
+    if (IsRepaintableMaterial(polygon.material)) PaintShownTriangle(texture, &polygon, colour);
   }
   UploadPaint();
 }

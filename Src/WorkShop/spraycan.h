@@ -13,9 +13,6 @@ class TVSound;
 
 class TSprayCan : public TTool {
  public:
-  // Texels the "Part" brush paints beyond a part's texture box.
-  static constexpr int kPartBrushMargin = 16;
-
   TSprayCan();
   ~TSprayCan() override;
 
@@ -45,8 +42,9 @@ class TSprayCan : public TTool {
   // changed while another tool was in hand.
   void InvalidatePaintGrid() { gridBuilt = false; }
   void BuildPaintGrid();
-  // Paints the nearest painted texel under the screen point, and the
-  // texels up to size around it.
+  // Paints the texel the view shows at the screen pixel, and the texels up
+  // to size around it; nothing where the nearest surface there is not the
+  // car's paint.
   void PaintAt(float x, float y, int size, const TVector3& colour);
   // The current car's paint texture goes to the device again and the car
   // view is drawn.

@@ -26,7 +26,7 @@ void AddDoor(const CarKit& kit, int id, const char* name, const char* meshName, 
              float z1, float zfTop, float zrTop, bool mirror) {
   const CarShape& s = kit.shape;
   const CarLook& look = kit.look;
-  MeshBuilder door = kit.NewMesh();
+  MeshBuilder door;
   const float xo = side * s.halfWidth, xi = side * (s.halfWidth - 0.09f);
   ArchedSlab(kit, door, xi, xo, z0, z1, s.sillY - 0.02f, s.beltY, look.paint);
   DoorGlass(kit, door, side, z0 + 0.03f, zfTop, z1 - 0.03f, zrTop);
@@ -62,7 +62,7 @@ void AddDoor(const CarKit& kit, int id, const char* name, const char* meshName, 
             420},
            meshName, door, bolts);
   if (mirror) {
-    MeshBuilder m = kit.NewMesh();
+    MeshBuilder m;
     const float mx = side * (s.halfWidth + 0.07f);
     m.Beam({side * s.halfWidth, s.beltY - 0.04f, z0 + 0.12f}, {mx, s.beltY - 0.06f, z0 + 0.12f}, 0.015f,
            0.015f, look.chrome);
@@ -75,7 +75,7 @@ void AddDoor(const CarKit& kit, int id, const char* name, const char* meshName, 
 
 void AddFender(const CarKit& kit, int id, const char* name, const char* meshName, float side, int headlight) {
   const CarShape& s = kit.shape;
-  MeshBuilder fender = kit.NewMesh();
+  MeshBuilder fender;
   const float xo = side * s.halfWidth, xi = side * (s.halfWidth - 0.18f);
   ArchedSlab(kit, fender, xi, xo, s.frontZ + 0.02f, s.cowlZ + 0.02f, s.sillY - 0.10f, s.beltY,
              kit.look.paint);
@@ -90,7 +90,7 @@ void AddFender(const CarKit& kit, int id, const char* name, const char* meshName
            {TVector3(bx, s.beltY, s.frontZ + 0.3f), TVector3(bx, s.beltY, s.cowlZ - 0.2f),
             TVector3(bx, s.beltY, (s.frontZ + s.cowlZ) / 2)});
 
-  MeshBuilder lamp = kit.NewMesh();
+  MeshBuilder lamp;
   const TVector3 centre(bx, -0.72f, s.frontZ);
   lamp.Lathe(2, centre, {{-0.03f, 0.0f}, {-0.03f, 0.075f}}, 16, kit.look.headlamp);
   lamp.Lathe(2, centre, {{-0.03f, 0.075f}, {-0.02f, 0.09f}, {0.03f, 0.09f}, {0.03f, 0.0f}}, 16,
@@ -105,7 +105,7 @@ void AddFender(const CarKit& kit, int id, const char* name, const char* meshName
 MeshBuilder Bumper(const CarKit& kit, float dir) {
   const CarShape& s = kit.shape;
   const float z = dir < 0 ? s.frontZ : s.rearZ;
-  MeshBuilder b = kit.NewMesh();
+  MeshBuilder b;
   const float w = s.halfWidth + 0.01f;
   b.Box({-w + 0.06f, -0.50f, std::min(z, z + dir * 0.10f)}, {w - 0.06f, -0.36f, std::max(z, z + dir * 0.10f)},
         kit.look.chrome);
@@ -138,14 +138,25 @@ void ArchedSlab(const CarKit& kit, MeshBuilder& mesh, float x0, float x1, float 
     for (int k = 0; k <= 10; ++k) cuts.push_back(az - radius + 2 * radius * k / 10.0f);
   }
   std::sort(cuts.begin(), cuts.end());
+  struct Segment {
+    float za, zb, ba, bb;
+  };
+  std::vector<Segment> segments;
   for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
     const float za = std::max(cuts[i], z0), zb = std::min(cuts[i + 1], z1);
     if (zb - za < 1e-4f) continue;
     const float ba = bottomAt(za), bb = bottomAt(zb);
     if (ba <= yTop + 0.01f && bb <= yTop + 0.01f) continue;
-    mesh.Prism(0,
-               {{za, std::max(ba, yTop + 0.01f)}, {zb, std::max(bb, yTop + 0.01f)}, {zb, yTop}, {za, yTop}},
-               x0, x1, material, material);
+    segments.push_back({za, zb, std::max(ba, yTop + 0.01f), std::max(bb, yTop + 0.01f)});
+  }
+  // One solid: where two segments meet, neither has an end face.
+  const auto joined = [](const Segment& a, const Segment& b) { return std::fabs(b.za - a.zb) < 1e-3f; };
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const Segment& g = segments[i];
+    const bool before = i > 0 && joined(segments[i - 1], g);
+    const bool after = i + 1 < segments.size() && joined(g, segments[i + 1]);
+    mesh.Prism(0, {{g.za, g.ba}, {g.zb, g.bb}, {g.zb, yTop}, {g.za, yTop}}, x0, x1, material, material,
+               {false, after, false, before});
   }
 }
 
@@ -155,7 +166,7 @@ void AddBody(const CarKit& kit) {
   const float inner = s.halfWidth - 0.18f;
   const float hoodFront = s.beltY + 0.06f;
 
-  MeshBuilder hood = kit.NewMesh();
+  MeshBuilder hood;
   hood.Prism(0,
              {{s.frontZ + 0.02f, hoodFront + 0.03f},
               {s.frontZ + 0.02f, hoodFront},
@@ -185,7 +196,7 @@ void AddBody(const CarKit& kit) {
             450},
            "hood", hood, TopBolts(hood, 4));
   if (scoop) {
-    MeshBuilder m = kit.NewMesh();
+    MeshBuilder m;
     const auto hoodTop = [&](float z) {
       const float t = (z - s.frontZ) / (s.cowlZ - s.frontZ);
       return hoodFront + t * (s.beltY - 0.02f - hoodFront) - 0.002f;
@@ -200,7 +211,7 @@ void AddBody(const CarKit& kit) {
              TopBolts(m, 2));
   }
 
-  MeshBuilder trunk = kit.NewMesh();
+  MeshBuilder trunk;
   trunk.Prism(0,
               {{s.deckZ + 0.02f, s.beltY - 0.02f},
                {s.deckZ + 0.02f, s.beltY + 0.01f},
@@ -220,7 +231,7 @@ void AddBody(const CarKit& kit) {
             320},
            "trunklid", trunk, TopBolts(trunk, 2));
   if (scoop) {
-    MeshBuilder wing = kit.NewMesh();
+    MeshBuilder wing;
     const float z = s.rearZ - 0.14f;
     wing.Prism(0, {{z - 0.10f, s.beltY - 0.14f}, {z + 0.10f, s.beltY - 0.17f}, {z + 0.10f, s.beltY - 0.15f}},
                -inner, inner, look.paint, look.paint);
@@ -249,7 +260,7 @@ void AddBody(const CarKit& kit) {
 
   // The bumpers' polished top edge, shown on perfect bumpers.
   const auto bumperShine = [&](const char* meshName, float z, float dir) {
-    MeshBuilder shine = kit.NewMesh();
+    MeshBuilder shine;
     const float w = s.halfWidth - 0.06f;
     shine.Box({-w, -0.505f, std::min(z, z + dir * 0.105f)}, {w, -0.495f, std::max(z, z + dir * 0.105f)},
               look.chrome);
@@ -264,25 +275,25 @@ void AddBody(const CarKit& kit) {
            {TVector3(-0.5f, -0.43f, s.rearZ), TVector3(0.5f, -0.43f, s.rearZ)});
   bumperShine("bumper_r", s.rearZ, 1);
 
-  MeshBuilder grille = kit.NewMesh();
+  MeshBuilder grille;
   grille.Box({-inner, -0.82f, s.frontZ - 0.01f}, {inner, -0.50f, s.frontZ + 0.03f}, look.grille);
   kit.Part({kGrille, "Grille", 2, {}, {}, 0, false, false, 0, 20, 150}, "grille", grille,
            {TVector3(-inner + 0.05f, -0.80f, s.frontZ), TVector3(inner - 0.05f, -0.80f, s.frontZ)});
 
-  MeshBuilder windshield = kit.NewMesh();
+  MeshBuilder windshield;
   const float wb = s.halfWidth - 0.07f, wt = s.halfWidth - 0.20f;
   windshield.Quad({-wb, s.beltY - 0.02f, s.cowlZ + 0.02f}, {wb, s.beltY - 0.02f, s.cowlZ + 0.02f},
                   {wt, s.roofY + 0.01f, s.roofFrontZ}, {-wt, s.roofY + 0.01f, s.roofFrontZ}, look.glass);
   kit.Part({kWindshield, "Windshield", 2, {}, {}, 0, false, false, 0, 50, 300}, "windshield", windshield, {});
 
-  MeshBuilder rearWindow = kit.NewMesh();
+  MeshBuilder rearWindow;
   rearWindow.Quad({wt, s.roofY + 0.01f, s.roofRearZ}, {-wt, s.roofY + 0.01f, s.roofRearZ},
                   {-wb + 0.06f, s.beltY - 0.03f, s.deckZ}, {wb - 0.06f, s.beltY - 0.03f, s.deckZ},
                   look.glass);
   kit.Part({kRearWindow, "Rear window", 2, {}, {}, 0, false, false, 0, 40, 220}, "rearwindow", rearWindow,
            {});
 
-  MeshBuilder tail = kit.NewMesh();
+  MeshBuilder tail;
   for (float side : {-1.0f, 1.0f}) {
     const float x0 = side * (s.halfWidth - 0.06f), x1 = side * (s.halfWidth - 0.40f);
     tail.Box({std::min(x0, x1), -0.84f, s.rearZ - 0.01f}, {std::max(x0, x1), -0.70f, s.rearZ + 0.02f},
@@ -292,7 +303,7 @@ void AddBody(const CarKit& kit) {
            TopBolts(tail, 4));
 
   if (look.taxiSign) {
-    MeshBuilder sign = kit.NewMesh();
+    MeshBuilder sign;
     const float z = (s.roofFrontZ + s.roofRearZ) / 2;
     sign.Prism(2,
                {{-0.28f, s.roofY - 0.03f},

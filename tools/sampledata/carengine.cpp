@@ -27,7 +27,7 @@ void AddBank(const CarKit& kit, const Bay& bay, int side, int head, int cover, i
   const auto at = [&](float x, float y) { return TVector2(side == 0 ? x : s * x, y); };
   const float z0 = bay.front + 0.03f, z1 = bay.rear - 0.03f;
 
-  MeshBuilder headMesh = kit.NewMesh();
+  MeshBuilder headMesh;
   if (side == 0) {
     headMesh.Box({-0.15f, -0.68f, z0}, {0.15f, kDeck, z1}, look.enginePaint);
   } else {
@@ -50,7 +50,7 @@ void AddBank(const CarKit& kit, const Bay& bay, int side, int head, int cover, i
   kit.Part({head, headName, 1, {kEngineBlock}, {cover, manifold, kIntake}, 0, false, false, 0, 60, 420},
            ("head" + suffix).c_str(), headMesh, headBolts);
 
-  MeshBuilder coverMesh = kit.NewMesh();
+  MeshBuilder coverMesh;
   TVector3 a, b, c, d;
   if (side == 0) {
     coverMesh.Box({-0.13f, -0.74f, z0 + 0.02f}, {0.13f, -0.68f, z1 - 0.02f}, look.chrome);
@@ -81,7 +81,7 @@ void AddBank(const CarKit& kit, const Bay& bay, int side, int head, int cover, i
   kit.Part({cover, coverName, 1, {head}, {}, 0, false, false, 0, 15, 90}, ("valvecover" + suffix).c_str(),
            coverMesh, coverBolts);
 
-  MeshBuilder manifoldMesh = kit.NewMesh();
+  MeshBuilder manifoldMesh;
   const float mx = side == 0 ? -0.2f : s * 0.37f;
   manifoldMesh.Box({mx - 0.03f, -0.62f, z0 + 0.04f}, {mx + 0.03f, -0.52f, z1 - 0.04f}, look.rust);
   for (int k = 0; k < 4; ++k) {
@@ -100,7 +100,7 @@ void AddEngineBay(const CarKit& kit, bool v8) {
   const CarShape& shape = kit.shape;
   const Bay bay{shape.frontZ + 0.55f, shape.cowlZ - 0.40f};
 
-  MeshBuilder block = kit.NewMesh();
+  MeshBuilder block;
   block.Box({-0.22f, kDeck, bay.front}, {0.22f, kBlockBottom, bay.rear}, look.enginePaint);
   block.Box({-0.26f, -0.52f, bay.rear - 0.02f}, {0.26f, -0.30f, bay.rear + 0.06f}, look.enginePaint);
   block.Cylinder(2, {0, -0.40f, bay.front - 0.03f}, 0.07f, 0.06f, 12, look.steel, look.steel);
@@ -129,7 +129,7 @@ void AddEngineBay(const CarKit& kit, bool v8) {
             "Exhaust manifold", "");
   }
 
-  MeshBuilder pan = kit.NewMesh();
+  MeshBuilder pan;
   pan.Box({-0.18f, kBlockBottom, bay.front + 0.05f}, {0.18f, -0.23f, bay.rear - 0.12f}, look.darkSteel);
   // The pan's bolts run along its sides just under the block, seen from
   // below the car.
@@ -140,7 +140,7 @@ void AddEngineBay(const CarKit& kit, bool v8) {
                             bay.front + 0.10f + k * (bay.rear - bay.front - 0.28f) / 3);
   kit.Part({kOilPan, "Oil pan", 1, {kEngineBlock}, {}, 0, false, false, 0, 20, 110}, "oilpan", pan, panBolts);
 
-  MeshBuilder starter = kit.NewMesh();
+  MeshBuilder starter;
   starter.Cylinder(2, {0.27f, -0.38f, bay.rear - 0.10f}, 0.06f, 0.22f, 12, look.darkSteel, look.steel);
   starter.Cylinder(2, {0.27f, -0.47f, bay.rear - 0.12f}, 0.03f, 0.12f, 8, look.steel, look.steel);
   kit.Part({kStarter, "Starter motor", 1, {kEngineBlock}, {}, 0, false, false, kPartSpecialStarter, 30, 180},
@@ -148,7 +148,7 @@ void AddEngineBay(const CarKit& kit, bool v8) {
            {TVector3(0.33f + kBoltLift, -0.35f, bay.rear - 0.16f),
             TVector3(0.33f + kBoltLift, -0.41f, bay.rear - 0.19f)});
 
-  MeshBuilder alternator = kit.NewMesh();
+  MeshBuilder alternator;
   // Ahead of the head, its two bolts on its top.
   const TVector3 altCentre(-0.25f, -0.62f, bay.front - 0.04f);
   alternator.Cylinder(2, altCentre, 0.08f, 0.14f, 14, look.steel, look.darkSteel);
@@ -159,14 +159,14 @@ void AddEngineBay(const CarKit& kit, bool v8) {
            {altCentre + TVector3(0, -0.08f - kBoltLift, -0.04f),
             altCentre + TVector3(0, -0.08f - kBoltLift, 0.04f)});
 
-  MeshBuilder pump = kit.NewMesh();
+  MeshBuilder pump;
   const TVector3 pumpCentre(0, -0.50f, bay.front - 0.05f);
   pump.Cylinder(2, pumpCentre, 0.08f, 0.10f, 14, look.enginePaint, look.enginePaint);
   pump.Cylinder(2, pumpCentre + TVector3(0, 0, -0.07f), 0.06f, 0.03f, 12, look.steel, look.steel);
   kit.Part({kWaterPump, "Water pump", 1, {kEngineBlock}, {kFan, kFanBelt}, 0, false, false, 0, 25, 140},
            "waterpump", pump, BoltCircle(2, pumpCentre + TVector3(0, 0, 0.04f), 0.07f, 4));
 
-  MeshBuilder fan = kit.NewMesh();
+  MeshBuilder fan;
   const TVector3 fanCentre(0, -0.50f, bay.front - 0.14f);
   fan.Cylinder(2, fanCentre, 0.05f, 0.04f, 12, look.darkSteel, look.darkSteel);
   for (int k = 0; k < 4; ++k) {
@@ -177,7 +177,7 @@ void AddEngineBay(const CarKit& kit, bool v8) {
   kit.Part({kFan, "Cooling fan", 1, {kWaterPump}, {}, 0, false, false, kPartSpecialSpinner, 10, 70}, "fan",
            fan, BoltCircle(2, fanCentre + TVector3(0, 0, -0.02f), 0.025f, 4));
 
-  MeshBuilder belt = kit.NewMesh();
+  MeshBuilder belt;
   const TVector3 crank(0, -0.40f, bay.front - 0.09f);
   const TVector3 pumpPulley = pumpCentre + TVector3(0, 0, -0.07f);
   const TVector3 altPulley = altCentre + TVector3(0, 0, -0.09f);
@@ -188,7 +188,7 @@ void AddEngineBay(const CarKit& kit, bool v8) {
            belt, {});
 
   const float intakeBottom = v8 ? kDeck : -0.60f;
-  MeshBuilder intake = kit.NewMesh();
+  MeshBuilder intake;
   if (v8) {
     intake.Prism(2, {{-0.10f, kDeck}, {0.10f, kDeck}, {0.14f, -0.70f}, {-0.14f, -0.70f}}, bay.front + 0.06f,
                  bay.rear - 0.06f, look.enginePaint, look.enginePaint);
@@ -212,13 +212,13 @@ void AddEngineBay(const CarKit& kit, bool v8) {
 
   const float carbX = v8 ? 0.0f : 0.23f;
   const float carbZ = bay.mid() - 0.04f;
-  MeshBuilder carb = kit.NewMesh();
+  MeshBuilder carb;
   carb.Box({carbX - 0.07f, -0.78f, carbZ - 0.07f}, {carbX + 0.07f, -0.70f, carbZ + 0.07f}, look.steel);
   carb.Cylinder(2, {carbX + 0.08f, -0.74f, carbZ}, 0.015f, 0.06f, 8, look.chrome, look.chrome);
   kit.Part({kCarburettor, "Carburettor", 1, {kIntake}, {kAirFilter}, 1, false, false, 0, 30, 190}, "carb",
            carb, TopBolts(carb, 4));
 
-  MeshBuilder fourBarrel = kit.NewMesh();
+  MeshBuilder fourBarrel;
   fourBarrel.Box({carbX - 0.10f, -0.80f, carbZ - 0.09f}, {carbX + 0.10f, -0.70f, carbZ + 0.09f}, look.chrome);
   for (int k = 0; k < 4; ++k) {
     const float ox = (k % 2 ? 0.05f : -0.05f), oz = (k / 2 ? 0.05f : -0.05f);
@@ -227,7 +227,7 @@ void AddEngineBay(const CarKit& kit, bool v8) {
   kit.Part({kFourBarrel, "Four-barrel carburettor", 1, {kIntake}, {kAirFilter}, 1, true, false, 0, 90, 650},
            "fourbarrel", fourBarrel, TopBolts(fourBarrel, 4));
 
-  MeshBuilder filter = kit.NewMesh();
+  MeshBuilder filter;
   filter.Lathe(
       1, {carbX, 0, carbZ},
       {{-0.87f, 0.0f}, {-0.87f, 0.17f}, {-0.86f, 0.19f}, {-0.80f, 0.19f}, {-0.79f, 0.17f}, {-0.79f, 0.0f}},
@@ -236,7 +236,7 @@ void AddEngineBay(const CarKit& kit, bool v8) {
   kit.Part({kAirFilter, "Air filter", 1, {kCarburettor}, {}, 0, false, true, 0, 8, 45}, "airfilter", filter,
            TopBolts(filter, 1));
 
-  MeshBuilder distributor = kit.NewMesh();
+  MeshBuilder distributor;
   const TVector3 distCentre(v8 ? 0.0f : -0.18f, -0.72f, bay.rear + 0.01f);
   distributor.Cylinder(1, distCentre, 0.035f, 0.12f, 10, look.steel, look.steel);
   distributor.Lathe(1, distCentre,
@@ -245,7 +245,7 @@ void AddEngineBay(const CarKit& kit, bool v8) {
   kit.Part({kDistributor, "Distributor", 1, {kEngineBlock}, {}, 0, false, false, 0, 20, 120}, "distributor",
            distributor, {distCentre + TVector3(0.05f, 0.05f, 0)});
 
-  MeshBuilder radiator = kit.NewMesh();
+  MeshBuilder radiator;
   const float rz = shape.frontZ + 0.16f;
   radiator.Box({-0.52f, -0.82f, rz - 0.03f}, {0.52f, -0.36f, rz + 0.03f}, look.radiator);
   radiator.Box({-0.54f, -0.86f, rz - 0.04f}, {0.54f, -0.82f, rz + 0.04f}, look.darkSteel);
@@ -254,14 +254,14 @@ void AddEngineBay(const CarKit& kit, bool v8) {
            TopBolts(radiator, 2));
 
   const float bz = shape.frontZ + 0.42f;
-  MeshBuilder battery = kit.NewMesh();
+  MeshBuilder battery;
   battery.Box({0.32f, -0.76f, bz - 0.10f}, {0.54f, -0.55f, bz + 0.10f}, look.battery);
   battery.Cylinder(1, {0.36f, -0.775f, bz - 0.06f}, 0.015f, 0.03f, 8, look.darkSteel, look.darkSteel);
   battery.Cylinder(1, {0.36f, -0.775f, bz + 0.06f}, 0.015f, 0.03f, 8, look.darkSteel, look.darkSteel);
   kit.Part({kBattery, "Battery", 1, {}, {}, 2, false, false, 0, 20, 95}, "battery", battery,
            TopBolts(battery, 2));
 
-  MeshBuilder heavy = kit.NewMesh();
+  MeshBuilder heavy;
   heavy.Box({0.30f, -0.80f, bz - 0.12f}, {0.56f, -0.55f, bz + 0.12f}, look.battery);
   heavy.Beam({0.43f, -0.80f, bz - 0.08f}, {0.43f, -0.86f, bz}, 0.01f, 0.01f, look.chrome);
   heavy.Beam({0.43f, -0.86f, bz}, {0.43f, -0.80f, bz + 0.08f}, 0.01f, 0.01f, look.chrome);

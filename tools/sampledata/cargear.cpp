@@ -15,7 +15,7 @@ void AddWheel(const CarKit& kit, int rimId, int tyreId, const char* rimName, con
   const float h = s.tyreWidth / 2;
   const float rimRadius = s.wheelRadius * 0.64f;
 
-  MeshBuilder rim = kit.NewMesh();
+  MeshBuilder rim;
   rim.Lathe(0, centre,
             {{-h + 0.02f, 0.0f}, {-h + 0.02f, rimRadius}, {h - 0.03f, rimRadius}, {h - 0.03f, 0.0f}}, 16,
             look.steel);
@@ -28,7 +28,7 @@ void AddWheel(const CarKit& kit, int rimId, int tyreId, const char* rimName, con
   kit.Part({rimId, rimName, 3, rimAttach, {tyreId}, 0, false, false, 0, 25, 160}, rimMesh, rim,
            BoltCircle(0, centre + TVector3(face, 0, 0), rimRadius * 0.45f, 5));
   // A polished trim ring, shown on a perfect wheel.
-  MeshBuilder ring = kit.NewMesh();
+  MeshBuilder ring;
   const float out = face + side * 0.006f;
   if (side > 0) {
     ring.Lathe(0, centre, {{out, rimRadius + 0.012f}, {out, rimRadius - 0.02f}}, 16, look.chrome);
@@ -37,7 +37,7 @@ void AddWheel(const CarKit& kit, int rimId, int tyreId, const char* rimName, con
   }
   kit.model.AddSpecMesh(CarKit::MeshName(3, rimMesh).c_str(), ring);
 
-  MeshBuilder tyre = kit.NewMesh();
+  MeshBuilder tyre;
   const float r = s.wheelRadius;
   tyre.Lathe(0, centre, {{-h, rimRadius}, {-h, r - 0.04f}}, 20, look.sidewall);
   tyre.Lathe(0, centre, {{-h, r - 0.04f}, {-h + 0.03f, r}, {h - 0.03f, r}, {h, r - 0.04f}}, 20, look.tread);
@@ -46,7 +46,7 @@ void AddWheel(const CarKit& kit, int rimId, int tyreId, const char* rimName, con
 }
 
 MeshBuilder Seat(const CarKit& kit, float x0, float x1, float z0, float z1, float backHeight) {
-  MeshBuilder seat = kit.NewMesh();
+  MeshBuilder seat;
   seat.Box({x0, -0.50f, z0}, {x1, -0.32f, z1}, kit.look.seat);
   seat.Prism(0, {{z1 - 0.12f, -0.50f}, {z1, -0.50f}, {z1 + 0.14f, backHeight}, {z1 + 0.02f, backHeight}}, x0,
              x1, kit.look.seat, kit.look.seat);
@@ -79,7 +79,7 @@ void AddRunningGear(const CarKit& kit) {
            1, s.wheelZ, {kRearAxle});
 
   const float boxFront = s.cowlZ - 0.34f, boxRear = s.cowlZ + 0.45f;
-  MeshBuilder gearbox = kit.NewMesh();
+  MeshBuilder gearbox;
   gearbox.Prism(2, {{-0.18f, -0.30f}, {0.18f, -0.30f}, {0.20f, -0.52f}, {-0.20f, -0.52f}}, boxFront,
                 boxFront + 0.18f, look.steel, look.steel);
   gearbox.Box({-0.11f, -0.46f, boxFront + 0.18f}, {0.11f, -0.28f, boxRear}, look.steel);
@@ -90,7 +90,7 @@ void AddRunningGear(const CarKit& kit) {
   kit.Part({kGearbox, "Gearbox", 3, {}, {kDriveshaft, kGearLever}, 0, false, false, 0, 150, 900}, "gearbox",
            gearbox, bellBolts);
 
-  MeshBuilder axle = kit.NewMesh();
+  MeshBuilder axle;
   const TVector3 diff(0, -s.wheelRadius, s.wheelZ);
   axle.Cylinder(0, diff, 0.04f, 2 * (s.wheelX - 0.12f), 10, look.darkSteel, look.darkSteel);
   axle.Lathe(2, diff, {{-0.14f, 0.0f}, {-0.12f, 0.06f}, {-0.04f, 0.13f}, {0.06f, 0.13f}, {0.12f, 0.0f}}, 14,
@@ -108,21 +108,21 @@ void AddRunningGear(const CarKit& kit) {
             700},
            "rearaxle", axle, {diff + TVector3(-0.5f, 0, 0), diff + TVector3(0.5f, 0, 0)});
 
-  MeshBuilder shaft = kit.NewMesh();
+  MeshBuilder shaft;
   shaft.Beam({0, -0.35f, boxRear}, {0, -0.35f, s.wheelZ - 0.14f}, 0.035f, 0.035f, look.steel);
   kit.Part({kDriveshaft, "Driveshaft", 3, {kGearbox, kRearAxle}, {}, 0, false, false, 0, 30, 200},
            "driveshaft", shaft,
            {TVector3(0, -0.315f + kBoltLift, boxRear + 0.08f),
             TVector3(0, -0.315f + kBoltLift, s.wheelZ - 0.24f)});
 
-  MeshBuilder pipe = kit.NewMesh();
+  MeshBuilder pipe;
   const float px = 0.30f;
   pipe.Beam({px, -0.32f, s.frontZ + 1.0f}, {px, -0.20f, s.cowlZ + 0.4f}, 0.03f, 0.03f, look.rust);
   pipe.Beam({px, -0.20f, s.cowlZ + 0.4f}, {px, -0.20f, s.wheelZ - 0.85f}, 0.03f, 0.03f, look.rust);
   kit.Part({kExhaustPipe, "Exhaust pipe", 3, {}, {kMuffler}, 0, false, false, 0, 20, 130}, "exhaust", pipe,
            {TVector3(px, -0.32f, s.frontZ + 1.0f), TVector3(px, -0.20f, s.cowlZ + 0.4f)});
 
-  MeshBuilder muffler = kit.NewMesh();
+  MeshBuilder muffler;
   const float mz0 = s.wheelZ - 0.85f, mz1 = s.wheelZ - 0.35f;
   muffler.Lathe(
       2, {px, -0.20f, 0},
@@ -132,7 +132,7 @@ void AddRunningGear(const CarKit& kit) {
   kit.Part({kMuffler, "Muffler", 3, {kExhaustPipe}, {}, 0, false, false, 0, 25, 160}, "muffler", muffler,
            {TVector3(px, -0.20f, mz0), TVector3(px, -0.20f, mz1)});
 
-  MeshBuilder tank = kit.NewMesh();
+  MeshBuilder tank;
   tank.Box({-0.50f, -0.42f, s.wheelZ + 0.28f}, {0.50f, -0.22f, s.rearZ - 0.30f}, look.darkSteel);
   tank.Cylinder(1, {-0.40f, -0.45f, s.wheelZ + 0.35f}, 0.03f, 0.06f, 8, look.steel, look.steel);
   kit.Part({kFuelTank, "Fuel tank", 3, {}, {}, 0, false, false, 0, 40, 220}, "fueltank", tank,
@@ -153,7 +153,7 @@ void AddRunningGear(const CarKit& kit) {
            SeatBolts(-0.60f, 0.60f, benchFront, benchBack), true);
 
   const float inner = s.halfWidth - 0.10f;
-  MeshBuilder dash = kit.NewMesh();
+  MeshBuilder dash;
   dash.Box({-inner, -0.95f, s.cowlZ + 0.02f}, {inner, -0.72f, s.cowlZ + 0.26f}, look.dash);
   dash.Quad({-0.58f, -0.91f, s.cowlZ + 0.262f}, {-0.18f, -0.91f, s.cowlZ + 0.262f},
             {-0.18f, -0.76f, s.cowlZ + 0.262f}, {-0.58f, -0.76f, s.cowlZ + 0.262f}, look.gauges);
@@ -163,7 +163,7 @@ void AddRunningGear(const CarKit& kit) {
            TopBolts(dash, 4));
 
   const TVector3 hub(-0.38f, -0.86f, s.cowlZ + 0.48f);
-  MeshBuilder wheel = kit.NewMesh();
+  MeshBuilder wheel;
   wheel.Lathe(2, hub,
               {{-0.015f, 0.155f}, {-0.015f, 0.185f}, {0.015f, 0.185f}, {0.015f, 0.155f}, {-0.015f, 0.155f}},
               20, look.trim);
@@ -175,7 +175,7 @@ void AddRunningGear(const CarKit& kit) {
            wheel, {hub});
 
   if (!meter) {
-    MeshBuilder sport = kit.NewMesh();
+    MeshBuilder sport;
     sport.Lathe(2, hub, {{-0.02f, 0.13f}, {-0.02f, 0.16f}, {0.02f, 0.16f}, {0.02f, 0.13f}, {-0.02f, 0.13f}},
                 20, look.seat);
     sport.Cylinder(2, hub, 0.035f, 0.05f, 10, look.chrome, look.trim);
@@ -188,7 +188,7 @@ void AddRunningGear(const CarKit& kit) {
              "sportsteering", sport, {hub});
   }
 
-  MeshBuilder lever = kit.NewMesh();
+  MeshBuilder lever;
   const TVector3 knob(0, -0.66f, s.cowlZ + 0.60f);
   lever.Beam({0, -0.44f, s.cowlZ + 0.66f}, knob, 0.012f, 0.012f, look.chrome);
   lever.Lathe(1, knob, {{-0.03f, 0.0f}, {-0.025f, 0.025f}, {0.0f, 0.032f}, {0.025f, 0.025f}, {0.03f, 0.0f}},
@@ -198,7 +198,7 @@ void AddRunningGear(const CarKit& kit) {
            TopBolts(lever, 4));
 
   if (meter) {
-    MeshBuilder m = kit.NewMesh();
+    MeshBuilder m;
     m.Box({0.08f, -1.04f, s.cowlZ + 0.12f}, {0.30f, -0.95f, s.cowlZ + 0.24f}, look.trim);
     m.Quad({0.10f, -1.03f, s.cowlZ + 0.242f}, {0.28f, -1.03f, s.cowlZ + 0.242f},
            {0.28f, -0.97f, s.cowlZ + 0.242f}, {0.10f, -0.97f, s.cowlZ + 0.242f}, look.amberLamp);

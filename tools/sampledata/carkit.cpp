@@ -5,13 +5,6 @@
 
 namespace sampledata {
 
-MeshBuilder CarKit::NewMesh() const {
-  MeshBuilder::PaintMap map;
-  map.low.Set(-shape.halfWidth, shape.roofY - 0.2f, shape.frontZ - 0.1f);
-  map.high.Set(shape.halfWidth, 0.0f, shape.rearZ + 0.1f);
-  return MeshBuilder(map);
-}
-
 std::string CarKit::MeshName(int region, const char* name) {
   static constexpr char kPrefix[4] = {'0', '#', '$', '^'};
   return std::string(1, kPrefix[region & 3]) + name;

@@ -137,7 +137,6 @@ struct CarKit {
   CarShape shape;
   CarLook look;
 
-  MeshBuilder NewMesh() const;
   // The mesh of a part type is named after its region, as the game's
   // software mode expects of body panels: "#" engine bay, "$" body, "^"
   // underside and interior, then the part's own name.

@@ -33,57 +33,23 @@ void MeshBuilder::Triangle3(int a, int b, int c, const TVector2& ua, const TVect
   triangles_.push_back({{a, b, c}, {ua, ub, uc}, material});
 }
 
-TVector2 MeshBuilder::PaintUv(const TVector3& p, const TVector3& normal) const {
-  const TVector3 size = paint_.high - paint_.low;
-  const float u = (p.z - paint_.low.z) / size.z;
-  const float ax = std::fabs(normal.x), ay = std::fabs(normal.y), az = std::fabs(normal.z);
-  constexpr float kTop = 0.5f, kBand = 0.5f / 3.0f;
-  if (ax >= ay && ax >= az) {
-    const float down = (p.y - paint_.low.y) / size.y;
-    return {u, kTop + down * kBand + (normal.x > 0 ? kBand : 0.0f)};
+PaintCharts MeshBuilder::UnfoldedPaint() const {
+  const std::vector<const Triangle*> sorted = Ordered();
+  std::vector<PaintTriangle> paint;
+  for (std::size_t p = 0; p < sorted.size(); ++p) {
+    if (sorted[p]->material != NoMaterialMark()) continue;
+    PaintTriangle t{static_cast<int>(p), {}};
+    for (int c = 0; c < 3; ++c) t.corner[c] = vertices_[sorted[p]->corner[c]];
+    paint.push_back(t);
   }
-  if (ay >= az) return {u, kTop + 2 * kBand + (p.x - paint_.low.x) / size.x * kBand};
-  return {(p.x - paint_.low.x) / size.x, kTop + 2 * kBand + (p.y - paint_.low.y) / size.y * kBand};
-}
-
-TVector2 MeshBuilder::PaintIsland() {
-  // A panel faces across its thinnest reach; its slabs' inner caps must
-  // not count, so the box decides rather than the faces' areas.
-  TVector3 low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
-  for (const Triangle& t : triangles_) {
-    if (t.material != NoMaterialMark()) continue;
-    for (const int corner : t.corner) {
-      const TVector3& p = vertices_[corner];
-      low.Set(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
-      high.Set(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
-    }
-  }
-  if (low.x > high.x) return {0, 0};
-  const TVector3 reach = high - low;
-  const int axis = reach.y <= reach.x && reach.y <= reach.z ? 1 : reach.x <= reach.z ? 0 : 2;
-  // Sides run along the car and down, the top along and across, the ends
-  // across and down: as the fixed pieces' map lays them.
-  const auto project = [axis](const TVector3& p) {
-    return axis == 0 ? TVector2(p.z, p.y) : axis == 1 ? TVector2(p.z, p.x) : TVector2(p.x, p.y);
-  };
-  const TVector2 corner = project(low);
-  for (Triangle& t : triangles_) {
-    if (t.material != NoMaterialMark()) continue;
-    for (int c = 0; c < 3; ++c) t.uv[c] = project(vertices_[t.corner[c]]) - corner;
-  }
-  return project(high) - corner;
+  return UnfoldPaint(paint);
 }
 
 void MeshBuilder::Face(int a, int b, int c, const TVector2& ua, const TVector2& ub, const TVector2& uc,
                        TMaterial* material) {
-  if (a == b || b == c || a == c) return;
-  if (material != NoMaterialMark()) {
-    Triangle3(a, b, c, ua, ub, uc, material);
-    return;
-  }
-  TVector3 normal = TriangleNormal(vertices_[a], vertices_[b], vertices_[c]);
-  Triangle3(a, b, c, PaintUv(vertices_[a], normal), PaintUv(vertices_[b], normal),
-            PaintUv(vertices_[c], normal), material);
+  // A triangle of no area covers nothing and has no way to face.
+  if (TriangleNormal(vertices_[a], vertices_[b], vertices_[c]).LengthSquared() < 1e-14f) return;
+  Triangle3(a, b, c, ua, ub, uc, material);
 }
 
 void MeshBuilder::Quad(const TVector3& a, const TVector3& b, const TVector3& c, const TVector3& d,
@@ -130,7 +96,7 @@ void MeshBuilder::Box(const TVector3& low, const TVector3& high, TMaterial* mate
 }
 
 void MeshBuilder::Prism(int axis, const std::vector<TVector2>& outline, float a0, float a1,
-                        TMaterial* material, TMaterial* capMaterial) {
+                        TMaterial* material, TMaterial* capMaterial, const std::vector<bool>& hidden) {
   const int n = static_cast<int>(outline.size());
   if (n < 3) return;
   const float lo = std::min(a0, a1), hi = std::max(a0, a1);
@@ -162,12 +128,13 @@ void MeshBuilder::Prism(int axis, const std::vector<TVector2>& outline, float a0
     const TVector2& q = outline[(i + 1) % n];
     const TVector2 d = q - p;
     const float next = walked + std::sqrt(d.x * d.x + d.y * d.y);
-    const int a = Vertex(at(p, lo)), b = Vertex(at(q, lo)), c = Vertex(at(q, hi)), e = Vertex(at(p, hi));
     const TVector2 ua(walked / perimeter, 0), ub(next / perimeter, 0), uc(next / perimeter, 1),
         ue(walked / perimeter, 1);
+    walked = next;
+    if (static_cast<std::size_t>(i) < hidden.size() && hidden[static_cast<std::size_t>(i)]) continue;
+    const int a = Vertex(at(p, lo)), b = Vertex(at(q, lo)), c = Vertex(at(q, hi)), e = Vertex(at(p, hi));
     face(a, e, c, ua, ue, uc, material);
     face(a, c, b, ua, uc, ub, material);
-    walked = next;
   }
   float minS = outline[0].x, maxS = outline[0].x, minT = outline[0].y, maxT = outline[0].y;
   for (const TVector2& p : outline) {

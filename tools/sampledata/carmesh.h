@@ -10,6 +10,7 @@
 #include "engine/matrix.h"
 #include "engine/records.h"
 #include "engine/vector.h"
+#include "tools/sampledata/paintatlas.h"
 
 class TMeshNode;
 struct TMaterial;
@@ -29,25 +30,18 @@ inline TVector3 ToGameFrame(const TVector3& p) {
 // engine's rule (b - a) x (c - a), points out of the solid.
 class MeshBuilder {
  public:
-  // Texture coordinates of the paint faces of fixed pieces: a planar map of
-  // the car's box into the lower half of the paint texture (the upper half
-  // holds the parts' islands, see PaintIsland), sides into two bands and
-  // tops into a third, so that paint and stickers land on one texel per
-  // point of the body.
-  struct PaintMap {
-    TVector3 low{-1.0f, -1.5f, -2.5f};
-    TVector3 high{1.0f, 0.0f, 2.5f};
-  };
-  explicit MeshBuilder(const PaintMap& paint) : paint_(paint) {}
+  // Paint faces (those of the paint mark) take their texture coordinates
+  // from the car's paint map (LayOutPaintAtlas) once the car is built.
 
   // An axis-aligned box between two corners.
   void Box(const TVector3& low, const TVector3& high, TMaterial* material);
   // A prism along an axis (0 = x, 2 = z) between a0 and a1 whose
   // cross-section is a convex outline in either turning order: (z, y)
   // points across x, (x, y) points along z. The two end caps take
-  // capMaterial.
+  // capMaterial. The side of outline edge i is left out where hidden[i]
+  // is set: another prism goes on there.
   void Prism(int axis, const std::vector<TVector2>& outline, float a0, float a1, TMaterial* material,
-             TMaterial* capMaterial);
+             TMaterial* capMaterial, const std::vector<bool>& hidden = {});
   // A solid of revolution about an axis (0 = x, 1 = y, 2 = z) through the
   // centre: the profile gives (offset along the axis, radius), in order
   // along the axis; a radius of 0 closes the shape there.
@@ -63,11 +57,9 @@ class MeshBuilder {
   // spread over the whole of it.
   void Quad(const TVector3& a, const TVector3& b, const TVector3& c, const TVector3& d, TMaterial* material);
 
-  // Maps the paint faces as one island of their own, all seen from the
-  // direction most of their area faces (a side, the top or an end), so that
-  // the part's paint box holds no other part's paint: coordinates in metres
-  // from the island's corner. Gives the island's size, zero without paint.
-  TVector2 PaintIsland();
+  // The paint faces laid flat, by the polygons they become in the built
+  // mesh.
+  PaintCharts UnfoldedPaint() const;
 
   bool Empty() const { return triangles_.empty(); }
   // The box around every vertex added so far.
@@ -90,14 +82,11 @@ class MeshBuilder {
   int Vertex(const TVector3& p);
   void Triangle3(int a, int b, int c, const TVector2& ua, const TVector2& ub, const TVector2& uc,
                  TMaterial* material);
-  // A triangle with texture coordinates from the paint map when its
-  // material is the paint mark, else from the given ones.
+  // A triangle, unless two of its corners are one.
   void Face(int a, int b, int c, const TVector2& ua, const TVector2& ub, const TVector2& uc,
             TMaterial* material);
-  TVector2 PaintUv(const TVector3& p, const TVector3& normal) const;
   std::vector<const Triangle*> Ordered() const;
 
-  PaintMap paint_;
   std::vector<TVector3> vertices_;
   std::vector<Triangle> triangles_;
 };

@@ -57,19 +57,17 @@ void CarModel::AddPart(const PartRules& rules, const char* meshName, const MeshB
   part->costMax = rules.costMax;
   part->inCarView = rules.inCarView;
   part->meshName = meshName;
-  MeshBuilder painted = mesh;
-  const TVector2 island = painted.PaintIsland();
   // A spinning part turns about its mesh's own z, which must stay the
   // car's.
   TMatrix4 turn = IdentityMatrix();
   if (rules.special != kPartSpecialSpinner)
-    turn = ThumbnailTurn(*painted.Build(meshName, pivot)->mesh, ToGameFrame(pivot).x >= 0.0f);
+    turn = ThumbnailTurn(*mesh.Build(meshName, pivot)->mesh, ToGameFrame(pivot).x >= 0.0f);
   for (const TVector3& bolt : bolts)
     part->bolts.Add(new TVector3(RotateByMatrix(ToGameFrame(bolt - pivot), turn)));
   part->multiMaterial = mesh.MultiMaterial();
   part->meshIndex = static_cast<int>(meshes_.GetCount());
-  std::unique_ptr<TMeshNode> node = painted.Build(meshName, pivot, turn);
-  if (island.x > 0 || island.y > 0) islands_.emplace_back(node.get(), island);
+  std::unique_ptr<TMeshNode> node = mesh.Build(meshName, pivot, turn);
+  AddPaintedMesh(node.get(), mesh);
   part->meshNode = node.get();
   meshes_.Add(node.release());
   pivots_.push_back(pivot);
@@ -77,49 +75,17 @@ void CarModel::AddPart(const PartRules& rules, const char* meshName, const MeshB
   parts_.Add(part);
 }
 
-void CarModel::LayOutPaint() {
-  // The game paints into a square of 256 texels and its part brush paints
-  // a part's box grown by 16 texels: islands stand further apart than that.
-  constexpr int kSide = 256, kGap = 20, kHeight = kSide / 2 - kGap;
-  std::vector<std::size_t> order(islands_.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return islands_[a].second.y > islands_[b].second.y; });
-  std::vector<std::pair<int, int>> origin(islands_.size());
-  float density = 64.0f;  // texels per metre
-  for (; density > 4.0f; density -= 1.0f) {
-    int x = 0, y = 0, rowHeight = 0;
-    bool fits = true;
-    for (const std::size_t i : order) {
-      const int w = static_cast<int>(std::ceil(islands_[i].second.x * density)) + 1;
-      const int h = static_cast<int>(std::ceil(islands_[i].second.y * density)) + 1;
-      if (x > 0 && x + w > kSide) x = 0, y += rowHeight + kGap, rowHeight = 0;
-      if (x + w > kSide || y + h > kHeight) {
-        fits = false;
-        break;
-      }
-      origin[i] = {x, y};
-      x += w + kGap;
-      rowHeight = std::max(rowHeight, h);
-    }
-    if (fits) break;
-  }
-  for (std::size_t i = 0; i < islands_.size(); ++i) {
-    TMesh& mesh = *islands_[i].first->mesh;
-    for (int p = 0; p < mesh.polygonCount; ++p) {
-      TPolygon& polygon = mesh.polygons[p];
-      if (polygon.material != NoMaterialMark()) continue;
-      for (int c = 0; c < polygon.cornerCount; ++c) {
-        TVector2& uv = polygon.uv1[c];
-        uv.Set((origin[i].first + 0.5f + uv.x * density) / kSide,
-               (origin[i].second + 0.5f + uv.y * density) / kSide);
-      }
-    }
-  }
+void CarModel::AddPaintedMesh(TMeshNode* node, const MeshBuilder& mesh) {
+  PaintCharts charts = mesh.UnfoldedPaint();
+  if (!charts.pieces.empty()) painted_.push_back({node, std::move(charts)});
 }
 
+bool CarModel::LayOutPaint() { return LayOutPaintAtlas(painted_, kPaintTextureSide) > 0.0f; }
+
 void CarModel::AddMesh(const char* meshName, const MeshBuilder& mesh) {
-  meshes_.Add(mesh.Build(meshName, TVector3(0, 0, 0)).release());
+  std::unique_ptr<TMeshNode> node = mesh.Build(meshName, TVector3(0, 0, 0));
+  AddPaintedMesh(node.get(), mesh);
+  meshes_.Add(node.release());
   pivots_.emplace_back(0, 0, 0);
   turns_.push_back(IdentityMatrix());
 }

@@ -58,10 +58,12 @@ class CarModel {
   // A sound the car plays when it starts while the part type is on.
   void AddIgnitionSound(int partId, std::vector<std::uint8_t> wave);
 
-  // Places the parts' paint islands (MeshBuilder::PaintIsland) apart in
-  // the upper half of the paint texture, at the finest density that fits
-  // them all; called once every part is added.
-  void LayOutPaint();
+  // The side of the square paint texture the game gives each car.
+  static constexpr int kPaintTextureSide = 256;
+  // Gives every paint face of the model texels of its own in the paint
+  // texture, at the finest density that fits them all; called once every
+  // mesh is added. False when they do not fit.
+  bool LayOutPaint();
 
   const TPtrArray<TPartData>& Parts() const { return parts_; }
   bool Write(const std::string& path) const;
@@ -77,7 +79,9 @@ class CarModel {
   // Each main mesh's pivot in the building frame and its turn.
   std::vector<TVector3> pivots_;
   std::vector<TMatrix4> turns_;
-  std::vector<std::pair<TMeshNode*, TVector2>> islands_;  // a part's mesh and its paint island's size
+  void AddPaintedMesh(TMeshNode* node, const MeshBuilder& mesh);
+
+  std::vector<PaintedMesh> painted_;  // every mesh with paint, with its charts
   std::vector<std::pair<int, std::unique_ptr<TMeshNode>>> specMeshes_;
   std::vector<std::pair<int, std::vector<std::uint8_t>>> sounds_;
 };

@@ -68,13 +68,14 @@ CarLook MakeLook(CarModel& model, const std::string& fonts, const Trim& trim) {
   return look;
 }
 
-void BuildCar(CarModel& model, const CarShape& shape, const CarLook& look, bool v8) {
+// False when the paint map does not fit the paint texture.
+bool BuildCar(CarModel& model, const CarShape& shape, const CarLook& look, bool v8) {
   const CarKit kit{model, shape, look};
   AddEngineBay(kit, v8);
   AddBody(kit);
   AddRunningGear(kit);
   AddShell(kit);
-  model.LayOutPaint();
+  return model.LayOutPaint();
 }
 
 }  // namespace
@@ -83,7 +84,7 @@ std::unique_ptr<CarModel> BuildMustang(const std::string& fontFolder) {
   auto model = std::make_unique<CarModel>(kMustangModel, "Mustang", 0);
   const Trim trim{{50, 90, 190}, {48, 40, 38}, "PELL 66", "PELLMOOR V8", false, 5, false};
   CarShape shape;
-  BuildCar(*model, shape, MakeLook(*model, fontFolder, trim), true);
+  if (!BuildCar(*model, shape, MakeLook(*model, fontFolder, trim), true)) return nullptr;
   EngineVoice v8;
   v8.crankSeconds = 0.7f;
   v8.idleHz = 34.0f;
@@ -118,7 +119,7 @@ std::unique_ptr<CarModel> BuildCab(const std::string& fontFolder) {
   shape.fourDoors = true;
   shape.doorSplitZ = 0.18f;
   shape.quarterZ = 1.10f;
-  BuildCar(*model, shape, MakeLook(*model, fontFolder, trim), false);
+  if (!BuildCar(*model, shape, MakeLook(*model, fontFolder, trim), false)) return nullptr;
   EngineVoice six;
   six.crankSeconds = 1.0f;
   six.crankRate = 6.0f;
@@ -134,12 +135,16 @@ bool MakeCars(const std::string& dataFolder, const std::string& fontFolder) {
   const std::string folder = dataFolder + "/Cars";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  const auto write = [&](const CarModel& model, const char* name) {
-    if (model.Write(folder + "/" + name)) return true;
+  const auto write = [&](const std::unique_ptr<CarModel>& model, const char* name) {
+    if (!model) {
+      std::fprintf(stderr, "sampledata: the paint map of %s does not fit its paint texture\n", name);
+      return false;
+    }
+    if (model->Write(folder + "/" + name)) return true;
     std::fprintf(stderr, "sampledata: cannot write %s/%s\n", folder.c_str(), name);
     return false;
   };
-  return write(*BuildMustang(fontFolder), "mustang.car") && write(*BuildCab(fontFolder), "cab.car");
+  return write(BuildMustang(fontFolder), "mustang.car") && write(BuildCab(fontFolder), "cab.car");
 }
 
 }  // namespace sampledata

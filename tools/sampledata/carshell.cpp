@@ -66,14 +66,14 @@ void AddShell(const CarKit& kit) {
   const CarLook& look = kit.look;
   const float inner = s.halfWidth - 0.18f;
 
-  MeshBuilder body = kit.NewMesh();
+  MeshBuilder body;
   BuildBodyShell(kit, body, look.paint, true);
   // The number plate, reading from behind the car.
   body.Quad({-0.2f, -0.60f, s.rearZ + 0.003f}, {0.2f, -0.60f, s.rearZ + 0.003f},
             {0.2f, -0.50f, s.rearZ + 0.003f}, {-0.2f, -0.50f, s.rearZ + 0.003f}, look.plate);
   kit.model.AddMesh("$0body", body);
 
-  MeshBuilder bay = kit.NewMesh();
+  MeshBuilder bay;
   for (float side : {-1.0f, 1.0f}) {
     // The inner fender aprons: low rails, so that the engine bay lies open
     // to the side view the workshop opens region 1 with.
@@ -94,7 +94,7 @@ void AddShell(const CarKit& kit) {
   bay.Box({0.29f, -0.55f, s.frontZ + 0.29f}, {0.57f, -0.52f, s.frontZ + 0.55f}, look.darkSteel);
   kit.model.AddMesh("#0bay", bay);
 
-  MeshBuilder floor = kit.NewMesh();
+  MeshBuilder floor;
   // The floor either side of the tunnel, and the tunnel itself as a channel
   // open from below, so that the driveshaft is reached from under the car.
   const float tunnelEnd = s.wheelZ - 0.14f;
@@ -114,7 +114,7 @@ void AddShell(const CarKit& kit) {
   kit.model.AddMesh("^0floor", floor);
 
   // One mesh of the whole car, in colours of its own.
-  MeshBuilder whole = kit.NewMesh();
+  MeshBuilder whole;
   BuildBodyShell(kit, whole, look.modelBody, false);
   for (float side : {-1.0f, 1.0f}) {
     const float xo = side * s.halfWidth, xi = side * (s.halfWidth - 0.18f);

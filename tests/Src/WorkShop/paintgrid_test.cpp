@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "engine/mesh.h"
+
 namespace {
 
 bool Add(TPaintGrid& grid, float x0, float y0, float x1, float y1, float x2, float y2) {
@@ -141,7 +143,7 @@ TEST(PaintGridTest, CellsNeverShrinkBelowAPixel) {
   EXPECT_TRUE(Listed(grid.CellAt(50.1f, 80.1f), &grid.triangles[0]));
 }
 
-TEST(PaintGridTest, EdgeOnUnusableAndSurplusTrianglesAreLeftOut) {
+TEST(PaintGridTest, EdgeOnAndUnusableTrianglesAreLeftOutAndAnyNumberOfOthersKept) {
   TPaintGrid grid;
   grid.Begin();
   EXPECT_FALSE(Add(grid, 0, 5, 10, 5, 20, 5)) << "edge-on";
@@ -149,11 +151,32 @@ TEST(PaintGridTest, EdgeOnUnusableAndSurplusTrianglesAreLeftOut) {
   EXPECT_FALSE(Add(grid, 0, 0, inf, 0, 0, 10));
   EXPECT_FALSE(Add(grid, 0, 0, 10, 0, std::numeric_limits<float>::quiet_NaN(), 10));
   EXPECT_EQ(grid.Count(), 0);
-  for (int i = 0; i < TPaintGrid::kMaxTriangles; ++i) ASSERT_TRUE(Add(grid, 0, 0, 10, 0, 0, 10));
-  EXPECT_FALSE(Add(grid, 0, 0, 10, 0, 0, 10));
-  EXPECT_EQ(grid.Count(), TPaintGrid::kMaxTriangles);
+  // A view of a whole car draws more triangles than the records made at
+  // first.
+  const int many = TPaintGrid::kFirstRecords + 1;
+  for (int i = 0; i < many; ++i) ASSERT_TRUE(Add(grid, 0, 0, 10, 0, 0, 10));
+  EXPECT_EQ(grid.Count(), many);
   grid.Finish();
-  EXPECT_EQ(grid.CellAt(2, 2)->GetCount() >= static_cast<unsigned int>(TPaintGrid::kMaxTriangles), true);
+  EXPECT_EQ(grid.CellAt(2, 2)->GetCount() >= static_cast<unsigned int>(many), true);
+  EXPECT_EQ((*grid.CellAt(2, 2))[many - 1], &grid.triangles[static_cast<std::size_t>(many - 1)]);
+}
+
+// Texture coordinates follow the surface through the perspective: halfway
+// across the screen between a near and a far corner lies nearer the near
+// one on the surface.
+TEST(PaintGridTest, TextureCoordinatesAreInterpolatedThroughThePerspective) {
+  TPolygon polygon;
+  polygon.uv1[0].Set(0.0f, 0.0f);
+  polygon.uv1[1].Set(1.0f, 0.0f);
+  polygon.uv1[2].Set(0.0f, 1.0f);
+  TPaintTriangle t{{{0.0f, 0.0f}, {100.0f, 0.0f}, {0.0f, 100.0f}}, {10.0f, 30.0f, 10.0f}, 10000.0f, &polygon};
+  const TVector2 mid = TPaintGrid::TextureCoordinate(t, 50.0f, 0.0f);
+  EXPECT_NEAR(mid.x, 0.25f, 1e-5f);
+  EXPECT_NEAR(mid.y, 0.0f, 1e-5f);
+  // Outside the triangle the plane goes on.
+  const TVector2 out = TPaintGrid::TextureCoordinate(t, 50.0f, -10.0f);
+  EXPECT_NEAR(out.x, 0.25f, 1e-5f);
+  EXPECT_LT(out.y, 0.0f);
 }
 
 }  // namespace

@@ -1,202 +1,365 @@
-// The sample cars in the workshop, sprayed where a player points: at every
-// point of a coarse grid over the car view, from each region's camera, the
-// spray can paints the polygon the car view shows there, and a stroke of
-// each brush paints only around the pointer.
+// The sample cars sprayed as a player sprays them: the car view is drawn by
+// the software device, a stroke is made through the mouse, the view is
+// drawn again and the two screens are compared, from the body view's camera
+// (the spray can's only view) and three views turned with the mouse, with
+// the parts in every condition and with each brush. No pixel anywhere on
+// the screen changes beyond the brush's reach, and the paint under the
+// brushes changes.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Src/WorkShop/samplecar_fixture.h"
-#include "Src/WorkShop/viewselect.h"
+#include "Src/meshutil.h"
 #include "Src/paintcolors.h"
-#include "Src/picking.h"
+#include "Src/part.h"
+#include "Src/partdata.h"
+#include "Src/texelpaint.h"
+#include "engine/camera.h"
 #include "engine/material.h"
 #include "engine/mesh.h"
 #include "engine/meshnode.h"
-#include "engine/scene.h"
 #include "engine/texture.h"
 
 namespace {
 
+// The pointer rests here while a screen is taken: away from the car view.
+const TPoint kPark(600, 470);
+const TPoint kBrushButtons[3] = {{407, 241}, {432, 241}, {457, 241}};
+const TPoint kSprayButton(440, 200);
+const TPoint kColourButton(400, 260);
+// The car view's pixels.
+constexpr int kLeft = 5, kTop = 85, kRight = 385, kBottom = 342;
+// Changes allowed beyond the brush's footprint, in pixels.
+constexpr float kSlack = 2.0f;
+
+using Screen = std::vector<std::uint8_t>;
+
+struct Stroke {
+  std::vector<TPoint> path;  // where the button is held, frame by frame
+};
+
 class SamplePaintTest : public SampleCarTest {
  protected:
-  // Paint colours the strokes can be told by: red, green, ... of the test
-  // palette's cube.
   void SetUp() override {
+    // Paint colours of the test palette's cube.
     for (int i = 0; i < PaintColorCount; ++i)
       PaintColorTable[i] = TVector3((5 - i % 6) * 0.198f, (i / 6 % 6) * 0.198f, (i % 2 * 5) * 0.198f);
     SampleCarTest::SetUp();
   }
-
   void TearDown() override {
     for (TVector3& colour : PaintColorTable) colour.Zero();
     SampleCarTest::TearDown();
   }
 
   TSprayCan& Can() { return WorkShop->sprayCan; }
+  TTexture* Paint() { return car->GetPaintTexture(); }
 
-  // The polygon the car view drew at a screen point on its last frame: the
-  // nearest along the ray through the point among the meshes it drew,
-  // leaving out faces turned away unless their material shows both sides,
-  // as the device does.
-  TPolygon* ShownPolygon(float x, float y) {
-    const TCarView& view = WorkShop->carView;
-    const TViewport& area = Can().area;
-    TPickRay ray;
-    ray.FromScreen(area, view.camera, x - static_cast<float>(area.x), y - static_cast<float>(area.y));
-    TPolygon* shown = nullptr;
-    float best = 1e30f;
-    for (TSceneNode* listed = view.scene.renderList; listed; listed = listed->listLink) {
-      if (listed->kind != kNodeMesh) continue;
-      auto* node = static_cast<TMeshNode*>(listed);
-      if (!node->mesh) continue;
-      const TMatrix4 toNode = MakeRelativeMatrix(IdentityMatrix(), node->worldMatrix);
-      TPickRay local;
-      local.origin = ray.origin * toNode;
-      local.direction = (ray.origin + ray.direction) * toNode - local.origin;
-      local.direction.Normalize();
-      TMesh& mesh = *node->mesh;
-      for (int p = 0; p < mesh.polygonCount; ++p) {
-        TPolygon& polygon = mesh.polygons[p];
-        const bool twoSided = polygon.material && (polygon.material->flags & kMaterialTwoSided) != 0;
-        if (!local.HitPolygon(polygon, !twoSided) || local.HitDistance() >= best) continue;
-        best = local.HitDistance();
-        shown = &polygon;
+  // A car of the model with every part, in the body view with the spray can.
+  // With mixed conditions the parts go round broken, poor, fair, perfect.
+  void Enter(int modelId, bool mixed) {
+    car = EnterRegion(modelId, 2);
+    if (mixed) {
+      int k = 0;
+      for (TPart* part : car->parts) {
+        if (part && part->partData && part->partData->region == 2) part->condition = k++ % 4;
       }
+      SelectView(2, true);
+      SettleCamera();
+    }
+    Click(kSprayButton.x, kSprayButton.y);
+    ASSERT_TRUE(WorkShop->IsToolCurrent(kToolSprayCan));
+    Click(kColourButton.x, kColourButton.y);
+    stroke = Can().colour;
+    // The car's own colour, far from the stroke's.
+    base = TVector3(stroke.x > 0.5f ? 0.0f : 0.99f, stroke.y > 0.5f ? 0.0f : 0.99f, 0.5f);
+  }
+
+  // Turns the view by dragging with the right button.
+  void Turn(int dx, int dy) {
+    plat::ScriptMouseMove(Next(), 200, 200);
+    Frame();
+    plat::ScriptButtonDown(Next(), plat::MouseRight);
+    Frame();
+    plat::ScriptMouseMove(Next(), 200 + dx, 200 + dy);
+    Frame();
+    plat::ScriptButtonUp(Next(), plat::MouseRight);
+    Frame();
+    SettleCamera();
+  }
+
+  // The whole front buffer once the view is drawn, the pointer parked.
+  Screen Shot() {
+    plat::ScriptMouseMove(Next(), kPark.x, kPark.y);
+    Frame();
+    SettleCamera();
+    TKitImage* image = device->Lock(static_cast<std::uint32_t>(kFrontBuffer));
+    Screen screen;
+    for (int y = 0; y < 480; ++y) screen.insert(screen.end(), image->Row(y), image->Row(y) + 640);
+    device->Unlock();
+    return screen;
+  }
+
+  void FillPaint(const TVector3& colour) {
+    TTexture* paint = Paint();
+    for (int y = 0; y < paint->Height(); ++y)
+      for (int x = 0; x < paint->Width(); ++x) PaintPixel(paint, colour, x, y);
+    Can().UploadPaint();
+  }
+  Screen Texels() { return Screen(Paint()->Pixels(), Paint()->Pixels() + Paint()->PixelBytes()); }
+
+  // Holds the left button along the path, a frame at each point.
+  void Spray(const Stroke& s) {
+    plat::ScriptMouseMove(Next(), s.path[0].x, s.path[0].y);
+    Frame();
+    plat::ScriptButtonDown(Next(), plat::MouseLeft);
+    Frame();
+    for (std::size_t i = 1; i < s.path.size(); ++i) {
+      plat::ScriptMouseMove(Next(), s.path[i].x, s.path[i].y);
+      Frame();
+    }
+    plat::ScriptButtonUp(Next(), plat::MouseLeft);
+    Frame();
+  }
+
+  // The brush's footprint: the screen pixels under its dark pixels, at each
+  // point the button was held.
+  std::vector<char> Footprint(const Stroke& s) {
+    std::vector<char> under(640 * 480, 0);
+    const TKitImage* brush = Can().brush;
+    for (const TPoint& p : s.path) {
+      for (int by = 0; by < brush->Height(); ++by) {
+        const std::uint8_t* pixel = brush->Row(by);
+        for (int bx = 0; bx < brush->Width(); ++bx, pixel += 3) {
+          if (pixel[0] + pixel[1] + pixel[2] >= 65) continue;
+          const int x = p.x - brush->Width() / 2 + bx, y = p.y - brush->Height() / 2 + by;
+          if (x >= kLeft && x < kRight && y >= kTop && y < kBottom) under[y * 640 + x] = 1;
+        }
+      }
+    }
+    return under;
+  }
+
+  // The paint polygons the view draws, with their nodes.
+  struct Shown {
+    TMeshNode* node;
+    TPolygon* polygon;
+  };
+  std::vector<Shown> PaintPolygons() {
+    std::vector<Shown> shown;
+    for (TMeshNode* node : car->model->mainMeshes) {
+      if (!node || !node->IsVisible() || !node->mesh) continue;
+      for (int p = 0; p < node->mesh->polygonCount; ++p)
+        if (node->mesh->polygons[p].material == car->paintMaterial) shown.push_back({node, &node->mesh->polygons[p]});
     }
     return shown;
   }
 
-  // The painted polygon the spray can's lookup chooses at a screen point's
-  // first sample; null where it would paint nothing.
-  const TPolygon* PaintedPolygon(float x, float y) {
-    const TPtrArray<TPaintTriangle>* cell = Can().grid.CellAt(x, y);
-    TPaintHit nearest;
-    if (!cell || !TPaintGrid::KeepNearest(*cell, x, y, nearest)) return nullptr;
-    return nearest.triangle->polygon;
-  }
-
-  // The shown polygon at the point or within half a pixel of it: rays
-  // through pixel centres and the device's spans differ by less.
-  bool ShownNear(float x, float y, const TPolygon* polygon) {
-    for (float dy : {0.0f, -0.5f, 0.5f})
-      for (float dx : {0.0f, -0.5f, 0.5f})
-        if (ShownPolygon(x + dx, y + dy) == polygon) return true;
-    return false;
-  }
-
-  // Two faces drawn over one another in one plane: the device shows either.
-  bool SameDepth(float x, float y, const TPolygon* a, const TPolygon* b) {
-    const TPtrArray<TPaintTriangle>* cell = Can().grid.CellAt(x, y);
-    float depths[2] = {-1.0f, -2.0f};
-    for (unsigned int k = 0; cell && k < cell->GetCount() && (*cell)[k]; ++k) {
-      const TPaintTriangle* t = (*cell)[k];
-      TPaintHit hit;
-      TPtrArray<TPaintTriangle> one;
-      one.Add(const_cast<TPaintTriangle*>(t));
-      if (!TPaintGrid::KeepNearest(one, x, y, hit)) continue;
-      if (t->polygon == a) depths[0] = hit.depth;
-      if (t->polygon == b) depths[1] = hit.depth;
+  // The largest size a paint texel takes on the screen: the diagonal of its
+  // image, taken where its triangle comes nearest the eye.
+  float TexelOnScreen() {
+    TScreenProjector projector;
+    projector.Setup(WorkShop->carView.camera, &Can().area);
+    const TCamera* camera = WorkShop->carView.camera;
+    const float side = static_cast<float>(Paint()->Width()) * 255.0f / 256.0f;
+    float largest = 0.0f;
+    for (const Shown& s : PaintPolygons()) {
+      TVector2 screen[3], texel[3];
+      float nearest = 1e30f, farthest = 0.0f;
+      for (int c = 0; c < 3; ++c) {
+        const TVector3 world = s.polygon->corners[c]->position * s.node->worldMatrix;
+        TVector3 out(0, 0, 0);
+        projector.Project(out, world);
+        screen[c].Set(out.x, out.y);
+        texel[c] = s.polygon->uv1[c] * side;
+        const float depth = Dot(world - camera->position, camera->localRotation[2]);
+        nearest = std::min(nearest, depth), farthest = std::max(farthest, depth);
+      }
+      const TVector2 t1 = texel[1] - texel[0], t2 = texel[2] - texel[0];
+      const float det = t1.x * t2.y - t1.y * t2.x;
+      if (std::fabs(det) < 1e-6f || !(nearest > 0.0f)) continue;
+      const TVector2 s1 = screen[1] - screen[0], s2 = screen[2] - screen[0];
+      // Screen per texel: S T^-1, applied to the two diagonals.
+      const auto map = [&](float u, float v) {
+        const float a = (u * t2.y - v * t2.x) / det, b = (v * t1.x - u * t1.y) / det;
+        const TVector2 d = s1 * a + s2 * b;
+        return std::sqrt(d.x * d.x + d.y * d.y);
+      };
+      largest = std::max(largest, std::max(map(1, 1), map(1, -1)) * farthest / nearest);
     }
-    return std::fabs(depths[0] - depths[1]) < 1e-3f * depths[0];
+    return largest;
   }
 
-  // Pixels between sampled points of the car view.
-  static constexpr int kStep = 5;
-};
-
-struct ViewCase {
-  int model;
-  int region;
-};
-const ViewCase kViews[] = {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 2}, {2, 3}};
-
-TEST_F(SamplePaintTest, EveryPointShowingPaintIsPaintedOnTheShownPolygon) {
-  for (const ViewCase& v : kViews) {
-    TAuto* car = EnterRegion(v.model, v.region);
-    Can().UpdatePaintGrid();
-    int paintShown = 0;
-    for (int y = 86 + kStep / 2; y < 341; y += kStep) {
-      for (int x = 6 + kStep / 2; x < 384; x += kStep) {
-        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        const TPolygon* shown = ShownPolygon(fx, fy);
-        const TPolygon* painted = PaintedPolygon(fx, fy);
-        if (shown && shown->material == car->paintMaterial) {
-          ++paintShown;
-          EXPECT_TRUE(painted && (ShownNear(fx, fy, painted) || SameDepth(fx, fy, painted, shown)))
-              << "car " << v.model << " region " << v.region << " at " << x << "," << y;
-        } else if (!shown) {
-          EXPECT_TRUE(!painted || ShownNear(fx, fy, painted))
-              << "background, car " << v.model << " region " << v.region << " at " << x << "," << y;
+  // Strokes through the paint the view shows, centred on points of it
+  // spread over the view, each with each brush; checks every screen pixel.
+  void SprayAndCompare(const std::string& view) {
+    FillPaint(base);
+    Screen before = Shot();
+    FillPaint(stroke);
+    const Screen allPainted = Shot();
+    FillPaint(base);
+    std::vector<TPoint> paint;
+    for (int y = kTop + 14; y < kBottom - 14; ++y)
+      for (int x = kLeft + 14; x < kRight - 14; ++x)
+        if (allPainted[y * 640 + x] != before[y * 640 + x]) paint.push_back(TPoint(x, y));
+    ASSERT_GT(paint.size(), 500u) << view;
+    const float texel = TexelOnScreen();
+    ASSERT_GT(texel, 0.0f) << view;
+    for (int b = 0; b < 3; ++b) {
+      Click(kBrushButtons[b].x, kBrushButtons[b].y);
+      ASSERT_EQ(Can().brushSize, b);
+      // The chosen brush's button shows pressed from now on.
+      FillPaint(base);
+      before = Shot();
+      // The Small brush sweeps pixel by pixel, the others faster.
+      const int step = b == 0 ? 1 : 2 + b;
+      for (int k = 0; k < 2; ++k) {
+        const TPoint centre = paint[(paint.size() * (2 * k + 1 + b)) / 7 % paint.size()];
+        Stroke s;
+        const int dy = k == 0 ? 0 : 1;
+        for (int d = -30; d <= 30; d += step) {
+          const TPoint p(std::clamp(centre.x + d, kLeft + 12, kRight - 12),
+                         std::clamp(centre.y + d * dy / 2, kTop + 12, kBottom - 12));
+          s.path.push_back(p);
         }
+        const std::string what = view + ", brush " + std::to_string(b) + ", stroke through " +
+                                 std::to_string(centre.x) + "," + std::to_string(centre.y);
+        FillPaint(base);
+        Spray(s);
+        const Screen after = Shot();
+        const std::vector<char> under = Footprint(s);
+        // The footprint grown by the brush's square of texels and the texel
+        // each dark pixel falls in, then the slack.
+        const float reach = static_cast<float>(b + 1) * texel + kSlack;
+        const int r = static_cast<int>(std::ceil(reach));
+        std::vector<char> near(640 * 480, 0);
+        for (int y = kTop; y < kBottom; ++y)
+          for (int x = kLeft; x < kRight; ++x) {
+            if (!under[y * 640 + x]) continue;
+            for (int ny = std::max(y - r, 0); ny <= std::min(y + r, 479); ++ny)
+              for (int nx = std::max(x - r, 0); nx <= std::min(x + r, 639); ++nx)
+                if ((nx - x) * (nx - x) + (ny - y) * (ny - y) <= reach * reach) near[ny * 640 + nx] = 1;
+          }
+        int stray = 0, shown = 0, covered = 0;
+        TPoint firstStray(-1, -1);
+        for (int i = 0; i < 640 * 480; ++i) {
+          const bool changed = after[i] != before[i];
+          if (changed && !near[i] && stray++ == 0) firstStray = TPoint(i % 640, i / 640);
+          if (under[i] && allPainted[i] != before[i]) {
+            ++shown;
+            covered += changed;
+          }
+        }
+        EXPECT_EQ(stray, 0) << what << ": " << stray << " pixels changed farther than " << reach
+                            << " px from the brush, the first at " << firstStray.x << "," << firstStray.y;
+        ++strokes;
+        painted += shown;
+        changedUnder += covered;
       }
     }
-    if (v.region == 2) {
-      EXPECT_GT(paintShown, 200) << "car " << v.model;
+  }
+
+  // From the body view's camera and three views turned with the mouse.
+  void SprayFromEveryView(const std::string& name) {
+    SprayAndCompare(name + " from the body camera");
+    const struct {
+      int dx, dy;
+      const char* name;
+    } turns[3] = {{-45, -12, "turned to the front, from above"},
+                  {100, 14, "turned round to the rear, from a little below"},
+                  {-40, -8, "turned back to the right rear quarter"}};
+    for (const auto& t : turns) {
+      Turn(t.dx, t.dy);
+      SprayAndCompare(name + " " + t.name);
     }
   }
+
+  TAuto* car = nullptr;
+  TVector3 stroke{0, 0, 0};
+  TVector3 base{0, 0, 0};
+  int strokes = 0;
+  int painted = 0;       // paint pixels under the brushes
+  int changedUnder = 0;  // of those, the ones that changed
+};
+
+TEST_F(SamplePaintTest, StrokesOnTheMustangShowOnlyUnderTheBrush) {
+  for (const bool mixed : {false, true}) {
+    Enter(1, mixed);
+    SprayFromEveryView(mixed ? "Mustang with parts in every condition" : "Mustang");
+  }
+  EXPECT_EQ(strokes, 48);
+  EXPECT_GT(painted, 5000);
+  EXPECT_GE(changedUnder * 100, painted * 90) << changedUnder << " of " << painted;
 }
 
-// Each brush's stroke on the body paints only the texels of the polygons
-// shown under the brush, not blobs elsewhere on the car.
-TEST_F(SamplePaintTest, ABrushStrokePaintsOnlyWhatTheBrushCovers) {
-  const TPoint brushButtons[3] = {{407, 241}, {432, 241}, {457, 241}};
-  const int reaches[3] = {0, 2, 5};  // the test brushes' dark squares
-  for (int modelId : {1, 2}) {
-    TAuto* car = EnterRegion(modelId, 2);
-    Click(440, 200);
-    ASSERT_TRUE(WorkShop->IsToolCurrent(kToolSprayCan));
-    TTexture* paint = car->GetPaintTexture();
-    std::vector<TPoint> points;
-    for (int y = 100; y < 330; y += 23)
-      for (int x = 20; x < 370; x += 29) {
-        const TPolygon* shown = ShownPolygon(static_cast<float>(x), static_cast<float>(y));
-        if (shown && shown->material == car->paintMaterial) points.push_back(TPoint(x, y));
-      }
-    ASSERT_GT(points.size(), 10u);
-    for (int b = 0; b < 3; ++b) {
-      Click(brushButtons[b].x, brushButtons[b].y);
-      ASSERT_EQ(Can().brushSize, b);
-      for (std::size_t i = b; i < points.size(); i += 5) {
-        const TPoint at = points[i];
-        Click(i % 2 ? 440 : 400, 260);
-        // The texel box of the polygons shown under the brush, grown by
-        // the brush size and a texel of rounding.
-        float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
-        const int reach = reaches[b] + 1;
-        for (int dy = -reach; dy <= reach; ++dy)
-          for (int dx = -reach; dx <= reach; ++dx) {
-            const TPolygon* shown =
-                ShownPolygon(static_cast<float>(at.x + dx), static_cast<float>(at.y + dy));
-            if (!shown || shown->material != car->paintMaterial) continue;
-            for (int c = 0; c < 3; ++c) {
-              lo[0] = std::min(lo[0], shown->uv1[c].x * paint->Width());
-              lo[1] = std::min(lo[1], shown->uv1[c].y * paint->Height());
-              hi[0] = std::max(hi[0], shown->uv1[c].x * paint->Width());
-              hi[1] = std::max(hi[1], shown->uv1[c].y * paint->Height());
-            }
+TEST_F(SamplePaintTest, StrokesOnTheCabShowOnlyUnderTheBrush) {
+  for (const bool mixed : {false, true}) {
+    Enter(2, mixed);
+    SprayFromEveryView(mixed ? "Cab with parts in every condition" : "Cab");
+  }
+  EXPECT_EQ(strokes, 48);
+  EXPECT_GT(painted, 5000);
+  EXPECT_GE(changedUnder * 100, painted * 90) << changedUnder << " of " << painted;
+}
+
+// Wherever the view shows something that is not the car's paint, a spray
+// there paints no texel; wherever it shows paint, the one texel painted is
+// the one the device draws there. A few pixels on the borders of surfaces
+// closer together than a step of the device's depth buffer may go either
+// way.
+TEST_F(SamplePaintTest, EachPixelPaintsTheTexelItShowsAndNothingWhereItShowsNoPaint) {
+  for (const int modelId : {1, 2}) {
+    for (const bool mixed : {false, true}) {
+      const std::string what = std::string(modelId == 1 ? "Mustang" : "Cab") + (mixed ? " in every condition" : "");
+      Enter(modelId, mixed);
+      FillPaint(base);
+      const Screen before = Shot();
+      FillPaint(stroke);
+      const Screen allPainted = Shot();
+      FillPaint(base);
+      Can().UpdatePaintGrid();
+      int paintPoints = 0, otherPoints = 0, paintedWhereNone = 0, notOneTexel = 0;
+      const int bytes = Paint()->BytesPerPixel();
+      for (int y = kTop + 2; y < kBottom - 2; y += 7) {
+        for (int x = kLeft + 2; x < kRight - 2; x += 7) {
+          const Screen texels = Texels();
+          Can().PaintAt(static_cast<float>(x), static_cast<float>(y), 0, stroke);
+          const Screen after = Texels();
+          int changed = 0;
+          for (std::size_t t = 0; t < after.size(); t += static_cast<std::size_t>(bytes))
+            changed += std::memcmp(&after[t], &texels[t], static_cast<std::size_t>(bytes)) != 0;
+          if (allPainted[y * 640 + x] == before[y * 640 + x]) {
+            ++otherPoints;
+            paintedWhereNone += changed != 0;
+          } else {
+            ++paintPoints;
+            notOneTexel += changed != 1;
           }
-        const std::vector<std::uint8_t> before(paint->Pixels(), paint->Pixels() + paint->PixelBytes());
-        Click(at.x, at.y);
-        const float grow = static_cast<float>(b + 1);
-        int changed = 0, stray = 0;
-        const int bytes = paint->BytesPerPixel();
-        for (int ty = 0; ty < paint->Height(); ++ty)
-          for (int tx = 0; tx < paint->Width(); ++tx) {
-            const std::size_t o = (static_cast<std::size_t>(ty) * paint->Width() + tx) * bytes;
-            if (std::memcmp(paint->Pixels() + o, &before[o], static_cast<std::size_t>(bytes)) == 0) continue;
-            ++changed;
-            stray += tx < lo[0] - grow || tx > hi[0] + grow || ty < lo[1] - grow || ty > hi[1] + grow;
-          }
-        EXPECT_GT(changed, 0) << "car " << modelId << " brush " << b << " at " << at.x << "," << at.y;
-        EXPECT_EQ(stray, 0) << "car " << modelId << " brush " << b << " at " << at.x << "," << at.y;
+        }
       }
+      // The painted texels show at the points sprayed.
+      Can().UploadPaint();
+      const Screen after = Shot();
+      int shownPainted = 0, paintShown = 0;
+      for (int y = kTop + 2; y < kBottom - 2; y += 7)
+        for (int x = kLeft + 2; x < kRight - 2; x += 7) {
+          const int i = y * 640 + x;
+          if (allPainted[i] == before[i]) continue;
+          ++paintShown;
+          shownPainted += after[i] != before[i];
+        }
+      EXPECT_GT(paintPoints, 80) << what;
+      EXPECT_GT(otherPoints, 300) << what;
+      EXPECT_LE(paintedWhereNone * 100, otherPoints) << what << ": " << paintedWhereNone << " of " << otherPoints
+                                                     << " points showing no paint painted a texel";
+      EXPECT_LE(notOneTexel * 100, paintPoints * 5) << what;
+      EXPECT_GE(shownPainted * 100, paintShown * 93)
+          << what << ": " << shownPainted << " of " << paintShown << " paint points show their paint";
     }
   }
 }

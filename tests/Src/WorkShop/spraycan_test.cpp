@@ -171,8 +171,8 @@ TEST_F(SprayCanTest, EachDarkBrushPixelPaintsASquareOfTheBrushSize) {
     int least;
     int most;
   };
-  // Two samples per point, each painting (2 size + 1)^2 texels.
-  for (const Case& c : {Case{0, 1, 2}, Case{1, 9, 18}, Case{2, 25, 50}}) {
+  // The texel the point shows, grown to (2 size + 1)^2 texels.
+  for (const Case& c : {Case{0, 1, 1}, Case{1, 9, 9}, Case{2, 25, 25}}) {
     const std::vector<std::uint8_t> before = Texels();
     Can().PaintAt(static_cast<float>(at.x), static_cast<float>(at.y), c.size, TVector3(0.0f, 0.99f, 0.0f));
     const int changed = ChangedTexels(before);
@@ -199,12 +199,14 @@ TEST_F(SprayCanTest, ThePartBrushPaintsTheWholePanel) {
   TTexture* paint = Paint();
   TKitImage swatch(1, 1, paint->PixelType());
   PaintPixel(&swatch, TestPaint(1), 0, 0);
+  // Every texel the panel shows: its coordinates reach 0.999.
+  const int shownX = ShownTexel(0.999f, paint->Width()), shownY = ShownTexel(0.999f, paint->Height());
   int same = 0;
-  for (int y = 0; y < paint->Height(); ++y)
-    for (int x = 0; x < paint->Width(); ++x)
+  for (int y = 0; y <= shownY; ++y)
+    for (int x = 0; x <= shownX; ++x)
       same += std::memcmp(paint->PixelAt(x, y), swatch.PixelAt(0, 0),
                           static_cast<std::size_t>(paint->BytesPerPixel())) == 0;
-  EXPECT_EQ(same, paint->Width() * paint->Height());
+  EXPECT_EQ(same, (shownX + 1) * (shownY + 1));
   EXPECT_GT(CarViewCount(swatch.PixelAt(0, 0)[0]), 100);
 }
 
@@ -477,11 +479,12 @@ TEST_F(SprayCanTest, TheNearestOfTheOverlappingTrianglesIsPainted) {
   const TVector2 points[3] = {{100.0f, 100.0f}, {300.0f, 100.0f}, {100.0f, 300.0f}};
   // Polygon 1 maps the point elsewhere in the texture than polygon 0: the
   // nearest entry carries polygon 1, all others polygon 0.
+  // The device reads the pixel's texel half a pixel left of and below it.
   auto texelOf = [&](const TPolygon& polygon, const float (&w)[3]) {
     const float u = w[0] * polygon.uv1[0].x + w[1] * polygon.uv1[1].x + w[2] * polygon.uv1[2].x;
     const float v = w[0] * polygon.uv1[0].y + w[1] * polygon.uv1[1].y + w[2] * polygon.uv1[2].y;
-    const int tx = static_cast<int>(u * paint->Width());
-    const int ty = static_cast<int>(v * paint->Height());
+    const int tx = ShownTexel(u, paint->Width());
+    const int ty = ShownTexel(v, paint->Height());
     return (static_cast<std::size_t>(ty) * paint->Width() + tx) * paint->BytesPerPixel();
   };
   // Each case in a colour of its own, so that its texel changes.
@@ -507,15 +510,38 @@ TEST_F(SprayCanTest, TheNearestOfTheOverlappingTrianglesIsPainted) {
     const std::vector<std::uint8_t> before = Texels();
     Can().PaintAt(110.0f, 110.0f, 0, c.colour);
     float w[3];
-    ASSERT_TRUE(TPaintGrid::Contains(grid.triangles[0], 110.0f, 110.0f, w));
+    ASSERT_TRUE(TPaintGrid::Contains(grid.triangles[0], 109.5f, 110.5f, w));
     const std::vector<std::uint8_t> now = Texels();
     const std::size_t nearTexel = texelOf(body->mesh->polygons[1], w);
     const std::size_t farTexel = texelOf(body->mesh->polygons[0], w);
     ASSERT_NE(nearTexel, farTexel);
     EXPECT_NE(now[nearTexel], before[nearTexel]) << c.entries << " " << c.nearest;
     EXPECT_EQ(now[farTexel], before[farTexel]) << c.entries << " " << c.nearest;
-    EXPECT_LE(ChangedTexels(before), 2) << c.entries << " " << c.nearest;
+    EXPECT_EQ(ChangedTexels(before), 1) << c.entries << " " << c.nearest;
   }
+}
+
+// What the view shows nearest decides: a surface that is not paint in front
+// of the paint takes the spray, and nothing is painted behind it.
+TEST_F(SprayCanTest, PaintHiddenBehindWhatIsNotPaintIsNotPainted) {
+  TAuto* car = EnterBodyWithSprayCan();
+  TPaintGrid& grid = Can().grid;
+  TMaterial chrome;
+  body->mesh->polygons[2].material = &chrome;
+  const TVector2 points[3] = {{100.0f, 100.0f}, {300.0f, 100.0f}, {100.0f, 300.0f}};
+  for (const bool coverNearer : {true, false}) {
+    grid.Begin();
+    const float paintDepths[3] = {20.0f, 20.0f, 20.0f};
+    const float near = coverNearer ? 10.0f : 30.0f;
+    const float coverDepths[3] = {near, near, near};
+    ASSERT_TRUE(grid.Add(points, paintDepths, &body->mesh->polygons[0]));
+    ASSERT_TRUE(grid.Add(points, coverDepths, &body->mesh->polygons[2]));
+    grid.Finish();
+    const std::vector<std::uint8_t> before = Texels();
+    Can().PaintAt(110.0f, 110.0f, 2, TVector3(0.99f, 0.0f, 0.0f));
+    EXPECT_EQ(ChangedTexels(before), coverNearer ? 0 : 25) << coverNearer;
+  }
+  body->mesh->polygons[2].material = car->paintMaterial;
 }
 
 // A refit that moves only the point the camera looks at leaves the angles

@@ -1,17 +1,22 @@
-// The sample cars' paint islands, loaded through the game's own car-model
-// loader: the spray can's part brush paints a part's paint-texture box
-// grown by 16 texels, and that must not reach another part's paint.
+// The sample cars' paint map, loaded through the game's own car-model
+// loader: every texel of the paint texture shows at one place of the car,
+// and the part brush paints its part alone.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Src/auto.h"
 #include "Src/autodata.h"
 #include "Src/partdata.h"
+#include "Src/texelpaint.h"
+#include "engine/mesh.h"
+#include "engine/meshnode.h"
+#include "engine/paintmark.h"
 #include "engine/texture.h"
 #include "gamedata_fixture.h"
 #include "tools/sampledata/carmesh.h"
@@ -22,120 +27,154 @@ namespace {
 using sampledata::kCabModel;
 using sampledata::kMustangModel;
 
-constexpr int kBrushMargin = 16;  // the part brush's growth, in texels
-
-struct TexelBox {
-  int left, top, right, bottom;  // right and bottom exclusive
-  bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-  int Area() const { return std::max(right - left, 0) * std::max(bottom - top, 0); }
-};
-
-// The texels the part brush paints for the part type, as it reckons them.
-TexelBox BrushBox(const TPartData& type, int width, int height) {
-  float loX = 999.0f, loY = 999.0f, hiX = -999.0f, hiY = -999.0f;
-  for (const TPolygon* polygon : type.paintablePolygons) {
-    for (int c = 0; c < 3; ++c) {
-      loX = std::min(loX, polygon->uv1[c].x), loY = std::min(loY, polygon->uv1[c].y);
-      hiX = std::max(hiX, polygon->uv1[c].x), hiY = std::max(hiY, polygon->uv1[c].y);
-    }
-  }
-  return {std::max(static_cast<int>(loX * width + 0.5f) - kBrushMargin, 0),
-          std::max(static_cast<int>(loY * height + 0.5f) - kBrushMargin, 0),
-          std::min(static_cast<int>(hiX * width + 0.5f) + kBrushMargin, width),
-          std::min(static_cast<int>(hiY * height + 0.5f) + kBrushMargin, height)};
-}
-
-// Every texel a triangle of the part type's paint covers: those whose
-// centre lies inside it, and those its corners fall on.
-std::vector<std::pair<int, int>> PaintTexels(const TPartData& type, int width, int height) {
-  std::vector<std::pair<int, int>> texels;
-  for (const TPolygon* polygon : type.paintablePolygons) {
-    float x[3], y[3];
-    for (int c = 0; c < 3; ++c) {
-      x[c] = polygon->uv1[c].x * width, y[c] = polygon->uv1[c].y * height;
-      texels.emplace_back(static_cast<int>(std::floor(x[c])), static_cast<int>(std::floor(y[c])));
-    }
-    const float area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-    if (std::fabs(area) < 1e-6f) continue;
-    const int x0 = static_cast<int>(std::floor(std::min({x[0], x[1], x[2]})));
-    const int x1 = static_cast<int>(std::ceil(std::max({x[0], x[1], x[2]})));
-    const int y0 = static_cast<int>(std::floor(std::min({y[0], y[1], y[2]})));
-    const int y1 = static_cast<int>(std::ceil(std::max({y[0], y[1], y[2]})));
-    for (int ty = y0; ty <= y1; ++ty) {
-      for (int tx = x0; tx <= x1; ++tx) {
-        const float px = tx + 0.5f, py = ty + 0.5f;
-        bool inside = true;
-        for (int e = 0; e < 3 && inside; ++e) {
-          const int f = (e + 1) % 3;
-          const float side = (x[f] - x[e]) * (py - y[e]) - (y[f] - y[e]) * (px - x[e]);
-          inside = side * area >= 0;
-        }
-        if (inside) texels.emplace_back(tx, ty);
-      }
-    }
-  }
-  std::sort(texels.begin(), texels.end());
-  texels.erase(std::unique(texels.begin(), texels.end()), texels.end());
-  return texels;
-}
-
 class SampleCarPaint : public SampleGameData, public testing::WithParamInterface<int> {};
 
-TEST_P(SampleCarPaint, ThePartBrushPaintsOnlyItsOwnPart) {
-  TAutoData* model = FindAutoData(GetParam(), true);
-  ASSERT_NE(model, nullptr);
-  TAuto car(GetParam());
-  TTexture* paint = car.GetPaintTexture();
-  ASSERT_NE(paint, nullptr);
-  const int width = paint->Width(), height = paint->Height();
-  std::vector<const TPartData*> painted;
-  for (const TPartData* type : model->partTypes)
-    if (type->paintablePolygons.GetCount() > 0) painted.push_back(type);
-  ASSERT_GE(painted.size(), 8u);
-  std::vector<std::vector<std::pair<int, int>>> texels;
-  for (const TPartData* type : painted) texels.push_back(PaintTexels(*type, width, height));
-  for (std::size_t a = 0; a < painted.size(); ++a) {
-    const TexelBox box = BrushBox(*painted[a], width, height);
-    ASSERT_GT(box.Area(), 0) << painted[a]->name.GetText();
-    // The box is the part's own: a texel or two of a neighbour's edge at
-    // most, from rounding.
-    for (std::size_t b = 0; b < painted.size(); ++b) {
-      if (b == a) continue;
-      const auto reached =
-          std::count_if(texels[b].begin(), texels[b].end(),
-                        [&](const std::pair<int, int>& t) { return box.Holds(t.first, t.second); });
-      EXPECT_LE(reached, 2) << "the part brush on " << painted[a]->name.GetText() << " reaches " << reached
-                            << " texels of " << painted[b]->name.GetText();
-    }
-  }
-}
+// A texel of paint and a place of the car it shows at: the point of a paint
+// polygon nearest the texel's centre.
+struct Place {
+  const TMeshNode* node;
+  int polygon;
+  TVector3 point;
+  float texelSize;  // metres a texel spans there
+};
 
-// Each island is drawn finely enough that a stroke of the ordinary brushes
-// keeps its shape: a part's longest reach spans some 24 texels a metre.
-TEST_P(SampleCarPaint, EveryPaintIslandKeepsAFairDensity) {
-  TAutoData* model = FindAutoData(GetParam(), true);
-  ASSERT_NE(model, nullptr);
-  TAuto car(GetParam());
-  TTexture* paint = car.GetPaintTexture();
-  ASSERT_NE(paint, nullptr);
-  for (const TPartData* type : model->partTypes) {
-    if (type->paintablePolygons.GetCount() == 0) continue;
-    TVector3 low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
-    float loU = 1e9f, loV = 1e9f, hiU = -1e9f, hiV = -1e9f;
-    for (const TPolygon* polygon : type->paintablePolygons) {
+// Every texel that each paint polygon of the model reaches (its centre
+// within half a texel of the polygon), in the texels the software device
+// draws, with the place it shows.
+std::vector<std::vector<Place>> TexelPlaces(TAutoData& model, int side) {
+  const float shown = static_cast<float>(side) * 255.0f / 256.0f;
+  std::vector<std::vector<Place>> places(static_cast<std::size_t>(side * side));
+  int index = 0;
+  for (TMeshNode* node : model.mainMeshes) {
+    if (!node || !node->mesh) continue;
+    const TMesh& mesh = *node->mesh;
+    for (int p = 0; p < mesh.polygonCount; ++p, ++index) {
+      const TPolygon& polygon = mesh.polygons[p];
+      if (!IsNoMaterialMark(polygon.material)) continue;
+      TVector2 t[3];
+      TVector3 at[3];
+      float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
       for (int c = 0; c < 3; ++c) {
-        const TVector3& p = polygon->corners[c]->position;
-        low.Set(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
-        high.Set(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
-        loU = std::min(loU, polygon->uv1[c].x), hiU = std::max(hiU, polygon->uv1[c].x);
-        loV = std::min(loV, polygon->uv1[c].y), hiV = std::max(hiV, polygon->uv1[c].y);
+        t[c] = polygon.uv1[c] * shown;
+        at[c] = RotateByMatrix(polygon.corners[c]->position, node->localRotation) + node->position;
+        lo[0] = std::min(lo[0], t[c].x), hi[0] = std::max(hi[0], t[c].x);
+        lo[1] = std::min(lo[1], t[c].y), hi[1] = std::max(hi[1], t[c].y);
+      }
+      const TVector2 e1 = t[1] - t[0], e2 = t[2] - t[0];
+      const float det = e1.x * e2.y - e1.y * e2.x;
+      EXPECT_GT(det, 0.0f) << node->name.GetText() << " polygon " << p << " is laid turned over or flat";
+      if (!(det > 0.0f)) continue;
+      const float texelSize = (at[1] - at[0]).Length() / std::sqrt(e1.x * e1.x + e1.y * e1.y);
+      for (int ty = static_cast<int>(std::floor(lo[1] - 0.5f)); ty <= static_cast<int>(hi[1] + 0.5f); ++ty) {
+        for (int tx = static_cast<int>(std::floor(lo[0] - 0.5f)); tx <= static_cast<int>(hi[0] + 0.5f); ++tx) {
+          if (tx < 0 || ty < 0 || tx >= side || ty >= side) continue;
+          // The nearest point of the triangle to the centre, by barycentric
+          // weights clamped onto it.
+          const TVector2 c(tx + 0.5f, ty + 0.5f);
+          float best = 1e9f, w1 = 0, w2 = 0;
+          const auto consider = [&](float a, float b) {
+            const TVector2 q = t[0] + e1 * a + e2 * b;
+            const float d = (q.x - c.x) * (q.x - c.x) + (q.y - c.y) * (q.y - c.y);
+            if (d < best) best = d, w1 = a, w2 = b;
+          };
+          const float a = ((c.x - t[0].x) * e2.y - (c.y - t[0].y) * e2.x) / det;
+          const float b = ((c.y - t[0].y) * e1.x - (c.x - t[0].x) * e1.y) / det;
+          if (a >= 0 && b >= 0 && a + b <= 1) {
+            consider(a, b);
+          } else {
+            for (int k = 0; k <= 64; ++k) {
+              const float f = k / 64.0f;
+              consider(f, 0), consider(0, f), consider(f, 1 - f);
+            }
+          }
+          if (best > 0.25f) continue;
+          const TVector3 point = at[0] * (1 - w1 - w2) + at[1] * w1 + at[2] * w2;
+          places[static_cast<std::size_t>(ty * side + tx)].push_back({node, index, point, texelSize});
+        }
       }
     }
-    const float reach =
-        std::max({high.x - low.x, high.y - low.y, high.z - low.z}) / sampledata::kUnitsPerMetre;
-    const float texels = std::max((hiU - loU) * paint->Width(), (hiV - loV) * paint->Height());
-    EXPECT_GE(texels / reach, 24.0f) << type->name.GetText();
   }
+  return places;
+}
+
+// One texel is painted from one place of the car only: polygons that share
+// a texel meet there, and the texels a brush of the largest size spreads to
+// (two more, and the texel along a polygon's edge) hold no far place either.
+TEST_P(SampleCarPaint, EveryTexelBelongsToOnePlaceOfTheCar) {
+  TAutoData* model = FindAutoData(GetParam(), true);
+  ASSERT_NE(model, nullptr);
+  TAuto car(GetParam());
+  TTexture* paint = car.GetPaintTexture();
+  ASSERT_NE(paint, nullptr);
+  const int side = paint->Width();
+  const std::vector<std::vector<Place>> places = TexelPlaces(*model, side);
+  int used = 0, shared = 0, far = 0;
+  for (int ty = 0; ty < side; ++ty) {
+    for (int tx = 0; tx < side; ++tx) {
+      const std::vector<Place>& here = places[static_cast<std::size_t>(ty * side + tx)];
+      used += !here.empty();
+      for (std::size_t i = 0; i < here.size(); ++i)
+        for (std::size_t j = i + 1; j < here.size(); ++j) {
+          if (here[i].polygon == here[j].polygon) continue;
+          const float reach = 1.5f * std::max(here[i].texelSize, here[j].texelSize);
+          if (here[i].point.DistanceTo(here[j].point) > reach && shared++ < 5)
+            ADD_FAILURE() << "texel " << tx << "," << ty << " shows at two places "
+                          << here[i].point.DistanceTo(here[j].point) << " apart";
+        }
+      for (const Place& a : here) {
+        for (int dy = -3; dy <= 3; ++dy)
+          for (int dx = -3; dx <= 3; ++dx) {
+            const int x = tx + dx, y = ty + dy;
+            if (x < 0 || y < 0 || x >= side || y >= side) continue;
+            for (const Place& b : places[static_cast<std::size_t>(y * side + x)]) {
+              const float reach = 6.0f * std::max(a.texelSize, b.texelSize);
+              if (a.point.DistanceTo(b.point) > reach && far++ < 5)
+                ADD_FAILURE() << "a brush on texel " << tx << "," << ty << " reaches texel " << x << "," << y
+                              << " of a place " << a.point.DistanceTo(b.point) << " away";
+            }
+          }
+      }
+    }
+  }
+  EXPECT_EQ(shared, 0);
+  EXPECT_EQ(far, 0);
+  // The map fills the texture well enough to be fine on the screen.
+  EXPECT_GT(used, side * side / 3);
+}
+
+// The part brush paints the whole of the part's paint and nothing of any
+// other part or fixed piece.
+TEST_P(SampleCarPaint, ThePartBrushPaintsItsPartAndNothingElse) {
+  TAutoData* model = FindAutoData(GetParam(), true);
+  ASSERT_NE(model, nullptr);
+  TAuto car(GetParam());
+  TTexture* paint = car.GetPaintTexture();
+  ASSERT_NE(paint, nullptr);
+  const int side = paint->Width(), bytes = paint->BytesPerPixel();
+  const std::vector<std::vector<Place>> places = TexelPlaces(*model, side);
+  int parts = 0;
+  for (const TPartData* type : model->partTypes) {
+    if (type->paintablePolygons.GetCount() == 0) continue;
+    ++parts;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) PaintPixel(paint, TVector3(0.0f, 0.0f, 0.0f), x, y);
+    const std::vector<std::uint8_t> before(paint->Pixels(), paint->Pixels() + paint->PixelBytes());
+    for (const TPolygon* polygon : type->paintablePolygons)
+      PaintShownTriangle(paint, polygon, TVector3(0.99f, 0.5f, 0.0f));
+    int others = 0, missed = 0;
+    for (int t = 0; t < side * side; ++t) {
+      const bool changed = std::memcmp(paint->Pixels() + t * bytes, &before[static_cast<std::size_t>(t * bytes)],
+                                       static_cast<std::size_t>(bytes)) != 0;
+      for (const Place& place : places[static_cast<std::size_t>(t)]) {
+        const bool own = place.node == type->meshNode;
+        others += changed && !own;
+        missed += !changed && own;
+      }
+    }
+    EXPECT_EQ(others, 0) << type->name.GetText();
+    EXPECT_EQ(missed, 0) << type->name.GetText();
+  }
+  EXPECT_GE(parts, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, SampleCarPaint, testing::Values(kMustangModel, kCabModel),
