@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   auto model = new TAutoData(path.c_str());
   AllAutoData.Add(model);
-  FindAutoData(model->modelNumber, true);
-  {
+  // A model the game could not read is never made into a car.
+  if (FindAutoData(model->modelNumber, true) == model) {
     plat::SeedRandom(1);
     TAuto car(model->modelNumber);
     car.PopulateRandom(1.5f, 1.0f, 1.0f);
