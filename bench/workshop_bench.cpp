@@ -11,9 +11,9 @@
 #include "Src/WorkShop/viewselect.h"
 #include "Src/WorkShop/workshop.h"
 #include "Src/auto.h"
+#include "Src/eventdispatcher.h"
 #include "Src/part.h"
 #include "Src/partdata.h"
-#include "Src/eventdispatcher.h"
 #include "bench/bench_workshop.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -64,7 +64,8 @@ void BM_RatchetFrame(benchmark::State& state) {
       ratchet.mode = TAirRatchet::kRemoving;
       ratchet.ShowBolts(part);
     }
-    view.FocusOnPart(part);
+    // As the ratchet does: outside region 1 the camera zooms onto the part.
+    if (part->partData->region != 1) view.FocusOnPart(part);
     int step = 0;
     auto frame = [&]() {
       plat::AdvanceClock(20);

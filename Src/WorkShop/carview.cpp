@@ -360,7 +360,8 @@ void TCarView::FocusOnPart(TPart* part) {
       farthest = std::max(farthest, corner.DistanceTo(targetLookAt));
     }
   }
-  for (const TVector3& bolt : bolts) farthest = std::max(farthest, bolt.DistanceTo(targetLookAt) + BoltArrowSize);
+  for (const TVector3& bolt : bolts)
+    farthest = std::max(farthest, bolt.DistanceTo(targetLookAt) + BoltArrowSize);
   // The part and its bolts' rings lie within that sphere about the look-at.
   // From this distance the sphere fits the view's narrower, vertical, angle
   // whichever way the camera is turned, so every ring is on screen, also

@@ -540,7 +540,6 @@ TEST_F(RatchetSoundTest, AnAttachOfAPartWithoutBoltsStillPlaysItsStart) {
   EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
 }
 
-
 // The waits for a sound's end that hold the game: the ratchet's cancel, a
 // repair and a scrap. A click made during one is handled neither then nor
 // after it, when it would reach whatever lies under the pointer (here a part

@@ -97,7 +97,8 @@ class BoltSightTest : public SampleCarTest, public testing::WithParamInterface<i
     return off;
   }
   void PutBack(const std::vector<TPart*>& off) {
-    for (auto each = off.rbegin(); each != off.rend(); ++each) EXPECT_TRUE(CurrentMechanic->AttachPart(*each));
+    for (auto each = off.rbegin(); each != off.rend(); ++each)
+      EXPECT_TRUE(CurrentMechanic->AttachPart(*each));
     CurrentMechanic->ShowCurrentCar();
     View().sceneChanged = true;
   }
@@ -106,7 +107,8 @@ class BoltSightTest : public SampleCarTest, public testing::WithParamInterface<i
   static std::vector<TPart*> WorkedParts(TAuto* car, int region) {
     std::vector<TPart*> worked;
     for (TPart* part : car->parts)
-      if (part && part->partData->region == region && TAirRatchet::ShownBolts(part) > 0) worked.push_back(part);
+      if (part && part->partData->region == region && TAirRatchet::ShownBolts(part) > 0)
+        worked.push_back(part);
     return worked;
   }
 
@@ -222,7 +224,8 @@ TEST_P(BoltSightTest, EveryBoltIsBrightOnScreenFromAViewThePlayerReaches) {
       SCOPED_TRACE(part->partData->name.GetText());
       const std::vector<bool> reached = ReachedBolts(car, part);
       bolts += int(reached.size());
-      for (std::size_t i = 0; i < reached.size(); ++i) EXPECT_TRUE(reached[i]) << "bolt " << i << " is never reached";
+      for (std::size_t i = 0; i < reached.size(); ++i)
+        EXPECT_TRUE(reached[i]) << "bolt " << i << " is never reached";
     }
   }
   EXPECT_GE(bolts, 40);
@@ -323,9 +326,10 @@ TEST_P(BoltSightTest, TheZoomShowsEveryRingOfThePartWhole) {
           const TVector3& bolt = Ratchet().boltCubes[unsigned(i)]->position;
           const TPoint centre = OnScreen(bolt);
           const int r = int(std::ceil(RingRadius(bolt)));
-          EXPECT_TRUE(Inside(centre)) << "bolt " << i << "'s ring is centred off screen at " << centre.x << ","
-                                      << centre.y;
-          EXPECT_TRUE(Inside(TPoint(centre.x - r, centre.y - r)) && Inside(TPoint(centre.x + r, centre.y + r)))
+          EXPECT_TRUE(Inside(centre))
+              << "bolt " << i << "'s ring is centred off screen at " << centre.x << "," << centre.y;
+          EXPECT_TRUE(Inside(TPoint(centre.x - r, centre.y - r)) &&
+                      Inside(TPoint(centre.x + r, centre.y + r)))
               << "bolt " << i << "'s ring of radius " << r << " at " << centre.x << "," << centre.y
               << " reaches past the view's edge";
         }
