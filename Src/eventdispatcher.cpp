@@ -6,6 +6,7 @@
 #include "Src/frameclock.h"
 #include "Src/pastefuncs.h"
 #include "Src/videosys.h"
+#include "Src/vsound.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/kit/kitimage.h"
@@ -24,6 +25,13 @@ void TEventDispatcher::ResetTarget() { target = defaultTarget; }
 void TEventDispatcher::Tick(bool redrawPointer) {
   TickFrameClock();
   pointer.Update(redrawPointer);
+}
+
+void TEventDispatcher::PlayToEnd(TVSound* sound) {
+  if (!sound) return;
+  sound->Play();
+  while (sound->IsPlaying()) Tick(true);
+  plat::DropButtonChanges();
 }
 
 void TEventDispatcher::PumpFrame() {

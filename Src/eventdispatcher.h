@@ -6,6 +6,8 @@
 #include "Src/mousepointer.h"
 #include "Src/uielement.h"
 
+class TVSound;
+
 class TEventRouter {
  public:
   TEventRouter() = default;
@@ -33,6 +35,9 @@ class TEventDispatcher : public TEventRouter {
 
   // Frame clock and pointer, for waits that must keep both alive.
   void Tick(bool redrawPointer);
+  // Plays the sound to its end, ticking. No click is handled during the
+  // wait, and none made during it is handled after it.
+  void PlayToEnd(TVSound* sound);
   // Appends a code to the keys down now when it has room and lacks it.
   void AddKeyToList(int scanCode);
 

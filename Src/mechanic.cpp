@@ -2,7 +2,6 @@
 
 #include "Src/Decals/decal.h"
 #include "Src/auto.h"
-#include "Src/eventdispatcher.h"
 #include "Src/frameclock.h"
 #include "Src/partsbank.h"
 #include "Src/resourcer.h"
@@ -88,12 +87,6 @@ void TMechanic::GiveSoundsBack() {
 
 void TMechanic::PlaySound(TVSound* sound) {
   if (sound) sound->Play();
-}
-
-void TMechanic::PlayToEnd(TVSound* sound) {
-  if (!sound) return;
-  sound->Play();
-  while (sound->IsPlaying()) EventDispatcher.Tick(true);
 }
 
 bool TMechanic::SaveOutsideJob() { return !currentJob && Save(); }

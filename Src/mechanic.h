@@ -134,9 +134,6 @@ class TMechanic : public TSerializable {
   bool unreadable = false;
 
  private:
-  // Plays a sound and waits for its end, keeping the frame clock and the
-  // pointer alive.
-  void PlayToEnd(TVSound* sound);
   void PlaySound(TVSound* sound);
   void GiveSoundsBack();
 };

@@ -3,6 +3,7 @@
 #include "Src/Decals/decal.h"
 #include "Src/Decals/decaldata.h"
 #include "Src/auto.h"
+#include "Src/eventdispatcher.h"
 #include "Src/frameclock.h"
 #include "Src/mechanic.h"
 #include "Src/partsbank.h"
@@ -40,7 +41,7 @@ bool TMechanic::AttachPart(TPart* part) {
 
 bool TMechanic::RepairPart(TPart* part) {
   if (!part || part->condition == kConditionBroken) return false;
-  PlayToEnd(repairSound);
+  EventDispatcher.PlayToEnd(repairSound);
   part->condition = kConditionPerfect;
   return true;
 }
@@ -63,7 +64,7 @@ bool TMechanic::ScrapPart(TPart* part) {
   const float value = part->GetScrapValue();
   cash += value;
   AddRepairCost(int(value));
-  PlayToEnd(flushSound);
+  EventDispatcher.PlayToEnd(flushSound);
   DrawCash();
   MoveToYard(part);
   return true;

@@ -1,13 +1,19 @@
 // Speed of one workshop frame at 640x480 in the software mode, headless: the
 // sample data's whole Mustang in the car view, turning a little every frame
 // so that the view is drawn each time, with the key help and assembly
-// overlays, the pointer drawn over it, and the display shown.
+// overlays, the pointer drawn over it, and the display shown. Then the
+// frames of the air ratchet's work on the part with the most bolts: the
+// pointer moving over the car, the part's bolts shown or not, the camera
+// at rest or turning.
 
 #include <benchmark/benchmark.h>
 
+#include "Src/WorkShop/viewselect.h"
 #include "Src/WorkShop/workshop.h"
 #include "Src/auto.h"
 #include "Src/eventdispatcher.h"
+#include "Src/part.h"
+#include "Src/partdata.h"
 #include "bench/bench_workshop.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -36,6 +42,57 @@ void BM_WorkShopFrame(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_WorkShopFrame)->Unit(benchmark::kMillisecond);
+
+TPart* MostBolted(TAuto& car) {
+  TPart* most = nullptr;
+  for (TPart* part : car.parts)
+    if (part && (!most || part->partData->bolts.GetCount() > most->partData->bolts.GetCount())) most = part;
+  return most;
+}
+
+// Arguments: bolts shown (0 or 1), camera turning (0 or 1).
+void BM_RatchetFrame(benchmark::State& state) {
+  const bool boltsShown = state.range(0) != 0;
+  const bool turning = state.range(1) != 0;
+  bench::WithWorkShop("ratchet-bench", [&](TWorkShop& workshop, TAuto& car) {
+    TCarView& view = workshop.carView;
+    TAirRatchet& ratchet = workshop.airRatchet;
+    TPart* part = MostBolted(car);
+    SelectView(part->partData->region, true);
+    if (boltsShown) {
+      ratchet.currentPart = part;
+      ratchet.mode = TAirRatchet::kRemoving;
+      ratchet.ShowBolts(part);
+    }
+    // As the ratchet does: outside region 1 the camera zooms onto the part.
+    if (part->partData->region != 1) view.FocusOnPart(part);
+    int step = 0;
+    auto frame = [&]() {
+      plat::AdvanceClock(20);
+      plat::SetCursorPosition(100 + step % 200, 120 + step % 150);
+      ++step;
+      if (turning) {
+        view.targetAngles.y += 0.02f;
+        view.FitCamera();
+      }
+      EventDispatcher.PumpFrame();
+      plat::PumpEvents();
+    };
+    for (int warm = 0; warm < 30; ++warm) frame();
+    const int picksBefore = ratchet.sight.PickCount();
+    for (auto _ : state) frame();
+    state.counters["bolts"] = boltsShown ? double(ratchet.arrows->count) : 0.0;
+    state.counters["sight picks/frame"] =
+        double(ratchet.sight.PickCount() - picksBefore) / double(state.iterations());
+  });
+}
+BENCHMARK(BM_RatchetFrame)
+    ->ArgNames({"bolts", "turning"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -16,6 +16,8 @@ struct MouseState {
   int pressed = 0;
   int released = 0;
   int seen = 0;
+  // Pressed during a wait: up for the frames until released.
+  int ignored = 0;
   int x = 0;
   int y = 0;
 };
@@ -38,10 +40,16 @@ int ReadFrameButtons() {
     int& change = (state.seen & button) ? state.released : state.pressed;
     const bool down = (change & button) ? !(state.seen & button) : (state.buttons & button) != 0;
     change &= ~button;
-    if (down) result |= button;
+    if (down && !(state.ignored & button)) result |= button;
   }
   state.seen = result;
   return result;
+}
+
+void DropButtonChanges() {
+  MouseState& state = State();
+  state.ignored = state.buttons & (~state.seen | state.pressed);
+  state.pressed = state.released = 0;
 }
 
 void GetCursorPosition(int& x, int& y) {
@@ -66,14 +74,17 @@ void Position(int x, int y) {
 void Buttons(int mask) {
   MouseState& state = State();
   const int now = mask & (MouseLeft | MouseRight);
+  // No frame saw an ignored button go down, so none is told it went up.
+  const int ignoredUp = state.ignored & ~now;
+  state.ignored &= now;
   state.pressed |= now & ~state.buttons;
-  state.released |= state.buttons & ~now;
+  state.released |= state.buttons & ~now & ~ignoredUp;
   state.buttons = now;
 }
 
 void ForgetButtons() {
   MouseState& state = State();
-  state.buttons = state.pressed = state.released = state.seen = 0;
+  state.buttons = state.pressed = state.released = state.seen = state.ignored = 0;
 }
 
 }  // namespace feed

@@ -19,6 +19,11 @@ int MouseButtons();
 // Each call is a frame's read: call it once a frame.
 int ReadFrameButtons();
 
+// Ends a wait in which the game handled no click: the presses and releases
+// no frame has read are dropped, and a button pressed during the wait counts
+// as up until it is released, so that nothing clicked then acts afterwards.
+void DropButtonChanges();
+
 void GetCursorPosition(int& x, int& y);
 
 // Moves the pointer, held inside the logical screen. The state changes at

@@ -31,7 +31,6 @@ const TVector3 kBoltIn(1.0f, 1.0f, 1.0f);
 const TVector3 kBoltOut(0.0f, 0.0f, 0.0f);
 const TVector3 kBoltPointed(1.0f, 0.75f, 0.0f);
 constexpr float kSameColour = 0.001f;
-constexpr float kArrowSize = 15.0f;
 // A hidden bolt's arrow keeps this much of the picture's brightness: dark
 // enough not to look like one to click, light enough to show where it is.
 constexpr float kHiddenArrowLight = 0.4f;
@@ -60,13 +59,6 @@ void SetColour(TMeshNode* cube, const TVector3& colour) { CubeMaterial(cube)->co
 
 void Play(TVSound* sound) {
   if (sound) sound->Play();
-}
-
-// Plays the sound to its end, keeping the clock and the pointer alive.
-void PlayToEnd(TVSound* sound) {
-  if (!sound) return;
-  sound->Play();
-  while (sound->IsPlaying()) EventDispatcher.Tick(true);
 }
 
 void Highlight(TPart* part) {
@@ -324,7 +316,7 @@ void TAirRatchet::StartAttach(TPart* part) {
 void TAirRatchet::Cancel() {
   const int total = currentPart && currentPart->partData ? ShownBolts(currentPart) : 0;
   TVSound* reverse = mode == kRemoving ? fastenSound : mode == kAttaching ? undoSound : nullptr;
-  for (int i = boltsLeft; i < total; ++i) PlayToEnd(reverse);
+  for (int i = boltsLeft; i < total; ++i) EventDispatcher.PlayToEnd(reverse);
   TCarView& view = WorkShop->carView;
   view.focusNode = nullptr;
   dialog.Close();
@@ -333,6 +325,13 @@ void TAirRatchet::Cancel() {
   view.FitCamera();
   mode = kIdle;
   view.SetDirty(true);
+  // The pointer is on the dialog's button, away from the car: the hover the
+  // work began with ends here, and its name goes from under the car view.
+  if (previousPart) {
+    WorkShop->repairPanel.ClearHighlights();
+    nameLabel.Restore(false);
+  }
+  currentPart = previousPart = nullptr;
 }
 
 void TAirRatchet::ForgetParts() {
@@ -358,7 +357,7 @@ int TAirRatchet::ShowBolts(TPart* part) {
     cube->worldMatrix[3] = bolt;
     SetColour(cube, mode == kRemoving ? kBoltIn : kBoltOut);
     arrows->flares[i].position = bolt;
-    arrows->flares[i].size = kArrowSize;
+    arrows->flares[i].size = BoltArrowSize;
   }
   boltsLeft = shown;
   arrows->count = shown;
@@ -403,7 +402,7 @@ TMeshNode* TAirRatchet::PickBolt(TPoint point) {
     local.direction = (pointed.origin + pointed.direction) * toCube - local.origin;
     local.direction.Normalize();
     TSphere sphere;
-    sphere.radius = std::max(cube->bounds.radius, kArrowSize * 0.5f);
+    sphere.radius = std::max(cube->bounds.radius, BoltArrowSize * 0.5f);
     if (!local.HitSphere(sphere)) continue;
     const float miss = (local.origin - local.direction * local.origin.Dot(local.direction)).Length();
     if (nearest && miss >= nearestMiss) continue;
@@ -415,13 +414,9 @@ TMeshNode* TAirRatchet::PickBolt(TPoint point) {
   return nearest;
 }
 
-bool TAirRatchet::BoltInSight(const TMeshNode* cube) const {
+bool TAirRatchet::BoltInSight(const TMeshNode* cube) {
   const TCarView& view = WorkShop->carView;
-  TPickRay aimed;
-  aimed.origin = view.camera->worldMatrix[3];
-  aimed.direction = cube->position - aimed.origin;
-  TPickResult result;
-  return result.Pick(&view.scene, aimed, false) && result.GetNode() == cube;
+  return sight.Sees(view.scene, *view.camera, cube);
 }
 
 void TAirRatchet::MarkBoltsInSight() {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "Src/WorkShop/boltsight.h"
 #include "Src/WorkShop/tool.h"
 #include "Src/dialogbox.h"
 #include "Src/imagebutton.h"
@@ -56,7 +57,7 @@ class TAirRatchet : public TTool {
   // The one rule of what the camera sees, for the drawing and the clicks
   // alike: the ray from the camera to the cube meets the cube before
   // anything else the view's first scene drew.
-  bool BoltInSight(const TMeshNode* cube) const;
+  bool BoltInSight(const TMeshNode* cube);
   // After the view's cull, before it renders: the arrows of the bolts the
   // camera sees show bright, those of hidden bolts dimmed.
   void MarkBoltsInSight();
@@ -83,6 +84,7 @@ class TAirRatchet : public TTool {
   // Attached to the car view's first scene; the ratchet deletes them and
   // their materials.
   TPtrArray<TMeshNode> boltCubes;
+  TBoltSight sight;
   int mode = kIdle;
   // Private, owned; null is silent.
   TVSound* fastenSound = nullptr;

@@ -1,6 +1,8 @@
 #include "Src/WorkShop/carview.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Src/WorkShop/workshop.h"
 #include "Src/auto.h"
@@ -343,25 +345,28 @@ void TCarView::FocusOnPart(TPart* part) {
   if (zoomSound) zoomSound->Play();
   focusNode = part->meshNode ? part->meshNode : part->partData->meshNode;
   if (!focusNode) return;
+  std::vector<TVector3> bolts;
+  for (const TVector3* bolt : part->partData->bolts)
+    if (bolt) bolts.push_back(BoltInModel(focusNode, *bolt));
   TVector3 sum = focusNode->position;
-  int count = 1;
-  for (const TVector3* bolt : part->partData->bolts) {
-    if (!bolt) continue;
-    sum += BoltInModel(focusNode, *bolt);
-    ++count;
-  }
-  targetLookAt = sum / float(count);
+  for (const TVector3& bolt : bolts) sum += bolt;
+  targetLookAt = sum / float(1 + bolts.size());
   float farthest = 0.0f;
   if (focusNode->mesh) {
     const TMesh& mesh = *focusNode->mesh;
     for (int i = 0; i < mesh.vertexCount; ++i) {
       const TVector3 corner =
           RotateByMatrix(mesh.vertices[i].position, focusNode->localRotation) + focusNode->position;
-      const float d = corner.DistanceTo(targetLookAt);
-      if (d > farthest) farthest = d;
+      farthest = std::max(farthest, corner.DistanceTo(targetLookAt));
     }
   }
-  targetDistance = farthest / std::tan(kPi / 8.0f);
+  for (const TVector3& bolt : bolts)
+    farthest = std::max(farthest, bolt.DistanceTo(targetLookAt) + BoltArrowSize);
+  // The part and its bolts' rings lie within that sphere about the look-at.
+  // From this distance the sphere fits the view's narrower, vertical, angle
+  // whichever way the camera is turned, so every ring is on screen, also
+  // while the player orbits the part.
+  targetDistance = farthest / std::sin(kPi / 8.0f);
   UpdateCamera();
   SetDirty(true);
 }

@@ -25,6 +25,9 @@ class TVSound;
 constexpr float CarViewMinPitch = 0.3926991f;
 constexpr float CarViewMaxPitch = 2.7488937f;
 constexpr float CarViewFocal = 2.41421f;
+// The air ratchet's ring around a bolt reaches this far from it, in the
+// model's units.
+constexpr float BoltArrowSize = 15.0f;
 
 class TCarView : public TPanel {
  public:

@@ -330,8 +330,19 @@ TEST_F(InputTest, ResetLetsGoOfEverything) {
   EXPECT_EQ(keyCalls.size(), 1u);  // the callback is gone too
 }
 
-// Between two frames' reads one pump applies the listed button changes
-// ('D' the left button down, 'U' up); each frame reads the buttons once.
+// One pump that applies the left button's changes, 'D' down and 'U' up.
+void PumpLeftButton(const std::string& changes) {
+  for (char change : changes) {
+    if (change == 'D')
+      plat::ScriptButtonDown(plat::NowMs(), plat::MouseLeft);
+    else
+      plat::ScriptButtonUp(plat::NowMs(), plat::MouseLeft);
+  }
+  plat::PumpEvents();
+}
+
+// Between two frames' reads one pump applies the listed button changes;
+// each frame reads the buttons once.
 TEST_F(InputTest, FramesSeeEveryPressAndReleaseBetweenThem) {
   struct Case {
     const char* name;
@@ -351,18 +362,52 @@ TEST_F(InputTest, FramesSeeEveryPressAndReleaseBetweenThem) {
     plat::ResetInput();
     std::vector<int> seen;
     for (std::size_t i = 0; i < c.frames.size(); ++i) {
-      const std::string changes = i < c.pumps.size() ? c.pumps[i] : "";
-      for (char change : changes) {
-        if (change == 'D')
-          plat::ScriptButtonDown(plat::NowMs(), L);
-        else
-          plat::ScriptButtonUp(plat::NowMs(), L);
-      }
-      plat::PumpEvents();
+      PumpLeftButton(i < c.pumps.size() ? c.pumps[i] : "");
       seen.push_back(plat::ReadFrameButtons() & L);
     }
     EXPECT_EQ(seen, c.frames);
     EXPECT_EQ(plat::MouseButtons() & L, c.frames.back());
+  }
+}
+
+// A wait in which the game handles no click: the left button changes in
+// pumps before it (each followed by a frame's read), during it (no read),
+// and after it (each followed by a read). What was pressed during the wait
+// is never seen; a release of a press seen before it is.
+TEST_F(InputTest, AWaitDropsWhatWasPressedDuringIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;
+    std::string during;
+    std::vector<std::string> after;
+    std::vector<int> frames;  // the left button as each frame after the wait sees it
+  };
+  const int L = plat::MouseLeft;
+  const Case cases[] = {
+      {"a click during the wait", {}, "DU", {"", ""}, {0, 0}},
+      {"a press during the wait, released after it", {}, "D", {"", "U", ""}, {0, 0, 0}},
+      {"a press during the wait, then a click after it", {}, "D", {"U", "D", "U"}, {0, L, 0}},
+      {"a press seen before, released during the wait", {"D"}, "U", {"", ""}, {0, 0}},
+      {"a press seen before, released and pressed in the wait", {"D"}, "UD", {"", "U", "D"}, {0, 0, L}},
+      {"a press seen before and held through the wait", {"D"}, "", {"", "U"}, {L, 0}},
+      {"a click before the wait that no frame finished", {"DU"}, "", {""}, {0}},
+      {"nothing during the wait, a click after it", {}, "", {"DU", ""}, {L, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::ResetInput();
+    for (const std::string& changes : c.before) {
+      PumpLeftButton(changes);
+      plat::ReadFrameButtons();
+    }
+    PumpLeftButton(c.during);
+    plat::DropButtonChanges();
+    std::vector<int> seen;
+    for (const std::string& changes : c.after) {
+      PumpLeftButton(changes);
+      seen.push_back(plat::ReadFrameButtons() & L);
+    }
+    EXPECT_EQ(seen, c.frames);
   }
 }
 

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Src/Job/job.h"
 #include "Src/WorkShop/ratchet_fixture.h"
+#include "Src/resourcer.h"
 #include "Src/virtual_sound.h"
+#include "Src/vsound.h"
 #include "engine/texture.h"
 #include "platform/clock.h"
 #include "platform/scriptedinput.h"
@@ -256,6 +260,38 @@ TEST_F(RatchetTest, OutsideRegionOneTheCameraZoomsAndCancelLeavesThePartOn) {
   EXPECT_NE(Front(600, 110), DialogFrame) << "the screen under the dialog is back";
 }
 
+// Cancelled from the dialog's button, the work ends with the hover that
+// began it: the screen is as it was before the pointer came to the part,
+// the part's name under the car view gone with the rest.
+TEST_F(RatchetTest, AfterCancelTheScreenIsAsBeforeThePartWasPointedAt) {
+  TAuto* car = EnterRegion(1);
+  TPart* fan = car->FindPart(3);
+  SetBolts(fan, {TVector3(0.0f, 3.0f, 1.2f), TVector3(0.0f, 3.0f, -1.2f)});
+  const TPoint onFan = PointOnPart(fan);
+  ASSERT_GE(onFan.x, 0);
+  const TPoint cancel(470, 235);
+  MoveTo(cancel);
+  DrawArrived();
+  const std::vector<int> before = Screen();
+
+  ClickAt(onFan);
+  ASSERT_EQ(Ratchet().mode, TAirRatchet::kRemoving);
+  SettleCamera();
+  ClickAt(cancel);
+  ASSERT_EQ(Ratchet().mode, TAirRatchet::kIdle);
+  DrawArrived();
+  const std::vector<int> after = Screen();
+
+  TRect changed(640, 480, -1, -1);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (before[std::size_t(y * 640 + x)] != after[std::size_t(y * 640 + x)])
+        changed = TRect(std::min(changed.left, x), std::min(changed.top, y), std::max(changed.right, x),
+                        std::max(changed.bottom, y));
+  EXPECT_LT(changed.right, 0) << "pixels changed in (" << changed.left << "," << changed.top << ")-("
+                              << changed.right << "," << changed.bottom << ")";
+}
+
 TEST_F(RatchetTest, AnAttachFastensTheBoltsAndPutsThePartOn) {
   TAuto* car = EnterRegion(1);
   TPart* fan = car->FindPart(3);
@@ -344,6 +380,8 @@ TEST_F(RatchetTest, LeavingARegionsPartsPutsTheirLookBack) {
 // part there nor, in the whole-car view, switches to its region.
 TEST_F(RatchetTest, BeyondTheViewsEdgeThePointerIsOverNoPart) {
   TAuto* car = EnterRegion(0);
+  // Without bolts to frame as well, the zoom onto the fan comes close.
+  SetBolts(car->FindPart(3), {});
   View().FocusOnPart(car->FindPart(3));
   SettleCamera();
   TPoint beyond(-1, -1);
@@ -501,5 +539,91 @@ TEST_F(RatchetSoundTest, AnAttachOfAPartWithoutBoltsStillPlaysItsStart) {
   EXPECT_EQ(Heard(200), kFrames);
   EXPECT_EQ(EventDispatcher.defaultTarget, WorkShop);
 }
+
+// The waits for a sound's end that hold the game: the ratchet's cancel, a
+// repair and a scrap. A click made during one is handled neither then nor
+// after it, when it would reach whatever lies under the pointer (here a part
+// of the car, which a click starts taking off); the next click is handled.
+enum class Wait { RatchetCancel, Repair, Scrap };
+
+class SoundWaitTest : public RatchetSoundTest, public testing::WithParamInterface<std::tuple<Wait, bool>> {
+ protected:
+  // The marker value of the sound waited for.
+  std::int16_t Prepare(Wait wait, TAuto* car) {
+    switch (wait) {
+      case Wait::RatchetCancel:
+        Ratchet().StartRemoval(car->FindPart(3));
+        Ratchet().RemoveBolt(0);
+        return 2300;
+      case Wait::Repair:
+        TVirtualSound::WriteMarker("Data/Sound8/misc/repair.wav", kFrames, 1100);
+        CurrentMechanic->repairSound = Resourcer.LoadSound("misc/repair.wav", true, true);
+        return 1100;
+      case Wait::Scrap:
+        TVirtualSound::WriteMarker("Data/Sound8/misc/toilet2.wav", kFrames, 1200);
+        CurrentMechanic->flushSound = Resourcer.LoadSound("misc/toilet2.wav", true, true);
+        CurrentMechanic->currentPartsBank->binParts.Add(new TPart(1, 5, kConditionWorn));
+        return 1200;
+    }
+    return 0;
+  }
+  void Run(Wait wait, TAuto* car) {
+    switch (wait) {
+      case Wait::RatchetCancel:
+        Ratchet().Cancel();
+        break;
+      case Wait::Repair:
+        EXPECT_TRUE(CurrentMechanic->RepairPart(car->FindPart(5)));
+        break;
+      case Wait::Scrap:
+        EXPECT_TRUE(CurrentMechanic->ScrapPart(CurrentMechanic->currentPartsBank->binParts[0]));
+        break;
+    }
+  }
+};
+
+TEST_P(SoundWaitTest, AClickMadeDuringTheWaitIsNotHandledAfterIt) {
+  const auto& [wait, heldPastTheWait] = GetParam();
+  TAuto* car = EnterRegion(1);
+  LoadMarkerSounds();
+  TPart* fan = car->FindPart(3);
+  SetBolts(fan, {TVector3(0.0f, 3.0f, 1.2f), TVector3(0.0f, 3.0f, -1.2f)});
+  const TPoint onFan = PointOnPart(fan);
+  ASSERT_GE(onFan.x, 0);
+  const std::int16_t value = Prepare(wait, car);
+  MoveTo(onFan);
+  Heard(0);
+
+  plat::ScriptButtonDown(Next(), plat::MouseLeft);
+  if (!heldPastTheWait) plat::ScriptButtonUp(Next(), plat::MouseLeft);
+  ListenWhileWaiting(value);
+  Run(wait, car);
+  plat::SetPumpHook(nullptr);
+  plat::SetVirtualClockStep(0);
+  ASSERT_EQ(listened, kFrames) << "the sound played to its end during the wait";
+  ASSERT_EQ(plat::ScriptedInputPending(), 0u) << "the press came during the wait";
+  ASSERT_EQ(Ratchet().mode, TAirRatchet::kIdle);
+
+  Frame();
+  Frame();
+  if (heldPastTheWait) Release();
+  Frame();
+  EXPECT_EQ(Ratchet().mode, TAirRatchet::kIdle) << "the click reached the part after the wait";
+  EXPECT_EQ(Heard(300), 0u) << "no removal's magnet";
+
+  ClickAt(onFan);
+  EXPECT_EQ(Ratchet().mode, TAirRatchet::kRemoving) << "a click after the wait works";
+}
+
+std::string SoundWaitName(const testing::TestParamInfo<SoundWaitTest::ParamType>& info) {
+  static const char* const kNames[] = {"TheRatchetsCancel", "ARepair", "AScrap"};
+  return std::string(kNames[int(std::get<0>(info.param))]) +
+         (std::get<1>(info.param) ? "HeldPastIt" : "ClickedWithinIt");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWait, SoundWaitTest,
+                         testing::Combine(testing::Values(Wait::RatchetCancel, Wait::Repair, Wait::Scrap),
+                                          testing::Bool()),
+                         SoundWaitName);
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Src/Job/job.h"
 #include "Src/WorkShop/viewselect.h"
 #include "Src/WorkShop/workshop_fixture.h"
@@ -15,6 +17,7 @@
 #include "engine/material.h"
 #include "engine/mesh.h"
 #include "engine/meshnode.h"
+#include "platform/kit/kitimage.h"
 
 class RatchetTest : public WorkShopTest {
  protected:
@@ -110,6 +113,16 @@ class RatchetTest : public WorkShopTest {
     for (int p = 0; p < mesh.polygonCount; ++p)
       if (mesh.polygons[p].material != look) return false;
     return mesh.polygonCount > 0;
+  }
+
+  // The whole front buffer, row by row.
+  std::vector<int> Screen() const {
+    std::vector<int> pixels;
+    TKitImage* image = device->Lock(kFrontBuffer);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) pixels.push_back(image->Row(y)[x]);
+    device->Unlock();
+    return pixels;
   }
 
   static bool InBin(const TPart* part) { return CurrentMechanic->currentPartsBank->IsInBin(part); }

@@ -113,6 +113,18 @@ class WorkShopTest : public UIScreenTest {
     Frame();
   }
 
+  // One frame drawn from where the camera is headed, without the easing:
+  // the same targets always give the same picture.
+  void DrawArrived() {
+    TCarView& view = WorkShop->carView;
+    view.angles = view.targetAngles;
+    view.lookAt = view.targetLookAt;
+    view.distance = view.targetDistance;
+    view.UpdateCamera();
+    view.SetDirty(true);
+    Frame();
+  }
+
   // The car view's pixels in the front buffer, as shown.
   std::vector<int> CarViewPixels() const {
     std::vector<int> pixels;
