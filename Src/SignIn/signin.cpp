@@ -136,7 +136,9 @@ void TSignIn::CreateMechanic(const TString& name) {
 void TSignIn::DeleteCurrentRow() {
   TMechanicRow* row = currentRow;
   if (!row) return;
-  const TString name = row->summary ? row->summary->name : TString();
+  // A profile that cannot be read has no name: the question names it as its row does.
+  TString name;
+  if (row->summary) name = row->summary->readable ? row->summary->name : TString(TMechanicRow::kUnreadableLabel);
   const bool yes = messageBox.Ask(TString("Delete ") + name + " ?", "Are you sure you want to delete this mechanic forever?",
                                   kMessageBoxOk, kMessageBoxCancel);
   if (!yes) return;

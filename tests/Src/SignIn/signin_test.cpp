@@ -319,6 +319,24 @@ TEST_F(SignInTest, AnUnreadableProfileIsReportedAndLeftAlone) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), damaged);
 }
 
+// Such a profile can still be deleted; the question names it as its row does.
+TEST_F(SignInTest, AnUnreadableProfileIsDeletedUnderItsRowsLabel) {
+  plat::UseRealClock();
+  std::filesystem::create_directories("Data/Mechanics");
+  std::ofstream("Data/Mechanics/3.mek", std::ios::binary) << "MEKF not a mechanic at all";
+  signIn.SetActive(true);
+  QuestionsSeen().clear();
+  plat::SetPumpHook(WatchQuestions);
+  std::uint32_t t = Click(Next(), 11 + 10, RowTop(3) + 10);
+  Answer(t + 200, true);
+  Play();
+  plat::SetPumpHook(nullptr);
+  ASSERT_EQ(QuestionsSeen().size(), 1u);
+  EXPECT_EQ(QuestionsSeen()[0], "Delete Unreadable ?|Are you sure you want to delete this mechanic forever?");
+  EXPECT_FALSE(ProfileExists(3));
+  EXPECT_EQ(signIn.rows[3].summary, nullptr);
+}
+
 TEST_F(SignInTest, CreditsAndBackByButtonAndByEscape) {
   WriteProfile(1, "Cy");
   CurrentMechanic = new TMechanic("Cy", 1, 77.0f, 0);

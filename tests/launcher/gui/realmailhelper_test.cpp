@@ -2,6 +2,7 @@
 // fresh folders: with no mail program at all, and with one named that is not
 // installed. Every send is a failure, whatever the helper's timing.
 #include <gtest/gtest.h>
+#include <wx/artprov.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +39,10 @@ class RealMailHelperTest : public LauncherGuiTest {
  protected:
   void SetUp() override {
     LauncherGuiTest::SetUp();
+    // GTK finds its icon theme and the file types its pictures are told by
+    // once, at the first icon it loads: that must be on the real desktop,
+    // not this test's empty one, or every later icon fails to load.
+    wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_OTHER, wxSize(16, 16));
     for (const char* name : kDesktopSettings) SetEnv(name, nullptr);
     ASSERT_TRUE(fs::exists("/usr/bin/xdg-email")) << "xdg-utils is one of the packages the build installs";
     for (const std::string& folder : {home, share + "/applications", etc, tmp})
