@@ -18,13 +18,41 @@ void FrameworkMessage(const char* text) {
                      wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
 }
 
+// The one answer to "where is the mail program", shared by the presence
+// test and every message, so a send asks the desktop once: the contest page
+// asks before its dialog, and the message it then builds takes that answer.
+// Like a mail library that stays loaded once found, a program found is kept;
+// the desktop is asked again when the settings it is found through change
+// ($PATH for the helper, the XDG settings for the desktop's mail program),
+// and, for a message, when none was found last time.
+enum MailLookup { kKeepTheAnswer, kAskAgainWhenNone };
+
+const std::string& MailProgram(MailLookup lookup) {
+  static const char* const kSettings[] = {
+      "PATH",          "HOME",          "XDG_CONFIG_HOME",    "XDG_CONFIG_DIRS",
+      "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CURRENT_DESKTOP"};
+  static std::string askedWith;
+  static bool asked = false;
+  static std::string program;
+  std::string now;
+  for (const char* name : kSettings) {
+    const char* value = std::getenv(name);
+    now += value ? value : "";
+    now += '\0';
+  }
+  if (!asked || now != askedWith || (lookup == kAskAgainWhenNone && program.empty())) {
+    wxBusyCursor wait;
+    askedWith = now;
+    asked = true;
+    program = plat::FindMailProgram();
+  }
+  return program;
+}
+
 }  // namespace
 
 TMapiMail::TMapiMail() {
-  {
-    wxBusyCursor wait;
-    Program = plat::FindMailProgram();
-  }
+  Program = MailProgram(kAskAgainWhenNone);
   if (Program.empty()) {
     FrameworkMessage("Unable to load mail system support.");
     Error = kErrorNoLibrary;
@@ -139,27 +167,7 @@ std::string MapiErrorText(int code) {
   return std::string("MAPI was unable to deliver your e-mail message:\n") + reason;
 }
 
-bool IsMapiAvailable() {
-  // The helper is looked up on $PATH and the desktop's mail program in the
-  // XDG settings: a change to either can find another answer.
-  static const char* const kSettings[] = {
-      "PATH",          "HOME",          "XDG_CONFIG_HOME",    "XDG_CONFIG_DIRS",
-      "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CURRENT_DESKTOP"};
-  static std::string askedWith;
-  static int present = -1;
-  std::string now;
-  for (const char* name : kSettings) {
-    const char* value = std::getenv(name);
-    now += value ? value : "";
-    now += '\0';
-  }
-  if (present < 0 || now != askedWith) {
-    wxBusyCursor wait;
-    askedWith = now;
-    present = plat::FindMailProgram().empty() ? 0 : 1;
-  }
-  return present == 1;
-}
+bool IsMapiAvailable() { return !MailProgram(kKeepTheAnswer).empty(); }
 
 bool CheckMapi(int flags) {
   const bool present = IsMapiAvailable();

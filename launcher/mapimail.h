@@ -16,7 +16,8 @@ class TMapiMail {
     kErrorAttachmentMemory = 5,  // an attachment could not be added
   };
 
-  // Finds the mail program (plat::FindMailProgram); without one, shows
+  // Takes the mail program IsMapiAvailable found, asking the desktop
+  // (plat::FindMailProgram) only when none was found; without one, shows
   // "Unable to load mail system support." and sets kErrorNoLibrary.
   TMapiMail();
 
@@ -54,7 +55,8 @@ class TMapiMail {
 std::string MapiErrorText(int code);
 
 // Whether there is a mail program (plat::FindMailProgram); asked again only
-// when the settings it is found through change.
+// when the settings it is found through change. A message built afterwards
+// takes the same answer, so a send asks once.
 bool IsMapiAvailable();
 
 enum : int {

@@ -14,6 +14,8 @@
 #include "launcher/mailwait.h"
 #include "launcher/mapimail.h"
 #include "launcher/resources.h"
+#include "launcher/selectmechanicdlg.h"
+#include "launcher/snapshotviewdlg.h"
 #include "platform/settingsfile.h"
 
 namespace {
@@ -228,6 +230,37 @@ TEST_F(MailSnapshotTest, WithoutAMailProgramAMailStopsAtItsFirstError) {
   EXPECT_FALSE(mail.Send());
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text, MapiErrorText(plat::kMailFailure));
+}
+
+TEST_F(MailSnapshotTest, EachSendAsksTheDesktopForTheMailProgramOnce) {
+  const std::string asks = dir / "asks";
+  WriteScript(bin + "/xdg-mime", "echo ask >> '" + asks + "'\necho mail.desktop\n");
+  auto asked = [&] { return std::filesystem::exists(asks) ? ReadWholeFile(asks).size() / 4 : 0; };
+  // The contest page checks for the program before the message is built.
+  SetEnv("PATH", (bin + ":" + tmp + "/contest").c_str());
+  ASSERT_TRUE(CheckMapi(kCheckMapiWarn));
+  TSnapshotViewDlg viewer(nullptr);
+  viewer.Prepare("Al", snapshot, kSnapshotContest);
+  viewer.OnContest();
+  EXPECT_EQ(asked(), 1u);
+  ASSERT_EQ(MailRuns().size(), 1u);
+  // The viewer alone asks once too; so does the check that finds none, and
+  // a message that finds none.
+  SetEnv("PATH", (bin + ":" + tmp + "/viewer").c_str());
+  viewer.OnContest();
+  EXPECT_EQ(asked(), 2u);
+  SetEnv("PATH", (bin + ":" + tmp + "/gone").c_str());
+  NoMailHandler();
+  WriteScript(bin + "/xdg-mime", "echo ask >> '" + asks + "'\n");
+  EXPECT_FALSE(CheckMapi(kCheckMapiWarn));
+  EXPECT_EQ(asked(), 3u);
+  viewer.OnContest();
+  EXPECT_EQ(asked(), 4u);
+  EXPECT_EQ(MailRuns().size(), 2u);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{
+                         "No MAPI: MAPI support was NOT detected. Quillfen's e-mail features will not be "
+                         "available. See the Help files for information on enabling MAPI on your computer.",
+                         std::string(kAppTitle) + ": Unable to load mail system support."}));
 }
 
 // Runs `step` every few milliseconds while the launcher's windows run, until
