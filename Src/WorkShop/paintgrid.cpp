@@ -5,10 +5,25 @@
 
 #include "engine/mesh.h"
 
+namespace {
+
+// The point's barycentric weights in the triangle, outside it too.
+void WeightsAt(const TPaintTriangle& t, float x, float y, float (&w)[3]) {
+  const TVector2* p = t.points;
+  w[1] = ((p[2].x - x) * (p[0].y - y) - (p[0].x - x) * (p[2].y - y)) / t.doubleArea;
+  w[2] = ((p[0].x - x) * (p[1].y - y) - (p[1].x - x) * (p[0].y - y)) / t.doubleArea;
+  w[0] = 1.0f - (w[1] + w[2]);
+}
+
+}  // namespace
+
 TPaintGrid::TPaintGrid() : triangles(kFirstRecords) {}
 
-void TPaintGrid::Begin() {
+void TPaintGrid::Begin(float focal, float left, float right) {
   count = 0;
+  depthScale = 65535.0f * focal;
+  spanLeft = left;
+  spanRight = right;
   screenMin.Set(9999.0f, 9999.0f);
   screenMax.Set(-9999.0f, -9999.0f);
 }
@@ -80,31 +95,28 @@ const TPtrArray<TPaintTriangle>* TPaintGrid::CellAt(float x, float y) const {
 }
 
 bool TPaintGrid::Contains(const TPaintTriangle& t, float x, float y, float (&weights)[3]) {
-  const TVector2* p = t.points;
-  const float w1 = ((p[2].x - x) * (p[0].y - y) - (p[0].x - x) * (p[2].y - y)) / t.doubleArea;
-  if (!(w1 >= 0.0f && w1 <= 1.0f)) return false;
-  const float w2 = ((p[0].x - x) * (p[1].y - y) - (p[1].x - x) * (p[0].y - y)) / t.doubleArea;
-  if (!(w2 >= 0.0f && w2 <= 1.0f)) return false;
-  const float w0 = 1.0f - (w1 + w2);
-  if (!(w0 >= 0.0f && w0 <= 1.0f)) return false;
-  weights[0] = w0;
-  weights[1] = w1;
-  weights[2] = w2;
+  float w[3];
+  WeightsAt(t, x, y, w);
+  for (const int i : {1, 2, 0})
+    if (!(w[i] >= 0.0f && w[i] <= 1.0f)) return false;
+  std::copy(w, w + 3, weights);
   return true;
 }
 
-int TPaintGrid::DepthStep(float depth) {
-  return static_cast<int>(std::clamp(std::floor(65535.0 / static_cast<double>(depth)), 0.0, 65535.0));
+int TPaintGrid::DepthStep(float depth) const {
+  return static_cast<int>(std::clamp(std::floor(static_cast<double>(depthScale) / depth), 0.0, 65535.0));
 }
 
-bool TPaintGrid::KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, float y, TPaintHit& nearest) {
+bool TPaintGrid::KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, float y, TPaintHit& nearest) const {
+  const float centreX = x + 0.5f, centreY = y + 0.5f;
   for (unsigned int k = 0; k < cell.GetCount(); ++k) {
     const TPaintTriangle* t = cell[k];
     if (!t) break;
     float weights[3];
-    if (!Contains(*t, x, y, weights)) continue;
-    const float depth =
-        1.0f / (weights[0] / t->distances[0] + weights[1] / t->distances[1] + weights[2] / t->distances[2]);
+    if (!Contains(*t, centreX, centreY, weights)) continue;
+    float at[3];
+    WeightsAt(*t, x - 0.5f, centreY, at);
+    const float depth = 1.0f / (at[0] / t->distances[0] + at[1] / t->distances[1] + at[2] / t->distances[2]);
     if (nearest.triangle && DepthStep(depth) < DepthStep(nearest.depth)) continue;
     nearest.weights[0] = weights[0];
     nearest.weights[1] = weights[1];
@@ -115,15 +127,71 @@ bool TPaintGrid::KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, flo
   return nearest.triangle != nullptr;
 }
 
+TVector2 TPaintGrid::ShownCoordinate(const TPaintTriangle& t, float x, float y) const {
+  // The span: the columns whose centres lie in the triangle on this row.
+  const float rowY = y + 0.5f;
+  float left = spanRight, right = spanLeft;
+  for (int e = 0; e < 3; ++e) {
+    const TVector2& a = t.points[e];
+    const TVector2& b = t.points[(e + 1) % 3];
+    if ((a.y > rowY) == (b.y > rowY)) continue;
+    const float crossing = a.x + (rowY - a.y) * (b.x - a.x) / (b.y - a.y);
+    left = std::min(left, crossing);
+    right = std::max(right, crossing);
+  }
+  const float first = std::max(std::ceil(left - 0.5f), spanLeft);
+  const float end = std::min(std::ceil(right - 0.5f), spanRight);
+  if (!(first < end) || x < first || x >= end) return TextureCoordinate(t, x - 0.5f, rowY);
+  const float runStart = first + std::floor((x - first) / 16.0f) * 16.0f;
+  const float runEnd = std::min(runStart + 16.0f, end);
+  const TVector2 from = TextureCoordinate(t, runStart - 0.5f, rowY);
+  const TVector2 to = TextureCoordinate(t, runEnd - 0.5f, rowY);
+  return from + (to - from) * ((x - runStart) / (runEnd - runStart));
+}
+
 TVector2 TPaintGrid::TextureCoordinate(const TPaintTriangle& t, float x, float y) {
-  const TVector2* p = t.points;
-  const float w1 = ((p[2].x - x) * (p[0].y - y) - (p[0].x - x) * (p[2].y - y)) / t.doubleArea;
-  const float w2 = ((p[0].x - x) * (p[1].y - y) - (p[1].x - x) * (p[0].y - y)) / t.doubleArea;
+  float w[3];
+  WeightsAt(t, x, y, w);
   // Screen weights over the corners' depths are linear in the surface.
-  const float q[3] = {(1.0f - (w1 + w2)) / t.distances[0], w1 / t.distances[1], w2 / t.distances[2]};
+  const float q[3] = {w[0] / t.distances[0], w[1] / t.distances[1], w[2] / t.distances[2]};
   const float sum = q[0] + q[1] + q[2];
   const TVector2* uv = t.polygon->uv1;
   TVector2 at(0.0f, 0.0f);
   for (int i = 0; i < 3; ++i) at = at + uv[i] * (q[i] / sum);
   return at;
+}
+
+float TPaintGrid::TexelsBeyond(const TPaintTriangle& t, float insideX, float insideY, float x, float y,
+                               int side) {
+  // The weights are linear along the line: it leaves the triangle where
+  // the first turns negative.
+  float from[3], to[3];
+  WeightsAt(t, insideX, insideY, from);
+  WeightsAt(t, x, y, to);
+  float leave = 1.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (to[i] < 0.0f && from[i] > to[i]) leave = std::min(leave, std::max(from[i], 0.0f) / (from[i] - to[i]));
+  }
+  if (leave >= 1.0f) return 0.0f;
+  const TVector2 edge = TextureCoordinate(t, insideX + (x - insideX) * leave, insideY + (y - insideY) * leave);
+  const TVector2 beyond = TextureCoordinate(t, x, y);
+  const float scale = static_cast<float>(side) * 255.0f / 256.0f;
+  return std::max(std::fabs(beyond.x - edge.x), std::fabs(beyond.y - edge.y)) * scale;
+}
+
+bool TPaintGrid::Continues(const TPaintTriangle& beyond, const TVector2& coordinate, float x, float y,
+                           int side) const {
+  const TPtrArray<TPaintTriangle>* cell = CellAt(x, y);
+  if (!cell) return false;
+  const float texel = 256.0f / (255.0f * static_cast<float>(side));
+  for (unsigned int k = 0; k < cell->GetCount(); ++k) {
+    const TPaintTriangle* t = (*cell)[k];
+    if (!t) break;
+    float weights[3];
+    if (t == &beyond || t->polygon->material != beyond.polygon->material || !Contains(*t, x, y, weights))
+      continue;
+    const TVector2 there = TextureCoordinate(*t, x, y);
+    if (std::fabs(there.x - coordinate.x) <= texel && std::fabs(there.y - coordinate.y) <= texel) return true;
+  }
+  return false;
 }

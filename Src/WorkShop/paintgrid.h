@@ -21,10 +21,11 @@ struct TPaintTriangle {
   TPolygon* polygon;
 };
 
-// A painted triangle under a screen point: the point's barycentric weights
-// and its distance from the camera, interpolated from the corners' through
-// the perspective (their inverses are linear on the screen), so that a
-// large triangle slanting away is not taken for nearer than it is.
+// A triangle under a screen pixel: the barycentric weights of the pixel's
+// centre, and the distance from the camera where the device tests depth,
+// interpolated from the corners' through the perspective (their inverses
+// are linear on the screen), so that a large triangle slanting away is not
+// taken for nearer than it is.
 struct TPaintHit {
   float weights[3] = {0.0f, 0.0f, 0.0f};
   float depth = 0.0f;
@@ -44,8 +45,10 @@ class TPaintGrid {
   // Records and cells are allocated here, once.
   TPaintGrid();
 
-  // Starts a build: no triangles, an empty screen box.
-  void Begin();
+  // Starts a build: no triangles, an empty screen box. The view's focal
+  // length sets the steps of the device's depth buffer; its columns
+  // [left, right) bound the spans the device draws.
+  void Begin(float focal = 1.0f, float left = 0.0f, float right = 640.0f);
   // False, nothing added, when a corner is not a finite screen point or not
   // in front of the camera, or when the triangle is seen edge-on.
   bool Add(const TVector2 (&points)[3], const float (&distances)[3], TPolygon* polygon);
@@ -58,20 +61,40 @@ class TPaintGrid {
   // Barycentric weights of the point in the triangle; false when it lies
   // outside (w1, w2, w0 tested in that order).
   static bool Contains(const TPaintTriangle& triangle, float x, float y, float (&weights)[3]);
-  // The step of the device's depth buffer a depth falls in: it keeps 65535
-  // over the depth in 16 bits, so surfaces a few centimetres apart at the
-  // workshop's distance share a step, and the one drawn later shows.
-  static int DepthStep(float depth);
-  // Every entry of the cell that holds the point competes with nearest,
-  // which keeps the nearest of them by depth step (of equal steps the later,
-  // as the device draws them in the order they were added); false when
-  // nearest holds no triangle afterwards. However many triangles a cell
-  // lists, the one in front can be anywhere among them.
-  static bool KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, float y, TPaintHit& nearest);
+  // The step of the device's depth buffer a depth falls in: it keeps
+  // 65535 x the focal length over the depth in 16 bits, so surfaces a few
+  // centimetres apart at the workshop's distance may share a step, and the
+  // one drawn later shows.
+  int DepthStep(float depth) const;
+  // Every entry of the cell competes with nearest for the screen pixel
+  // (x, y), as the device decides what it shows there: a triangle covers
+  // the pixel when it holds the pixel's centre, and its depth is taken a
+  // pixel left of the centre, where the device reads depth and texel. The
+  // nearest by depth step is kept (of equal steps the later, as the device
+  // draws them in the order they were added); false when nearest holds no
+  // triangle afterwards. However many triangles a cell lists, the one in
+  // front can be anywhere among them.
+  bool KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, float y, TPaintHit& nearest) const;
+  // The texture coordinate the device reads at the screen pixel (x, y) of
+  // the triangle: through the perspective a pixel left of the pixel's
+  // centre at the ends of each run of 16 pixels of the triangle's span on
+  // that row, and along a straight line in between.
+  TVector2 ShownCoordinate(const TPaintTriangle& triangle, float x, float y) const;
   // The polygon's first texture coordinates at a screen point, in or out
   // of the triangle, interpolated through the perspective as the device
   // does.
   static TVector2 TextureCoordinate(const TPaintTriangle& triangle, float x, float y);
+  // How far, in texels of a texture of the given side, the texture
+  // coordinate at (x, y) lies beyond the triangle: measured from where the
+  // line from the point (insideX, insideY) of the triangle leaves it; 0
+  // when (x, y) is in the triangle.
+  static float TexelsBeyond(const TPaintTriangle& triangle, float insideX, float insideY, float x, float y,
+                            int side);
+  // Whether a triangle of the same material other than `beyond` holds the
+  // screen point (x, y) and has there, within a texel of a texture of the
+  // given side, the texture coordinate `coordinate`: what is read there
+  // beyond `beyond`'s edge is then its neighbour's on the paint map.
+  bool Continues(const TPaintTriangle& beyond, const TVector2& coordinate, float x, float y, int side) const;
   // (x1 - x0)(y2 - y0) - (x2 - x0)(y1 - y0): above 0 for a triangle the
   // device draws as turned towards the camera.
   static float DoubleArea(const TVector2 (&points)[3]);
@@ -86,4 +109,7 @@ class TPaintGrid {
   TVector2 origin{0.0f, 0.0f};
   TVector2 screenMin{9999.0f, 9999.0f};
   TVector2 screenMax{-9999.0f, -9999.0f};
+  float depthScale = 65535.0f;
+  float spanLeft = 0.0f;
+  float spanRight = 640.0f;
 };

@@ -29,6 +29,11 @@ namespace {
 constexpr int kDarkBrushSum = 65;
 // A decal pixel is stamped when the mean of its bytes reaches this.
 constexpr int kDecalInkMean = 8;
+// How far beyond a triangle's edge, in texels, the texel a pixel on the edge
+// shows may lie and still be painted. The sample cars keep three empty
+// texels between the places of the paint map: one from either side never
+// meets the other's.
+constexpr float kTexelsBeyondEdge = 1.0f;
 // The pointer has to move this far up or down to rattle the bead.
 constexpr int kRattleStep = 17;
 
@@ -126,7 +131,7 @@ void TSprayCan::BuildPaintGrid() {
   TScreenProjector projector;
   projector.Setup(camera, &area);
   const TVector3& forward = camera->localRotation[2];
-  grid.Begin();
+  grid.Begin(camera->GetFocal(), static_cast<float>(area.x), static_cast<float>(area.x + area.width));
   // Every triangle the view draws: what is not paint hides the paint behind
   // it.
   for (TMeshNode* node : car->model->mainMeshes) {
@@ -160,14 +165,24 @@ void TSprayCan::PaintAt(float x, float y, int size, const TVector3& paint) {
   if (!car) return;
   TTexture* texture = car->GetPaintTexture();
   if (!texture) return;
-  // The device shows at pixel (x, y) the nearest triangle covering that
-  // point; only paint takes paint.
-  const TPtrArray<TPaintTriangle>* cell = grid.CellAt(x, y);
+  // The device shows at pixel (x, y) the nearest triangle covering the
+  // pixel's centre; only paint takes paint.
+  const float centreX = x + 0.5f, centreY = y + 0.5f;
+  const TPtrArray<TPaintTriangle>* cell = grid.CellAt(centreX, centreY);
   TPaintHit nearest;
-  if (!cell || !TPaintGrid::KeepNearest(*cell, x, y, nearest)) return;
+  if (!cell || !grid.KeepNearest(*cell, x, y, nearest)) return;
   if (nearest.triangle->polygon->material != car->paintMaterial) return;
-  // It reads the pixel's texel half a pixel left of and below that point.
-  const TVector2 uv = TPaintGrid::TextureCoordinate(*nearest.triangle, x - 0.5f, y + 0.5f);
+  // It reads the pixel's texel a pixel left of the centre, which on the
+  // triangle's left edge lies beyond it. Up to a texel beyond, that is the
+  // empty texel bordering the surface's own on the paint map; farther, it
+  // is the neighbouring surface's when that goes on there, and otherwise
+  // may be another place's, which the stroke must leave alone.
+  const float texelX = x - 0.5f;
+  const TVector2 uv = grid.ShownCoordinate(*nearest.triangle, x, y);
+  if (TPaintGrid::TexelsBeyond(*nearest.triangle, centreX, centreY, texelX, centreY, texture->Width()) >
+          kTexelsBeyondEdge &&
+      !grid.Continues(*nearest.triangle, uv, texelX, centreY, texture->Width()))
+    return;
   const int tx = ShownTexel(WrapCoordinate(uv.x), texture->Width());
   const int ty = ShownTexel(WrapCoordinate(uv.y), texture->Height());
   for (int dy = -size; dy <= size; ++dy) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
+#include "engine/material.h"
 #include "engine/mesh.h"
 
 namespace {
@@ -58,7 +60,7 @@ TEST(PaintGridTest, APointJustPastACellEdgeFindsTheTriangleBeginningThere) {
   EXPECT_TRUE(Listed(grid.CellAt(50.0f, 12.0f), beginning));
   EXPECT_FALSE(Listed(grid.CellAt(40.9f, 12.0f), beginning));
   TPaintHit hit;
-  ASSERT_TRUE(TPaintGrid::KeepNearest(*grid.CellAt(41.3f, 12.0f), 41.3f, 12.0f, hit));
+  ASSERT_TRUE(grid.KeepNearest(*grid.CellAt(41.3f, 12.0f), 41.3f, 12.0f, hit));
 }
 
 TEST(PaintGridTest, WeightsFindThePointInsideTheTriangle) {
@@ -90,15 +92,15 @@ TEST(PaintGridTest, TheNearestTriangleHoldingThePointIsKept) {
   const TPtrArray<TPaintTriangle>* cell = grid.CellAt(10.0f, 10.0f);
   ASSERT_NE(cell, nullptr);
   TPaintHit hit;
-  ASSERT_TRUE(TPaintGrid::KeepNearest(*cell, 10.0f, 10.0f, hit));
+  ASSERT_TRUE(grid.KeepNearest(*cell, 10.0f, 10.0f, hit));
   EXPECT_EQ(hit.triangle, &grid.triangles[120]);
   EXPECT_FLOAT_EQ(hit.depth, 3.0f);
   EXPECT_NEAR(hit.weights[0] + hit.weights[1] + hit.weights[2], 1.0f, 1e-5f);
   // Outside every triangle the earlier hit stays.
-  ASSERT_TRUE(TPaintGrid::KeepNearest(*cell, 99.0f, 99.0f, hit));
+  ASSERT_TRUE(grid.KeepNearest(*cell, 99.0f, 99.0f, hit));
   EXPECT_EQ(hit.triangle, &grid.triangles[120]);
   TPaintHit none;
-  EXPECT_FALSE(TPaintGrid::KeepNearest(*cell, 99.0f, 99.0f, none));
+  EXPECT_FALSE(grid.KeepNearest(*cell, 99.0f, 99.0f, none));
   EXPECT_EQ(none.triangle, nullptr);
 }
 
@@ -117,7 +119,7 @@ TEST(PaintGridTest, ASlantingTriangleIsNearerThanItsCornersMeanSays) {
   grid.Finish();
   // At the middle, 1 / ((1/5 + 1/100 + 1/100) / 3) = 13.6 against 20.
   TPaintHit hit;
-  ASSERT_TRUE(TPaintGrid::KeepNearest(*grid.CellAt(30.0f, 30.0f), 30.0f, 30.0f, hit));
+  ASSERT_TRUE(grid.KeepNearest(*grid.CellAt(30.0f, 30.0f), 30.0f, 30.0f, hit));
   EXPECT_EQ(hit.triangle, &grid.triangles[1]);
   EXPECT_NEAR(hit.depth, 3.0f / 0.22f, 0.01f);
 }
@@ -177,6 +179,117 @@ TEST(PaintGridTest, TextureCoordinatesAreInterpolatedThroughThePerspective) {
   const TVector2 out = TPaintGrid::TextureCoordinate(t, 50.0f, -10.0f);
   EXPECT_NEAR(out.x, 0.25f, 1e-5f);
   EXPECT_LT(out.y, 0.0f);
+}
+
+// The device tests depth a pixel left of the pixel's centre, where it also
+// reads the texel, and in steps of 65535 x the focal length over the
+// depth. On the left edge of a level panel the surface slanting away
+// behind it is nearer there, and shows.
+TEST(PaintGridTest, DepthIsTestedWhereTheDeviceTestsIt) {
+  TPaintGrid grid;
+  grid.Begin(2.0f);
+  EXPECT_EQ(grid.DepthStep(100.0f), 1310);
+  const TVector2 panel[3] = {{10.2f, 0.0f}, {60.0f, 0.0f}, {10.2f, 60.0f}};
+  const float level[3] = {100.0f, 100.0f, 100.0f};
+  const TVector2 behind[3] = {{0.0f, 0.0f}, {60.0f, 0.0f}, {0.0f, 60.0f}};
+  // Behind it, a surface at 100.5 at x = 10.5 and 99.5 at x = 9.5 (the
+  // inverse of the depth is linear on the screen).
+  float far[3];
+  const float atCentre = 1.0f / 100.5f, perPixel = 1.0f / 99.5f - 1.0f / 100.5f;
+  far[0] = 1.0f / (atCentre + 10.5f * perPixel);
+  far[1] = 1.0f / (atCentre - 49.5f * perPixel);
+  far[2] = far[0];
+  ASSERT_TRUE(grid.Add(panel, level, nullptr));
+  ASSERT_TRUE(grid.Add(behind, far, nullptr));
+  grid.Finish();
+  TPaintHit hit;
+  ASSERT_TRUE(grid.KeepNearest(*grid.CellAt(10.5f, 5.5f), 10.0f, 5.0f, hit));
+  EXPECT_EQ(hit.triangle, &grid.triangles[1]);
+  EXPECT_NEAR(hit.depth, 99.5f, 0.01f);
+  // A pixel farther in shows the panel.
+  TPaintHit inside;
+  ASSERT_TRUE(grid.KeepNearest(*grid.CellAt(12.5f, 5.5f), 12.0f, 5.0f, inside));
+  EXPECT_EQ(inside.triangle, &grid.triangles[0]);
+  // Coverage goes by the centre: the pixel whose centre lies left of the
+  // panel's edge is the slanting surface's whatever its depth.
+  TPaintHit outside;
+  ASSERT_TRUE(grid.KeepNearest(*grid.CellAt(9.5f, 5.5f), 9.0f, 5.0f, outside));
+  EXPECT_EQ(outside.triangle, &grid.triangles[1]);
+}
+
+// The device reads the texture through the perspective only at the ends of
+// runs of 16 pixels from the span's first column, and along a straight line
+// between them; the last run ends with the span.
+TEST(PaintGridTest, TheShownCoordinateFollowsTheDevicesRuns) {
+  TPolygon polygon;
+  polygon.uv1[0].Set(0.0f, 0.0f);
+  polygon.uv1[1].Set(1.0f, 0.0f);
+  polygon.uv1[2].Set(0.0f, 1.0f);
+  TPaintGrid grid;
+  grid.Begin(1.0f, 0.0f, 640.0f);
+  TPaintTriangle t{{{3.2f, 0.0f}, {103.2f, 0.0f}, {3.2f, 100.0f}}, {10.0f, 40.0f, 10.0f}, 10000.0f, &polygon};
+  // Row 0: the centres from 3.5 to 102.5 lie in the triangle.
+  const auto at = [&](float x) { return TPaintGrid::TextureCoordinate(t, x, 0.5f); };
+  struct Case {
+    float column;
+    TVector2 expected;
+  } cases[] = {
+      {3.0f, at(2.5f)},
+      {19.0f, at(18.5f)},
+      {11.0f, at(2.5f) + (at(18.5f) - at(2.5f)) * 0.5f},
+      {101.0f, at(98.5f) + (at(102.5f) - at(98.5f)) * 0.5f},
+  };
+  for (const Case& c : cases) {
+    const TVector2 shown = grid.ShownCoordinate(t, c.column, 0.0f);
+    EXPECT_NEAR(shown.x, c.expected.x, 1e-5f) << c.column;
+    EXPECT_NEAR(shown.y, c.expected.y, 1e-5f) << c.column;
+  }
+  // Between the ends the straight line is not the perspective: a texel of
+  // a 256-texel map apart.
+  EXPECT_GT(std::fabs(grid.ShownCoordinate(t, 91.0f, 0.0f).x - at(90.5f).x), 1.0f / 256.0f);
+  // A span cut by the view's left edge starts its runs there.
+  grid.Begin(1.0f, 20.0f, 640.0f);
+  const TVector2 cut = grid.ShownCoordinate(t, 28.0f, 0.0f);
+  EXPECT_NEAR(cut.x, (at(19.5f) + (at(35.5f) - at(19.5f)) * 0.5f).x, 1e-5f);
+}
+
+// What is read beyond a triangle's edge is measured in texels, and counts
+// as the neighbour's when a triangle of the same material goes on there
+// with the same coordinates; not when the neighbour's texels lie elsewhere.
+TEST(PaintGridTest, ReadingBeyondAnEdgeIsMeasuredAndContinuesOnlyIntoTheSamePlace) {
+  TMaterial paint;
+  TPolygon left, right, elsewhere;
+  for (TPolygon* p : {&left, &right, &elsewhere}) p->material = &paint;
+  // Two halves of a square, 100 px on the screen and a quarter of a
+  // 256-texel map: 0.64 texel per pixel.
+  left.uv1[0].Set(0.25f, 0.0f), left.uv1[1].Set(0.25f, 0.25f), left.uv1[2].Set(0.5f, 0.0f);
+  right.uv1[0].Set(0.25f, 0.25f), right.uv1[1].Set(0.5f, 0.25f), right.uv1[2].Set(0.5f, 0.0f);
+  elsewhere.uv1[0].Set(0.75f, 0.75f), elsewhere.uv1[1].Set(1.0f, 0.75f), elsewhere.uv1[2].Set(1.0f, 0.5f);
+  TPaintGrid grid;
+  grid.Begin();
+  const TVector2 a[3] = {{100.0f, 100.0f}, {100.0f, 200.0f}, {200.0f, 100.0f}};
+  const TVector2 b[3] = {{100.0f, 200.0f}, {200.0f, 200.0f}, {200.0f, 100.0f}};
+  const float d[3] = {10.0f, 10.0f, 10.0f};
+  ASSERT_TRUE(grid.Add(a, d, &left));
+  ASSERT_TRUE(grid.Add(b, d, &right));
+  grid.Finish();
+  const TPaintTriangle& first = grid.triangles[0];
+  const TPaintTriangle& second = grid.triangles[1];
+  // From inside the right half to 10 px left of its diagonal edge.
+  EXPECT_EQ(TPaintGrid::TexelsBeyond(second, 190.0f, 150.0f, 180.0f, 150.0f, 256), 0.0f);
+  const float beyond = TPaintGrid::TexelsBeyond(second, 160.0f, 150.0f, 140.0f, 150.0f, 256);
+  EXPECT_NEAR(beyond, 10.0f * 0.25f * 255.0f / 100.0f, 0.01f);
+  const TVector2 read = TPaintGrid::TextureCoordinate(second, 140.0f, 150.0f);
+  EXPECT_TRUE(grid.Continues(second, read, 140.0f, 150.0f, 256));
+  EXPECT_FALSE(grid.Continues(first, TPaintGrid::TextureCoordinate(first, 140.0f, 150.0f), 140.0f, 150.0f, 256))
+      << "a triangle does not continue into itself";
+  // The same screen halves with the second half's texels far away.
+  grid.Begin();
+  ASSERT_TRUE(grid.Add(a, d, &left));
+  ASSERT_TRUE(grid.Add(b, d, &elsewhere));
+  grid.Finish();
+  EXPECT_FALSE(grid.Continues(grid.triangles[1], TPaintGrid::TextureCoordinate(grid.triangles[1], 140.0f, 150.0f),
+                              140.0f, 150.0f, 256));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // drawn again and the two screens are compared, from the body view's camera
 // (the spray can's only view) and three views turned with the mouse, with
 // the parts in every condition and with each brush. No pixel anywhere on
-// the screen changes beyond the brush's reach, and the paint under the
-// brushes changes.
+// the screen changes beyond the brush's reach, and at least 95% of the
+// pixels under each stroke that show paint change.
 
 #include <gtest/gtest.h>
 
@@ -257,9 +257,12 @@ class SamplePaintTest : public SampleCarTest {
         }
         EXPECT_EQ(stray, 0) << what << ": " << stray << " pixels changed farther than " << reach
                             << " px from the brush, the first at " << firstStray.x << "," << firstStray.y;
+        EXPECT_GE(covered * 100, shown * 95) << what << ": " << covered << " of the " << shown
+                                             << " paint pixels under the brush changed";
+        EXPECT_GE(covered * 100, shown * 95) << what << ": " << covered << " of the " << shown
+                                             << " paint pixels under the brush changed";
         ++strokes;
         painted += shown;
-        changedUnder += covered;
       }
     }
   }
@@ -283,8 +286,7 @@ class SamplePaintTest : public SampleCarTest {
   TVector3 stroke{0, 0, 0};
   TVector3 base{0, 0, 0};
   int strokes = 0;
-  int painted = 0;       // paint pixels under the brushes
-  int changedUnder = 0;  // of those, the ones that changed
+  int painted = 0;  // paint pixels under the brushes
 };
 
 TEST_F(SamplePaintTest, StrokesOnTheMustangShowOnlyUnderTheBrush) {
@@ -294,7 +296,6 @@ TEST_F(SamplePaintTest, StrokesOnTheMustangShowOnlyUnderTheBrush) {
   }
   EXPECT_EQ(strokes, 48);
   EXPECT_GT(painted, 5000);
-  EXPECT_GE(changedUnder * 100, painted * 90) << changedUnder << " of " << painted;
 }
 
 TEST_F(SamplePaintTest, StrokesOnTheCabShowOnlyUnderTheBrush) {
@@ -304,7 +305,6 @@ TEST_F(SamplePaintTest, StrokesOnTheCabShowOnlyUnderTheBrush) {
   }
   EXPECT_EQ(strokes, 48);
   EXPECT_GT(painted, 5000);
-  EXPECT_GE(changedUnder * 100, painted * 90) << changedUnder << " of " << painted;
 }
 
 // Wherever the view shows something that is not the car's paint, a spray
