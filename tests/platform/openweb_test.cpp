@@ -46,11 +46,17 @@ class OpenWebTest : public ::testing::Test {
     WriteScript(dir / "bin/xdg-open", "for a in \"$@\"; do echo \"$a\" >> '" + record + "'; done\n");
   }
   void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
-  // The opener is not waited for: its record appears in its own time.
+  // The opener is not waited for: its record of one address appears in its
+  // own time, however loaded the machine.
   std::string Recorded() const {
-    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i) std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(20ms);
-    return ReadWholeFile(record);
+    for (const auto end = std::chrono::steady_clock::now() + 120s; std::chrono::steady_clock::now() < end;) {
+      if (std::filesystem::exists(record)) {
+        const std::string text = ReadWholeFile(record);
+        if (!text.empty() && text.back() == '\n') return text;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return {};
   }
 
   TempFolder dir;

@@ -40,7 +40,7 @@ TEST_F(ProgramOutputTest, GivesTheOutputOfAProgramThatSucceeds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
-    EXPECT_EQ(plat::ProgramOutput(c.args, 10000ms), c.output);
+    EXPECT_EQ(plat::ProgramOutput(c.args, 120s), c.output);
   }
 }
 

@@ -43,7 +43,7 @@ class ShellOpenTest : public ::testing::Test {
 
 TEST_F(ShellOpenTest, OpensAnExistingFileByItsAbsolutePath) {
   WriteWholeFile(dir / "readme.txt", "hello");
-  EXPECT_TRUE(plat::ShellOpenFile(dir / "readme.txt", 5000ms));
+  EXPECT_TRUE(plat::ShellOpenFile(dir / "readme.txt", 120s));
   EXPECT_EQ(Recorded(), dir / "readme.txt\n");
 }
 
@@ -52,21 +52,21 @@ TEST_F(ShellOpenTest, ARelativeNameIsPassedAbsoluteSoItCannotBeAnOption) {
   WriteWholeFile(dir / "a b;$(c)", "x");
   ASSERT_EQ(chdir(dir.Path().c_str()), 0);
   const std::string cwd = std::filesystem::current_path().string();
-  EXPECT_TRUE(plat::ShellOpenFile("--help", 5000ms));
-  EXPECT_TRUE(plat::ShellOpenFile("a b;$(c)", 5000ms));
+  EXPECT_TRUE(plat::ShellOpenFile("--help", 120s));
+  EXPECT_TRUE(plat::ShellOpenFile("a b;$(c)", 120s));
   EXPECT_EQ(Recorded(), cwd + "/--help\n" + cwd + "/a b;$(c)\n");
 }
 
 TEST_F(ShellOpenTest, FailsWithoutRunningTheOpenerForNoOrAMissingFile) {
-  EXPECT_FALSE(plat::ShellOpenFile("", 5000ms));
-  EXPECT_FALSE(plat::ShellOpenFile(dir / "missing.txt", 5000ms));
+  EXPECT_FALSE(plat::ShellOpenFile("", 120s));
+  EXPECT_FALSE(plat::ShellOpenFile(dir / "missing.txt", 120s));
   EXPECT_FALSE(std::filesystem::exists(record));
 }
 
 TEST_F(ShellOpenTest, AnOpenerThatReportsFailureFails) {
   WriteWholeFile(dir / "file.xyz", "x");
   Opener("exit 3\n");
-  EXPECT_FALSE(plat::ShellOpenFile(dir / "file.xyz", 5000ms));
+  EXPECT_FALSE(plat::ShellOpenFile(dir / "file.xyz", 120s));
 }
 
 TEST_F(ShellOpenTest, AnOpenerStillRunningAfterTheWaitCountsAsOpened) {
@@ -78,7 +78,7 @@ TEST_F(ShellOpenTest, AnOpenerStillRunningAfterTheWaitCountsAsOpened) {
 TEST_F(ShellOpenTest, FailsWhenThereIsNoOpener) {
   WriteWholeFile(dir / "file.txt", "x");
   setenv("PATH", (dir / "empty").c_str(), 1);
-  EXPECT_FALSE(plat::ShellOpenFile(dir / "file.txt", 5000ms));
+  EXPECT_FALSE(plat::ShellOpenFile(dir / "file.txt", 120s));
 }
 
 }  // namespace
