@@ -124,8 +124,8 @@ std::vector<JobSpec> TutorialJobs() {
        "take it off with the air ratchet, one bolt at a time.",
        PhaseScene::Wrench, "TIP"},
       {TJobPhase::Update,
-       "Buy a new starter motor in the catalog, then fit it where the old one was. Try the key when it is "
-       "on.",
+       "Buy a new starter motor in the catalog, drag it from the parts bin onto the engine, then tighten its "
+       "bolts with the air ratchet.",
        PhaseScene::Clock, "TIP"},
       {TJobPhase::Completion, "She starts first time! Mrs. Hollis pays up and drives off with a wave.",
        PhaseScene::Handshake, "PAID"},
@@ -159,7 +159,7 @@ std::vector<JobSpec> CabJobs() {
   JobSpec tyres{2, kCabModel, 1, 460.0f, 5, {true, false, false, true}, true, {}, {}, {}};
   tyres.phases = {
       {TJobPhase::Request,
-       "Pellmoor Cabs again. Car 714 skids at every corner: the front tyres are bald and the rear left wheel "
+       "Dispatch, Pellmoor Cabs. Car 714 skids at every corner: the front tyres are bald and the rear left wheel "
        "is bent.",
        PhaseScene::Phone, "CALL"},
       {TJobPhase::Update,
