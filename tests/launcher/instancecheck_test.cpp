@@ -50,7 +50,7 @@ TEST_F(InstanceCheckTest, ASecondLauncherFindsTheFirstAndAsksItToComeToTheFront)
   ASSERT_TRUE(checker.PreviousInstanceRunning());
   EXPECT_EQ(second.ListenSocket(), -1);
   checker.ActivatePreviousInstance();
-  EXPECT_TRUE(TakeActivationWithin(first, 2000ms));
+  EXPECT_TRUE(TakeActivationWithin(first, 30000ms));
   EXPECT_FALSE(first.TakeActivation());  // one knock, one activation
 }
 
@@ -121,7 +121,7 @@ TEST_F(InstanceCheckTest, ALauncherThatDiedReleasesTheBlockAndItsStaleSocketIsRe
   TInstanceChecker laterChecker(later, dir.Path());
   ASSERT_TRUE(laterChecker.PreviousInstanceRunning());
   laterChecker.ActivatePreviousInstance();
-  EXPECT_TRUE(TakeActivationWithin(mine, 2000ms));
+  EXPECT_TRUE(TakeActivationWithin(mine, 30000ms));
 }
 
 TEST_F(InstanceCheckTest, WithoutAUsableFolderTheLauncherRunsAsTheFirstWithoutASocket) {

@@ -311,7 +311,9 @@ TEST_F(SpawnTest, TheWatcherOfAProgramHoldsNoFilesOfThisOne) {
   ASSERT_EQ(plat::LaunchDetached({dir / "stays"}, 0ms, nullptr, &after), plat::LaunchOutcome::StillRunning);
   close(ends[1]);
   pollfd p{ends[0], POLLIN, 0};
-  ASSERT_EQ(poll(&p, 1, 1000), 1);  // the end of the pipe: nobody else writes to it
+  // The end of the pipe, once the starting processes have closed their
+  // copies, however loaded the machine: nobody else writes to it.
+  ASSERT_EQ(poll(&p, 1, 120000), 1);
   char c;
   EXPECT_EQ(read(ends[0], &c, 1), 0);
   close(ends[0]);

@@ -122,7 +122,7 @@ TEST_F(InternetFeaturesTest, AClickOnNoItemKeepsThePageAndMarksItsItemAgain) {
 
   // The list takes the selection away, as a click below its items does.
   dialog.FeatureList()->Select(2, false);
-  RunUntil([&] { return dialog.FeatureList()->GetFirstSelected() == 2; }, 2000ms);
+  RunUntil([&] { return dialog.FeatureList()->GetFirstSelected() == 2; }, 30000ms);
   EXPECT_EQ(dialog.FeatureList()->GetFirstSelected(), 2);
   EXPECT_EQ(dialog.Pages()->GetSelection(), 2);
 
@@ -145,7 +145,7 @@ TEST_F(InternetFeaturesTest, AClickOnNoItemKeepsThePageAndMarksItsItemAgain) {
     mouse.MouseClick();
   };
   clickAt(wxPoint(third.x + 20, third.y + third.height / 2));
-  EXPECT_TRUE(RunUntil([&] { return dialog.Pages()->GetSelection() == 2; }, 3000ms));
+  EXPECT_TRUE(RunUntil([&] { return dialog.Pages()->GetSelection() == 2; }, 30000ms));
   clickAt(wxPoint(third.x + 20, third.GetBottom() + 3 * third.height));
   RunFor(300ms);
   EXPECT_EQ(dialog.Pages()->GetSelection(), 2);

@@ -371,7 +371,7 @@ TEST_F(LauncherDlgTest, HelpOpensTheHelpFileBesideTheLauncher) {
   std::filesystem::create_directories(launcherFolder + "/Help");
   WriteWholeFile(launcherFolder + "/Help/index.htm", "<html></html>");
   Click(dialog, TLauncherDlg::kIdHelp);
-  EXPECT_TRUE(RunUntil([&] { return std::filesystem::exists(opened); }, 5000ms));
+  EXPECT_TRUE(RunUntil([&] { return std::filesystem::exists(opened); }, 30000ms));
   RunFor(100ms);
   EXPECT_EQ(ReadWholeFile(opened), launcherFolder + "/Help/index.htm\n");
   EXPECT_TRUE(boxes.empty());

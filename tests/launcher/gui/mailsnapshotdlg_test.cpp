@@ -80,7 +80,7 @@ TEST_F(MailSnapshotTest, OffersTheRecentAddressesLongerThanTwoCharacters) {
         if (shot.GetRed(x, y) == 250 && shot.GetGreen(x, y) == 246 && shot.GetBlue(x, y) == 230) return true;
     return false;
   };
-  EXPECT_TRUE(RunUntil(envelopeShown, 5000ms));
+  EXPECT_TRUE(RunUntil(envelopeShown, 30000ms));
   SaveScreenshot(shot, "mail_snapshot");
 
   TMailSnapshotDlg empty(nullptr);

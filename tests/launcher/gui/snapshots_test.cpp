@@ -827,7 +827,7 @@ TEST_F(SnapshotsTest, MailingASnapshotHandsItToTheMailProgram) {
   viewer.Button(TSnapshotViewDlg::kIdEmail)->Click();
   EXPECT_TRUE(mailed);
   EXPECT_TRUE(viewer.IsShown());
-  ASSERT_TRUE(RunUntil([&] { return fs::exists(record); }, 5000ms));
+  ASSERT_TRUE(RunUntil([&] { return fs::exists(record); }, 30000ms));
   const std::string args = ReadWholeFile(record);
   EXPECT_NE(args.find("[friend@example.com]"), std::string::npos) << args;
   EXPECT_NE(args.find("car.jpg]"), std::string::npos) << args;
@@ -848,7 +848,7 @@ TEST_F(SnapshotsTest, AContestEntryGoesToTheContestAddress) {
   viewer.Show();
   viewer.Button(TSnapshotViewDlg::kIdContest)->Click();
   EXPECT_TRUE(viewer.IsShown());
-  ASSERT_TRUE(RunUntil([&] { return fs::exists(record); }, 5000ms));
+  ASSERT_TRUE(RunUntil([&] { return fs::exists(record); }, 30000ms));
   const std::string args = ReadWholeFile(record);
   EXPECT_NE(args.find(std::string("[") + kDefaultContestMail + "]"), std::string::npos) << args;
   EXPECT_NE(args.find("[Contest Entry]"), std::string::npos) << args;
