@@ -141,12 +141,14 @@ void AddEngineBay(const CarKit& kit, bool v8) {
   kit.Part({kOilPan, "Oil pan", 1, {kEngineBlock}, {}, 0, false, false, 0, 20, 110}, "oilpan", pan, panBolts);
 
   MeshBuilder starter;
-  starter.Cylinder(2, {0.27f, -0.38f, bay.rear - 0.10f}, 0.06f, 0.22f, 12, look.darkSteel, look.steel);
-  starter.Cylinder(2, {0.27f, -0.47f, bay.rear - 0.12f}, 0.03f, 0.12f, 8, look.steel, look.steel);
+  starter.Cylinder(2, {0.27f, -0.38f, bay.rear - 0.16f}, 0.06f, 0.22f, 12, look.darkSteel, look.steel);
+  starter.Cylinder(2, {0.27f, -0.47f, bay.rear - 0.18f}, 0.03f, 0.12f, 8, look.steel, look.steel);
   kit.Part({kStarter, "Starter motor", 1, {kEngineBlock}, {}, 0, false, false, kPartSpecialStarter, 30, 180},
            "starter", starter,
-           {TVector3(0.33f + kBoltLift, -0.35f, bay.rear - 0.16f),
-            TVector3(0.33f + kBoltLift, -0.41f, bay.rear - 0.19f)});
+           // Along its side, far enough apart that their rings stay apart
+           // in the engine view, which does not zoom in on a part.
+           {TVector3(0.33f + kBoltLift, -0.38f, bay.rear - 0.11f),
+            TVector3(0.33f + kBoltLift, -0.38f, bay.rear - 0.25f)});
 
   MeshBuilder alternator;
   // Ahead of the head, its two bolts on its top.

@@ -15,7 +15,7 @@ bool BoltArrow(const std::string& path) {
   constexpr int n = kBoltArrowSize;
   constexpr float c = n / 2.0f;
   Canvas canvas(n, n, ToColour({0, 0, 0}));
-  canvas.FillShape(Difference(CircleShape(c, c, 7.5f), CircleShape(c, c, 5.0f)), Grey(30));
+  canvas.FillShape(Difference(CircleShape(c, c, kBoltRingRadius), CircleShape(c, c, 5.0f)), Grey(30));
   canvas.FillShape(PolygonShape({c - 6.0f, 0.5f, c + 6.0f, 0.5f, c + 6.0f, 4.0f, c + 9.5f, 4.0f, c, c - 8.5f,
                                  c - 9.5f, 4.0f, c - 6.0f, 4.0f}),
                    Grey(26));

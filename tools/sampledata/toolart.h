@@ -8,6 +8,8 @@
 namespace sampledata {
 
 inline constexpr int kBoltArrowSize = 32;
+// The outer radius of the ring round the bolt, in the picture's pixels.
+inline constexpr float kBoltRingRadius = 7.5f;
 
 bool MakeToolArt(const std::string& dataFolder);
 

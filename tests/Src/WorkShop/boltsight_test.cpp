@@ -20,6 +20,7 @@
 #include "Src/partsbank.h"
 #include "engine/material.h"
 #include "engine/spriteset.h"
+#include "tools/sampledata/toolart.h"
 
 namespace {
 
@@ -74,6 +75,12 @@ class BoltSightTest : public SampleCarTest, public testing::WithParamInterface<i
     const TMatrix4& eye = View().camera->worldMatrix;
     const float depth = (bolt - TVector3(eye[3])).Dot(TVector3(eye[2]));
     return BoltArrowSize * CarViewFocal * float(Ratchet().area.height) * 0.5f / depth;
+  }
+
+  // The on-screen radius of the ring drawn round a bolt: the flare's
+  // picture is twice the radius above wide.
+  float RingOuterRadius(const TVector3& bolt) {
+    return RingRadius(bolt) * sampledata::kBoltRingRadius / (sampledata::kBoltArrowSize / 2.0f);
   }
 
   // Takes off, those before it first, every part the car's rules want off
@@ -299,6 +306,29 @@ TEST_P(BoltSightTest, TheSightIsFoundAgainOnlyWhenTheViewChanges) {
   Frame();
   EXPECT_GT(sight.PickCount(), picks) << "the bolts of another part";
   expectFresh("the bolts of another part");
+  EndWork();
+}
+
+// The engine view does not zoom onto a part. The first job sends a new
+// player there for the starter motor, before any tip about turning the
+// view: from the region's camera the rings of its bolts stand apart, so
+// that the player sees two bolts and can aim at each.
+using FirstJobBoltSightTest = BoltSightTest;
+TEST_F(FirstJobBoltSightTest, InTheEngineViewTheMustangsStarterRingsStandApart) {
+  TAuto* car = EnterRegion(kMustang, 1);
+  TPart* starter = nullptr;
+  for (TPart* part : WorkedParts(car, 1))
+    if (part->partData->name == "Starter motor") starter = part;
+  ASSERT_NE(starter, nullptr);
+  ShowWork(starter, TAirRatchet::kRemoving, 0.0f, 0.0f);
+  ASSERT_EQ(Ratchet().boltsLeft, 2);
+  ASSERT_TRUE(DrawnBright(0) && DrawnBright(1));
+  const TVector3& a = Ratchet().boltCubes[0]->position;
+  const TVector3& b = Ratchet().boltCubes[1]->position;
+  const TPoint pa = OnScreen(a), pb = OnScreen(b);
+  EXPECT_TRUE(Inside(pa) && Inside(pb));
+  EXPECT_GE(std::hypot(float(pa.x - pb.x), float(pa.y - pb.y)), RingOuterRadius(a) + RingOuterRadius(b) - 1.0f)
+      << "the rings at " << pa.x << "," << pa.y << " and " << pb.x << "," << pb.y << " overlap";
   EndWork();
 }
 
