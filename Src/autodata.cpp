@@ -113,7 +113,7 @@ TAutoData::~TAutoData() {
 void TAutoData::ReadHeader() {
   usable = false;
   TTagReader reader;
-  if (reader.Open(path, CARFILE.GetId()) && reader.FindFromStart(CARDATA.GetId()) && reader.HasChildren()) {
+  if (OpenCarData(reader)) {
     while (reader.Next()) {
       const int key = reader.GetChunkId();
       if (key == CD_ID.GetId()) {
@@ -128,6 +128,10 @@ void TAutoData::ReadHeader() {
     }
   }
   if (!usable) LogUnreadable();
+}
+
+bool TAutoData::OpenCarData(TTagReader& reader) const {
+  return reader.Open(path, CARFILE.GetId()) && reader.FindFromStart(CARDATA.GetId()) && reader.HasChildren();
 }
 
 void TAutoData::LogUnreadable() const {
@@ -174,7 +178,7 @@ void TAutoData::LoadFull() {
         .Append("\" loading full..")
         .End();
   TTagReader reader;
-  if (reader.Open(path, CARFILE.GetId()) && reader.FindFromStart(CARDATA.GetId()) && reader.HasChildren()) {
+  if (OpenCarData(reader)) {
     while (reader.Next()) ReadChild(reader);
   } else if (usable) {
     // The file changed since its header was read.

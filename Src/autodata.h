@@ -77,6 +77,8 @@ class TAutoData {
   TPtrArray<TMaterial> materials{0, TPtrArray<TMaterial>::DeleteItem, 16};
 
  private:
+  // Opens the file at its car data's first child; false when it has none.
+  bool OpenCarData(TTagReader& reader) const;
   void ReadChild(TTagReader& reader);
   void LogUnreadable() const;
   void LinkMeshes();

@@ -177,8 +177,10 @@ void PaintTexelTriangle(TKitImage* picture, const TPolygon* polygon, const TVect
   }
 }
 
+double ShownSpan(int side) { return side * 255.0 / 256.0; }
+
 int ShownTexel(float coordinate, int side) {
-  return static_cast<int>(std::floor(static_cast<double>(coordinate) * 255.0 * side / 256.0));
+  return static_cast<int>(std::floor(static_cast<double>(coordinate) * ShownSpan(side)));
 }
 
 namespace {
@@ -197,8 +199,8 @@ float SegmentDistanceSquared(float px, float py, float ax, float ay, float bx, f
 
 void PaintShownTriangle(TKitImage* picture, const TPolygon* polygon, const TVector3& colour) {
   if (!picture || !polygon || polygon->cornerCount < 3) return;
-  const float sx = static_cast<float>(picture->Width()) * 255.0f / 256.0f;
-  const float sy = static_cast<float>(picture->Height()) * 255.0f / 256.0f;
+  const float sx = static_cast<float>(ShownSpan(picture->Width()));
+  const float sy = static_cast<float>(ShownSpan(picture->Height()));
   float x[3], y[3];
   for (int c = 0; c < 3; ++c) {
     x[c] = polygon->uv1[c].x * sx;

@@ -18,9 +18,12 @@ void PaintPixel(TKitImage* picture, const TVector3& colour, int x, int y);
 // into [0, 1)), the first of equals; 0 for a null palette.
 int NearestPaletteIndex(const TVector3& colour, const std::uint8_t* palette);
 
+// The texels a texture coordinate from 0 to 1 spans on the software device
+// for a side of the given length: it carries coordinates in 255ths, so 255/256
+// of the side.
+double ShownSpan(int side);
 // The texel of a side of the given length that the software device draws
-// at a texture coordinate in [0, 1]: it carries coordinates in 255ths, so
-// 0 to 1 spans 255/256 of the side.
+// at a texture coordinate in [0, 1].
 int ShownTexel(float coordinate, int side);
 
 // Paints every texel of the picture that the software device may show on

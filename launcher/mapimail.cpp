@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 #include "launcher/mailwait.h"
 #include "launcher/messagebox.h"
@@ -31,8 +32,7 @@ const std::string& MailProgram(MailLookup lookup) {
   static const char* const kSettings[] = {
       "PATH",          "HOME",          "XDG_CONFIG_HOME",    "XDG_CONFIG_DIRS",
       "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CURRENT_DESKTOP"};
-  static std::string askedWith;
-  static bool asked = false;
+  static std::optional<std::string> askedWith;
   static std::string program;
   std::string now;
   for (const char* name : kSettings) {
@@ -40,10 +40,9 @@ const std::string& MailProgram(MailLookup lookup) {
     now += value ? value : "";
     now += '\0';
   }
-  if (!asked || now != askedWith || (lookup == kAskAgainWhenNone && program.empty())) {
+  if (askedWith != now || (lookup == kAskAgainWhenNone && program.empty())) {
     wxBusyCursor wait;
     askedWith = now;
-    asked = true;
     program = plat::FindMailProgram();
   }
   return program;

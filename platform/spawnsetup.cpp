@@ -1,5 +1,6 @@
 #include "platform/spawnsetup.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -17,16 +18,18 @@ std::vector<std::pair<std::string, std::optional<std::string>>>& OwnVariables() 
   return own;
 }
 
+bool IsOwn(const std::string& name) {
+  return std::any_of(OwnVariables().begin(), OwnVariables().end(),
+                     [&name](const auto& own) { return own.first == name; });
+}
+
 }  // namespace
 
 std::vector<std::string> ChildEnvironment() {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
-    const std::string name = text.substr(0, text.find('='));
-    bool own = false;
-    for (const auto& [ownName, before] : OwnVariables()) own = own || ownName == name;
-    if (!own) environment.push_back(text);
+    if (!IsOwn(text.substr(0, text.find('=')))) environment.push_back(text);
   }
   for (const auto& [name, before] : OwnVariables())
     if (before) environment.push_back(name + "=" + *before);
@@ -34,9 +37,7 @@ std::vector<std::string> ChildEnvironment() {
 }
 
 void SetOwnEnvironment(const std::string& name, const std::string& value) {
-  bool known = false;
-  for (const auto& own : OwnVariables()) known = known || own.first == name;
-  if (!known) {
+  if (!IsOwn(name)) {
     const char* before = std::getenv(name.c_str());
     OwnVariables().emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Src/texelpaint.h"
 #include "engine/mesh.h"
 
 namespace {
@@ -175,7 +176,7 @@ float TPaintGrid::TexelsBeyond(const TPaintTriangle& t, float insideX, float ins
   if (leave >= 1.0f) return 0.0f;
   const TVector2 edge = TextureCoordinate(t, insideX + (x - insideX) * leave, insideY + (y - insideY) * leave);
   const TVector2 beyond = TextureCoordinate(t, x, y);
-  const float scale = static_cast<float>(side) * 255.0f / 256.0f;
+  const float scale = static_cast<float>(ShownSpan(side));
   return std::max(std::fabs(beyond.x - edge.x), std::fabs(beyond.y - edge.y)) * scale;
 }
 
@@ -183,7 +184,7 @@ bool TPaintGrid::Continues(const TPaintTriangle& beyond, const TVector2& coordin
                            int side) const {
   const TPtrArray<TPaintTriangle>* cell = CellAt(x, y);
   if (!cell) return false;
-  const float texel = 256.0f / (255.0f * static_cast<float>(side));
+  const float texel = static_cast<float>(1.0 / ShownSpan(side));
   for (unsigned int k = 0; k < cell->GetCount(); ++k) {
     const TPaintTriangle* t = (*cell)[k];
     if (!t) break;

@@ -282,6 +282,16 @@ class SamplePaintTest : public SampleCarTest {
     }
   }
 
+  // The car with its parts perfect, then in every condition.
+  void SprayTheCar(int modelId, const std::string& name) {
+    for (const bool mixed : {false, true}) {
+      Enter(modelId, mixed);
+      SprayFromEveryView(mixed ? name + " with parts in every condition" : name);
+    }
+    EXPECT_EQ(strokes, 48);
+    EXPECT_GT(painted, 5000);
+  }
+
   TAuto* car = nullptr;
   TVector3 stroke{0, 0, 0};
   TVector3 base{0, 0, 0};
@@ -289,23 +299,9 @@ class SamplePaintTest : public SampleCarTest {
   int painted = 0;  // paint pixels under the brushes
 };
 
-TEST_F(SamplePaintTest, StrokesOnTheMustangShowOnlyUnderTheBrush) {
-  for (const bool mixed : {false, true}) {
-    Enter(1, mixed);
-    SprayFromEveryView(mixed ? "Mustang with parts in every condition" : "Mustang");
-  }
-  EXPECT_EQ(strokes, 48);
-  EXPECT_GT(painted, 5000);
-}
+TEST_F(SamplePaintTest, StrokesOnTheMustangShowOnlyUnderTheBrush) { SprayTheCar(1, "Mustang"); }
 
-TEST_F(SamplePaintTest, StrokesOnTheCabShowOnlyUnderTheBrush) {
-  for (const bool mixed : {false, true}) {
-    Enter(2, mixed);
-    SprayFromEveryView(mixed ? "Cab with parts in every condition" : "Cab");
-  }
-  EXPECT_EQ(strokes, 48);
-  EXPECT_GT(painted, 5000);
-}
+TEST_F(SamplePaintTest, StrokesOnTheCabShowOnlyUnderTheBrush) { SprayTheCar(2, "Cab"); }
 
 // Wherever the view shows something that is not the car's paint, a spray
 // there paints no texel; wherever it shows paint, the one texel painted is
