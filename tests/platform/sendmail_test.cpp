@@ -243,11 +243,13 @@ TEST_F(SendMailTest, TheMailProgramsExitCodeDecidesHoweverLongItTook) {
 }
 
 TEST_F(SendMailTest, AMailProgramNobodyWaitsForAnyMoreHasTheMessage) {
-  Mailer(WhenReleased("exit 4"));
+  const std::string ended = dir / "ended";
+  Mailer(WhenReleased(": > '" + ended + "'; exit 4"));
   plat::MailSend send(program, {});
   EXPECT_EQ(send.StopWaiting(), plat::kMailSuccess);
   // Its later failure changes nothing.
   Release();
+  EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(ended); }));
   EXPECT_EQ(send.Result(), plat::kMailSuccess);
 }
 

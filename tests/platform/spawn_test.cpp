@@ -121,8 +121,11 @@ TEST_F(SpawnTest, AnExitCodeThatCannotBeAskedForEndsTheWait) {
 TEST_F(SpawnTest, TheChildInheritsNoOpenFilesOfTheParent) {
   const int fd = open((dir / "held").c_str(), O_CREAT | O_WRONLY, 0600);  // no close-on-exec
   ASSERT_GE(fd, 3);
-  WriteScript(dir / "probe", "if [ -e /proc/self/fd/$1 ]; then exit 1; fi\nexit 0\n");
-  const auto started = plat::SpawnProcess(dir / "probe", {"probe", std::to_string(fd)}, dir.Path());
+  // Looked for by what the descriptors lead to, not by number: the shell
+  // keeps its own script open under a number this program may use too.
+  WriteScript(dir / "probe",
+              "for f in /proc/$$/fd/*; do [ \"$(readlink \"$f\")\" = \"$1\" ] && exit 1; done\nexit 0\n");
+  const auto started = plat::SpawnProcess(dir / "probe", {"probe", dir / "held"}, dir.Path());
   close(fd);
   ASSERT_GT(started.pid, 0);
   EXPECT_EQ(WaitForExit(started.pid), 0);
