@@ -259,8 +259,6 @@ class SamplePaintTest : public SampleCarTest {
                             << " px from the brush, the first at " << firstStray.x << "," << firstStray.y;
         EXPECT_GE(covered * 100, shown * 95) << what << ": " << covered << " of the " << shown
                                              << " paint pixels under the brush changed";
-        EXPECT_GE(covered * 100, shown * 95) << what << ": " << covered << " of the " << shown
-                                             << " paint pixels under the brush changed";
         ++strokes;
         painted += shown;
       }
