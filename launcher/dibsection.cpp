@@ -9,6 +9,7 @@
 
 #include "launcher/resources.h"
 #include "platform/files.h"
+#include "platform/kit/kitrle.h"
 
 namespace {
 
@@ -22,6 +23,34 @@ std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[
 std::uint32_t Le32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+constexpr std::uint32_t kBiRle8 = 1;
+constexpr std::uint32_t kBiRle4 = 2;
+
+// Replaces run-length coded rows by the plain rows they stand for, and says
+// so in the header; false for data that does not fit the header.
+bool ExpandRleRows(TBitmapInfoHeader& h, std::vector<std::uint8_t>& bits) {
+  const bool four = h.Compression == kBiRle4;
+  // Coded rows are always stored bottom-up.
+  if (h.BitCount != (four ? 4 : 8) || h.Width <= 0 || h.Width > kMaxSide || h.Height <= 0 ||
+      h.Height > kMaxSide || std::int64_t{h.Width} * h.Height > kMaxDibPixels)
+    return false;
+  std::vector<std::uint8_t> indexes;
+  if (!plat::ExpandBmpRle(bits.data(), bits.size(), four, h.Width, h.Height, indexes)) return false;
+  const std::size_t rowBytes = DibRowBytes(h.Width, h.BitCount);
+  std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(h.Height), 0);
+  for (std::size_t y = 0; y < static_cast<std::size_t>(h.Height); ++y)
+    for (std::size_t x = 0; x < static_cast<std::size_t>(h.Width); ++x) {
+      const std::uint8_t index = indexes[y * static_cast<std::size_t>(h.Width) + x];
+      if (four)
+        rows[y * rowBytes + x / 2] |= static_cast<std::uint8_t>(x % 2 ? index : index << 4);
+      else
+        rows[y * rowBytes + x] = index;
+    }
+  bits = std::move(rows);
+  h.Compression = kBiRgb;
+  return true;
 }
 
 bool SupportedDepth(int bits) {
@@ -205,7 +234,8 @@ bool TDibSection::ReadBmpFile(const std::string& path) {
   std::vector<std::uint8_t> bits(bitsLength);
   if (file.Read(bits.data(), bitsLength) != bitsLength) return false;
 
-  h.SizeImage = static_cast<std::uint32_t>(bitsLength);
+  if ((h.Compression == kBiRle8 || h.Compression == kBiRle4) && !ExpandRleRows(h, bits)) return false;
+  h.SizeImage = static_cast<std::uint32_t>(bits.size());
   return CreateFromInfo(info.get(), bits.data(), bits.size());
 }
 

@@ -10,6 +10,7 @@
 
 #include "launcher/image.h"
 #include "launcher/unreadable.h"
+#include "platform/files.h"
 
 wxDEFINE_EVENT(WM_THUMB_CLICK, wxCommandEvent);
 wxDEFINE_EVENT(WM_THUMB_DBLCLK, wxCommandEvent);
@@ -29,6 +30,12 @@ void CopyAndBlank(const std::vector<TPaletteEntry>& list, TPaletteEntry* dst, in
   const int copied = std::min(static_cast<int>(list.size()), len);
   std::copy(list.begin(), list.begin() + copied, dst);
   std::fill(dst + copied, dst + len, TPaletteEntry{});
+}
+
+// The snapshot beside a thumbnail: the same name with the extension "jpg",
+// however the disk spells it.
+std::string SnapshotOfThumbnail(const std::string& thumbnail) {
+  return plat::ResolvePath(thumbnail.substr(0, thumbnail.size() - 3) + "jpg");
 }
 
 }  // namespace
@@ -100,10 +107,17 @@ void TThumbButton::SetImage(const std::string& path) {
     Dib = std::move(dib);
     return;
   }
-  // A snapshot without a thumbnail stays an empty button when it can at
-  // least be viewed.
+  // A thumbnail that cannot be read gives way to the snapshot it stands
+  // for, which the viewer opens all the same. A snapshot without a
+  // thumbnail stays an empty button when it can at least be viewed.
+  const bool thumbnail = ImageKindFromPath(path) == kImageBmp;
   TImage snapshot;
-  UnreadableFlag = ImageKindFromPath(path) == kImageBmp || !snapshot.Load(path);
+  if (!snapshot.Load(thumbnail ? SnapshotOfThumbnail(path) : path, kImageNone)) {
+    UnreadableFlag = true;
+    return;
+  }
+  if (thumbnail && dib->CreateFromBitmap(snapshot.Impl()->StretchedImage(-1, -1, 0, 0, -1, -1), nullptr))
+    Dib = std::move(dib);
 }
 
 void TThumbButton::Clear() {

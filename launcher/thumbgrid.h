@@ -41,8 +41,9 @@ class TThumbButton : public wxWindow {
 
   // Reads the picture at `path` (a BMP thumbnail); any other file leaves the
   // button without a picture but still holding the path. A thumbnail that
-  // cannot be read, or a snapshot without one that cannot be read either,
-  // makes the button say so.
+  // cannot be read shows its snapshot instead; when that cannot be read
+  // either, or a snapshot without a thumbnail cannot be read, the button
+  // says so.
   void SetImage(const std::string& path);
   void Clear();
   // Renders the picture at the button's size, in the colours of `merged`

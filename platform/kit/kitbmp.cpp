@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/kit/kitimage.h"
 #include "platform/kit/kitreaders.h"
+#include "platform/kit/kitrle.h"
 #include "platform/kitpalette.h"
 
 namespace {
@@ -83,56 +84,6 @@ int TypeForMasks(int bits, const Masks& m) {
   if (m.r == 0xF800 && m.g == 0x07E0 && m.b == 0x001F && m.a == 0) return plat::kPixelRgb565;
   if (m.r == 0x0F00 && m.g == 0x00F0 && m.b == 0x000F && m.a == 0xF000) return plat::kPixelArgb4444;
   return 0;
-}
-
-// Expands RLE8/RLE4 data into one index per pixel, bottom-up rows as stored.
-// Pixels the data never reaches stay 0. False on data that runs out of the
-// picture or out of the input.
-bool ExpandRle(const std::uint8_t* p, std::size_t n, bool four, int width, int height,
-               std::vector<std::uint8_t>& out) {
-  out.assign(static_cast<std::size_t>(width) * height, 0);
-  int x = 0;
-  int y = 0;
-  std::size_t i = 0;
-  auto put = [&](std::uint8_t v) {
-    if (x >= width || y >= height) return false;
-    out[static_cast<std::size_t>(y) * width + x++] = v;
-    return true;
-  };
-  while (i + 1 < n) {
-    std::uint8_t count = p[i];
-    std::uint8_t value = p[i + 1];
-    i += 2;
-    if (count > 0) {
-      for (int k = 0; k < count; ++k) {
-        std::uint8_t v = four ? ((k & 1) ? (value & 15) : (value >> 4)) : value;
-        if (!put(v)) return false;
-      }
-    } else if (value == 0) {
-      x = 0;
-      ++y;
-    } else if (value == 1) {
-      return true;
-    } else if (value == 2) {
-      if (i + 1 >= n) return false;
-      x += p[i];
-      y += p[i + 1];
-      i += 2;
-      if (x > width || y > height) return false;
-    } else {
-      std::size_t bytes = four ? (value + 1u) / 2 : value;
-      std::size_t padded = (bytes + 1) & ~std::size_t{1};
-      if (i + bytes > n) return false;
-      for (int k = 0; k < value; ++k) {
-        std::uint8_t b = p[i + (four ? k / 2 : k)];
-        std::uint8_t v = four ? ((k & 1) ? (b & 15) : (b >> 4)) : b;
-        if (!put(v)) return false;
-      }
-      i += std::min(padded, n - i);
-    }
-  }
-  // Data without an end-of-picture mark: keep what was decoded.
-  return true;
 }
 
 }  // namespace
@@ -308,7 +259,7 @@ bool ReadBmp(const std::uint8_t* data, std::size_t size, TKitImage& out) {
       return false;
     }
     std::vector<std::uint8_t> indices;
-    if (!ExpandRle(bitsData, available, compression == kRle4, w, ht, indices)) return false;
+    if (!ExpandBmpRle(bitsData, available, compression == kRle4, w, ht, indices)) return false;
     if (!out.Create(w, ht, kPixelPalette8)) return false;
     std::memcpy(out.Palette(), pal, sizeof pal);
     for (int y = 0; y < ht; ++y) {

@@ -165,6 +165,38 @@ TEST_F(DibSectionTest, PalettedFilesTakeTheirPaletteFromTheColourTable) {
   }
 }
 
+TEST_F(DibSectionTest, RunLengthCodedFilesReadAsThePlainRowsTheyStandFor) {
+  // The pictures of the paletted case above, coded: runs, literal pixels
+  // (padded to whole words), ends of rows and the end of the picture.
+  struct Case {
+    unsigned bits;
+    std::uint32_t compression;
+    std::string rows;
+    std::uint32_t topLeft, topRight, bottomMiddle;
+  } cases[] = {
+      {8, 1, std::string("\x01\x00\x01\x80\x01\xFF\x00\x00\x00\x03\x10\x20\x30\x00\x00\x01", 16), 0x101010u,
+       0x303030u, 0x808080u},
+      {4, 2, std::string("\x00\x03\x0F\x00\x00\x00\x01\x80\x02\x01\x00\x01", 12), 0x888888u, 0x111111u,
+       0xFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bits);
+    BmpLayout b;
+    b.width = 3;
+    b.bits = c.bits;
+    b.compression = c.compression;
+    b.colours = Greys(ColourTableSize(static_cast<int>(c.bits)));
+    b.rows = c.rows;
+    ASSERT_TRUE(Read(MakeBmp(b)));
+    EXPECT_EQ(dib.Info().Header.Compression, 0u);
+    EXPECT_EQ(dib.Bits().size(), 8u);
+    const wxImage image = dib.ToImage();
+    EXPECT_EQ(Rgb(image, 0, 0), c.topLeft);
+    EXPECT_EQ(Rgb(image, 2, 0), c.topRight);
+    EXPECT_EQ(Rgb(image, 1, 1), c.bottomMiddle);
+  }
+}
+
 TEST_F(DibSectionTest, ATopDownFileKeepsItsRowOrder) {
   BmpLayout b;
   b.height = -2;
@@ -192,7 +224,20 @@ TEST_F(DibSectionTest, RefusesWhatIsNotAPlainBmpAndStaysEmpty) {
   };
   add("info header of 108 bytes", [](BmpLayout& s) { s.headerSize = 108; });
   add("not BM", [](BmpLayout& s) { s.type = "MB"; });
-  add("run-length compressed", [](BmpLayout& s) { s.compression = 1; });
+  add("run-length coded 24-bit rows", [](BmpLayout& s) { s.compression = 1; });
+  add("run-length code running out of its row", [](BmpLayout& s) {
+    s.bits = 8;
+    s.colours = Greys(256);
+    s.compression = 1;
+    s.rows = std::string("\x03\x10\x00\x01", 4);
+  });
+  add("run-length coded rows stored top-down", [](BmpLayout& s) {
+    s.bits = 8;
+    s.colours = Greys(256);
+    s.compression = 1;
+    s.height = -2;
+    s.rows = std::string("\x00\x01", 2);
+  });
   add("cut inside the file header", [](BmpLayout& s) { s.cutAt = 10; });
   add("cut inside the info header", [](BmpLayout& s) { s.cutAt = 30; });
   add("cut inside the colour table", [](BmpLayout& s) {
