@@ -42,6 +42,9 @@ int TMailWaitDlg::Wait() {
   Loop = &loop;
   loop.Run();
   Loop = nullptr;
+  // The loop may also end without a result, when the launcher closes while
+  // it waits: then it waits no longer.
+  if (!Code) StopWaiting();
   return *Code;
 }
 

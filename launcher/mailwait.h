@@ -26,8 +26,8 @@ class TMailWaitDlg : public wxDialog {
   TMailWaitDlg(wxWindow* parent, plat::MailSend& send);
   ~TMailWaitDlg() override;
 
-  // Runs the launcher's windows until the result is in or the user stops
-  // waiting; returns the result.
+  // Runs the launcher's windows until the result is in, the user stops
+  // waiting or the launcher closes; returns the result.
   int Wait();
   // "Stop Waiting", and closing the window.
   void StopWaiting();

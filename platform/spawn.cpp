@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,19 +72,26 @@ void ReadReport(int fd, char* verdict, int* exitCode) {
   if (n == static_cast<ssize_t>(sizeof message)) memcpy(exitCode, message + 1, sizeof(int));
 }
 
-// Whether the reading end of the pipe `fd` writes to is still open.
-bool StillListened(int fd) {
-  pollfd p{fd, POLLOUT, 0};
-  while (poll(&p, 1, 0) < 0 && errno == EINTR) {
-  }
-  return (p.revents & POLLERR) == 0;
+// The listener's answer to a verdict it has read: what the program left is
+// the listener's from then on.
+constexpr char kTaken = 'T';
+
+// Blocks until the listener answers the verdict or stops listening; true
+// when it took the verdict.
+bool VerdictTaken(int fd) {
+  char answer = 0;
+  ssize_t n;
+  do {
+    n = read(fd, &answer, 1);
+  } while (n < 0 && errno == EINTR);
+  return n == 1 && answer == kTaken;
 }
 
 // Runs in the watcher, a grandchild left to init: only async-signal-safe
 // calls from here on, since the parent may have other threads. Starts the
 // program and tells the parent through `report` that it started, then its
-// verdict when it ends. When nobody listens by then, removes `remove`
-// (null-ended) before letting go of `held`.
+// verdict when it ends. Unless the listener takes that verdict, removes
+// `remove` (null-ended).
 [[noreturn]] void RunWatcher(char* const* argv, char* const* envp, int report, char* const* remove,
                              int held) {
   // The watcher may outlive this program by far: it keeps none of its files
@@ -135,14 +143,15 @@ bool StillListened(int fd) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  // What is left is the listener's once the verdict is in, so the watcher
-  // lets go of it first.
-  if (StillListened(report)) {
-    if (held >= 0) close(held);
-    SendReport(report, WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kSucceeded : kFailed,
-               DecodeStatus(status));
+  // The listener may stop listening at any moment, also while the verdict
+  // is on its way: what is left becomes its own only when it answers that
+  // it has the verdict. The watcher lets go of it before, so that a
+  // listener with the verdict finds it free.
+  if (held >= 0) close(held);
+  if (SendReport(report, WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kSucceeded : kFailed,
+                 DecodeStatus(status)) &&
+      VerdictTaken(report))
     _exit(0);
-  }
   for (char* const* path = remove; *path; ++path)
     if (unlink(*path) != 0) rmdir(*path);
   _exit(0);
@@ -264,6 +273,9 @@ std::optional<LaunchOutcome> DetachedProgram::Wait(std::chrono::milliseconds wai
         char verdict;
         ReadReport(Report, &verdict, &ExitCode);
         Verdict = OutcomeOf(verdict);
+        // A watcher gone already does not read it, and must not end this
+        // program with SIGPIPE.
+        send(Report, &kTaken, 1, MSG_NOSIGNAL);
         close(Report);
         Report = -1;
       }
@@ -293,8 +305,9 @@ DetachedProgram StartDetached(const std::vector<std::string>& args, const AfterL
   static const std::vector<std::string> kNothing;
   std::vector<char*> remove = ArgvOf(after ? after->remove : kNothing);
   const int held = after ? after->heldFd : -1;
+  // A socket rather than a pipe: the listener answers the verdict on it.
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return program;
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, report) != 0) return program;
 
   pid_t middle = fork();
   if (middle == 0) {

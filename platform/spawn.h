@@ -36,8 +36,9 @@ enum class LaunchOutcome {
 };
 
 // What is left for the program to read once nobody waits for its end any
-// more: when it has ended, its watcher removes `remove` in this order
-// (files, then the folder that held them), holding `heldFd` open until then.
+// more: when it has ended and this program has not taken its verdict, its
+// watcher removes `remove` in this order (files, then the folder that held
+// them). It holds `heldFd` open until the program has ended.
 struct AfterLateExit {
   std::vector<std::string> remove;
   int heldFd = -1;
@@ -63,7 +64,8 @@ class DetachedProgram {
   // As Poll, waiting at most `wait` for the verdict.
   std::optional<LaunchOutcome> Wait(std::chrono::milliseconds wait, int* exitCode = nullptr);
   // Lets the program run alone: its watcher removes what was left for it
-  // (AfterLateExit) when it ends. A verdict already in is kept.
+  // (AfterLateExit) when it ends, also when its verdict came too late to be
+  // taken here. A verdict already taken is kept.
   void StopListening();
 
  private:

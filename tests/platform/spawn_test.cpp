@@ -11,6 +11,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -298,6 +300,56 @@ TEST_F(SpawnTest, WhatAProgramNobodyListensToLeftIsRemovedWhenItEnds) {
     close(other);
     EXPECT_TRUE(std::filesystem::exists(folder + "/copy.jpg"));
     Release();
+    for (int i = 0; i < 12000 && std::filesystem::exists(folder); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+  }
+}
+
+// The descriptors this process has open (not the one that lists them).
+std::set<int> OpenDescriptors() {
+  std::set<int> fds;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    fds.insert(std::stoi(entry.path().filename().string()));
+  std::erase_if(fds, [](int fd) { return fcntl(fd, F_GETFD) < 0; });
+  return fds;
+}
+
+TEST_F(SpawnTest, WhatIsLeftGoesWhenTheVerdictIsNotTakenWhateverTheMoment) {
+  // A listener that ends without reading the verdict: about when the program
+  // ends, or with the verdict come and waiting to be read.
+  WhenReleased("program", "exit 0");
+  const int kUnread = -1;
+  for (const int delayMs : {0, 1, 3, 10, kUnread}) {
+    SCOPED_TRACE(delayMs);
+    std::filesystem::remove(release);
+    const std::string folder = dir / ("left-" + std::to_string(delayMs));
+    std::filesystem::create_directories(folder);
+    WriteWholeFile(folder + "/copy.jpg", "x");
+    const pid_t listener = fork();
+    ASSERT_GE(listener, 0);
+    if (listener == 0) {
+      const int held = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (held < 0 || flock(held, LOCK_EX) != 0) _exit(1);
+      const plat::AfterLateExit after{{folder + "/copy.jpg", folder}, held};
+      const std::set<int> before = OpenDescriptors();
+      plat::DetachedProgram program = plat::StartDetached({dir / "program"}, &after);
+      close(held);
+      int report = -1;
+      for (int fd : OpenDescriptors())
+        if (!before.count(fd)) report = fd;
+      Release();
+      if (delayMs == kUnread) {
+        pollfd p{report, POLLIN, 0};
+        if (poll(&p, 1, 120000) != 1) _exit(2);
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      }
+      // Ends with the verdict unread: nothing closes or reads it first.
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(listener, &status, 0), listener);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     for (int i = 0; i < 12000 && std::filesystem::exists(folder); ++i) std::this_thread::sleep_for(10ms);
     EXPECT_FALSE(std::filesystem::exists(folder));
   }

@@ -1,6 +1,7 @@
 #include "launcher/mailsnapshotdlg.h"
 
 #include <gtest/gtest.h>
+#include <wx/evtloop.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
@@ -330,6 +331,57 @@ TEST_F(MailSnapshotTest, WhileTheMailProgramRunsTheLauncherPaintsAndSaysItWaits)
   // Its copies go when it ends.
   ReleaseMail();
   EXPECT_TRUE(RunUntil([&] { return !std::filesystem::exists(copy); }, 120000ms));
+}
+
+TEST_F(MailSnapshotTest, AWaitEndedByTheLauncherClosingStopsWaiting) {
+  // The launcher closing ends the event loop that runs, which is the wait's:
+  // with the mail program still running, and with its failure just in.
+  const std::string ended = dir / "ended";
+  for (const bool failed : {false, true}) {
+    SCOPED_TRACE(failed ? "failure in" : "still running");
+    std::filesystem::remove(ended);
+    std::filesystem::remove(dir / "mail-runs");
+    WriteScript(bin + "/xdg-email", "printf '%s\\n' \"$7\" >> '" + (dir / "mail-runs") + "'\n" +
+                                        "while [ -d '" + dir.Path() + "' ] && [ ! -e '" + ended +
+                                        ".go' ]; do /bin/sleep 0.01; done\n" + ": > '" + ended +
+                                        "'; exit 3\n");
+    std::filesystem::remove(ended + ".go");
+    boxes.clear();
+    TMapiMail mail;
+    ASSERT_EQ(mail.TakeError(), TMapiMail::kErrorNone);
+    mail.AddRecipient("a@b.cd");
+    mail.AddAttachment(snapshot);
+    bool closed = false;
+    Repeat watch([&] {
+      if (!ShownDialog<TMailWaitDlg>()) return false;
+      if (failed) {
+        // Its end, and the verdict after it, come while nothing runs.
+        WriteWholeFile(ended + ".go", "");
+        for (int i = 0; i < 12000 && !std::filesystem::exists(ended); ++i) wxMilliSleep(10);
+        wxMilliSleep(500);
+      }
+      wxEventLoopBase::GetActive()->Exit();
+      closed = true;
+      return true;
+    });
+    // Still running, the message is the mail program's; its failure is
+    // shown as any other.
+    EXPECT_EQ(mail.Send(), !failed);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(ShownDialog<TMailWaitDlg>());
+    if (failed) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, MapiErrorText(plat::kMailFailure));
+    } else {
+      EXPECT_TRUE(boxes.empty());
+    }
+    const std::string copy = ReadWholeFile(dir / "mail-runs");
+    ASSERT_FALSE(copy.empty());
+    // The copies go when it ends, whether or not its verdict was heard.
+    WriteWholeFile(ended + ".go", "");
+    EXPECT_TRUE(
+        RunUntil([&] { return !std::filesystem::exists(copy.substr(0, copy.size() - 1)); }, 120000ms));
+  }
 }
 
 TEST_F(MailSnapshotTest, AFailureHoweverLateIsShown) {
