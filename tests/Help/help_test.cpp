@@ -25,6 +25,18 @@ TEST(Help, TheManualIsBesideTheLauncherAsWritten) {
   EXPECT_NE(text.find("</html>"), std::string::npos);
 }
 
+TEST(Help, TheManualSaysHowMailIsSentAndHowToChooseTheMailProgram) {
+  // The launcher's mail messages send the player to the manual.
+  const std::string text = ReadWholeFile(PELLMOOR_SOURCE_DIR "/Help/index.htm");
+  const size_t section = text.find("<h2 id=\"mail\">");
+  ASSERT_NE(section, std::string::npos);
+  EXPECT_NE(text.find("<a href=\"#mail\">"), std::string::npos);
+  const std::string mail = text.substr(section, text.find("<h2", section + 1) - section);
+  for (const char* said :
+       {"MAPI support", "xdg-email", "Default", "xdg-mime default", "x-scheme-handler/mailto"})
+    EXPECT_NE(mail.find(said), std::string::npos) << said;
+}
+
 TEST(Help, TheLaunchersHelpOpensTheInstalledManual) {
   TempFolder dir;
   std::filesystem::create_directories(dir / "bin");
@@ -43,7 +55,8 @@ TEST(Help, TheLaunchersHelpOpensTheInstalledManual) {
   }
   setenv("PATH", path.c_str(), 1);
   ASSERT_FALSE(target.empty());
-  EXPECT_TRUE(std::filesystem::equivalent(target.substr(0, target.size() - 1), LauncherFolder / "Help" / "index.htm"))
+  EXPECT_TRUE(
+      std::filesystem::equivalent(target.substr(0, target.size() - 1), LauncherFolder / "Help" / "index.htm"))
       << target;
 }
 
