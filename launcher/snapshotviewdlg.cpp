@@ -4,6 +4,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "launcher/dialogend.h"
 #include "launcher/iconbutton.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kButtonHeight = 28;
 constexpr char kDocumentName[] = "Quillfen Snapshot";
+// Where a printed snapshot goes, in the units of a page laid out for it.
+const wxRect kPrintedPicture(200, 200, 2666, 2000);
 
 // The buttons' own widths in dialog units: Done, E-Mail, Print, Delete.
 constexpr int kButtonUnits[4] = {44, 84, 48, 48};
@@ -51,12 +54,16 @@ void TSnapshotPrintout::GetPageInfo(int* minPage, int* maxPage, int* selFrom, in
   *minPage = *maxPage = *selFrom = *selTo = 1;
 }
 
-wxRect TSnapshotPrintout::FitToPage(const wxRect& page, const wxSize& picture) {
-  if (picture.x <= 0 || picture.y <= 0 || page.width <= 0 || page.height <= 0) return wxRect();
+wxRect TSnapshotPrintout::PictureOnPage(const wxSize& page) {
+  // The layout's picture with the same margin on its right and below it.
+  const wxSize layout(kPrintedPicture.GetRight() + 1 + kPrintedPicture.x,
+                      kPrintedPicture.GetBottom() + 1 + kPrintedPicture.y);
+  if (page.x <= 0 || page.y <= 0) return wxRect();
   const double scale =
-      std::min(static_cast<double>(page.width) / picture.x, static_cast<double>(page.height) / picture.y);
-  const int w = static_cast<int>(picture.x * scale), h = static_cast<int>(picture.y * scale);
-  return wxRect(page.x + (page.width - w) / 2, page.y + (page.height - h) / 2, w, h);
+      std::min(static_cast<double>(page.x) / layout.x, static_cast<double>(page.y) / layout.y);
+  auto scaled = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+  return wxRect(scaled(kPrintedPicture.x), scaled(kPrintedPicture.y), scaled(kPrintedPicture.width),
+                scaled(kPrintedPicture.height));
 }
 
 bool TSnapshotPrintout::OnPrintPage(int page) {
@@ -64,14 +71,14 @@ bool TSnapshotPrintout::OnPrintPage(int page) {
   if (!dc || page != 1 || !Image.IsValid()) return false;
   int pageW = 0, pageH = 0;
   GetPageSizePixels(&pageW, &pageH);
-  const wxSize picture(Image.Width(), Image.Height());
-  const wxRect fit = FitToPage(wxRect(0, 0, pageW, pageH), picture);
-  if (fit.IsEmpty()) return false;
+  const wxRect place = PictureOnPage(wxSize(pageW, pageH));
+  if (place.IsEmpty()) return false;
   // Drawn at its own size and scaled by the device, so that a printer's
   // resolution does not make a picture of the page's size in memory.
-  const double scale = static_cast<double>(fit.width) / picture.x;
-  dc->SetUserScale(scale, scale);
-  dc->SetDeviceOrigin(fit.x, fit.y);
+  const wxSize picture(Image.Width(), Image.Height());
+  dc->SetUserScale(static_cast<double>(place.width) / picture.x,
+                   static_cast<double>(place.height) / picture.y);
+  dc->SetDeviceOrigin(place.x, place.y);
   return Image.StretchDraw(dc, 0, 0, picture.x, picture.y, 0, 0, picture.x, picture.y);
 }
 

@@ -20,7 +20,9 @@ struct TSnapshotViewLayout {
 // `widths` are the buttons' own widths: Done, E-Mail, Print, Delete.
 TSnapshotViewLayout SnapshotViewLayout(int screenWidth, const int (&widths)[4]);
 
-// Prints a snapshot as large as the page allows, keeping its shape, centred.
+// Prints a snapshot at the top of the page with a margin all round: laid out
+// in the printer units of a 2666 x 2000 picture at (200, 200), and scaled so
+// that this layout fits the printable page.
 class TSnapshotPrintout : public wxPrintout {
  public:
   explicit TSnapshotPrintout(const TImage& image);
@@ -28,8 +30,8 @@ class TSnapshotPrintout : public wxPrintout {
   bool HasPage(int page) override { return page == 1; }
   void GetPageInfo(int* minPage, int* maxPage, int* selFrom, int* selTo) override;
 
-  // The largest rectangle of the shape `picture` inside `page`, centred.
-  static wxRect FitToPage(const wxRect& page, const wxSize& picture);
+  // Where the picture goes on a printable page of `page` pixels.
+  static wxRect PictureOnPage(const wxSize& page);
 
  private:
   const TImage& Image;

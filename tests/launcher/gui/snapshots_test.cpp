@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -72,6 +73,42 @@ void WriteBmp8(const std::string& path, int w, int h, const std::vector<Rgb>& pa
     out.append(row - static_cast<std::uint32_t>(w), '\0');
   }
   WriteWholeFile(path, out);
+}
+
+// An 8-bit BMP with run-length coded rows (RLE8): the top half of the
+// picture in colour 1 of `palette`, the bottom half in colour 2.
+void WriteRle8Bmp(const std::string& path, int w, int h, const std::vector<Rgb>& palette) {
+  std::string rows;
+  for (int y = 0; y < h; ++y) {  // bottom-up
+    const char index = y < h / 2 ? 2 : 1;
+    for (int left = w; left > 0; left -= 255) {
+      rows += static_cast<char>(std::min(left, 255));
+      rows += index;
+    }
+    rows += std::string("\0\0", 2);  // end of the row
+  }
+  rows += std::string("\0\1", 2);  // end of the picture
+  const std::uint32_t offset = 14 + 40 + 256 * 4;
+  std::string out = "BM";
+  Put32(out, offset + static_cast<std::uint32_t>(rows.size()));
+  Put32(out, 0);
+  Put32(out, offset);
+  Put32(out, 40);
+  Put32(out, static_cast<std::uint32_t>(w));
+  Put32(out, static_cast<std::uint32_t>(h));
+  Put16(out, 1);
+  Put16(out, 8);
+  Put32(out, 1);  // BI_RLE8
+  Put32(out, static_cast<std::uint32_t>(rows.size()));
+  for (int i = 0; i < 4; ++i) Put32(out, 0);
+  for (int i = 0; i < 256; ++i) {
+    const Rgb c = i < static_cast<int>(palette.size()) ? palette[static_cast<size_t>(i)] : Rgb{0, 0, 0};
+    out += static_cast<char>(c.b);
+    out += static_cast<char>(c.g);
+    out += static_cast<char>(c.r);
+    out += '\0';
+  }
+  WriteWholeFile(path, out + rows);
 }
 
 // A JPEG whose left half has one colour and right half another.
@@ -735,6 +772,48 @@ TEST_F(SnapshotsTest, ASnapshotThatCannotBeReadSaysSoInTheViewerAndOnItsTile) {
   SaveScreenshot(ShownOnScreen(*parent, [](const wxImage&) { return true; }), "snapshot-tiles-unreadable");
 }
 
+TEST_F(SnapshotsTest, ATileShowsItsSnapshotWhenItsThumbnailCannotBeReadAndReadsRle8Thumbnails) {
+  const std::string folder = Shots("Pat");
+  const Rgb red{230, 20, 20}, blue{20, 20, 230}, green{20, 200, 20}, magenta{200, 20, 200};
+  // Damaged thumbnails of readable snapshots: not a bitmap at all, and a
+  // bitmap cut in half (its snapshot's name spelled in capitals).
+  WriteJpeg(folder + "/torn.jpg", 64, 48, red, blue);
+  WriteWholeFile(folder + "/torn.bmp", "BM not a bitmap");
+  WriteJpeg(folder + "/cut.JPG", 64, 48, red, blue);
+  Snapshot(folder, "whole", green);
+  const std::string bitmap = ReadWholeFile(folder + "/whole.bmp");
+  WriteWholeFile(folder + "/cut.bmp", bitmap.substr(0, bitmap.size() / 2));
+  // A thumbnail in run-length coded rows, unlike its snapshot.
+  WriteJpeg(folder + "/packed.jpg", 64, 48, red, blue);
+  WriteRle8Bmp(folder + "/packed.bmp", 32, 24, {{0, 0, 0}, green, magenta});
+
+  TThumbGrid* grid = NewGrid();
+  for (const char* item : {"torn.bmp", "cut.bmp", "packed.bmp", "whole.bmp"})
+    grid->AddItem(folder + "/" + item);
+  grid->RefreshItems();
+  // Each tile, all over: the picture it stands for, stretched to the tile,
+  // with no words on it. (The snapshots' colours meet in the middle, where
+  // JPEG blurs them.)
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(grid->Button(i).Unreadable());
+    ASSERT_NE(grid->Button(i).Picture(), nullptr);
+    const wxImage tile = Drawn(grid->Button(i));
+    const int w = tile.GetWidth(), h = tile.GetHeight();
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (i < 2 && std::abs(2 * x - w) <= 8) continue;
+        const Rgb expected = i < 2    ? (2 * x < w ? red : blue)
+                             : i == 2 ? (2 * y < h ? green : magenta)
+                                      : green;
+        wrong += !Near(tile, x, y, expected);
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+  SaveScreenshot(ShownOnScreen(*parent, [](const wxImage&) { return true; }), "snapshot-tiles-thumbnails");
+}
+
 TEST_F(SnapshotsTest, DeletingRemovesThePictureThenItsThumbnail) {
   const std::string folder = Shots("Pat");
   Snapshot(folder, "only", {10, 200, 10}, true, "JPG", "BMP");
@@ -854,12 +933,21 @@ TEST_F(SnapshotsTest, AContestEntryGoesToTheContestAddress) {
   EXPECT_NE(args.find("[Contest Entry]"), std::string::npos) << args;
 }
 
-TEST_F(SnapshotsTest, PrintingFitsThePictureToThePage) {
-  EXPECT_EQ(TSnapshotPrintout::FitToPage(wxRect(0, 0, 1000, 500), wxSize(640, 480)),
-            wxRect(167, 0, 666, 500));
-  EXPECT_EQ(TSnapshotPrintout::FitToPage(wxRect(0, 0, 600, 1000), wxSize(640, 480)),
-            wxRect(0, 275, 600, 450));
-  EXPECT_TRUE(TSnapshotPrintout::FitToPage(wxRect(0, 0, 600, 1000), wxSize(0, 480)).IsEmpty());
+TEST_F(SnapshotsTest, PrintingPlacesThePictureWithItsMarginOnThePage) {
+  // The layout: the picture at (200, 200), 2666 x 2000, with as much margin
+  // right and below; scaled to the page, kept at its top left.
+  const struct {
+    wxSize page;
+    wxRect picture;
+  } places[] = {
+      {{3066, 2400}, {200, 200, 2666, 2000}},
+      {{6132, 9000}, {400, 400, 5332, 4000}},  // a tall page: its width decides
+      {{6000, 1200}, {100, 100, 1333, 1000}},  // a wide one: its height decides
+      {{4960, 7016}, {324, 324, 4313, 3235}},  // A4 at 600 dots an inch
+      {{0, 7016}, {}},
+  };
+  for (const auto& p : places)
+    EXPECT_EQ(TSnapshotPrintout::PictureOnPage(p.page), p.picture) << p.page.x << "x" << p.page.y;
 
   const std::string folder = Shots("Pat");
   WriteJpeg(folder + "/car.jpg", 64, 48, {230, 20, 20}, {20, 20, 230});
@@ -867,22 +955,30 @@ TEST_F(SnapshotsTest, PrintingFitsThePictureToThePage) {
   ASSERT_TRUE(image.Load(folder + "/car.jpg"));
   TSnapshotPrintout printout(image);
   EXPECT_EQ(printout.GetTitle(), "Quillfen Snapshot");
-  wxBitmap page(400, 600);
+  wxBitmap page(700, 480);
   {
     wxMemoryDC dc(page);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     printout.SetDC(&dc);
-    printout.SetPageSizePixels(400, 600);
+    printout.SetPageSizePixels(700, 480);
     EXPECT_TRUE(printout.OnPrintPage(1));
     printout.SetDC(nullptr);
   }
+  // The whole page: the picture fills (40, 40)-(573, 440), red then blue;
+  // white all round it. (JPEG blurs where the colours meet.)
   const wxImage printed = page.ConvertToImage();
-  // 400 x 300, centred: rows 150 to 449.
-  EXPECT_TRUE(Near(printed, 200, 100, {255, 255, 255}, 0));
-  EXPECT_TRUE(Near(printed, 10, 160, {230, 20, 20}));
-  EXPECT_TRUE(Near(printed, 390, 440, {20, 20, 230}));
-  EXPECT_TRUE(Near(printed, 200, 500, {255, 255, 255}, 0));
+  const wxRect picture(40, 40, 533, 400);
+  int wrong = 0;
+  for (int y = 0; y < printed.GetHeight(); ++y)
+    for (int x = 0; x < printed.GetWidth(); ++x) {
+      if (!picture.Contains(x, y))
+        wrong += !Near(printed, x, y, {255, 255, 255}, 0);
+      else if (std::abs(2 * (x - picture.x) - picture.width) > 20)
+        wrong +=
+            !Near(printed, x, y, 2 * (x - picture.x) < picture.width ? Rgb{230, 20, 20} : Rgb{20, 20, 230});
+    }
+  EXPECT_EQ(wrong, 0);
 
   const wxPrintDialogData data = TSnapshotViewDlg::PrintDialogData();
   EXPECT_TRUE(data.GetAllPages());
@@ -961,6 +1057,41 @@ TEST_F(SnapshotsTest, PrintShowsThePrintersOwnDialogAndPrintsThePicture) {
     EXPECT_NEAR(got.g, colour.g, 24) << x << "," << y;
     EXPECT_NEAR(got.b, colour.b, 24) << x << "," << y;
   }
+
+  // Where the page puts it: the page's drawing turns the page upside down
+  // (y from the top, in points) and maps the picture's unit square onto
+  // its place. That place is the layout's, scaled to the page: the same
+  // margin left, right and above.
+  std::smatch box;
+  ASSERT_TRUE(std::regex_search(bytes, box, std::regex(R"(/MediaBox \[ 0 0 ([\d.]+) ([\d.]+) \])")));
+  const double pageW = std::stod(box[1]), pageH = std::stod(box[2]);
+  std::smatch contents;
+  ASSERT_TRUE(std::regex_search(bytes, contents, std::regex(R"(/Contents (\d+) 0 R)")));
+  const size_t object = bytes.find("\n" + contents[1].str() + " 0 obj");
+  ASSERT_NE(object, std::string::npos);
+  const size_t drawing = bytes.find("stream\n", object) + 7;
+  std::string page(1 << 16, '\0');
+  uLongf pageSize = page.size();
+  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(page.data()), &pageSize,
+                       reinterpret_cast<const Bytef*>(bytes.data() + drawing),
+                       bytes.find("endstream", drawing) - drawing),
+            Z_OK);
+  page.resize(pageSize);
+  std::smatch place;
+  const std::string number = R"(([-\d.]+))";
+  ASSERT_TRUE(std::regex_search(page, place,
+                                std::regex("^1 0 0 -1 0 " + number + " cm\n[\\s\\S]*?" + number + " 0 0 " +
+                                           number + " " + number + " " + number + " cm\n[^\n]*/x\\d+ Do")))
+      << page;
+  EXPECT_NEAR(std::stod(place[1]), pageH, 0.01);
+  const double left = std::stod(place[4]), width = std::stod(place[2]);
+  const double top = std::stod(place[5]) + std::stod(place[3]), height = -std::stod(place[3]);
+  const double scale = std::min(pageW / 3066, pageH / 2400);
+  EXPECT_NEAR(left, 200 * scale, 1);
+  EXPECT_NEAR(top, 200 * scale, 1);
+  EXPECT_NEAR(width, 2666 * scale, 1);
+  EXPECT_NEAR(height, 2000 * scale, 1);
+  EXPECT_NEAR(pageW - left - width, left, 1);
 }
 
 TEST_F(SnapshotsTest, ViewSnapshotsOpensTheChainForViewingAndMail) {
