@@ -68,7 +68,8 @@ bool TMechanic::Save() {
   TString why;
   if (writer.Close(&why)) return true;
   Info(__LINE__).Append("Couldn't save Mechanic \"").Append(name).Append("\" to Disk: ").Append(why).End();
-  ShowMessage("Not Saved", TString("Your mechanic could not be saved (") + why + "). Nothing on disk was changed.");
+  ShowMessage("Not Saved",
+              TString("Your mechanic could not be saved (") + why + "). Nothing on disk was changed.");
   return false;
 }
 

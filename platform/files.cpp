@@ -240,7 +240,9 @@ pid_t TemporaryOwner(std::string_view name) {
   std::string_view rest = name.substr(mark + TemporaryMark.size());
   const std::size_t dash = rest.find('-');
   if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return 0;
-  auto digits = [](std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; };
+  auto digits = [](std::string_view s) {
+    return s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
   if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)) || dash > 9) return 0;
   return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
 }

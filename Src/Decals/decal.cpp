@@ -33,7 +33,11 @@ void TDecal::Load(TTagReader& reader) {
   }
   type = LookUpDecalData(typeId);
   if (!type && InfoLog) {
-    InfoLog->Begin(kSource, __LINE__).Append("Decal ").Append(typeId).Append(" is not loaded; kept as it is").End();
+    InfoLog->Begin(kSource, __LINE__)
+        .Append("Decal ")
+        .Append(typeId)
+        .Append(" is not loaded; kept as it is")
+        .End();
   }
   copies = haveCopies ? copiesRead : type ? type->copiesPerPurchase : 0;
   // A decal is dropped when its last copy is used, so one with none left

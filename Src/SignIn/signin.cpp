@@ -31,7 +31,9 @@ class TNewMechanic : public TMechanic {
  public:
   TNewMechanic(const TString& name, int id, TPreFabDialog& screenBox)
       : TMechanic(name, id, NewMechanicCash, NewMechanicSkill), box(screenBox) {}
-  void ShowMessage(const TString& title, const TString& text) override { box.Message(title, text, kMessageBoxOk); }
+  void ShowMessage(const TString& title, const TString& text) override {
+    box.Message(title, text, kMessageBoxOk);
+  }
 
  private:
   TPreFabDialog& box;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Src/Job/job.h"
-#include "Src/frameclock.h"
 #include "Src/file_size_limit.h"
+#include "Src/frameclock.h"
 #include "Src/mechanic_fixture.h"
 #include "Src/mechsummary.h"
 #include "base/tagreader.h"
@@ -428,12 +428,14 @@ TEST_F(MechanicProfileTest, AFailedSaveSaysWhyAndKeepsThePreviousFile) {
   }
   EXPECT_FALSE(saved);
   EXPECT_EQ(TLogCapture::Lines(),
-            (std::vector<std::string>{"Saving Mechanic \"Ann\" to Disk: Data\\Mechanics\\21.mek",
-                                      "Couldn't save Mechanic \"Ann\" to Disk: Data/Mechanics/21.mek: File too large"}));
-  EXPECT_EQ(m.messages, (std::vector<std::pair<std::string, std::string>>{
-                            {"Not Saved",
-                             "Your mechanic could not be saved (Data/Mechanics/21.mek: File too large). Nothing "
-                             "on disk was changed."}}));
+            (std::vector<std::string>{
+                "Saving Mechanic \"Ann\" to Disk: Data\\Mechanics\\21.mek",
+                "Couldn't save Mechanic \"Ann\" to Disk: Data/Mechanics/21.mek: File too large"}));
+  EXPECT_EQ(m.messages,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"Not Saved",
+                 "Your mechanic could not be saved (Data/Mechanics/21.mek: File too large). Nothing "
+                 "on disk was changed."}}));
   EXPECT_EQ(ReadBytes(MechanicFile(21)), before);
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator("Data/Mechanics"))
@@ -460,7 +462,8 @@ TEST_F(MechanicProfileTest, StaleSaveFilesAreRemovedAtStart) {
   EXPECT_FALSE(std::filesystem::exists("Data/Mechanics/" + stale));
   EXPECT_TRUE(std::filesystem::exists(MechanicFile(22)));
   ASSERT_EQ(TLogCapture::Lines().size(), 1u);
-  EXPECT_EQ(TLogCapture::Lines()[0], "Removed the temporary file of an unfinished save: Data/Mechanics/" + stale);
+  EXPECT_EQ(TLogCapture::Lines()[0],
+            "Removed the temporary file of an unfinished save: Data/Mechanics/" + stale);
 }
 
 // The decals of a pack that did not load are kept with their ids and copies

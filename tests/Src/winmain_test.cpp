@@ -188,7 +188,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
 
 std::vector<std::string> FolderNames(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -198,7 +199,9 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 enum class Leave { AltF4, CloseWindow, SessionEnd };
 
 const char* Name(Leave how) {
-  return how == Leave::AltF4 ? "Alt+F4" : how == Leave::CloseWindow ? "the window's close" : "the session's end";
+  return how == Leave::AltF4         ? "Alt+F4"
+         : how == Leave::CloseWindow ? "the window's close"
+                                     : "the session's end";
 }
 
 void Post(SDL_Event& event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
@@ -286,7 +289,8 @@ void ReadAndAnswerTheMessage() {
   if (++Seen.sightings != 3) return;
   TKitImage* front = VideoSystem->GetDevice()->Lock(1);
   if (!front) return;
-  for (int y = 0; y < front->Height(); ++y) Seen.screen.insert(Seen.screen.end(), front->Row(y), front->Row(y) + front->Width());
+  for (int y = 0; y < front->Height(); ++y)
+    Seen.screen.insert(Seen.screen.end(), front->Row(y), front->Row(y) + front->Width());
   VideoSystem->GetDevice()->Unlock();
   const TRect& ok = CurrentMechanic->messageBox.firstButton.rect;
   const std::uint32_t now = plat::NowMs();
@@ -336,7 +340,8 @@ TEST_F(Leaving, AFailedSaveIsShownBeforeTheGameEnds) {
     EXPECT_EQ(ReadFileBytes(file), before);
     EXPECT_EQ(std::vector<std::string>(1, "4.mek"), FolderNames("Data/Mechanics"));
     ASSERT_FALSE(LoggedLines().empty());
-    EXPECT_EQ(LoggedLines().back().rfind("Couldn't save Mechanic \"Dee, a name", 0), 0u) << LoggedLines().back();
+    EXPECT_EQ(LoggedLines().back().rfind("Couldn't save Mechanic \"Dee, a name", 0), 0u)
+        << LoggedLines().back();
     plat::ResetInput();
   }
 }

@@ -106,8 +106,8 @@ TEST_F(Decals, LoadingBindsTheTypeAfterReadingKeysInAnyOrder) {
        77, false, 2},
       {"unknown id without copies is one copy", [](TTagWriter& w) { w.WriteInt(DECAL_ID.GetId(), 77); }, 77,
        false, 1},
-      {"no id is id 0, which no type has", [](TTagWriter& w) { w.WriteInt(DECAL_COPIES.GetId(), 1); }, 0, false,
-       1},
+      {"no id is id 0, which no type has", [](TTagWriter& w) { w.WriteInt(DECAL_COPIES.GetId(), 1); }, 0,
+       false, 1},
       {"unknown keys skipped",
        [](TTagWriter& w) {
          w.WriteString(DD_NAME.GetId(), "stray");

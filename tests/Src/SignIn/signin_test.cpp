@@ -15,9 +15,9 @@
 #include "Src/Job/job.h"
 #include "Src/blitfont.h"
 #include "Src/credits.h"
+#include "Src/file_size_limit.h"
 #include "Src/game_files.h"
 #include "Src/mechanic.h"
-#include "Src/file_size_limit.h"
 #include "Src/mechsummary.h"
 #include "Src/screens.h"
 #include "Src/ui_fixture.h"
@@ -336,9 +336,9 @@ TEST_F(SignInTest, ANewMechanicThatCannotBeSavedIsToldAndNoRowAppears) {
     Play();
   }
   plat::SetPumpHook(nullptr);
-  EXPECT_EQ(QuestionsSeen(),
-            std::vector<std::string>{"Not Saved|Your mechanic could not be saved (Data/Mechanics/2.mek: File too "
-                                     "large). Nothing on disk was changed."});
+  EXPECT_EQ(QuestionsSeen(), std::vector<std::string>{
+                                 "Not Saved|Your mechanic could not be saved (Data/Mechanics/2.mek: File too "
+                                 "large). Nothing on disk was changed."});
   EXPECT_FALSE(ProfileExists(2));
   EXPECT_TRUE(std::filesystem::is_empty("Data/Mechanics"));
   EXPECT_EQ(signIn.rows[2].summary, nullptr);
