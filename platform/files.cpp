@@ -472,9 +472,8 @@ bool ReplaceFile(std::string_view path, const void* data, std::size_t size, std:
 
 std::vector<std::string> RemoveStaleReplacements(std::string_view folder) {
   std::vector<std::string> removed;
-  std::string resolved = ResolvePath(folder);
-  if (resolved.empty()) resolved = ".";
-  if (resolved.back() != '/') resolved += '/';
+  const std::string named = ResolvePath(folder);
+  const std::string resolved = named.empty() ? std::string("./") : named.back() == '/' ? named : named + '/';
   DIR* dir = ::opendir(resolved.c_str());
   if (!dir) return removed;
   while (const dirent* entry = ::readdir(dir)) {

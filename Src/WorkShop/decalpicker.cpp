@@ -214,9 +214,13 @@ void TDecalPicker::DrawPreview() {
   PasteBitmapToScreen(kFrontBuffer, at, previewBackground);
   PasteBitmapToScreen(kBackBuffer, at, previewBackground);
   if (!image.decal || !image.workingImage) {
-    const char* hint = CurrentMechanic && !OfferedDecals(CurrentMechanic->decals).empty()
-                           ? "Choose a decal."
-                           : "You have no decals. Buy them in the catalog.";
+    const char* hint = "You have no decals. Buy them in the catalog.";
+    if (CurrentMechanic && !OfferedDecals(CurrentMechanic->decals).empty()) {
+      hint = "Choose a decal.";
+    } else if (CurrentMechanic && CurrentMechanic->decals.GetCount() > 0) {
+      // Owned, but their pack is missing or damaged.
+      hint = "The pack of your decals is missing or damaged. They are kept for when it is back.";
+    }
     if (TinyWhiteFont)
       TinyWhiteFont->DrawText(hint, hintArea.rect, kAlignCentre, kAlignMiddle, kGlyphKeyed, kDrawBoth);
     pointer.Show();
