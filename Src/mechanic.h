@@ -51,7 +51,8 @@ class TMechanic : public TSerializable {
   // mechanic marked unreadable, when the file cannot be read as a profile.
   bool Load();
   // Writes the profile file; false when it was not written (an unreadable
-  // profile is never saved over).
+  // profile is never saved over). A file that cannot be written keeps its
+  // previous contents, and the reason goes to the log and to the player.
   bool Save();
   // Saves outside a job only: during one the file keeps the profile from
   // before it. False when nothing was written.
@@ -143,3 +144,7 @@ extern TMechanic* CurrentMechanic;
 
 // "Data\Mechanics\<id>.mek"; the folder is made on the way.
 TString MechanicFilePath(int id);
+
+// Removes what saves killed part-way left in the profile folder; for the
+// start, before anything is saved.
+void RemoveStaleSaveFiles();

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "Src/Decals/decal.h"
 #include "Src/auto.h"
 #include "Src/mechanic.h"
 #include "Src/partsbank.h"
+#include "Src/resourcer.h"
 #include "Src/skills.h"
 #include "base/debugger.h"
 #include "base/tagreader.h"
 #include "base/tagwriter.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -62,7 +65,18 @@ bool TMechanic::Save() {
   TTagWriter writer;
   writer.Open(path, MECHANICFILE.GetId());
   Save(writer);
-  return writer.Close();
+  TString why;
+  if (writer.Close(&why)) return true;
+  Info(__LINE__).Append("Couldn't save Mechanic \"").Append(name).Append("\" to Disk: ").Append(why).End();
+  ShowMessage("Not Saved",
+              TString("Your mechanic could not be saved (") + why + "). Nothing on disk was changed.");
+  return false;
+}
+
+void RemoveStaleSaveFiles() {
+  TString folder = DataFolder + "Mechanics\\";
+  for (const std::string& path : plat::RemoveStaleReplacements(folder.GetText()))
+    Info(__LINE__).Append("Removed the temporary file of an unfinished save: ").Append(path.c_str()).End();
 }
 
 void TMechanic::Save(TTagWriter& writer) {

@@ -31,8 +31,10 @@ void TPreFabDialog::RunUntilAnswered(const TString& newTitle, const TString& new
   Open();
   result = -1;
   // A quit request (the window closed) ends the wait; it stays pending, so
-  // the main loop still sees it.
-  while (result < 0 && !plat::QuitRequested()) EventDispatcher.PumpFrame();
+  // the main loop still sees it. What is said once the player has asked to
+  // leave (a save on the way out that failed) waits to be read.
+  const bool leaving = plat::QuitRequested();
+  while (result < 0 && (leaving || !plat::QuitRequested())) EventDispatcher.PumpFrame();
   Close();
 }
 

@@ -19,8 +19,9 @@ class TPreFabDialog : public TDialogBox {
   TPreFabDialog();
 
   // Shows the question with the button styles first (left) and second
-  // (right); true when the first button was clicked. A quit request ends the
-  // wait with false, as if the second button had been clicked.
+  // (right); true when the first button was clicked. A quit request made
+  // while it waits ends the wait with false, as if the second button had been
+  // clicked; one opened after the quit request waits for its click.
   bool Ask(const TString& newTitle, const TString& newText, int firstStyle, int secondStyle);
   // Shows the message with one button of the style, centred.
   void Message(const TString& newTitle, const TString& newText, int style);

@@ -89,6 +89,7 @@ bool RunStartUp(TLoadBar& loadBar) {
   loadBar.Step();
   loadBar.Step();
   LoadAllJobs();
+  RemoveStaleSaveFiles();
   loadBar.Step();
   WorkShop = new TWorkShop;
   WorkShop->Load();

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
 
 #include "platform/files.h"
 
@@ -21,12 +22,19 @@ void TTagWriter::Open(TString target, int fileKind) {
   WriteInt(VERSION.GetId(), TagFileVersion);
 }
 
-bool TTagWriter::Close() {
-  if (!buffer) return false;
+bool TTagWriter::Close(TString* why) {
+  if (!buffer) {
+    if (why) *why = "no file was open";
+    return false;
+  }
   bool saved = false;
   if (depth == 0 && !broken) {
     EndChunk();
-    saved = plat::ReplaceFile(path.GetText(), buffer.get(), used);
+    std::string reason;
+    saved = plat::ReplaceFile(path.GetText(), buffer.get(), used, &reason);
+    if (!saved && why) *why = reason.c_str();
+  } else if (why) {
+    *why = TString(path) + ": its chunks could not be laid out";
   }
   buffer.reset();
   bufferSize = 0;

@@ -37,8 +37,9 @@ class TTagWriter {
   void Open(TString path, int fileKind);
   // Ends the root and writes the file. True when it was saved; false when no
   // file was open, when the chunks were left unbalanced or nested deeper than
-  // TagMaxNesting, or when the file could not be written (the old one stays).
-  bool Close();
+  // TagMaxNesting, or when the file could not be written (the old one stays),
+  // with the reason in *why when given.
+  bool Close(TString* why = nullptr);
   bool IsOpen() const { return buffer != nullptr; }
 
   // A chunk with this tag word (key id, value type bits); bit 31 is set by

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace plat {
@@ -227,6 +229,26 @@ void SetWhy(std::string* why, std::string text) {
   if (why) *why = std::move(text);
 }
 
+// A replacement's temporary file is the target's name, this mark, the
+// process id, '-' and a serial number.
+constexpr std::string_view TemporaryMark = ".tmp-";
+
+// The process id in a replacement's temporary name; 0 for any other name.
+pid_t TemporaryOwner(std::string_view name) {
+  const std::size_t mark = name.rfind(TemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return 0;
+  std::string_view rest = name.substr(mark + TemporaryMark.size());
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return 0;
+  auto digits = [](std::string_view s) {
+    return s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)) || dash > 9) return 0;
+  return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+}
+
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
 }  // namespace
 
 std::string ResolvePath(std::string_view path) {
@@ -410,12 +432,13 @@ bool ReplaceFile(std::string_view path, const void* data, std::size_t size, std:
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    temp = target + std::string(TemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(serial++);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
-    SetWhy(why, ErrorText(temp, errno));
+    // The temporary name is ours; the reason concerns the file asked for.
+    SetWhy(why, ErrorText(target, errno));
     return false;
   }
 
@@ -445,6 +468,25 @@ bool ReplaceFile(std::string_view path, const void* data, std::size_t size, std:
     ::close(dirFd);
   }
   return true;
+}
+
+std::vector<std::string> RemoveStaleReplacements(std::string_view folder) {
+  std::vector<std::string> removed;
+  const std::string named = ResolvePath(folder);
+  const std::string resolved = named.empty() ? std::string("./") : named.back() == '/' ? named : named + '/';
+  DIR* dir = ::opendir(resolved.c_str());
+  if (!dir) return removed;
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t owner = TemporaryOwner(entry->d_name);
+    if (owner <= 0 || (owner != ::getpid() && ProcessRuns(owner))) continue;
+    const std::string path = resolved + entry->d_name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0)
+      removed.push_back(path);
+  }
+  ::closedir(dir);
+  std::sort(removed.begin(), removed.end());
+  return removed;
 }
 
 bool RemoveFile(std::string_view path, std::string* why) {

@@ -133,6 +133,12 @@ MakeDirResult MakeDirectory(std::string_view path, std::string* why = nullptr);
 bool ReplaceFile(std::string_view path, const void* data, std::size_t size,
                  std::string* why = nullptr);
 
+// Removes the temporary files that a replacement left in the folder when its
+// process was killed before it could remove them: those of a process that no
+// longer runs, and this process's own, so call it while this process replaces
+// nothing in that folder. Returns the disk paths of the files removed.
+std::vector<std::string> RemoveStaleReplacements(std::string_view folder);
+
 // Deletes a file (not a folder). False with the reason in *why on failure.
 bool RemoveFile(std::string_view path, std::string* why = nullptr);
 

@@ -13,10 +13,10 @@ constexpr const char* kSource = "Src\\Decals\\decal";
 
 }  // namespace
 
-TDecal::TDecal(int typeId) : type(FindDecalData(typeId)), copies(type->copiesPerPurchase) {}
+TDecal::TDecal(int id) : type(FindDecalData(id)), typeId(type->id), copies(type->copiesPerPurchase) {}
 
 void TDecal::Load(TTagReader& reader) {
-  int typeId = 0;
+  typeId = 0;
   int copiesRead = 0;
   bool haveCopies = false;
   while (reader.Next()) {
@@ -31,8 +31,15 @@ void TDecal::Load(TTagReader& reader) {
       reader.Skip();
     }
   }
-  type = FindDecalData(typeId);
-  copies = haveCopies ? copiesRead : type->copiesPerPurchase;
+  type = LookUpDecalData(typeId);
+  if (!type && InfoLog) {
+    InfoLog->Begin(kSource, __LINE__)
+        .Append("Decal ")
+        .Append(typeId)
+        .Append(" is not loaded; kept as it is")
+        .End();
+  }
+  copies = haveCopies ? copiesRead : type ? type->copiesPerPurchase : 0;
   // A decal is dropped when its last copy is used, so one with none left
   // would never be used up.
   if (copies < 1) {
@@ -51,7 +58,15 @@ void TDecal::Load(TTagReader& reader) {
 
 void TDecal::Save(int chunkId, TTagWriter& writer) {
   writer.BeginChunk(static_cast<std::uint32_t>(chunkId) | TagTypeRaw);
-  writer.WriteInt(DECAL_ID.GetId(), type ? type->id : 0);
+  writer.WriteInt(DECAL_ID.GetId(), type ? type->id : typeId);
   writer.WriteInt(DECAL_COPIES.GetId(), copies);
   writer.EndChunk();
+}
+
+std::vector<TDecal*> OfferedDecals(const TPtrArray<TDecal>& decals) {
+  std::vector<TDecal*> offered;
+  for (TDecal* decal : decals) {
+    if (decal && decal->type) offered.push_back(decal);
+  }
+  return offered;
 }

@@ -1,6 +1,7 @@
 #include "Src/Decals/decallist.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Src/Decals/decal.h"
 #include "Src/Decals/decaldata.h"
@@ -50,7 +51,7 @@ void TDecalList::LayoutSpread(const TRect& left, const TRect& right, TButtonCall
 }
 
 int TDecalList::ItemCount() const {
-  if (decals) return static_cast<int>(decals->GetCount());
+  if (decals) return static_cast<int>(OfferedDecals(*decals).size());
   if (decalTypes) return static_cast<int>(decalTypes->GetCount());
   return 0;
 }
@@ -71,6 +72,7 @@ void TDecalList::SetDecalList(TPtrArray<TDecal>* owned) {
 
 void TDecalList::FillPage() {
   const int count = ItemCount();
+  const std::vector<TDecal*> offered = decals ? OfferedDecals(*decals) : std::vector<TDecal*>();
   int item = page * PageSize();
   const int shown = std::min(PageSize(), static_cast<int>(buttons.GetCount()));
   for (int i = 0; i < shown; ++i, ++item) {
@@ -79,7 +81,7 @@ void TDecalList::FillPage() {
     if (item >= count) {
       button->SetDecalData(nullptr);
     } else if (decals) {
-      button->SetDecal((*decals)[static_cast<unsigned int>(item)]);
+      button->SetDecal(offered[static_cast<std::size_t>(item)]);
     } else {
       button->SetDecalData((*decalTypes)[static_cast<unsigned int>(item)]);
     }

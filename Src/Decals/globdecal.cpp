@@ -41,14 +41,19 @@ void LoadAllDecalData() {
 }
 
 TDecalData* FindDecalData(int id) {
-  TDecalData* first = nullptr;
+  if (TDecalData* type = LookUpDecalData(id)) return type;
   for (TDecalData* type : AllDecalData) {
-    if (!type) continue;
-    if (type->id == id) return type;
-    if (!first) first = type;
+    if (type) return type;
   }
-  if (!first) FatalLog->Begin(kSource, __LINE__).Append("Must have at least one decaldata loaded.").End();
-  return first;
+  FatalLog->Begin(kSource, __LINE__).Append("Must have at least one decaldata loaded.").End();
+  return nullptr;
+}
+
+TDecalData* LookUpDecalData(int id) {
+  for (TDecalData* type : AllDecalData) {
+    if (type && type->id == id) return type;
+  }
+  return nullptr;
 }
 
 void DeleteAllDecalData() {

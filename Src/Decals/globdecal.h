@@ -16,5 +16,7 @@ void LoadAllDecalData();
 // The type with the id, or the first type when no id matches. With no type
 // loaded at all, the fatal line "Must have at least one decaldata loaded.".
 TDecalData* FindDecalData(int id);
+// The type with the id; null when no loaded type has it.
+TDecalData* LookUpDecalData(int id);
 // Deletes every type; called at shut-down.
 void DeleteAllDecalData();

@@ -25,6 +25,20 @@ constexpr int NewMechanicSkill = 4;
 
 TDebugger& Info(int line) { return InfoLog->Begin("Src\\SignIn\\signin", line); }
 
+// A profile made here has no message box of its own laid out: what it has
+// to say (a save that failed) goes through the sign-in screen's box.
+class TNewMechanic : public TMechanic {
+ public:
+  TNewMechanic(const TString& name, int id, TPreFabDialog& screenBox)
+      : TMechanic(name, id, NewMechanicCash, NewMechanicSkill), box(screenBox) {}
+  void ShowMessage(const TString& title, const TString& text) override {
+    box.Message(title, text, kMessageBoxOk);
+  }
+
+ private:
+  TPreFabDialog& box;
+};
+
 void OnExit(TButton*) { SignIn->AskExit(); }
 void OnCredits(TButton*) { Credits->SetActive(); }
 
@@ -128,7 +142,7 @@ void TSignIn::ChooseRow(TMechanicRow* row) {
 
 void TSignIn::CreateMechanic(const TString& name) {
   if (!currentRow) return;
-  TMechanic mechanic(name, currentRow->index, NewMechanicCash, NewMechanicSkill);
+  TNewMechanic mechanic(name, currentRow->index, messageBox);
   mechanic.Save();
   ReadRows();
 }

@@ -1,6 +1,7 @@
 #include "Src/WorkShop/decalpicker.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Src/Decals/decal.h"
 #include "Src/Decals/decaldata.h"
@@ -128,9 +129,9 @@ void TDecalPicker::Load() {
 void TDecalPicker::Open() {
   grid.page = 0;
   grid.SetDecalList(CurrentMechanic ? &CurrentMechanic->decals : nullptr);
-  TDecal* first = nullptr;
-  if (CurrentMechanic && CurrentMechanic->decals.GetCount() > 0) first = CurrentMechanic->decals[0];
-  image.Init(first);
+  const std::vector<TDecal*> offered =
+      CurrentMechanic ? OfferedDecals(CurrentMechanic->decals) : std::vector<TDecal*>();
+  image.Init(offered.empty() ? nullptr : offered.front());
   colourIndex = -1;
   TDialogBox::Open();
   UpdateButtons();
@@ -213,9 +214,13 @@ void TDecalPicker::DrawPreview() {
   PasteBitmapToScreen(kFrontBuffer, at, previewBackground);
   PasteBitmapToScreen(kBackBuffer, at, previewBackground);
   if (!image.decal || !image.workingImage) {
-    const char* hint = CurrentMechanic && CurrentMechanic->decals.GetCount() > 0
-                           ? "Choose a decal."
-                           : "You have no decals. Buy them in the catalog.";
+    const char* hint = "You have no decals. Buy them in the catalog.";
+    if (CurrentMechanic && !OfferedDecals(CurrentMechanic->decals).empty()) {
+      hint = "Choose a decal.";
+    } else if (CurrentMechanic && CurrentMechanic->decals.GetCount() > 0) {
+      // Owned, but their pack is missing or damaged.
+      hint = "The pack of your decals is missing or damaged. They are kept for when it is back.";
+    }
     if (TinyWhiteFont)
       TinyWhiteFont->DrawText(hint, hintArea.rect, kAlignCentre, kAlignMiddle, kGlyphKeyed, kDrawBoth);
     pointer.Show();

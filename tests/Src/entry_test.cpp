@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -197,6 +199,24 @@ TEST_F(GameEntry, HardwareFaultEndsWithThreeAndTheFatalLine) {
   EXPECT_FALSE(HasLine(lines, "Gracefully exited main loop."));
   // Held off while the game ran, given back after the fault.
   EXPECT_EQ(ReadWholeFile("ScreenSaver.txt"), "1 0");
+}
+
+// A save killed part-way leaves its temporary file beside the profile; the
+// next start removes it and says so, and keeps the profile.
+TEST_F(GameEntry, AStartRemovesWhatAKilledSaveLeftBehind) {
+  MakeGameFolder();
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  const std::string stale = "Data/Mechanics/1.mek.tmp-" + std::to_string(ended) + "-0";
+  std::filesystem::create_directories("Data/Mechanics");
+  std::ofstream("Data/Mechanics/1.mek", std::ios::binary) << "the profile";
+  std::ofstream(stale, std::ios::binary) << "half a profile";
+  EXPECT_EQ(Run({ENTRY_PROBE_PATH, "altf4", "-Vid", "soft", "-MustBeHere"}), kExitNormal);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_EQ(ReadWholeFile("Data/Mechanics/1.mek"), "the profile");
+  EXPECT_TRUE(HasLine(LogLines(), "Removed the temporary file of an unfinished save: " + stale));
 }
 
 }  // namespace

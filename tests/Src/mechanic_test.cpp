@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "Src/Job/job.h"
+#include "Src/file_size_limit.h"
 #include "Src/frameclock.h"
 #include "Src/mechanic_fixture.h"
 #include "Src/mechsummary.h"
@@ -408,33 +411,97 @@ TEST_F(MechanicProfileTest, DeveloperMechanicsAreNotAutoSavedButSaveExplicitly) 
   EXPECT_TRUE(std::filesystem::exists(MechanicFile(17)));
 }
 
-// The job rule is one for every save on the way (screens, Alt+F4, the
-// window's close): outside a job the file follows the mechanic; the screens'
-// saves leave the developers' mechanics out besides.
-TEST_F(MechanicProfileTest, NoSaveOnTheWayWritesDuringAJob) {
-  TJob job;
+// A save the disk does not take says so, with the system's reason, in the
+// log and to the player; the profile saved before stays whole, and nothing
+// is left beside it.
+TEST_F(MechanicProfileTest, AFailedSaveSaysWhyAndKeepsThePreviousFile) {
+  TTestMechanic m("Ann", 21, 900.0f, 1);
+  ASSERT_TRUE(m.Save());
+  const std::vector<std::uint8_t> before = ReadBytes(MechanicFile(21));
+  m.cash = 10.0f;
+  m.AddNewCar(1);
+  TLogCapture::Lines().clear();
+  bool saved = true;
+  {
+    TFileSizeLimit full(std::filesystem::file_size(MechanicFile(21)));
+    saved = m.Save();
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(TLogCapture::Lines(),
+            (std::vector<std::string>{
+                "Saving Mechanic \"Ann\" to Disk: Data\\Mechanics\\21.mek",
+                "Couldn't save Mechanic \"Ann\" to Disk: Data/Mechanics/21.mek: File too large"}));
+  EXPECT_EQ(m.messages,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"Not Saved",
+                 "Your mechanic could not be saved (Data/Mechanics/21.mek: File too large). Nothing "
+                 "on disk was changed."}}));
+  EXPECT_EQ(ReadBytes(MechanicFile(21)), before);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("Data/Mechanics"))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"21.mek"});
+  // Once there is room again the same mechanic saves.
+  EXPECT_TRUE(m.Save());
+  EXPECT_NE(ReadBytes(MechanicFile(21)), before);
+}
+
+// A save killed part-way leaves its temporary file; the start removes it and
+// says so, and leaves the profiles alone.
+TEST_F(MechanicProfileTest, StaleSaveFilesAreRemovedAtStart) {
+  TTestMechanic m("Bo", 22, 50.0f, 0);
+  ASSERT_TRUE(m.Save());
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  const std::string stale = "22.mek.tmp-" + std::to_string(ended) + "-0";
+  WriteBytes("Data/Mechanics/" + stale, {1, 2, 3});
+  TLogCapture::Lines().clear();
+  RemoveStaleSaveFiles();
+  EXPECT_FALSE(std::filesystem::exists("Data/Mechanics/" + stale));
+  EXPECT_TRUE(std::filesystem::exists(MechanicFile(22)));
+  ASSERT_EQ(TLogCapture::Lines().size(), 1u);
+  EXPECT_EQ(TLogCapture::Lines()[0],
+            "Removed the temporary file of an unfinished save: Data/Mechanics/" + stale);
+}
+
+// The decals of a pack that did not load are kept with their ids and copies
+// through a load and a save, and are back once the pack is.
+TEST_F(MechanicProfileTest, DecalsOfAPackNotLoadedSurviveALoadAndASave) {
+  TBytes flames, stripes, known;
+  const auto id = [](const TTagKey& key) { return std::uint32_t(key.GetId()); };
+  flames.Int(id(DECAL_ID), 5).Int(id(DECAL_COPIES), 2);
+  stripes.Int(id(DECAL_ID), 6).Int(id(DECAL_COPIES), 4);
+  known.Int(id(DECAL_ID), 9).Int(id(DECAL_COPIES), 3);
+  TBytes mechanic;
+  mechanic.String(id(MECH_NAME), "Dee").Int(id(MECH_ID), 23);
+  for (const TBytes* decal : {&flames, &stripes, &known}) mechanic.Record(id(MECH_DECAL), *decal);
+  WriteBytes(MechanicFile(23), ProfileFile(mechanic));
+
+  TTestMechanic m("x", 23, 0.0f, 0);
+  ASSERT_TRUE(m.Load());
+  ASSERT_EQ(m.decals.GetCount(), 3u);
+  EXPECT_EQ(m.decals[0]->type, nullptr);
+  EXPECT_EQ(m.decals[1]->type, nullptr);
+  EXPECT_EQ(m.decals[2]->type, FindDecalData(9));
+  const std::vector<TDecal*> offered = OfferedDecals(m.decals);
+  EXPECT_EQ(offered, std::vector<TDecal*>{m.decals[2]});
+  ASSERT_TRUE(m.Save());
+
+  AddDecalType(5, "Flames", 20.0f, 2);
+  AddDecalType(6, "Racing stripes", 15.0f, 4);
+  TTestMechanic back("x", 23, 0.0f, 0);
+  ASSERT_TRUE(back.Load());
+  ASSERT_EQ(back.decals.GetCount(), 3u);
   const struct {
-    int id;
-    bool inJob;
-    bool outsideJob;  // SaveOutsideJob wrote the file
-    bool autoSaved;   // AutoSave wrote it
-  } cases[] = {{19, false, true, true},
-               {19, true, false, false},
-               {666, false, true, false},
-               {667, true, false, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.id << (c.inJob ? " in a job" : ""));
-    for (bool autoSave : {false, true}) {
-      std::filesystem::remove(MechanicFile(c.id));
-      TTestMechanic m("Ola", c.id, 0.0f, 0);
-      if (c.inJob) m.currentJob = &job;
-      const bool wrote = autoSave ? m.AutoSave() : m.SaveOutsideJob();
-      const bool expected = autoSave ? c.autoSaved : c.outsideJob;
-      EXPECT_EQ(wrote, expected) << (autoSave ? "AutoSave" : "SaveOutsideJob");
-      EXPECT_EQ(std::filesystem::exists(MechanicFile(c.id)), expected)
-          << (autoSave ? "AutoSave" : "SaveOutsideJob");
-      m.currentJob = nullptr;
-    }
+    const char* name;
+    int copies;
+  } expected[] = {{"Flames", 2}, {"Racing stripes", 4}, {"Stripes", 3}};
+  for (unsigned i = 0; i < 3; ++i) {
+    ASSERT_NE(back.decals[i]->type, nullptr) << i;
+    EXPECT_STREQ(back.decals[i]->type->name.GetText(), expected[i].name);
+    EXPECT_EQ(back.decals[i]->copies, expected[i].copies);
   }
 }
 

@@ -1,23 +1,34 @@
 #include "Src/winmain.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "Src/Job/job.h"
 #include "Src/blitfont.h"
 #include "Src/cmdline.h"
+#include "Src/eventdispatcher.h"
+#include "Src/file_size_limit.h"
 #include "Src/frameclock.h"
 #include "Src/game_globals.h"
+#include "Src/mechanic.h"
 #include "Src/startup_fixture.h"
 #include "Src/steady_frames.h"
 #include "Src/videosys.h"
 #include "engine/renderdevice.h"
 #include "platform/clock.h"
+#include "platform/displayfeed.h"
 #include "platform/events.h"
 #include "platform/messagequeue.h"
+#include "platform/mouse.h"
 #include "platform/scancodes.h"
 #include "platform/scriptedinput.h"
 #include "platform/windowlist.h"
@@ -168,6 +179,171 @@ TEST_F(MainLoop, QuitRequestEndsIt) {
   plat::RequestQuit(0);
   RunMainLoop();
   EXPECT_EQ(FrameCount, before);
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// How the player leaves, as the system posts it: Alt+F4 typed, the window's
+// close button, the session asking the program to end.
+enum class Leave { AltF4, CloseWindow, SessionEnd };
+
+const char* Name(Leave how) {
+  return how == Leave::AltF4         ? "Alt+F4"
+         : how == Leave::CloseWindow ? "the window's close"
+                                     : "the session's end";
+}
+
+void Post(SDL_Event& event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+void PostLeave(Leave how) {
+  SDL_Event event{};
+  switch (how) {
+    case Leave::AltF4:
+      for (SDL_Scancode code : {SDL_SCANCODE_LALT, SDL_SCANCODE_F4}) {
+        event = {};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = plat::displayfeed::WindowId();
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.scancode = code;
+        event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        Post(event);
+      }
+      break;
+    case Leave::CloseWindow:
+      event.type = SDL_WINDOWEVENT;
+      event.window.windowID = plat::displayfeed::WindowId();
+      event.window.event = SDL_WINDOWEVENT_CLOSE;
+      Post(event);
+      break;
+    case Leave::SessionEnd:
+      event.type = SDL_QUIT;
+      Post(event);
+      break;
+  }
+}
+
+class Leaving : public MainLoop {
+ protected:
+  void TearDown() override {
+    delete CurrentMechanic;
+    CurrentMechanic = nullptr;
+    MainLoop::TearDown();
+  }
+
+  static TMechanic* SignInAs(const char* name, int id) {
+    delete CurrentMechanic;
+    CurrentMechanic = new TMechanic(name, id, 250.0f, 1);
+    CurrentMechanic->LoadSounds();
+    return CurrentMechanic;
+  }
+};
+
+// The mechanic is kept (a developer's too) and the game ends; during a job
+// the file keeps the profile from before the job, and before sign-in there
+// is nothing to keep.
+TEST_F(Leaving, TheMechanicIsSavedAndTheGameEnds) {
+  TJob job;
+  const struct {
+    int id;  // -1: nobody signed in
+    bool inJob;
+    bool saved;
+  } cases[] = {{3, false, true}, {666, false, true}, {3, true, false}, {-1, false, false}};
+  for (Leave how : {Leave::AltF4, Leave::CloseWindow, Leave::SessionEnd}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << Name(how) << ", mechanic " << c.id << (c.inJob ? " in a job" : ""));
+      std::filesystem::remove_all("Data/Mechanics");
+      delete CurrentMechanic;
+      CurrentMechanic = nullptr;
+      if (c.id >= 0) SignInAs("Dee", c.id)->currentJob = c.inJob ? &job : nullptr;
+      PostLeave(how);
+      RunMainLoop();
+      EXPECT_EQ(std::filesystem::exists("Data/Mechanics/" + std::to_string(c.id) + ".mek"), c.saved);
+      EXPECT_EQ(plat::QuitRequested(), how != Leave::AltF4);
+      if (CurrentMechanic) CurrentMechanic->currentJob = nullptr;
+      plat::ResetInput();
+    }
+  }
+}
+
+// What the message box shows while the main loop waits on it: the front
+// buffer when it had been open for a few frames, and a click on its button.
+struct TSeenMessage {
+  int sightings = 0;
+  std::vector<std::uint8_t> screen;
+};
+TSeenMessage Seen;
+
+void ReadAndAnswerTheMessage() {
+  if (!CurrentMechanic || EventDispatcher.defaultTarget != &CurrentMechanic->messageBox) return;
+  if (++Seen.sightings != 3) return;
+  TKitImage* front = VideoSystem->GetDevice()->Lock(1);
+  if (!front) return;
+  for (int y = 0; y < front->Height(); ++y)
+    Seen.screen.insert(Seen.screen.end(), front->Row(y), front->Row(y) + front->Width());
+  VideoSystem->GetDevice()->Unlock();
+  const TRect& ok = CurrentMechanic->messageBox.firstButton.rect;
+  const std::uint32_t now = plat::NowMs();
+  plat::ScriptMouseMove(now, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+  plat::ScriptButtonDown(now + 40, plat::MouseLeft);
+  plat::ScriptButtonUp(now + 80, plat::MouseLeft);
+}
+
+// A save on the way out that the disk does not take is said on screen, and
+// the game ends once the player has read it; the profile saved before stays.
+TEST_F(Leaving, AFailedSaveIsShownBeforeTheGameEnds) {
+  for (Leave how : {Leave::AltF4, Leave::CloseWindow}) {
+    SCOPED_TRACE(Name(how));
+    std::filesystem::remove_all("Data/Mechanics");
+    TMechanic* mechanic = SignInAs("Dee", 4);
+    ASSERT_TRUE(mechanic->Save());
+    const std::string file = "Data/Mechanics/4.mek";
+    const std::vector<std::uint8_t> before = ReadFileBytes(file);
+    mechanic->name = "Dee, a name long enough to need more room than the file has";
+    Fill(0, 17);
+    Fill(1, 17);
+    const std::vector<std::uint8_t> screenBefore = Pixels(1);
+    Seen = {};
+    LoggedLines().clear();
+    plat::SetPumpHook(ReadAndAnswerTheMessage);
+    PostLeave(how);
+    {
+      TFileSizeLimit full(std::filesystem::file_size(file));
+      RunMainLoop();
+    }
+    plat::SetPumpHook(nullptr);
+
+    EXPECT_GE(Seen.sightings, 3);
+    ASSERT_EQ(Seen.screen.size(), screenBefore.size());
+    // The message box, and nothing else, covered the screen.
+    const TRect box = mechanic->messageBox.rect;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+        if (Seen.screen[i] == screenBefore[i]) continue;
+        (box.Contains(TPoint(x, y)) ? inside : outside)++;
+      }
+    EXPECT_GT(inside, box.Width() * box.Height() / 2);
+    EXPECT_EQ(outside, 0);
+    EXPECT_TRUE(Pixels(1) == screenBefore) << "the message closed";
+    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_EQ(std::vector<std::string>(1, "4.mek"), FolderNames("Data/Mechanics"));
+    ASSERT_FALSE(LoggedLines().empty());
+    EXPECT_EQ(LoggedLines().back().rfind("Couldn't save Mechanic \"Dee, a name", 0), 0u)
+        << LoggedLines().back();
+    plat::ResetInput();
+  }
 }
 
 }  // namespace

@@ -183,7 +183,10 @@ void Store(const std::string& path, const Bytes& bytes) {
   TTagWriter writer;
   writer.Open(path.c_str(), MECHANICFILE.GetId());
   writer.WriteString(MECH_NAME.GetId(), "a name long enough to pass the file size limit easily");
-  std::exit(writer.Close() ? 0 : 3);
+  TString why;
+  if (writer.Close(&why)) std::exit(0);
+  // The system's reason, for the file asked for.
+  std::exit(std::string(why.GetText()) == path + ": File too large" ? 3 : 4);
 }
 
 class TagFileTest : public testing::Test {
@@ -359,11 +362,16 @@ TEST_F(TagFileTest, UnwritableTargetReportsFailure) {
   fs::create_directory(PathOf("Ann.mek"));
   TTagWriter writer;
   writer.Open(PathOf("Ann.mek").c_str(), MECHANICFILE.GetId());
-  EXPECT_FALSE(writer.Close());
+  TString why;
+  EXPECT_FALSE(writer.Close(&why));
+  EXPECT_STREQ(why.GetText(), (PathOf("Ann.mek") + ": is a folder").c_str());
   EXPECT_TRUE(fs::is_directory(PathOf("Ann.mek")));
   TTagWriter noFolder;
   noFolder.Open(PathOf("no such folder/Ann.mek").c_str(), MECHANICFILE.GetId());
-  EXPECT_FALSE(noFolder.Close());
+  EXPECT_FALSE(noFolder.Close(&why));
+  EXPECT_STREQ(why.GetText(), (PathOf("no such folder/Ann.mek") + ": No such file or directory").c_str());
+  EXPECT_FALSE(noFolder.Close(&why));
+  EXPECT_STREQ(why.GetText(), "no file was open");
 }
 
 TEST_F(TagFileTest, UnbalancedChunksAreNotSaved) {
@@ -375,7 +383,9 @@ TEST_F(TagFileTest, UnbalancedChunksAreNotSaved) {
     TTagWriter writer;
     writer.Open(path.c_str(), MECHANICFILE.GetId());
     writer.BeginChunk(MECHANIC.GetId());
-    EXPECT_FALSE(writer.Close());
+    TString why;
+    EXPECT_FALSE(writer.Close(&why));
+    EXPECT_STREQ(why.GetText(), (path + ": its chunks could not be laid out").c_str());
     EXPECT_EQ(Load(path), old);
   }
   {

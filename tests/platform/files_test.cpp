@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -310,6 +311,8 @@ TEST_F(FilesTest, ReplaceFileFailsWithoutTouchingAnything) {
   std::string why;
   EXPECT_FALSE(plat::ReplaceFile(Game("Data\\plain\\0.mek"), "new", 3, &why));
   EXPECT_NE(why.find("Not a directory"), std::string::npos) << why;
+  // The reason names the file asked for, not a temporary name of the layer's.
+  EXPECT_EQ(why.rfind(Disk("Data/plain/0.mek: "), 0), 0u) << why;
   why.clear();
   EXPECT_FALSE(plat::ReplaceFile(Game("Data\\Folder"), "new", 3, &why));
   EXPECT_FALSE(why.empty());
@@ -355,3 +358,53 @@ TEST_F(FilesTest, RemoveFileDeletesFilesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+}  // namespace
+
+// A save killed part-way leaves its temporary file; the next run removes it,
+// and leaves alone what a running process is writing and every other name.
+TEST_F(FilesTest, StaleReplacementsAreRemovedAndOthersKept) {
+  const pid_t ended = EndedProcess();
+  const pid_t running = ::fork();
+  ASSERT_GE(running, 0);
+  if (running == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string own = std::to_string(::getpid()), gone = std::to_string(ended);
+  const std::string live = std::to_string(running);
+  const std::vector<std::string> stale = {"1.mek.tmp-" + gone + "-0", "2.MEK.tmp-" + own + "-12"};
+  const std::vector<std::string> kept = {"1.mek",
+                                         "3.mek.tmp-" + live + "-0",
+                                         "notes.tmp-" + gone,
+                                         "4.mek.tmp-" + gone + "-",
+                                         "5.mek.tmp-x" + gone + "-0",
+                                         ".tmp-" + gone + "-0"};
+  for (const std::string& name : stale) MakeFile("Data/Mechanics/" + name);
+  for (const std::string& name : kept) MakeFile("Data/Mechanics/" + name);
+  MakeFolder("Data/Mechanics/6.mek.tmp-" + gone + "-0");
+
+  std::vector<std::string> expected;
+  for (const std::string& name : stale) expected.push_back(Disk("Data/Mechanics/" + name));
+  EXPECT_EQ(plat::RemoveStaleReplacements(Game("DATA\\mechanics")), expected);
+  ::kill(running, SIGKILL);
+  ::waitpid(running, nullptr, 0);
+
+  std::vector<std::string> left = kept;
+  left.push_back("6.mek.tmp-" + gone + "-0");
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> listed = Listing("Data/Mechanics");
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, left);
+  EXPECT_TRUE(plat::RemoveStaleReplacements(Game("Data\\Missing")).empty());
+}

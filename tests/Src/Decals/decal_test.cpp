@@ -80,11 +80,14 @@ TEST_F(Decals, TheRecordIsIdThenCopies) {
   EXPECT_EQ(back.copies, 2);
 }
 
+// A null expected type is an id that no loaded type has: the decal keeps the
+// id it was saved with.
 TEST_F(Decals, LoadingBindsTheTypeAfterReadingKeysInAnyOrder) {
   struct Case {
     const char* name;
     std::function<void(TTagWriter&)> decal;
     int typeId;
+    bool known;
     int copies;
   };
   const Case cases[] = {
@@ -93,22 +96,30 @@ TEST_F(Decals, LoadingBindsTheTypeAfterReadingKeysInAnyOrder) {
          w.WriteInt(DECAL_COPIES.GetId(), 7);
          w.WriteInt(DECAL_ID.GetId(), 9);
        },
-       9, 7},
-      {"no copies keeps the type's", [](TTagWriter& w) { w.WriteInt(DECAL_ID.GetId(), 9); }, 9, 6},
-      {"unknown id binds the first type", [](TTagWriter& w) { w.WriteInt(DECAL_ID.GetId(), 77); }, 3, 4},
-      {"no id is id 0, the first type", [](TTagWriter& w) { w.WriteInt(DECAL_COPIES.GetId(), 1); }, 3, 1},
+       9, true, 7},
+      {"no copies keeps the type's", [](TTagWriter& w) { w.WriteInt(DECAL_ID.GetId(), 9); }, 9, true, 6},
+      {"unknown id kept with its copies",
+       [](TTagWriter& w) {
+         w.WriteInt(DECAL_ID.GetId(), 77);
+         w.WriteInt(DECAL_COPIES.GetId(), 2);
+       },
+       77, false, 2},
+      {"unknown id without copies is one copy", [](TTagWriter& w) { w.WriteInt(DECAL_ID.GetId(), 77); }, 77,
+       false, 1},
+      {"no id is id 0, which no type has", [](TTagWriter& w) { w.WriteInt(DECAL_COPIES.GetId(), 1); }, 0,
+       false, 1},
       {"unknown keys skipped",
        [](TTagWriter& w) {
          w.WriteString(DD_NAME.GetId(), "stray");
          w.WriteInt(DECAL_ID.GetId(), 9);
        },
-       9, 6},
+       9, true, 6},
       {"no copies left is one copy",
        [](TTagWriter& w) {
          w.WriteInt(DECAL_ID.GetId(), 9);
          w.WriteInt(DECAL_COPIES.GetId(), -3);
        },
-       9, 1},
+       9, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,10 +129,48 @@ TEST_F(Decals, LoadingBindsTheTypeAfterReadingKeysInAnyOrder) {
       w.EndChunk();
     });
     const TDecal back = ReadBack();
-    ASSERT_NE(back.type, nullptr);
-    EXPECT_EQ(back.type->id, c.typeId);
+    EXPECT_EQ(back.type, c.known ? (c.typeId == 9 ? second : first) : nullptr);
+    EXPECT_EQ(back.typeId, c.typeId);
     EXPECT_EQ(back.copies, c.copies);
   }
+}
+
+// A pack that is damaged or gone must not turn the player's decals into
+// another kind for good: the decal is saved as it was read, and takes its
+// type again once the pack is back.
+TEST_F(Decals, AnUnknownIdIsSavedUnchangedAndBindsWhenItsTypeIsBack) {
+  Write([](TTagWriter& w) {
+    w.BeginChunk(std::uint32_t(MECH_DECAL.GetId()));
+    w.WriteInt(DECAL_ID.GetId(), 77);
+    w.WriteInt(DECAL_COPIES.GetId(), 2);
+    w.EndChunk();
+  });
+  const Bytes original = ReadBytes(path);
+  TDecal unknown = ReadBack();
+  ASSERT_EQ(unknown.type, nullptr);
+  EXPECT_EQ(TDecalLog::Lines().back(), "Decal 77 is not loaded; kept as it is");
+  Write([&](TTagWriter& w) { unknown.Save(MECH_DECAL.GetId(), w); });
+  EXPECT_EQ(ReadBytes(path), original);
+
+  TDecalData* back = loaded.Add(77);
+  const TDecal bound = ReadBack();
+  EXPECT_EQ(bound.type, back);
+  EXPECT_EQ(bound.copies, 2);
+}
+
+// With no pack loaded at all the profile's decals are kept, not fatal.
+TEST_F(Decals, WithNoTypeLoadedADecalIsKept) {
+  DeleteAllDecalData();
+  Write([](TTagWriter& w) {
+    w.BeginChunk(std::uint32_t(MECH_DECAL.GetId()));
+    w.WriteInt(DECAL_ID.GetId(), 9);
+    w.WriteInt(DECAL_COPIES.GetId(), 3);
+    w.EndChunk();
+  });
+  const TDecal kept = ReadBack();
+  EXPECT_EQ(kept.type, nullptr);
+  EXPECT_EQ(kept.typeId, 9);
+  EXPECT_EQ(kept.copies, 3);
 }
 
 }  // namespace

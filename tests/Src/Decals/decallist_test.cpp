@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Src/Decals/decal.h"
@@ -159,6 +160,44 @@ TEST_F(DecalListTest, OwnedDecalsShowTheirCopiesLeft) {
     ink |= Front(x, button->rect.top + 1) == Cube(5, 5, 5);
   EXPECT_TRUE(ink);
   EXPECT_EQ(list.buttons[1]->decal, nullptr);
+}
+
+// Decals whose type is not loaded stay with the mechanic but are not
+// offered: the pane looks exactly as it does with the known ones alone.
+TEST_F(DecalListTest, OwnedDecalsWhoseTypeIsNotLoadedAreNotOffered) {
+  TDecalData* red = decalTypes.Add(7, 0, SolidPicture(5, 0, 0));
+  TDecalData* blue = decalTypes.Add(8, 0, SolidPicture(0, 0, 5));
+  auto owned = [](std::vector<std::pair<TDecalData*, int>> decals) {
+    auto list = std::make_unique<TPtrArray<TDecal>>(0, TPtrArray<TDecal>::DeleteItem);
+    for (const auto& [type, id] : decals) {
+      auto* decal = new TDecal;
+      decal->type = type;
+      decal->typeId = id;
+      decal->copies = 2;
+      list->Add(decal);
+    }
+    return list;
+  };
+  const auto withUnknown = owned({{nullptr, 77}, {red, 7}, {nullptr, 78}, {blue, 8}});
+  const auto knownOnly = owned({{red, 7}, {blue, 8}});
+  list.LayoutGrid(TRect(100, 100, 300, 300), nullptr);
+
+  std::vector<int> screens[2];
+  int slot = 0;
+  for (TPtrArray<TDecal>* decals : {withUnknown.get(), knownOnly.get()}) {
+    FillScreen(kBackground);
+    list.SetDecalList(decals);
+    EXPECT_EQ(list.lastPage, 0);
+    EXPECT_EQ(list.buttons[0]->decal, (*decals)[decals == withUnknown.get() ? 1u : 0u]);
+    EXPECT_EQ(list.buttons[1]->decal, (*decals)[decals == withUnknown.get() ? 3u : 1u]);
+    EXPECT_EQ(list.buttons[2]->decal, nullptr);
+    list.HandleEvent(TUIEvent(kEventRefresh));
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) screens[slot].push_back(Front(x, y));
+    ++slot;
+  }
+  EXPECT_TRUE(screens[0] == screens[1]);
+  EXPECT_EQ(list.buttons[0]->decalData, red);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "Src/Job/job.h"
 #include "Src/blitfont.h"
 #include "Src/credits.h"
+#include "Src/file_size_limit.h"
 #include "Src/game_files.h"
 #include "Src/mechanic.h"
 #include "Src/mechsummary.h"
@@ -317,6 +318,33 @@ TEST_F(SignInTest, AnUnreadableProfileIsReportedAndLeftAlone) {
   credits.GoBack();
   std::ifstream again("Data/Mechanics/3.mek", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), damaged);
+}
+
+// A new mechanic the disk does not take is told in the sign-in screen's own
+// box, and its row stays empty.
+TEST_F(SignInTest, ANewMechanicThatCannotBeSavedIsToldAndNoRowAppears) {
+  plat::UseRealClock();
+  signIn.SetActive(true);
+  QuestionsSeen().clear();
+  plat::SetPumpHook(WatchQuestions);
+  std::uint32_t t = Click(Next(), 86 + 10, RowTop(2) + 10);
+  t = Key(t + 100, kScanA, 'A');
+  t = Key(t, plat::ScanEnter, 13);
+  Click(t + 300, 206 + 75 + 20, 122 + 145 + 10);
+  {
+    TFileSizeLimit full(8);
+    Play();
+  }
+  plat::SetPumpHook(nullptr);
+  EXPECT_EQ(QuestionsSeen(), std::vector<std::string>{
+                                 "Not Saved|Your mechanic could not be saved (Data/Mechanics/2.mek: File too "
+                                 "large). Nothing on disk was changed."});
+  EXPECT_FALSE(ProfileExists(2));
+  EXPECT_TRUE(std::filesystem::is_empty("Data/Mechanics"));
+  EXPECT_EQ(signIn.rows[2].summary, nullptr);
+  EXPECT_FALSE(signIn.nameDialog.isOpen);
+  EXPECT_EQ(EventDispatcher.defaultTarget, &signIn);
+  EXPECT_EQ(Front(320, 20), kSignInColour);
 }
 
 // Such a profile can still be deleted; the question names it as its row does.

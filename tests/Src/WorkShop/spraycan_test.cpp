@@ -451,6 +451,46 @@ TEST_F(DecalPlacingTest, ThePickerPagesThroughTheMechanicsDecals) {
   ClickAt(PickerPoint(318, 236));
 }
 
+// A decal whose pack did not load stays owned but is not offered; when it is
+// all the mechanic has, the picker says why there is nothing to choose.
+TEST_F(DecalPlacingTest, ADecalWhosePackDidNotLoadIsNotOffered) {
+  EnterBodyWithSprayCan();
+  auto* lost = new TDecal;
+  lost->typeId = 77;
+  lost->copies = 2;
+  mechanic->decals.Add(lost);
+  TDecal* known = GiveDecal(10, 1);
+  Click(kDecalsButton.x, kDecalsButton.y);
+  EXPECT_EQ(Picker().grid.buttons[0]->decal, known);
+  EXPECT_EQ(Picker().grid.buttons[1]->decal, nullptr);
+  EXPECT_EQ(Picker().image.decal, known);
+  ClickAt(PickerPoint(318, 236));
+  ASSERT_FALSE(mechanic->UseDecal(known));
+
+  // The picker with only the lost decal, and with none at all.
+  std::vector<int> screens[2];
+  for (std::vector<int>& screen : screens) {
+    Click(kDecalsButton.x, kDecalsButton.y);
+    EXPECT_EQ(Picker().image.decal, nullptr);
+    EXPECT_EQ(Picker().okButton.state, kButtonDisabled);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) screen.push_back(Front(x, y));
+    ClickAt(PickerPoint(318, 236));
+    for (TDecal* decal : mechanic->decals) delete decal;
+    mechanic->decals.Clear();
+  }
+  // Only the words in the preview differ.
+  const TRect picker = Picker().rect;
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      if (screens[0][std::size_t(y * 640 + x)] == screens[1][std::size_t(y * 640 + x)]) continue;
+      (picker.Contains(TPoint(x, y)) ? inside : outside)++;
+    }
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0);
+}
+
 TEST_F(DecalPlacingTest, WithoutDecalsThePickerOffersNothingToTake) {
   EnterBodyWithSprayCan();
   Click(kDecalsButton.x, kDecalsButton.y);
