@@ -40,8 +40,11 @@ void TEventDispatcher::PumpFrame() {
   // The glove, unless the car view takes the pointer for its tool again in
   // this frame's events: whatever holds the targets instead (a dialog, a
   // wait, a captured button) shows the glove without doing anything itself.
-  pointer.ResetCursor();
+  // The tool stays meanwhile, so that nothing drawn on the way (the host's
+  // frame before the car view hears of the pointer) shows the glove over it.
+  pointer.toolTaken = false;
   if (target) SendMouseEvents();
+  if (!pointer.toolTaken) pointer.ResetCursor();
   pointer.ShowPictureChange();
   if (keyboardTarget) SendKeyEvents();
   if (defaultTarget) defaultTarget->OnRefresh();

@@ -1,5 +1,6 @@
 #include "Src/mousepointer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Src/palettewindow.h"
@@ -40,7 +41,22 @@ void TMousePointer::LoadImages() {
   glove = Resourcer.LoadBitmap("Pointers\\Glove.tga", true);
 }
 
-void TMousePointer::ReadButtons() { buttons = plat::ReadFrameButtons(); }
+void TMousePointer::ReadButtons() {
+  buttons = plat::ReadFrameButtons();
+  // A press or release acts where it was made, whenever the pointer last
+  // followed the cursor.
+  int x = 0;
+  int y = 0;
+  if (!plat::LastReadChangeAt(x, y)) return;
+  if (VideoSystem) {
+    x -= VideoSystem->GetWindowOriginX();
+    y -= VideoSystem->GetWindowOriginY();
+  }
+  // Held inside the screen here, so that the system cursor stays where the
+  // player has moved it since.
+  const TPoint at(std::clamp(x, 0, kMaxX), std::clamp(y, 0, kMaxY));
+  if (!(at == position)) MoveTo(at.x, at.y, true);
+}
 
 void TMousePointer::Update(bool redraw) {
   const std::uint32_t now = plat::NowMs();
@@ -51,7 +67,6 @@ void TMousePointer::Update(bool redraw) {
   // A quit request stops the pump and stays pending for the main loop.
   plat::DispatchWaitingMessages();
 
-  previousPosition = position;
   int x = 0;
   int y = 0;
   plat::GetCursorPosition(x, y);
@@ -59,6 +74,11 @@ void TMousePointer::Update(bool redraw) {
     x -= VideoSystem->GetWindowOriginX();
     y -= VideoSystem->GetWindowOriginY();
   }
+  MoveTo(x, y, redraw);
+}
+
+void TMousePointer::MoveTo(int x, int y, bool redraw) {
+  previousPosition = position;
   position = TPoint(x, y);
   if (position.x > kMaxX || position.x < 0) {
     position.x = position.x > kMaxX ? kMaxX : 0;
@@ -132,6 +152,11 @@ void TMousePointer::Draw(int buffer) {
 }
 
 void TMousePointer::ResetCursor() { toolMode = false; }
+
+void TMousePointer::TakeForTool() {
+  toolMode = true;
+  toolTaken = true;
+}
 
 void TMousePointer::ShowPictureChange() {
   if (hidden || Picture() == drawnPicture) return;

@@ -37,6 +37,9 @@ class TMousePointer {
   void Draw(int buffer);
   // Back to the glove.
   void ResetCursor();
+  // The tool's picture, taken for this frame (the car view does, while it
+  // has the pointer).
+  void TakeForTool();
   // Draws the pointer again where it stands when the picture it should show
   // is not the one on screen; nothing while it is hidden.
   void ShowPictureChange();
@@ -46,7 +49,8 @@ class TMousePointer {
   void CarryImage(TKitImage* picture);
   void DropImage();
 
-  // Reads the platform's buttons for this frame; once a frame.
+  // Reads the platform's buttons for this frame; once a frame. A press or
+  // release moves the pointer where it was made, whatever the 17 ms.
   void ReadButtons();
   // The button mask (bit 0 left, bit 1 right) this frame read.
   int Buttons() const { return buttons; }
@@ -57,6 +61,8 @@ class TMousePointer {
   TKitImage* carriedSaveUnder = nullptr;
   TPoint carryOffset;
   bool toolMode = false;
+  // Whether something took the tool's picture in this frame's events.
+  bool toolTaken = false;
   bool restoreCarried = false;
   bool carrying = false;
   TKitImage* carried = nullptr;
@@ -67,6 +73,11 @@ class TMousePointer {
   bool hidden = false;
 
  private:
+  // Previous position := position; position := (x, y) held inside the
+  // screen (the system cursor with it); with redraw set, the pointer is
+  // drawn there when it moved or its picture changed.
+  void MoveTo(int x, int y, bool redraw);
+
   // Nothing is restored before the first save: the save-under is blank.
   bool backgroundSaved = false;
   // The picture last drawn, so that a change of tool mode or tool shows at

@@ -10,6 +10,16 @@ namespace plat {
 
 namespace {
 
+// Where a button's press or release was made; later changes have higher
+// orders.
+struct Spot {
+  int x = 0;
+  int y = 0;
+  unsigned order = 0;
+};
+
+constexpr int ButtonBits[] = {MouseLeft, MouseRight};
+
 struct MouseState {
   int buttons = 0;
   // Presses and releases not yet read by a frame, and what the last frame saw.
@@ -20,6 +30,13 @@ struct MouseState {
   int ignored = 0;
   int x = 0;
   int y = 0;
+  // The latest press and release of each button (index as in ButtonBits).
+  Spot pressedAt[2];
+  Spot releasedAt[2];
+  unsigned changes = 0;
+  // The change the last read reported, if any.
+  bool readChanged = false;
+  Spot readChange;
 };
 
 MouseState& State() {
@@ -34,16 +51,33 @@ int MouseButtons() { return State().buttons; }
 int ReadFrameButtons() {
   MouseState& state = State();
   int result = 0;
-  for (int button : {MouseLeft, MouseRight}) {
+  state.readChanged = false;
+  for (int i = 0; i < 2; ++i) {
+    const int button = ButtonBits[i];
+    const bool wasDown = (state.seen & button) != 0;
     // A change the last frame has not seen wins over the state now; a change
     // that undid it stays held for the next read.
-    int& change = (state.seen & button) ? state.released : state.pressed;
-    const bool down = (change & button) ? !(state.seen & button) : (state.buttons & button) != 0;
+    int& change = wasDown ? state.released : state.pressed;
+    const bool held = (change & button) != 0;
+    const bool down = held ? !wasDown : (state.buttons & button) != 0;
     change &= ~button;
     if (down && !(state.ignored & button)) result |= button;
+    if (((result & button) != 0) == wasDown) continue;
+    // A change with no press or release held for it is as new as it gets.
+    Spot spot = held ? (wasDown ? state.releasedAt[i] : state.pressedAt[i]) : Spot{state.x, state.y, ~0u};
+    if (!state.readChanged || spot.order >= state.readChange.order) state.readChange = spot;
+    state.readChanged = true;
   }
   state.seen = result;
   return result;
+}
+
+bool LastReadChangeAt(int& x, int& y) {
+  const MouseState& state = State();
+  if (!state.readChanged) return false;
+  x = state.readChange.x;
+  y = state.readChange.y;
+  return true;
 }
 
 void DropButtonChanges() {
@@ -77,14 +111,21 @@ void Buttons(int mask) {
   // No frame saw an ignored button go down, so none is told it went up.
   const int ignoredUp = state.ignored & ~now;
   state.ignored &= now;
-  state.pressed |= now & ~state.buttons;
-  state.released |= state.buttons & ~now & ~ignoredUp;
+  const int pressedNow = now & ~state.buttons;
+  const int releasedNow = state.buttons & ~now & ~ignoredUp;
+  for (int i = 0; i < 2; ++i) {
+    if (pressedNow & ButtonBits[i]) state.pressedAt[i] = Spot{state.x, state.y, ++state.changes};
+    if (releasedNow & ButtonBits[i]) state.releasedAt[i] = Spot{state.x, state.y, ++state.changes};
+  }
+  state.pressed |= pressedNow;
+  state.released |= releasedNow;
   state.buttons = now;
 }
 
 void ForgetButtons() {
   MouseState& state = State();
   state.buttons = state.pressed = state.released = state.seen = state.ignored = 0;
+  state.readChanged = false;
 }
 
 }  // namespace feed

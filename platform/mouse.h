@@ -19,6 +19,12 @@ int MouseButtons();
 // Each call is a frame's read: call it once a frame.
 int ReadFrameButtons();
 
+// Where the pointer was when the change of the buttons that the last
+// ReadFrameButtons reported was made (the latest, when both buttons changed),
+// so that a click acts where it was made even when the pointer moved just
+// before it. False when that read reported no change.
+bool LastReadChangeAt(int& x, int& y);
+
 // Ends a wait in which the game handled no click: the presses and releases
 // no frame has read are dropped, and a button pressed during the wait counts
 // as up until it is released, so that nothing clicked then acts afterwards.

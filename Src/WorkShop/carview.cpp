@@ -426,7 +426,7 @@ void TCarView::OnRightHeld(TPoint point) {
 void TCarView::OnFrame(TPoint point) {
   if (!CurrentCar() || inputBlocked) return;
   pointerInside = true;
-  EventDispatcher.pointer.toolMode = true;
+  EventDispatcher.pointer.TakeForTool();
   if (TTool* tool = CurrentTool()) tool->OnFrame(point);
 }
 

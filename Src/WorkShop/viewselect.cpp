@@ -61,12 +61,15 @@ int FirstAllowedView() {
 bool SelectView(int view, bool fromButton) {
   if (view == 0 && !IsRegionAllowed(0)) return false;
   WorkShop->currentRegion = view;
+  // The buttons follow the region and the job's rules in an empty workshop
+  // too: a job that ended and a mechanic who left take their greyed or lit
+  // buttons with them.
+  WorkShop->viewSelect.UpdateStates();
+  SendRefresh(&WorkShop->viewSelect);
   if (!CurrentMechanic || !CurrentMechanic->currentCar) return false;
   CurrentMechanic->ShowCurrentCar();
   WorkShop->repairPanel.RefillPartsBin();
   WorkShop->carView.FitCamera();
-  WorkShop->viewSelect.UpdateStates();
-  SendRefresh(&WorkShop->viewSelect);
   if (view != 0) {
     TVSound* sound = WorkShop->viewSelect.buttons[view].pressSound;
     if (sound && !sound->IsPlaying()) sound->Play();

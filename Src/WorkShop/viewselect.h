@@ -19,8 +19,9 @@ class TViewSelectPanel : public TPanel {
   TImageButton buttons[WorkShopViewCount];
 };
 
-// Chooses the workshop's region and shows the car for it; false when a job
-// refuses the whole-car view or there is no car to show.
+// Chooses the workshop's region, shows it on the view buttons (with or
+// without a car) and shows the car for it; false when a job refuses the
+// whole-car view or there is no car to show.
 bool SelectView(int view, bool fromButton);
 
 // Whether the running job, if any, lets the player work in the region.

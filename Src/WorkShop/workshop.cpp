@@ -189,6 +189,8 @@ void TWorkShopHost::RedrawWorkShop() {
     view.OnLeftUp(pointer.position);
     view.pointerInside = false;
     pointer.ResetCursor();
+    // The tool may have drawn itself out here while it let go.
+    pointer.ShowPictureChange();
   }
   if (bin.pointerInside && !bin.rect.Contains(pointer.position)) {
     bin.pointerInside = 0;

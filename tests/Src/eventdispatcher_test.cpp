@@ -70,6 +70,55 @@ TEST_F(DispatcherTest, MovingThePointerSendsAMoveWithThePosition) {
   EXPECT_EQ(screen.events, Events{"10009"}) << "no move when the pointer stays";
 }
 
+// The pointer follows the cursor at most every 17 ms, but a press or a
+// release acts where it was made: the main loop's look at its messages takes
+// in the input, and the frames that follow come sooner than the pointer's
+// next update.
+TEST_F(DispatcherTest, APressOrReleaseActsWhereItWasMadeWithinOnePointerUpdate) {
+  TEventRecorder atPress;
+  atPress.rect = TRect(100, 50, 100, 50);
+  TEventRecorder atRelease;
+  atRelease.rect = TRect(150, 80, 150, 80);
+  screen.children.Add(&atPress);
+  screen.children.Add(&atRelease);
+  TMousePointer& pointer = EventDispatcher.pointer;
+  auto quickFrame = [](std::initializer_list<plat::InputEvent> input) {
+    plat::AdvanceClock(3);
+    for (const plat::InputEvent& event : input) plat::ScriptInput(plat::NowMs(), event);
+    plat::PumpEvents();
+    EventDispatcher.PumpFrame();
+  };
+  using plat::InputKind;
+  const plat::InputEvent toPress{InputKind::MouseMove, 0, 0, 100, 50, 0};
+  const plat::InputEvent press{InputKind::ButtonDown, 0, 0, 0, 0, plat::MouseLeft};
+  const plat::InputEvent toRelease{InputKind::MouseMove, 0, 0, 150, 80, 0};
+  const plat::InputEvent release{InputKind::ButtonUp, 0, 0, 0, 0, plat::MouseLeft};
+  const plat::InputEvent away{InputKind::MouseMove, 0, 0, 300, 300, 0};
+
+  screen.events.clear();
+  quickFrame({toPress});
+  EXPECT_EQ(pointer.position, TPoint(320, 240)) << "a move alone waits for the pointer's update";
+  EXPECT_TRUE(atPress.events.empty());
+
+  screen.events.clear();
+  quickFrame({press, away});
+  EXPECT_EQ(pointer.position, TPoint(100, 50));
+  EXPECT_EQ(pointer.previousPosition, TPoint(320, 240));
+  EXPECT_EQ(atPress.events, (Events{"10009", "10007", "10001", "10002"}));
+
+  screen.events.clear();
+  quickFrame({toRelease, release, away});
+  EXPECT_EQ(pointer.position, TPoint(150, 80));
+  EXPECT_EQ(atRelease.events, (Events{"10009", "10007", "10003"}));
+
+  screen.events.clear();
+  quickFrame({});
+  EXPECT_EQ(pointer.position, TPoint(150, 80)) << "no change of the buttons, no move before the update";
+  EXPECT_EQ(screen.Only("10003"), Events{}) << "the release acts once";
+  Frame();
+  EXPECT_EQ(pointer.position, TPoint(300, 300)) << "the update follows the cursor again";
+}
+
 TEST_F(DispatcherTest, AClickBetweenTwoFramesIsAPressInOneAndAReleaseInTheNext) {
   plat::ScriptButtonDown(Next(), plat::MouseLeft);
   plat::ScriptButtonUp(Next(), plat::MouseLeft);

@@ -411,6 +411,42 @@ TEST_F(InputTest, AWaitDropsWhatWasPressedDuringIt) {
   }
 }
 
+// Each read that reports a change of the buttons tells where that change
+// was made, even when the pointer has moved on since.
+TEST_F(InputTest, AReadTellsWhereTheChangeItReportsWasMade) {
+  using plat::InputKind;
+  auto move = [](int x, int y) { plat::ScriptInput(plat::NowMs(), {InputKind::MouseMove, 0, 0, x, y, 0}); };
+  auto button = [](InputKind kind, int buttons) {
+    plat::ScriptInput(plat::NowMs(), {kind, 0, 0, 0, 0, buttons});
+  };
+  auto changeAt = []() {
+    int x = -1, y = -1;
+    return plat::LastReadChangeAt(x, y) ? std::to_string(x) + "," + std::to_string(y) : std::string("none");
+  };
+  move(10, 20);
+  button(InputKind::ButtonDown, plat::MouseLeft);
+  move(30, 40);
+  button(InputKind::ButtonUp, plat::MouseLeft);
+  move(50, 60);
+  plat::PumpEvents();
+  EXPECT_EQ(plat::ReadFrameButtons(), plat::MouseLeft);
+  EXPECT_EQ(changeAt(), "10,20") << "the press";
+  EXPECT_EQ(plat::ReadFrameButtons(), 0);
+  EXPECT_EQ(changeAt(), "30,40") << "the release, in the next read";
+  EXPECT_EQ(plat::ReadFrameButtons(), 0);
+  EXPECT_EQ(changeAt(), "none");
+
+  button(InputKind::ButtonDown, plat::MouseRight);
+  move(70, 80);
+  button(InputKind::ButtonDown, plat::MouseLeft);
+  move(90, 100);
+  plat::PumpEvents();
+  EXPECT_EQ(plat::ReadFrameButtons(), plat::MouseLeft | plat::MouseRight);
+  EXPECT_EQ(changeAt(), "70,80") << "the later of the two presses";
+  EXPECT_EQ(plat::ReadFrameButtons(), plat::MouseLeft | plat::MouseRight);
+  EXPECT_EQ(changeAt(), "none") << "held";
+}
+
 TEST_F(InputTest, EachButtonKeepsItsOwnChanges) {
   plat::ScriptButtonDown(0, plat::MouseRight);
   plat::PumpEvents();

@@ -169,6 +169,40 @@ TEST_F(SignInTest, ANewMechanicIsTypedAndSavedInItsRow) {
   EXPECT_EQ(EventDispatcher.defaultTarget, &signIn);
 }
 
+// The pointer rests on Exit; the move onto a row's New and the press come in
+// the same instant, taken in by the main loop's look at its messages, and the
+// next frame comes sooner than the pointer follows the cursor: New opens the
+// name dialog, and nothing asks about leaving.
+TEST_F(SignInTest, AQuickMoveAndClickOnNewOpensTheNameDialog) {
+  signIn.SetActive(true);
+  plat::ScriptMouseMove(Next(), 468 + 20, 85 + 10);
+  Frame();
+  Frame();
+  static TSignIn* screen = nullptr;
+  static bool asked = false;
+  screen = &signIn;
+  asked = false;
+  // A question would wait for an answer that never comes.
+  plat::SetPumpHook([] {
+    if (EventDispatcher.defaultTarget == &screen->messageBox && !asked) {
+      asked = true;
+      plat::RequestQuit(0);
+    }
+  });
+  plat::AdvanceClock(5);
+  plat::ScriptMouseMove(plat::NowMs(), 86 + 10, RowTop(2) + 10);
+  plat::ScriptButtonDown(plat::NowMs(), plat::MouseLeft);
+  plat::Message message;
+  plat::PeekMessage(message, false);
+  EventDispatcher.PumpFrame();
+  plat::ScriptButtonUp(Next(), plat::MouseLeft);
+  Frame();
+  plat::SetPumpHook(nullptr);
+  EXPECT_FALSE(asked) << "the Exit question";
+  EXPECT_TRUE(signIn.nameDialog.isOpen);
+  EXPECT_EQ(signIn.currentRow, &signIn.rows[2]);
+}
+
 TEST_F(SignInTest, NameEntryRules) {
   signIn.currentRow = &signIn.rows[0];
   signIn.nameDialog.OpenForName();

@@ -13,6 +13,7 @@
 #include "Src/WorkShop/samplecar_fixture.h"
 #include "Src/WorkShop/viewselect.h"
 #include "Src/palettewindow.h"
+#include "platform/messagequeue.h"
 
 namespace {
 
@@ -59,6 +60,31 @@ class SampleViewsTest : public SampleCarTest {
   Screen Choose(int view) {
     const TRect& r = WorkShop->viewSelect.buttons[view].rect;
     Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_EQ(WorkShop->currentRegion, view);
+    plat::ScriptMouseMove(Next(), 200, 10);
+    SettleCamera();
+    return Shown();
+  }
+
+  // The same with a quick hand: the pointer rests on another view's button,
+  // then the move onto this one and the press come in the same instant. The
+  // main loop's look at its messages takes them in, and the frame that
+  // follows comes sooner than the pointer follows the cursor.
+  Screen ChooseQuickly(int view, int restingOn) {
+    const TRect& from = WorkShop->viewSelect.buttons[restingOn].rect;
+    plat::ScriptMouseMove(Next(), (from.left + from.right) / 2, (from.top + from.bottom) / 2);
+    Frame();
+    Frame();
+    const TRect& r = WorkShop->viewSelect.buttons[view].rect;
+    plat::AdvanceClock(5);
+    plat::ScriptMouseMove(plat::NowMs(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    plat::ScriptButtonDown(plat::NowMs(), plat::MouseLeft);
+    plat::Message message;
+    plat::PeekMessage(message, false);
+    EventDispatcher.PumpFrame();
+    EXPECT_EQ(WorkShop->currentRegion, view) << "at the press";
+    plat::ScriptButtonUp(Next(), plat::MouseLeft);
+    Frame();
     EXPECT_EQ(WorkShop->currentRegion, view);
     plat::ScriptMouseMove(Next(), 200, 10);
     SettleCamera();
@@ -126,6 +152,32 @@ TEST_F(SampleViewsTest, TheChosenViewGlowsAndChoosingOneChangesOnlyItsButtonsAnd
         }
       EXPECT_EQ(elsewhere, 0);
       before = shown;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Quick move-and-clicks onto BODY from ENGINE, where the pointer rested,
+// and onto ENGINE from CHASSIS: each chooses the view it lands on, and the
+// screen is the one a slow click gives.
+TEST_F(SampleViewsTest, AQuickMoveAndClickChoosesTheViewItLandsOn) {
+  const struct {
+    int view;
+    int restingOn;
+  } cases[] = {{2, 1}, {1, 3}};
+  for (int modelId : {1, 2}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "model " << modelId << ", view " << c.view);
+      EnterRegion(modelId, c.restingOn);
+      const Screen slow = Choose(c.view);
+      Choose(c.restingOn);
+      const Screen quick = ChooseQuickly(c.view, c.restingOn);
+      int differing = 0;
+      for (std::size_t i = 0; i < quick.size(); ++i) differing += !(quick[i] == slow[i]);
+      EXPECT_EQ(differing, 0);
     }
   }
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "Src/Job/job.h"
+#include "Src/WorkShop/viewselect.h"
 #include "Src/WorkShop/workshop_fixture.h"
 #include "Src/part.h"
 #include "Src/partbutton.h"
@@ -268,6 +272,81 @@ TEST_F(WorkShopTest, AnEmptyWorkshopSaysSoAndDisablesTheCarsButtons) {
   Click(180, 60);
   EXPECT_EQ(WorkShop->currentRegion, 1);
   EXPECT_EQ(WorkShop->cameraPanel.children.GetCount(), 0u);
+}
+
+// An empty workshop's view buttons show its region and no job that is over:
+// after a job that allowed the body alone, after a restart, and for a new
+// mechanic after one who worked in another view. Each screen is the one an
+// empty workshop shows when it is entered in that view afresh.
+TEST_F(WorkShopTest, AnEmptyWorkshopsViewButtonsShowItsRegionAndNoJobThatIsOver) {
+  auto screen = [this] {
+    plat::ScriptMouseMove(Next(), 620, 20);
+    Frame();
+    Frame();
+    std::vector<int> pixels;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) pixels.push_back(Front(x, y));
+    return pixels;
+  };
+  // As the sign-in screen opens the workshop for the mechanic it chose.
+  auto signInWithoutCar = [this] {
+    SignInWithoutCar();
+    WorkShop->SetActive();
+    SelectView(0, false);
+  };
+  TJob bodyOnly;
+  bodyOnly.legalModes[1] = false;
+  bodyOnly.legalModes[3] = false;
+  const struct {
+    const char* what;
+    std::function<void()> play;
+    int view;
+  } cases[] = {
+      {"after a job in the body alone",
+       [&] {
+         SignInWithCar();
+         CurrentMechanic->currentJob = &bodyOnly;
+         WorkShop->SetActive();
+         Click(280, 60);
+         ASSERT_EQ(WorkShop->currentRegion, 2);
+         ASSERT_EQ(Front(145, 50), WorkShopBare) << "ENGINE greyed during the job";
+         // The job ends: its car goes, and the workshop is entered again.
+         CurrentMechanic->currentJob = nullptr;
+         CurrentMechanic->currentCar = nullptr;
+         WorkShop->SetActive();
+       },
+       2},
+      {"after a restart", [&] { signInWithoutCar(); }, 0},
+      {"a new mechanic after one in the chassis view",
+       [&] {
+         SignInWithCar();
+         WorkShop->SetActive();
+         Click(400, 60);
+         ASSERT_EQ(WorkShop->currentRegion, 3);
+         signInWithoutCar();
+       },
+       0},
+  };
+  const int buttonX[] = {10, 145, 250, 340};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    delete WorkShop;
+    WorkShop = new TWorkShop;
+    WorkShop->Load();
+    ASSERT_NO_FATAL_FAILURE(c.play());
+    EXPECT_EQ(WorkShop->currentRegion, c.view);
+    const std::vector<int> shown = screen();
+    for (int view = 0; view < WorkShopViewCount; ++view)
+      EXPECT_EQ(Front(buttonX[view], 50), view == c.view ? WorkShopDown : WorkShopUp) << "view " << view;
+
+    delete WorkShop;
+    WorkShop = new TWorkShop;
+    WorkShop->Load();
+    SignInWithoutCar();
+    WorkShop->currentRegion = c.view;
+    WorkShop->SetActive();
+    EXPECT_EQ(Differences(shown, screen()), 0);
+  }
 }
 
 TEST_F(WorkShopTest, AJobThatForbidsTheWholeCarStartsInTheFirstRegionItAllows) {

@@ -142,6 +142,75 @@ TEST_F(WorkShopPointerTest, TheRatchetsDialogKeepsTheWrenchOverTheCarView) {
   Ratchet().Cancel();
 }
 
+// Whatever a frame draws on its way (the host drawing the car view before
+// the view hears of the pointer, the part's label, the bin's highlights),
+// every look the display takes at the screen while the pointer is over the
+// car view shows the tool: at rest and moving, in frames quicker and slower
+// than the pointer follows the cursor, and with time passing while a frame
+// runs, so that the pointer's updates inside it pump and show what is drawn.
+TEST_F(WorkShopPointerTest, EveryShownScreenOverTheCarViewShowsTheTool) {
+  enum class Setting { Idle, BoltsDialog, SprayCan };
+  const struct {
+    const char* what;
+    int region;
+    Setting setting;
+    int ink;
+  } cases[] = {
+      {"air ratchet over the whole car", 0, Setting::Idle, WrenchInk},
+      {"air ratchet over the engine bay", 1, Setting::Idle, WrenchInk},
+      {"air ratchet with its bolts dialog open", 1, Setting::BoltsDialog, WrenchInk},
+      {"spray can over the body", 2, Setting::SprayCan, SprayInk},
+  };
+  static decltype(this) self = nullptr;
+  static std::vector<int> seen;
+  static int pumps = 0;
+  self = this;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TAuto* car = EnterRegion(c.region);
+    if (c.setting == Setting::SprayCan) ClickAt(TPoint(445, 197));
+    TPart* fan = car->FindPart(3);
+    ASSERT_NE(fan, nullptr);
+    if (c.setting == Setting::BoltsDialog)
+      SetBolts(fan, {TVector3(0.0f, 3.0f, 1.2f), TVector3(0.0f, 3.0f, -1.2f)});
+    TPoint onPart = PointOnPart(fan);
+    for (TPart* part : car->parts)
+      if (onPart.x < 0 && part) onPart = PointOnPart(part);
+    const TPoint bare = EmptyPoint();
+    ASSERT_GE(onPart.x, 0);
+    ASSERT_GE(bare.x, 0);
+    MoveTo(onPart);
+    Rest();
+    if (c.setting == Setting::BoltsDialog) {
+      Press();
+      Release();
+      ASSERT_EQ(Ratchet().mode, 1);
+    }
+    ASSERT_EQ(Shown(), c.ink);
+
+    seen.clear();
+    pumps = 0;
+    plat::SetPumpHook([] {
+      // The time the frame has taken since the last pump.
+      static const std::uint32_t spent[] = {0, 17, 4, 25, 9, 18, 1, 30};
+      plat::AdvanceClock(spent[pumps++ % 8]);
+      if (self->View().rect.Contains(EventDispatcher.pointer.position)) seen.push_back(self->Shown());
+    });
+    const std::uint32_t gaps[] = {3, 9, 17, 26, 5, 40, 1, 12, 18, 2};
+    for (int i = 0; i < 60; ++i) {
+      if (i % 15 == 7) {
+        const TPoint to = (i / 15) % 2 ? onPart : bare;
+        plat::ScriptMouseMove(Next(), to.x, to.y);
+      }
+      Frame(gaps[i % 10]);
+    }
+    plat::SetPumpHook(nullptr);
+    EXPECT_GT(seen.size(), 40u);
+    for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], c.ink) << "look " << i;
+    if (Ratchet().mode != 0) Ratchet().Cancel();
+  }
+}
+
 // The turn that celebrates a finished job holds the input, and the car view
 // under the resting pointer takes none: the glove shows throughout, and the
 // tool again once the workshop has the input back.
