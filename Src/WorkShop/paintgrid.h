@@ -19,6 +19,10 @@ struct TPaintTriangle {
   // (x1 - x0)(y2 - y0) - (x2 - x0)(y1 - y0).
   float doubleArea;
   TPolygon* polygon;
+
+  // A two-sided surface drawn turned away shows its back: its texels are
+  // those of its front, which faces a place the view does not show.
+  bool SeenFromBehind() const { return doubleArea < 0.0f; }
 };
 
 // A triangle under a screen pixel: the barycentric weights of the pixel's
@@ -77,8 +81,8 @@ class TPaintGrid {
   bool KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, float y, TPaintHit& nearest) const;
   // The texture coordinate the device reads at the screen pixel (x, y) of
   // the triangle: through the perspective a pixel left of the pixel's
-  // centre at the ends of each run of 16 pixels of the triangle's span on
-  // that row, and along a straight line in between.
+  // centre at the ends of each of the device's runs of the triangle's span
+  // on that row, and along a straight line in between.
   TVector2 ShownCoordinate(const TPaintTriangle& triangle, float x, float y) const;
   // The polygon's first texture coordinates at a screen point, in or out
   // of the triangle, interpolated through the perspective as the device
@@ -90,7 +94,8 @@ class TPaintGrid {
   // when (x, y) is in the triangle.
   static float TexelsBeyond(const TPaintTriangle& triangle, float insideX, float insideY, float x, float y,
                             int side);
-  // Whether a triangle of the same material other than `beyond` holds the
+  // Whether a triangle of the same material other than `beyond`, seen from
+  // the front, holds the
   // screen point (x, y) and has there, within a texel of a texture of the
   // given side, the texture coordinate `coordinate`: what is read there
   // beyond `beyond`'s edge is then its neighbour's on the paint map.

@@ -17,6 +17,7 @@
 #include "Src/WorkShop/samplecar_fixture.h"
 #include "Src/meshutil.h"
 #include "Src/paintcolors.h"
+#include "Src/paintmargin.h"
 #include "Src/part.h"
 #include "Src/partdata.h"
 #include "Src/texelpaint.h"
@@ -78,6 +79,50 @@ class SamplePaintTest : public SampleCarTest {
     stroke = Can().colour;
     // The car's own colour, far from the stroke's.
     base = TVector3(stroke.x > 0.5f ? 0.0f : 0.99f, stroke.y > 0.5f ? 0.0f : 0.99f, 0.5f);
+  }
+
+  // The camera turned round the car to the yaw and tilted by the pitch from
+  // where the body view put it, fitted to the car and drawn arrived.
+  void Look(float yaw, float pitch) {
+    TCarView& view = WorkShop->carView;
+    view.targetAngles = bodyAngles + TVector3(pitch, yaw, 0.0f);
+    view.FitCamera();
+    DrawArrived();
+    SettleCamera();
+  }
+  // The body view's camera and twelve views all round the car, from a
+  // little above and a little below in turn.
+  template <typename Check>
+  void FromAllRound(Check check) {
+    bodyAngles = WorkShop->carView.targetAngles;
+    check(std::string("from the body camera"));
+    for (int k = 0; k < 12; ++k) {
+      Look(static_cast<float>(k) * 6.2831853f / 12.0f, k % 2 ? 0.2f : -0.2f);
+      check("turned " + std::to_string(k * 30) + " degrees");
+    }
+  }
+  static int Differing(const Screen& a, const Screen& b) {
+    int n = 0;
+    for (int y = kTop; y < kBottom; ++y)
+      for (int x = kLeft; x < kRight; ++x) n += a[y * 640 + x] != b[y * 640 + x];
+    return n;
+  }
+
+  // The pixels where a paint face shows its back: the view differs there
+  // when the paint shows its front only.
+  std::vector<char> SeenFromBehind() {
+    const Screen bothSides = Shot();
+    // The device takes a material's settings when it changes to it.
+    car->paintMaterial->flags &= ~kMaterialTwoSided;
+    device->SetMaterial(nullptr);
+    WorkShop->carView.SetDirty(true);
+    const Screen frontOnly = Shot();
+    car->paintMaterial->flags |= kMaterialTwoSided;
+    device->SetMaterial(nullptr);
+    WorkShop->carView.SetDirty(true);
+    std::vector<char> behind(640 * 480, 0);
+    for (int i = 0; i < 640 * 480; ++i) behind[i] = bothSides[i] != frontOnly[i];
+    return behind;
   }
 
   // Turns the view by dragging with the right button.
@@ -155,7 +200,8 @@ class SamplePaintTest : public SampleCarTest {
     for (TMeshNode* node : car->model->mainMeshes) {
       if (!node || !node->IsVisible() || !node->mesh) continue;
       for (int p = 0; p < node->mesh->polygonCount; ++p)
-        if (node->mesh->polygons[p].material == car->paintMaterial) shown.push_back({node, &node->mesh->polygons[p]});
+        if (node->mesh->polygons[p].material == car->paintMaterial)
+          shown.push_back({node, &node->mesh->polygons[p]});
     }
     return shown;
   }
@@ -166,7 +212,7 @@ class SamplePaintTest : public SampleCarTest {
     TScreenProjector projector;
     projector.Setup(WorkShop->carView.camera, &Can().area);
     const TCamera* camera = WorkShop->carView.camera;
-    const float side = static_cast<float>(Paint()->Width()) * 255.0f / 256.0f;
+    const float side = static_cast<float>(ShownSpan(Paint()->Width()));
     float largest = 0.0f;
     for (const Shown& s : PaintPolygons()) {
       TVector2 screen[3], texel[3];
@@ -200,13 +246,16 @@ class SamplePaintTest : public SampleCarTest {
   void SprayAndCompare(const std::string& view) {
     FillPaint(base);
     Screen before = Shot();
+    // Faces seen from behind take no paint.
+    const std::vector<char> behind = SeenFromBehind();
     FillPaint(stroke);
     const Screen allPainted = Shot();
     FillPaint(base);
     std::vector<TPoint> paint;
     for (int y = kTop + 14; y < kBottom - 14; ++y)
       for (int x = kLeft + 14; x < kRight - 14; ++x)
-        if (allPainted[y * 640 + x] != before[y * 640 + x]) paint.push_back(TPoint(x, y));
+        if (allPainted[y * 640 + x] != before[y * 640 + x] && !behind[y * 640 + x])
+          paint.push_back(TPoint(x, y));
     ASSERT_GT(paint.size(), 500u) << view;
     const float texel = TexelOnScreen();
     ASSERT_GT(texel, 0.0f) << view;
@@ -250,15 +299,15 @@ class SamplePaintTest : public SampleCarTest {
         for (int i = 0; i < 640 * 480; ++i) {
           const bool changed = after[i] != before[i];
           if (changed && !near[i] && stray++ == 0) firstStray = TPoint(i % 640, i / 640);
-          if (under[i] && allPainted[i] != before[i]) {
+          if (under[i] && allPainted[i] != before[i] && !behind[i]) {
             ++shown;
             covered += changed;
           }
         }
         EXPECT_EQ(stray, 0) << what << ": " << stray << " pixels changed farther than " << reach
                             << " px from the brush, the first at " << firstStray.x << "," << firstStray.y;
-        EXPECT_GE(covered * 100, shown * 95) << what << ": " << covered << " of the " << shown
-                                             << " paint pixels under the brush changed";
+        EXPECT_GE(covered * 100, shown * 95)
+            << what << ": " << covered << " of the " << shown << " paint pixels under the brush changed";
         ++strokes;
         painted += shown;
       }
@@ -291,6 +340,7 @@ class SamplePaintTest : public SampleCarTest {
   }
 
   TAuto* car = nullptr;
+  TVector3 bodyAngles{0, 0, 0};
   TVector3 stroke{0, 0, 0};
   TVector3 base{0, 0, 0};
   int strokes = 0;
@@ -309,14 +359,17 @@ TEST_F(SamplePaintTest, StrokesOnTheCabShowOnlyUnderTheBrush) { SprayTheCar(2, "
 TEST_F(SamplePaintTest, EachPixelPaintsTheTexelItShowsAndNothingWhereItShowsNoPaint) {
   for (const int modelId : {1, 2}) {
     for (const bool mixed : {false, true}) {
-      const std::string what = std::string(modelId == 1 ? "Mustang" : "Cab") + (mixed ? " in every condition" : "");
+      const std::string what =
+          std::string(modelId == 1 ? "Mustang" : "Cab") + (mixed ? " in every condition" : "");
       Enter(modelId, mixed);
       FillPaint(base);
       const Screen before = Shot();
+      const std::vector<char> behind = SeenFromBehind();
       FillPaint(stroke);
       const Screen allPainted = Shot();
       FillPaint(base);
       Can().UpdatePaintGrid();
+      const TPaintMargin& margin = car->model->paintMargin;
       int paintPoints = 0, otherPoints = 0, paintedWhereNone = 0, notOneTexel = 0;
       const int bytes = Paint()->BytesPerPixel();
       for (int y = kTop + 2; y < kBottom - 2; y += 7) {
@@ -324,15 +377,22 @@ TEST_F(SamplePaintTest, EachPixelPaintsTheTexelItShowsAndNothingWhereItShowsNoPa
           const Screen texels = Texels();
           Can().PaintAt(static_cast<float>(x), static_cast<float>(y), 0, stroke);
           const Screen after = Texels();
-          int changed = 0;
-          for (std::size_t t = 0; t < after.size(); t += static_cast<std::size_t>(bytes))
-            changed += std::memcmp(&after[t], &texels[t], static_cast<std::size_t>(bytes)) != 0;
+          // The texel shown, and when it is a piece's, the margin texels
+          // that extend it.
+          int changed = 0, pieces = 0;
+          for (std::size_t t = 0; t < after.size(); t += static_cast<std::size_t>(bytes)) {
+            if (std::memcmp(&after[t], &texels[t], static_cast<std::size_t>(bytes)) == 0) continue;
+            ++changed;
+            const int texel = static_cast<int>(t) / bytes;
+            pieces += margin.Source(texel % Paint()->Width(), texel / Paint()->Width()) == texel;
+          }
+          if (behind[y * 640 + x]) continue;
           if (allPainted[y * 640 + x] == before[y * 640 + x]) {
             ++otherPoints;
             paintedWhereNone += changed != 0;
           } else {
             ++paintPoints;
-            notOneTexel += changed != 1;
+            notOneTexel += pieces != 1 && changed != 1;
           }
         }
       }
@@ -343,18 +403,84 @@ TEST_F(SamplePaintTest, EachPixelPaintsTheTexelItShowsAndNothingWhereItShowsNoPa
       for (int y = kTop + 2; y < kBottom - 2; y += 7)
         for (int x = kLeft + 2; x < kRight - 2; x += 7) {
           const int i = y * 640 + x;
-          if (allPainted[i] == before[i]) continue;
+          if (allPainted[i] == before[i] || behind[i]) continue;
           ++paintShown;
           shownPainted += after[i] != before[i];
         }
       EXPECT_GT(paintPoints, 80) << what;
       EXPECT_GT(otherPoints, 300) << what;
-      EXPECT_LE(paintedWhereNone * 100, otherPoints) << what << ": " << paintedWhereNone << " of " << otherPoints
-                                                     << " points showing no paint painted a texel";
+      EXPECT_LE(paintedWhereNone * 100, otherPoints)
+          << what << ": " << paintedWhereNone << " of " << otherPoints
+          << " points showing no paint painted a texel";
       EXPECT_LE(notOneTexel * 100, paintPoints * 5) << what;
       EXPECT_GE(shownPainted * 100, paintShown * 93)
           << what << ": " << shownPainted << " of " << paintShown << " paint points show their paint";
     }
+  }
+}
+
+// The part brush on every paint part of the car, the whole paint map having
+// had another colour before: from the body camera and from views all round,
+// every pixel of a paint face shows the new colour just as where the whole
+// map has it; no line of the earlier colour stays at any edge.
+TEST_F(SamplePaintTest, ThePartBrushOnEveryPartLeavesNoEarlierColourInAnyView) {
+  for (const int modelId : {1, 2}) {
+    const std::string name = modelId == 1 ? "Mustang" : "Cab";
+    Enter(modelId, false);
+    FillPaint(base);
+    Can().SetColour(stroke);
+    for (TMeshNode* node : car->model->mainMeshes)
+      if (node && node->mesh) Can().PaintMesh(*node->mesh);
+    const Screen repainted = Texels();
+    int earlier = 0;
+    FromAllRound([&](const std::string& view) {
+      FillPaint(base);
+      const Screen old = Shot();
+      std::copy(repainted.begin(), repainted.end(), Paint()->Pixels());
+      Can().UploadPaint();
+      const Screen after = Shot();
+      FillPaint(stroke);
+      const Screen whole = Shot();
+      ASSERT_GT(Differing(old, whole), 1500) << name << " " << view << ": too little paint in sight";
+      const int left = Differing(after, whole);
+      EXPECT_EQ(left, 0) << name << " " << view << ": " << left << " pixels keep an earlier colour";
+      earlier += left;
+    });
+    RecordProperty(name + "EarlierColourPixels", earlier);
+  }
+}
+
+// Through an open arch the view shows the back of the far side's panels,
+// whose texels are those of their outward faces. No brush paints a face
+// seen from behind, and the face still hides the paint behind it.
+TEST_F(SamplePaintTest, FacesSeenFromBehindTakeNoPaint) {
+  for (const int modelId : {1, 2}) {
+    const std::string name = modelId == 1 ? "Mustang" : "Cab";
+    Enter(modelId, false);
+    int backPixels = 0;
+    FromAllRound([&](const std::string& view) {
+      // Where a paint face shows its back: the paint shows there, and the
+      // view differs when the paint shows its front only.
+      FillPaint(stroke);
+      const Screen painted = Shot();
+      FillPaint(base);
+      const Screen unpainted = Shot();
+      const std::vector<char> behind = SeenFromBehind();
+      std::vector<TPoint> backs;
+      for (int y = kTop; y < kBottom; ++y)
+        for (int x = kLeft; x < kRight; ++x) {
+          const int i = y * 640 + x;
+          if (painted[i] != unpainted[i] && behind[i]) backs.push_back(TPoint(x, y));
+        }
+      backPixels += static_cast<int>(backs.size());
+      Can().UpdatePaintGrid();
+      const Screen texels = Texels();
+      for (const TPoint& p : backs)
+        Can().PaintAt(static_cast<float>(p.x), static_cast<float>(p.y), 2, stroke);
+      EXPECT_TRUE(Texels() == texels) << name << " " << view << ": a spray on " << backs.size()
+                                      << " pixels of faces seen from behind painted texels";
+    });
+    EXPECT_GT(backPixels, 100) << name << ": the views show few faces from behind";
   }
 }
 
