@@ -130,6 +130,11 @@ bool TPaintGrid::KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, flo
   return nearest.triangle != nullptr;
 }
 
+bool TPaintGrid::ShownAt(float x, float y, TPaintHit& shown) const {
+  const TPtrArray<TPaintTriangle>* cell = CellAt(x + 0.5f, y + 0.5f);
+  return cell && KeepNearest(*cell, x, y, shown);
+}
+
 TVector2 TPaintGrid::ShownCoordinate(const TPaintTriangle& t, float x, float y) const {
   // The span: the columns whose centres lie in the triangle on this row.
   const float rowY = y + 0.5f;

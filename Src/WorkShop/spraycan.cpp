@@ -62,6 +62,16 @@ TVector2 OnDevice(const TVector3& screen, const TViewport& area) {
           cy + (screen.y - cy) * (h - kDeviceViewportInset) / h};
 }
 
+// The mesh of the model's whose polygons hold the polygon.
+const TMesh* MeshHolding(const TAutoData& model, const TPolygon& polygon) {
+  for (const TMeshNode* node : model.mainMeshes) {
+    const TMesh* mesh = node ? node->mesh.get() : nullptr;
+    if (mesh && &polygon >= mesh->polygons.get() && &polygon < mesh->polygons.get() + mesh->polygonCount)
+      return mesh;
+  }
+  return nullptr;
+}
+
 // The paint map's margins for the car's paint texture.
 const TPaintMargin& MarginOf(const TAuto& car, const TTexture& texture) {
   TPaintMargin& margin = car.model->paintMargin;
@@ -180,9 +190,8 @@ void TSprayCan::PaintAt(float x, float y, int size, const TVector3& paint) {
   // The device shows at pixel (x, y) the nearest triangle covering the
   // pixel's centre; only paint takes paint.
   const float centreX = x + 0.5f, centreY = y + 0.5f;
-  const TPtrArray<TPaintTriangle>* cell = grid.CellAt(centreX, centreY);
   TPaintHit nearest;
-  if (!cell || !grid.KeepNearest(*cell, x, y, nearest)) return;
+  if (!grid.ShownAt(x, y, nearest)) return;
   if (nearest.triangle->polygon->material != car->paintMaterial || nearest.triangle->SeenFromBehind()) return;
   // It reads the pixel's texel a pixel left of the centre, which on the
   // triangle's left edge lies beyond it. Within the paint map's margin that
@@ -212,21 +221,17 @@ void TSprayCan::UploadPaint() {
 }
 
 void TSprayCan::PaintPart(TPoint point) {
-  TCarView& view = WorkShop->carView;
-  TPickRay ray;
-  ray.FromScreen(area, view.camera, static_cast<float>(point.x - area.x),
-                 static_cast<float>(point.y - area.y));
-  TPickResult result;
-  if (!result.Pick(&view.scene, ray, false) || !result.GetNode()->mesh) return;
-  // A surface seen from behind hides what lies beyond it, and is the inside
-  // of a part the view does not show.
-  TVector2 points[3];
-  float distances[3];
-  TScreenProjector projector;
-  projector.Setup(view.camera, &area);
-  ProjectCorners(projector, *result.GetPolygon(), *result.GetNode(), points, distances);
-  if (!(TPaintGrid::DoubleArea(points) > 0.0f)) return;
-  PaintMesh(*result.GetNode()->mesh);
+  // The part the device shows under the pointer, found as the strokes find
+  // their texels. A surface seen from behind hides what lies beyond it and
+  // is the inside of a part the view does not show.
+  UpdatePaintGrid();
+  TPaintHit shown;
+  if (!grid.ShownAt(static_cast<float>(point.x), static_cast<float>(point.y), shown) ||
+      shown.triangle->SeenFromBehind())
+    return;
+  const TMesh* mesh = MeshHolding(*CurrentCar()->model, *shown.triangle->polygon);
+  if (!mesh) return;
+  PaintMesh(*mesh);
   UploadPaint();
 }
 

@@ -109,8 +109,17 @@ class SamplePaintTest : public SampleCarTest {
   }
 
   // The pixels where a paint face shows its back: the view differs there
-  // when the paint shows its front only.
+  // when the paint shows its front only. Each texel takes a colour unlike
+  // its neighbours', so that a face's back differs from whatever paint lies
+  // behind it even where both take the same light. The paint is left as it
+  // was.
   std::vector<char> SeenFromBehind() {
+    const Screen texels = Texels();
+    TTexture* paint = Paint();
+    for (int y = 0; y < paint->Height(); ++y)
+      for (int x = 0; x < paint->Width(); ++x)
+        PaintPixel(paint, PaintColorTable[(x * 7 + y * 11) % PaintColorCount], x, y);
+    Can().UploadPaint();
     const Screen bothSides = Shot();
     // The device takes a material's settings when it changes to it.
     car->paintMaterial->flags &= ~kMaterialTwoSided;
@@ -122,7 +131,53 @@ class SamplePaintTest : public SampleCarTest {
     WorkShop->carView.SetDirty(true);
     std::vector<char> behind(640 * 480, 0);
     for (int i = 0; i < 640 * 480; ++i) behind[i] = bothSides[i] != frontOnly[i];
+    std::copy(texels.begin(), texels.end(), paint->Pixels());
+    Can().UploadPaint();
     return behind;
+  }
+
+  // The texels of the paint the view shows only from behind, with their
+  // margins: those of paint faces turned away that no pixel of a face
+  // turned towards the camera shows, nor the largest brush's square round
+  // such a texel reaches. On a fold, and across a face seen nearly edge-on,
+  // the device shows texels of the turned-away neighbour.
+  std::vector<char> FarSideTexels() {
+    constexpr int kLargestBrush = 2;
+    Can().UpdatePaintGrid();
+    const TPaintGrid& grid = Can().grid;
+    const int width = Paint()->Width(), height = Paint()->Height();
+    std::vector<char> near(static_cast<std::size_t>(width * height), 0);
+    for (int y = kTop; y < kBottom; ++y)
+      for (int x = kLeft; x < kRight; ++x) {
+        TPaintHit shown;
+        if (!grid.ShownAt(static_cast<float>(x), static_cast<float>(y), shown) ||
+            shown.triangle->polygon->material != car->paintMaterial || shown.triangle->SeenFromBehind())
+          continue;
+        const TVector2 uv =
+            grid.ShownCoordinate(*shown.triangle, static_cast<float>(x), static_cast<float>(y));
+        const int tx = ShownTexel(std::clamp(uv.x, 0.0f, 1.0f), width);
+        const int ty = ShownTexel(std::clamp(uv.y, 0.0f, 1.0f), height);
+        for (int ny = std::max(ty - kLargestBrush, 0); ny <= std::min(ty + kLargestBrush, height - 1); ++ny)
+          for (int nx = std::max(tx - kLargestBrush, 0); nx <= std::min(tx + kLargestBrush, width - 1); ++nx)
+            near[static_cast<std::size_t>(ny * width + nx)] = 1;
+      }
+    std::vector<char> turnedAway(near.size(), 0);
+    for (int k = 0; k < grid.Count(); ++k) {
+      const TPaintTriangle& t = grid.triangles[static_cast<std::size_t>(k)];
+      if (t.polygon->material != car->paintMaterial || !t.SeenFromBehind()) continue;
+      for (const int texel : TouchedTexels(*t.polygon, width, height))
+        turnedAway[static_cast<std::size_t>(texel)] = 1;
+    }
+    TPaintMargin& margin = car->model->paintMargin;
+    if (!margin.BuiltFor(width, height)) margin.Build(car->model->mainMeshes, width, height);
+    std::vector<char> far(near.size(), 0);
+    for (int t = 0; t < width * height; ++t) {
+      const int source = margin.Source(t % width, t / width);
+      far[static_cast<std::size_t>(t)] = source >= 0 && turnedAway[static_cast<std::size_t>(source)] &&
+                                         !near[static_cast<std::size_t>(source)] &&
+                                         !near[static_cast<std::size_t>(t)];
+    }
+    return far;
   }
 
   // Turns the view by dragging with the right button.
@@ -451,8 +506,9 @@ TEST_F(SamplePaintTest, ThePartBrushOnEveryPartLeavesNoEarlierColourInAnyView) {
 }
 
 // Through an open arch the view shows the back of the far side's panels,
-// whose texels are those of their outward faces. No brush paints a face
-// seen from behind, and the face still hides the paint behind it.
+// whose texels are those of their outward faces. A spray on any pixel of a
+// face seen from behind, from views all round, paints nothing of the far
+// side; the face still hides the paint behind it.
 TEST_F(SamplePaintTest, FacesSeenFromBehindTakeNoPaint) {
   for (const int modelId : {1, 2}) {
     const std::string name = modelId == 1 ? "Mustang" : "Cab";
@@ -473,14 +529,77 @@ TEST_F(SamplePaintTest, FacesSeenFromBehindTakeNoPaint) {
           if (painted[i] != unpainted[i] && behind[i]) backs.push_back(TPoint(x, y));
         }
       backPixels += static_cast<int>(backs.size());
-      Can().UpdatePaintGrid();
+      const std::vector<char> farSide = FarSideTexels();
       const Screen texels = Texels();
       for (const TPoint& p : backs)
         Can().PaintAt(static_cast<float>(p.x), static_cast<float>(p.y), 2, stroke);
-      EXPECT_TRUE(Texels() == texels) << name << " " << view << ": a spray on " << backs.size()
-                                      << " pixels of faces seen from behind painted texels";
+      const Screen after = Texels();
+      const int bytes = Paint()->BytesPerPixel();
+      int farChanged = 0;
+      for (std::size_t t = 0; t < farSide.size(); ++t)
+        farChanged += farSide[t] && std::memcmp(&after[t * static_cast<std::size_t>(bytes)],
+                                                &texels[t * static_cast<std::size_t>(bytes)],
+                                                static_cast<std::size_t>(bytes)) != 0;
+      EXPECT_EQ(farChanged, 0) << name << " " << view << ": a spray on " << backs.size()
+                               << " pixels of faces seen from behind painted " << farChanged
+                               << " texels of the far side";
     });
     EXPECT_GT(backPixels, 100) << name << ": the views show few faces from behind";
+  }
+}
+
+// From the body camera the arches are open: strokes on the near side round
+// an arch cross what shows through it, the back of the far side's panels.
+// No texel of a panel the view shows only from behind changes.
+TEST_F(SamplePaintTest, StrokesRoundAnOpenArchLeaveTheFarSideAlone) {
+  for (const int modelId : {1, 2}) {
+    const std::string name = modelId == 1 ? "Mustang" : "Cab";
+    Enter(modelId, false);
+    FillPaint(stroke);
+    const Screen painted = Shot();
+    FillPaint(base);
+    const Screen unpainted = Shot();
+    const std::vector<char> behind = SeenFromBehind();
+    std::vector<TPoint> backs;
+    for (int y = kTop + 14; y < kBottom - 14; ++y)
+      for (int x = kLeft + 14; x < kRight - 14; ++x) {
+        const int i = y * 640 + x;
+        if (painted[i] != unpainted[i] && behind[i]) backs.push_back(TPoint(x, y));
+      }
+    ASSERT_GT(backs.size(), 50u) << name << ": the body camera shows little through the arches";
+    const std::vector<char> farSide = FarSideTexels();
+    ASSERT_GT(std::count(farSide.begin(), farSide.end(), 1), 500) << name << ": no far side in the view";
+    const int width = Paint()->Width(), height = Paint()->Height();
+    Click(kBrushButtons[2].x, kBrushButtons[2].y);
+    const Screen texels = Texels();
+    const int bytes = Paint()->BytesPerPixel();
+    // Strokes across the view through what shows from behind, till they
+    // have crossed it all.
+    std::vector<char> crossedAt(640 * 480, 0);
+    int strokes = 0;
+    for (const TPoint& centre : backs) {
+      if (crossedAt[centre.y * 640 + centre.x] || strokes++ == 12) continue;
+      Stroke s;
+      for (int d = -30; d <= 30; d += 4)
+        s.path.push_back(TPoint(std::clamp(centre.x + d, kLeft + 12, kRight - 12), centre.y));
+      Spray(s);
+      const std::vector<char> under = Footprint(s);
+      for (int i = 0; i < 640 * 480; ++i) crossedAt[i] |= under[i];
+    }
+    int crossed = 0;
+    for (const TPoint& b : backs) crossed += crossedAt[b.y * 640 + b.x];
+    const Screen after = Texels();
+    int changed = 0, farChanged = 0;
+    for (int t = 0; t < width * height; ++t) {
+      const std::size_t at = static_cast<std::size_t>(t * bytes);
+      if (std::memcmp(&after[at], &texels[at], static_cast<std::size_t>(bytes)) == 0) continue;
+      ++changed;
+      farChanged += farSide[static_cast<std::size_t>(t)];
+    }
+    EXPECT_GE(crossed * 10, static_cast<int>(backs.size()) * 9)
+        << name << ": the strokes crossed few pixels of faces seen from behind";
+    EXPECT_GT(changed, 100) << name << ": the strokes painted little of the near side";
+    EXPECT_EQ(farChanged, 0) << name << ": " << farChanged << " texels of the far side's paint changed";
   }
 }
 
