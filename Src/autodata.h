@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "Src/paintmargin.h"
 #include "Src/partdata.h"
 #include "base/ptrarray.h"
 #include "base/tstring.h"
@@ -72,6 +73,9 @@ class TAutoData {
   bool hasModelMesh = false;
   TAutoSounds sounds;
   TPtrArray<TTexture> textures;
+  // The margins of the paint map, laid out for the size of paint texture
+  // painted last.
+  TPaintMargin paintMargin;
   // The file's materials; meshes and multimaterials point into them for the
   // model's life.
   TPtrArray<TMaterial> materials{0, TPtrArray<TMaterial>::DeleteItem, 16};

@@ -177,57 +177,6 @@ void PaintTexelTriangle(TKitImage* picture, const TPolygon* polygon, const TVect
   }
 }
 
-double ShownSpan(int side) { return side * 255.0 / 256.0; }
-
 int ShownTexel(float coordinate, int side) {
   return static_cast<int>(std::floor(static_cast<double>(coordinate) * ShownSpan(side)));
-}
-
-namespace {
-
-// Squared distance from a point to the segment a-b.
-float SegmentDistanceSquared(float px, float py, float ax, float ay, float bx, float by) {
-  const float dx = bx - ax, dy = by - ay;
-  const float length = dx * dx + dy * dy;
-  float t = length > 0.0f ? ((px - ax) * dx + (py - ay) * dy) / length : 0.0f;
-  t = std::clamp(t, 0.0f, 1.0f);
-  const float ex = ax + t * dx - px, ey = ay + t * dy - py;
-  return ex * ex + ey * ey;
-}
-
-}  // namespace
-
-void PaintShownTriangle(TKitImage* picture, const TPolygon* polygon, const TVector3& colour) {
-  if (!picture || !polygon || polygon->cornerCount < 3) return;
-  const float sx = static_cast<float>(ShownSpan(picture->Width()));
-  const float sy = static_cast<float>(ShownSpan(picture->Height()));
-  float x[3], y[3];
-  for (int c = 0; c < 3; ++c) {
-    x[c] = polygon->uv1[c].x * sx;
-    y[c] = polygon->uv1[c].y * sy;
-    if (!std::isfinite(x[c]) || !std::isfinite(y[c])) return;
-  }
-  const float area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-  const int left = std::max(static_cast<int>(std::floor(std::min({x[0], x[1], x[2]}))) - 1, 0);
-  const int top = std::max(static_cast<int>(std::floor(std::min({y[0], y[1], y[2]}))) - 1, 0);
-  const int right = std::min(static_cast<int>(std::floor(std::max({x[0], x[1], x[2]}))) + 1, picture->Width() - 1);
-  const int bottom =
-      std::min(static_cast<int>(std::floor(std::max({y[0], y[1], y[2]}))) + 1, picture->Height() - 1);
-  for (int ty = top; ty <= bottom; ++ty) {
-    for (int tx = left; tx <= right; ++tx) {
-      const float px = tx + 0.5f, py = ty + 0.5f;
-      bool inside = area != 0.0f;
-      for (int e = 0; e < 3 && inside; ++e) {
-        const int f = (e + 1) % 3;
-        inside = ((x[f] - x[e]) * (py - y[e]) - (y[f] - y[e]) * (px - x[e])) * area >= 0.0f;
-      }
-      // A texel whose centre lies within a texel of an edge.
-      bool near = inside;
-      for (int e = 0; e < 3 && !near; ++e) {
-        const int f = (e + 1) % 3;
-        near = SegmentDistanceSquared(px, py, x[e], y[e], x[f], y[f]) <= 1.0f;
-      }
-      if (near) PaintPixel(picture, colour, tx, ty);
-    }
-  }
 }

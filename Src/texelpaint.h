@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/devicesampling.h"
+
 class TKitImage;
 class TPolygon;
 struct TVector3;
@@ -18,19 +20,9 @@ void PaintPixel(TKitImage* picture, const TVector3& colour, int x, int y);
 // into [0, 1)), the first of equals; 0 for a null palette.
 int NearestPaletteIndex(const TVector3& colour, const std::uint8_t* palette);
 
-// The texels a texture coordinate from 0 to 1 spans on the software device
-// for a side of the given length: it carries coordinates in 255ths, so 255/256
-// of the side.
-double ShownSpan(int side);
 // The texel of a side of the given length that the software device draws
 // at a texture coordinate in [0, 1].
 int ShownTexel(float coordinate, int side);
-
-// Paints every texel of the picture that the software device may show on
-// the polygon: those its first three corners' first texture coordinates
-// cover (ShownTexel), and those along its edges, which the pixels on its
-// border can read.
-void PaintShownTriangle(TKitImage* picture, const TPolygon* polygon, const TVector3& colour);
 
 // Paints the texels the polygon's first three corners cover in its first
 // texture coordinates, wrapping around the picture's edges.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Src/texelpaint.h"
+#include "engine/devicesampling.h"
 #include "engine/mesh.h"
 
 namespace {
@@ -108,7 +109,8 @@ int TPaintGrid::DepthStep(float depth) const {
   return static_cast<int>(std::clamp(std::floor(static_cast<double>(depthScale) / depth), 0.0, 65535.0));
 }
 
-bool TPaintGrid::KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, float y, TPaintHit& nearest) const {
+bool TPaintGrid::KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, float y,
+                             TPaintHit& nearest) const {
   const float centreX = x + 0.5f, centreY = y + 0.5f;
   for (unsigned int k = 0; k < cell.GetCount(); ++k) {
     const TPaintTriangle* t = cell[k];
@@ -128,6 +130,11 @@ bool TPaintGrid::KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, flo
   return nearest.triangle != nullptr;
 }
 
+bool TPaintGrid::ShownAt(float x, float y, TPaintHit& shown) const {
+  const TPtrArray<TPaintTriangle>* cell = CellAt(x + 0.5f, y + 0.5f);
+  return cell && KeepNearest(*cell, x, y, shown);
+}
+
 TVector2 TPaintGrid::ShownCoordinate(const TPaintTriangle& t, float x, float y) const {
   // The span: the columns whose centres lie in the triangle on this row.
   const float rowY = y + 0.5f;
@@ -143,8 +150,9 @@ TVector2 TPaintGrid::ShownCoordinate(const TPaintTriangle& t, float x, float y) 
   const float first = std::max(std::ceil(left - 0.5f), spanLeft);
   const float end = std::min(std::ceil(right - 0.5f), spanRight);
   if (!(first < end) || x < first || x >= end) return TextureCoordinate(t, x - 0.5f, rowY);
-  const float runStart = first + std::floor((x - first) / 16.0f) * 16.0f;
-  const float runEnd = std::min(runStart + 16.0f, end);
+  const float run = static_cast<float>(kDeviceRunLength);
+  const float runStart = first + std::floor((x - first) / run) * run;
+  const float runEnd = std::min(runStart + run, end);
   const TVector2 from = TextureCoordinate(t, runStart - 0.5f, rowY);
   const TVector2 to = TextureCoordinate(t, runEnd - 0.5f, rowY);
   return from + (to - from) * ((x - runStart) / (runEnd - runStart));
@@ -174,7 +182,8 @@ float TPaintGrid::TexelsBeyond(const TPaintTriangle& t, float insideX, float ins
     if (to[i] < 0.0f && from[i] > to[i]) leave = std::min(leave, std::max(from[i], 0.0f) / (from[i] - to[i]));
   }
   if (leave >= 1.0f) return 0.0f;
-  const TVector2 edge = TextureCoordinate(t, insideX + (x - insideX) * leave, insideY + (y - insideY) * leave);
+  const TVector2 edge =
+      TextureCoordinate(t, insideX + (x - insideX) * leave, insideY + (y - insideY) * leave);
   const TVector2 beyond = TextureCoordinate(t, x, y);
   const float scale = static_cast<float>(ShownSpan(side));
   return std::max(std::fabs(beyond.x - edge.x), std::fabs(beyond.y - edge.y)) * scale;
@@ -189,7 +198,8 @@ bool TPaintGrid::Continues(const TPaintTriangle& beyond, const TVector2& coordin
     const TPaintTriangle* t = (*cell)[k];
     if (!t) break;
     float weights[3];
-    if (t == &beyond || t->polygon->material != beyond.polygon->material || !Contains(*t, x, y, weights))
+    if (t == &beyond || t->SeenFromBehind() || t->polygon->material != beyond.polygon->material ||
+        !Contains(*t, x, y, weights))
       continue;
     const TVector2 there = TextureCoordinate(*t, x, y);
     if (std::fabs(there.x - coordinate.x) <= texel && std::fabs(there.y - coordinate.y) <= texel) return true;

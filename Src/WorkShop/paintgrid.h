@@ -19,6 +19,12 @@ struct TPaintTriangle {
   // (x1 - x0)(y2 - y0) - (x2 - x0)(y1 - y0).
   float doubleArea;
   TPolygon* polygon;
+
+  // A two-sided surface drawn turned away shows its back: its texels are
+  // those of its front, which faces a place the view does not show.
+  // The device tells the two sides apart by the corners' turn on the
+  // screen, as DoubleArea does.
+  bool SeenFromBehind() const { return doubleArea < 0.0f; }
 };
 
 // A triangle under a screen pixel: the barycentric weights of the pixel's
@@ -75,10 +81,13 @@ class TPaintGrid {
   // triangle afterwards. However many triangles a cell lists, the one in
   // front can be anywhere among them.
   bool KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, float y, TPaintHit& nearest) const;
+  // The triangle the device shows at the screen pixel (x, y); false when
+  // none of the grid's covers it.
+  bool ShownAt(float x, float y, TPaintHit& shown) const;
   // The texture coordinate the device reads at the screen pixel (x, y) of
   // the triangle: through the perspective a pixel left of the pixel's
-  // centre at the ends of each run of 16 pixels of the triangle's span on
-  // that row, and along a straight line in between.
+  // centre at the ends of each of the device's runs of the triangle's span
+  // on that row, and along a straight line in between.
   TVector2 ShownCoordinate(const TPaintTriangle& triangle, float x, float y) const;
   // The polygon's first texture coordinates at a screen point, in or out
   // of the triangle, interpolated through the perspective as the device
@@ -90,10 +99,11 @@ class TPaintGrid {
   // when (x, y) is in the triangle.
   static float TexelsBeyond(const TPaintTriangle& triangle, float insideX, float insideY, float x, float y,
                             int side);
-  // Whether a triangle of the same material other than `beyond` holds the
-  // screen point (x, y) and has there, within a texel of a texture of the
-  // given side, the texture coordinate `coordinate`: what is read there
-  // beyond `beyond`'s edge is then its neighbour's on the paint map.
+  // Whether a triangle of the same material other than `beyond`, seen from
+  // the front, holds the screen point (x, y) and has there, within a texel
+  // of a texture of the given side, the texture coordinate `coordinate`:
+  // what is read there beyond `beyond`'s edge is then its neighbour's on
+  // the paint map.
   bool Continues(const TPaintTriangle& beyond, const TVector2& coordinate, float x, float y, int side) const;
   // (x1 - x0)(y2 - y0) - (x2 - x0)(y1 - y0): above 0 for a triangle the
   // device draws as turned towards the camera.

@@ -10,12 +10,14 @@
 #include "Src/eventdispatcher.h"
 #include "Src/mechanic.h"
 #include "Src/meshutil.h"
+#include "Src/paintmargin.h"
 #include "Src/resourcer.h"
 #include "Src/screens.h"
 #include "Src/texelpaint.h"
 #include "Src/videosys.h"
 #include "Src/vsound.h"
 #include "engine/camera.h"
+#include "engine/devicesampling.h"
 #include "engine/material.h"
 #include "engine/mesh.h"
 #include "engine/meshnode.h"
@@ -29,11 +31,6 @@ namespace {
 constexpr int kDarkBrushSum = 65;
 // A decal pixel is stamped when the mean of its bytes reaches this.
 constexpr int kDecalInkMean = 8;
-// How far beyond a triangle's edge, in texels, the texel a pixel on the edge
-// shows may lie and still be painted. The sample cars keep three empty
-// texels between the places of the paint map: one from either side never
-// meets the other's.
-constexpr float kTexelsBeyondEdge = 1.0f;
 // The pointer has to move this far up or down to rattle the bead.
 constexpr int kRattleStep = 17;
 
@@ -57,11 +54,30 @@ float WrapCoordinate(float c) {
 }
 
 // Where the device draws a point the projector puts on the screen: it
-// spreads the viewport's width and height less half a pixel.
+// spreads the viewport's width and height less an inset.
 TVector2 OnDevice(const TVector3& screen, const TViewport& area) {
   const float w = static_cast<float>(area.width), h = static_cast<float>(area.height);
   const float cx = static_cast<float>(area.x) + w / 2.0f, cy = static_cast<float>(area.y) + h / 2.0f;
-  return {cx + (screen.x - cx) * (w - 0.5f) / w, cy + (screen.y - cy) * (h - 0.5f) / h};
+  return {cx + (screen.x - cx) * (w - kDeviceViewportInset) / w,
+          cy + (screen.y - cy) * (h - kDeviceViewportInset) / h};
+}
+
+// The mesh of the model's whose polygons hold the polygon.
+const TMesh* MeshHolding(const TAutoData& model, const TPolygon& polygon) {
+  for (const TMeshNode* node : model.mainMeshes) {
+    const TMesh* mesh = node ? node->mesh.get() : nullptr;
+    if (mesh && &polygon >= mesh->polygons.get() && &polygon < mesh->polygons.get() + mesh->polygonCount)
+      return mesh;
+  }
+  return nullptr;
+}
+
+// The paint map's margins for the car's paint texture.
+const TPaintMargin& MarginOf(const TAuto& car, const TTexture& texture) {
+  TPaintMargin& margin = car.model->paintMargin;
+  if (!margin.BuiltFor(texture.Width(), texture.Height()))
+    margin.Build(car.model->mainMeshes, texture.Width(), texture.Height());
+  return margin;
 }
 
 }  // namespace
@@ -124,13 +140,25 @@ void TSprayCan::UpdatePaintGrid() {
   gridLookAt = view.lookAt;
 }
 
+void TSprayCan::ProjectCorners(TScreenProjector& projector, const TPolygon& polygon, const TMeshNode& node,
+                               TVector2 (&points)[3], float (&distances)[3]) const {
+  const TCamera* camera = WorkShop->carView.camera;
+  const TVector3& forward = camera->localRotation[2];
+  for (int i = 0; i < 3; ++i) {
+    const TVector3 world = polygon.corners[i]->position * node.worldMatrix;
+    TVector3 screen(0.0f, 0.0f, 0.0f);
+    projector.Project(screen, world);
+    points[i] = OnDevice(screen, area);
+    distances[i] = Dot(world - camera->position, forward);
+  }
+}
+
 void TSprayCan::BuildPaintGrid() {
   TAuto* car = CurrentCar();
   if (!car || !car->model) return;
   TCamera* camera = WorkShop->carView.camera;
   TScreenProjector projector;
   projector.Setup(camera, &area);
-  const TVector3& forward = camera->localRotation[2];
   grid.Begin(camera->GetFocal(), static_cast<float>(area.x), static_cast<float>(area.x + area.width));
   // Every triangle the view draws: what is not paint hides the paint behind
   // it.
@@ -142,13 +170,7 @@ void TSprayCan::BuildPaintGrid() {
       if (polygon.cornerCount < 3) continue;
       TVector2 points[3];
       float distances[3];
-      for (int i = 0; i < 3; ++i) {
-        const TVector3 world = polygon.corners[i]->position * node->worldMatrix;
-        TVector3 screen(0.0f, 0.0f, 0.0f);
-        projector.Project(screen, world);
-        points[i] = OnDevice(screen, area);
-        distances[i] = Dot(world - camera->position, forward);
-      }
+      ProjectCorners(projector, polygon, *node, points, distances);
       // The device leaves out triangles turned away, unless their material
       // shows both sides.
       const bool twoSided = polygon.material && (polygon.material->flags & kMaterialTwoSided) != 0;
@@ -168,25 +190,25 @@ void TSprayCan::PaintAt(float x, float y, int size, const TVector3& paint) {
   // The device shows at pixel (x, y) the nearest triangle covering the
   // pixel's centre; only paint takes paint.
   const float centreX = x + 0.5f, centreY = y + 0.5f;
-  const TPtrArray<TPaintTriangle>* cell = grid.CellAt(centreX, centreY);
   TPaintHit nearest;
-  if (!cell || !grid.KeepNearest(*cell, x, y, nearest)) return;
-  if (nearest.triangle->polygon->material != car->paintMaterial) return;
+  if (!grid.ShownAt(x, y, nearest)) return;
+  if (nearest.triangle->polygon->material != car->paintMaterial || nearest.triangle->SeenFromBehind()) return;
   // It reads the pixel's texel a pixel left of the centre, which on the
-  // triangle's left edge lies beyond it. Up to a texel beyond, that is the
-  // empty texel bordering the surface's own on the paint map; farther, it
-  // is the neighbouring surface's when that goes on there, and otherwise
-  // may be another place's, which the stroke must leave alone.
+  // triangle's left edge lies beyond it. Within the paint map's margin that
+  // is the surface's own; farther, it is the neighbouring surface's when
+  // that goes on there, and otherwise may be another place's, which the
+  // stroke must leave alone.
   const float texelX = x - 0.5f;
   const TVector2 uv = grid.ShownCoordinate(*nearest.triangle, x, y);
   if (TPaintGrid::TexelsBeyond(*nearest.triangle, centreX, centreY, texelX, centreY, texture->Width()) >
-          kTexelsBeyondEdge &&
+          static_cast<float>(kPaintMargin) &&
       !grid.Continues(*nearest.triangle, uv, texelX, centreY, texture->Width()))
     return;
   const int tx = ShownTexel(WrapCoordinate(uv.x), texture->Width());
   const int ty = ShownTexel(WrapCoordinate(uv.y), texture->Height());
+  const TPaintMargin& margin = MarginOf(*car, *texture);
   for (int dy = -size; dy <= size; ++dy) {
-    for (int dx = -size; dx <= size; ++dx) PaintPixel(texture, paint, tx + dx, ty + dy);
+    for (int dx = -size; dx <= size; ++dx) margin.Paint(texture, paint, tx + dx, ty + dy);
   }
 }
 
@@ -199,22 +221,31 @@ void TSprayCan::UploadPaint() {
 }
 
 void TSprayCan::PaintPart(TPoint point) {
-  TCarView& view = WorkShop->carView;
-  TPickRay ray;
-  ray.FromScreen(area, view.camera, static_cast<float>(point.x - area.x),
-                 static_cast<float>(point.y - area.y));
-  TPickResult result;
-  if (!result.Pick(&view.scene, ray, false) || !result.GetNode()->mesh) return;
-  TTexture* texture = CurrentCar()->GetPaintTexture();
+  // The part the device shows under the pointer, found as the strokes find
+  // their texels. A surface seen from behind hides what lies beyond it and
+  // is the inside of a part the view does not show.
+  UpdatePaintGrid();
+  TPaintHit shown;
+  if (!grid.ShownAt(static_cast<float>(point.x), static_cast<float>(point.y), shown) ||
+      shown.triangle->SeenFromBehind())
+    return;
+  const TMesh* mesh = MeshHolding(*CurrentCar()->model, *shown.triangle->polygon);
+  if (!mesh) return;
+  PaintMesh(*mesh);
+  UploadPaint();
+}
+
+void TSprayCan::PaintMesh(const TMesh& mesh) {
+  TAuto* car = CurrentCar();
+  TTexture* texture = car ? car->GetPaintTexture() : nullptr;
   if (!texture) return;
   // The part's own paint and nothing more: its texels lie among those of
   // other places of the car.
-  const TMesh& mesh = *result.GetNode()->mesh;
+  const TPaintMargin& margin = MarginOf(*car, *texture);
   for (int p = 0; p < mesh.polygonCount; ++p) {
     const TPolygon& polygon = mesh.polygons[p];
-    if (IsRepaintableMaterial(polygon.material)) PaintShownTriangle(texture, &polygon, colour);
+    if (IsRepaintableMaterial(polygon.material)) margin.PaintPolygon(texture, polygon, colour);
   }
-  UploadPaint();
 }
 
 void TSprayCan::OnLeftHeld(TPoint point) {

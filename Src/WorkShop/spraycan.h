@@ -9,6 +9,10 @@
 
 class TDecalImage;
 class TKitImage;
+struct TMesh;
+class TMeshNode;
+class TPolygon;
+class TScreenProjector;
 class TVSound;
 
 class TSprayCan : public TTool {
@@ -46,6 +50,9 @@ class TSprayCan : public TTool {
   // to size around it; nothing where the nearest surface there is not the
   // car's paint.
   void PaintAt(float x, float y, int size, const TVector3& colour);
+  // The part brush on a part: every texel its paint can show takes the
+  // spray colour.
+  void PaintMesh(const TMesh& mesh);
   // The current car's paint texture goes to the device again and the car
   // view is drawn.
   void UploadPaint();
@@ -64,6 +71,10 @@ class TSprayCan : public TTool {
 
  private:
   void PaintPart(TPoint point);
+  // The corners' points where the device draws them, and their distances
+  // from the camera along its view.
+  void ProjectCorners(TScreenProjector& projector, const TPolygon& polygon, const TMeshNode& node,
+                      TVector2 (&points)[3], float (&distances)[3]) const;
 
   // Private.
   TVSound* spraySound = nullptr;

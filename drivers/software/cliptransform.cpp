@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "drivers/software/vertexpool.h"
+#include "engine/devicesampling.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ int TClipTransform::SetViewport(const int rect[4]) {
   const float h = static_cast<float>(rect[3]);
   centreX = (2.0f * x + w) / 2.0f;
   centreY = (2.0f * y + h) / 2.0f;
-  scaleX = (w - 0.5f) / 2.0f;
-  scaleY = -(h - 0.5f) / 2.0f;
+  scaleX = (w - kDeviceViewportInset) / 2.0f;
+  scaleY = -(h - kDeviceViewportInset) / 2.0f;
   left = x;
   top = y;
   right = x + w;
@@ -212,7 +213,7 @@ void TClipTransform::ProjectVertex(ScreenVertex& v) const {
 }
 
 void TClipTransform::PremultiplyTexture(ScreenVertex& v) {
-  const float k = v.W * 255.0f;
+  const float k = v.W * kDeviceCoordinateScale;
   v.u0 *= k;
   v.v0 *= k;
   v.u1 *= k;

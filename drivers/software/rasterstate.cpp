@@ -7,6 +7,7 @@
 
 #include "drivers/software/defaultmaterial.h"
 #include "drivers/software/palettetables.h"
+#include "engine/devicesampling.h"
 #include "engine/material.h"
 #include "engine/texture.h"
 
@@ -16,7 +17,6 @@ namespace {
 constexpr double kDepthScale = 268431360.0;
 constexpr double kIntensityScale = 2048.0;
 constexpr double kFixedOne = 65536.0;
-constexpr int kRunLength = 16;
 // Far beyond any buffer in 16.16, yet far inside 64 bits however many rows
 // are stepped after it.
 constexpr int64_t kFarOff = int64_t{1} << 56;
@@ -156,8 +156,8 @@ void FillSpan(const PolygonSetup& p, int y, int x0, int x1) {
   if constexpr (!IsTextured(F)) {
     for (int x = x0; x < x1; x += kStep) plot(x, 0, 0);
   } else {
-    // Perspective-correct u, v at the span start and after every run of 16
-    // pixels; linear inside a run.
+    // Perspective-correct u, v at the span start and after every run;
+    // linear inside a run.
     const double uRow = p.uC + y * p.uDy;
     const double vRow = p.vC + y * p.vDy;
     auto textureAt = [&](int x, int64_t& u, int64_t& v) {
@@ -168,7 +168,7 @@ void FillSpan(const PolygonSetup& p, int y, int x0, int x1) {
     int64_t u, v;
     textureAt(x0, u, v);
     for (int x = x0; x < x1;) {
-      const int run = std::min(kRunLength, x1 - x);
+      const int run = std::min(kDeviceRunLength, x1 - x);
       const int xEnd = x + run;
       int64_t uEnd, vEnd;
       textureAt(xEnd, uEnd, vEnd);
@@ -345,7 +345,7 @@ void TRasterState::ChooseMipLevel(ScreenVertex* const* corners, float area) {
                          texture->PixelCount() >= MipmappedPixelCount(textureExponent);
   if (hasLevels && textureExponent >= 2) {
     // Texel positions of the first three corners: u x 2^exponent.
-    const float s = static_cast<float>(1 << textureExponent) / 255.0f;
+    const float s = static_cast<float>(1 << textureExponent) / kDeviceCoordinateScale;
     float tx[3];
     float ty[3];
     for (int k = 0; k < 3; ++k) {

@@ -8,6 +8,8 @@
 #include <tuple>
 #include <utility>
 
+#include "Src/paintmargin.h"
+#include "engine/devicesampling.h"
 #include "engine/mesh.h"
 #include "engine/meshnode.h"
 
@@ -62,7 +64,9 @@ TVector3 Normal(const PaintTriangle& t) {
   return n;
 }
 
-float Area(const PaintTriangle& t) { return Cross(t.corner[1] - t.corner[0], t.corner[2] - t.corner[0]).Length(); }
+float Area(const PaintTriangle& t) {
+  return Cross(t.corner[1] - t.corner[0], t.corner[2] - t.corner[0]).Length();
+}
 
 // Turns a chart so that its box is smallest and lies wider than high, its
 // corner at the origin; gives its size.
@@ -233,15 +237,16 @@ PaintCharts UnfoldPaint(const std::vector<PaintTriangle>& triangles) {
 
 float LayOutPaintAtlas(std::vector<PaintedMesh>& meshes, int side) {
   // Coordinates 0 to 1 cover this many texels of the side on the device.
-  const float shown = static_cast<float>(side) * 255.0f / 256.0f;
-  const int usable = static_cast<int>(shown);
+  const float shown = static_cast<float>(ShownSpan(side));
+  // The margins of the charts on the texture's edges stay inside it.
+  const int usable = static_cast<int>(shown) - 2 * kPaintMargin;
   std::vector<Spot> places;
   const auto fits = [&](float trial) {
     std::vector<Size> sizes;
     for (const PaintedMesh& painted : meshes)
       for (const TVector2& s : painted.charts.sizes) sizes.push_back(ChartTexels(s, trial));
     int w = 0, h = 0;
-    return PackSkyline(sizes, usable, usable, kChartGap, places, w, h);
+    return PackSkyline(sizes, usable, usable, 2 * kPaintMargin, places, w, h);
   };
   // The finest density that fits, to a quarter texel a metre.
   int lo = 16, hi = 800;  // quarters
@@ -257,8 +262,8 @@ float LayOutPaintAtlas(std::vector<PaintedMesh>& meshes, int side) {
     TMesh& mesh = *painted.node->mesh;
     for (const PaintCharts::Piece& p : painted.charts.pieces) {
       const Spot chart = places[first + static_cast<std::size_t>(p.chart)];
-      const float x = static_cast<float>(chart.x) + 0.5f;
-      const float y = static_cast<float>(chart.y) + 0.5f;
+      const float x = static_cast<float>(chart.x + kPaintMargin) + 0.5f;
+      const float y = static_cast<float>(chart.y + kPaintMargin) + 0.5f;
       for (int c = 0; c < 3; ++c)
         mesh.polygons[p.polygon].uv1[c].Set((x + p.corner[c].x * density) / shown,
                                             (y + p.corner[c].y * density) / shown);

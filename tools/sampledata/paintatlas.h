@@ -44,17 +44,13 @@ struct PaintedMesh {
   PaintCharts charts;
 };
 
-// Texels left empty between two charts: a brush of the largest size paints
-// two texels beyond the texel it hits, and the texel next to a chart's edge
-// shows on the pixels along that edge.
-inline constexpr int kChartGap = 3;
-
 // Lays the charts out in a square paint texture of the side, at the finest
 // density (texels a metre) at which they all fit, and writes every
 // paint polygon's first texture coordinates. Coordinates are in the texels
 // the software device draws: it spreads the side over 0 to 256/255, so
 // that the coordinates 0 to 1 cover side x 255/256 texels. Gives the
-// density, 0 when nothing fits.
+// density, 0 when nothing fits. Each chart keeps an empty margin of its own
+// round it, as wide as the device reads beyond a face's edge.
 float LayOutPaintAtlas(std::vector<PaintedMesh>& meshes, int side);
 
 }  // namespace sampledata

@@ -262,13 +262,14 @@ TEST(PaintGridTest, ReadingBeyondAnEdgeIsMeasuredAndContinuesOnlyIntoTheSamePlac
   for (TPolygon* p : {&left, &right, &elsewhere}) p->material = &paint;
   // Two halves of a square, 100 px on the screen and a quarter of a
   // 256-texel map: 0.64 texel per pixel.
-  left.uv1[0].Set(0.25f, 0.0f), left.uv1[1].Set(0.25f, 0.25f), left.uv1[2].Set(0.5f, 0.0f);
-  right.uv1[0].Set(0.25f, 0.25f), right.uv1[1].Set(0.5f, 0.25f), right.uv1[2].Set(0.5f, 0.0f);
-  elsewhere.uv1[0].Set(0.75f, 0.75f), elsewhere.uv1[1].Set(1.0f, 0.75f), elsewhere.uv1[2].Set(1.0f, 0.5f);
+  left.uv1[0].Set(0.25f, 0.0f), left.uv1[1].Set(0.5f, 0.0f), left.uv1[2].Set(0.25f, 0.25f);
+  right.uv1[0].Set(0.25f, 0.25f), right.uv1[1].Set(0.5f, 0.0f), right.uv1[2].Set(0.5f, 0.25f);
+  elsewhere.uv1[0].Set(0.75f, 0.75f), elsewhere.uv1[1].Set(1.0f, 0.5f), elsewhere.uv1[2].Set(1.0f, 0.75f);
   TPaintGrid grid;
   grid.Begin();
-  const TVector2 a[3] = {{100.0f, 100.0f}, {100.0f, 200.0f}, {200.0f, 100.0f}};
-  const TVector2 b[3] = {{100.0f, 200.0f}, {200.0f, 200.0f}, {200.0f, 100.0f}};
+  // Both turned towards the camera.
+  const TVector2 a[3] = {{100.0f, 100.0f}, {200.0f, 100.0f}, {100.0f, 200.0f}};
+  const TVector2 b[3] = {{100.0f, 200.0f}, {200.0f, 100.0f}, {200.0f, 200.0f}};
   const float d[3] = {10.0f, 10.0f, 10.0f};
   ASSERT_TRUE(grid.Add(a, d, &left));
   ASSERT_TRUE(grid.Add(b, d, &right));
@@ -281,15 +282,29 @@ TEST(PaintGridTest, ReadingBeyondAnEdgeIsMeasuredAndContinuesOnlyIntoTheSamePlac
   EXPECT_NEAR(beyond, 10.0f * 0.25f * 255.0f / 100.0f, 0.01f);
   const TVector2 read = TPaintGrid::TextureCoordinate(second, 140.0f, 150.0f);
   EXPECT_TRUE(grid.Continues(second, read, 140.0f, 150.0f, 256));
-  EXPECT_FALSE(grid.Continues(first, TPaintGrid::TextureCoordinate(first, 140.0f, 150.0f), 140.0f, 150.0f, 256))
+  EXPECT_FALSE(
+      grid.Continues(first, TPaintGrid::TextureCoordinate(first, 140.0f, 150.0f), 140.0f, 150.0f, 256))
       << "a triangle does not continue into itself";
+  // A face seen from behind shows the texels of its front, which faces a
+  // place out of sight: nothing goes on into it.
+  TPolygon back;
+  back.material = &paint;
+  back.uv1[0] = left.uv1[0], back.uv1[1] = left.uv1[2], back.uv1[2] = left.uv1[1];
+  grid.Begin();
+  const TVector2 turned[3] = {a[0], a[2], a[1]};
+  ASSERT_TRUE(grid.Add(turned, d, &back));
+  ASSERT_TRUE(grid.Add(b, d, &right));
+  grid.Finish();
+  ASSERT_TRUE(grid.triangles[0].SeenFromBehind());
+  EXPECT_FALSE(grid.Continues(grid.triangles[1], read, 140.0f, 150.0f, 256));
   // The same screen halves with the second half's texels far away.
   grid.Begin();
   ASSERT_TRUE(grid.Add(a, d, &left));
   ASSERT_TRUE(grid.Add(b, d, &elsewhere));
   grid.Finish();
-  EXPECT_FALSE(grid.Continues(grid.triangles[1], TPaintGrid::TextureCoordinate(grid.triangles[1], 140.0f, 150.0f),
-                              140.0f, 150.0f, 256));
+  EXPECT_FALSE(grid.Continues(grid.triangles[1],
+                              TPaintGrid::TextureCoordinate(grid.triangles[1], 140.0f, 150.0f), 140.0f,
+                              150.0f, 256));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "Src/WorkShop/samplecar_fixture.h"
 #include "Src/meshutil.h"
 #include "Src/paintcolors.h"
+#include "Src/paintmargin.h"
 #include "Src/part.h"
 #include "Src/partdata.h"
 #include "Src/texelpaint.h"
@@ -78,6 +79,105 @@ class SamplePaintTest : public SampleCarTest {
     stroke = Can().colour;
     // The car's own colour, far from the stroke's.
     base = TVector3(stroke.x > 0.5f ? 0.0f : 0.99f, stroke.y > 0.5f ? 0.0f : 0.99f, 0.5f);
+  }
+
+  // The camera turned round the car to the yaw and tilted by the pitch from
+  // where the body view put it, fitted to the car and drawn arrived.
+  void Look(float yaw, float pitch) {
+    TCarView& view = WorkShop->carView;
+    view.targetAngles = bodyAngles + TVector3(pitch, yaw, 0.0f);
+    view.FitCamera();
+    DrawArrived();
+    SettleCamera();
+  }
+  // The body view's camera and twelve views all round the car, from a
+  // little above and a little below in turn.
+  template <typename Check>
+  void FromAllRound(Check check) {
+    bodyAngles = WorkShop->carView.targetAngles;
+    check(std::string("from the body camera"));
+    for (int k = 0; k < 12; ++k) {
+      Look(static_cast<float>(k) * 6.2831853f / 12.0f, k % 2 ? 0.2f : -0.2f);
+      check("turned " + std::to_string(k * 30) + " degrees");
+    }
+  }
+  static int Differing(const Screen& a, const Screen& b) {
+    int n = 0;
+    for (int y = kTop; y < kBottom; ++y)
+      for (int x = kLeft; x < kRight; ++x) n += a[y * 640 + x] != b[y * 640 + x];
+    return n;
+  }
+
+  // The pixels where a paint face shows its back: the view differs there
+  // when the paint shows its front only. Each texel takes a colour unlike
+  // its neighbours', so that a face's back differs from whatever paint lies
+  // behind it even where both take the same light. The paint is left as it
+  // was.
+  std::vector<char> SeenFromBehind() {
+    const Screen texels = Texels();
+    TTexture* paint = Paint();
+    for (int y = 0; y < paint->Height(); ++y)
+      for (int x = 0; x < paint->Width(); ++x)
+        PaintPixel(paint, PaintColorTable[(x * 7 + y * 11) % PaintColorCount], x, y);
+    Can().UploadPaint();
+    const Screen bothSides = Shot();
+    // The device takes a material's settings when it changes to it.
+    car->paintMaterial->flags &= ~kMaterialTwoSided;
+    device->SetMaterial(nullptr);
+    WorkShop->carView.SetDirty(true);
+    const Screen frontOnly = Shot();
+    car->paintMaterial->flags |= kMaterialTwoSided;
+    device->SetMaterial(nullptr);
+    WorkShop->carView.SetDirty(true);
+    std::vector<char> behind(640 * 480, 0);
+    for (int i = 0; i < 640 * 480; ++i) behind[i] = bothSides[i] != frontOnly[i];
+    std::copy(texels.begin(), texels.end(), paint->Pixels());
+    Can().UploadPaint();
+    return behind;
+  }
+
+  // The texels of the paint the view shows only from behind, with their
+  // margins: those of paint faces turned away that no pixel of a face
+  // turned towards the camera shows, nor the largest brush's square round
+  // such a texel reaches. On a fold, and across a face seen nearly edge-on,
+  // the device shows texels of the turned-away neighbour.
+  std::vector<char> FarSideTexels() {
+    constexpr int kLargestBrush = 2;
+    Can().UpdatePaintGrid();
+    const TPaintGrid& grid = Can().grid;
+    const int width = Paint()->Width(), height = Paint()->Height();
+    std::vector<char> near(static_cast<std::size_t>(width * height), 0);
+    for (int y = kTop; y < kBottom; ++y)
+      for (int x = kLeft; x < kRight; ++x) {
+        TPaintHit shown;
+        if (!grid.ShownAt(static_cast<float>(x), static_cast<float>(y), shown) ||
+            shown.triangle->polygon->material != car->paintMaterial || shown.triangle->SeenFromBehind())
+          continue;
+        const TVector2 uv =
+            grid.ShownCoordinate(*shown.triangle, static_cast<float>(x), static_cast<float>(y));
+        const int tx = ShownTexel(std::clamp(uv.x, 0.0f, 1.0f), width);
+        const int ty = ShownTexel(std::clamp(uv.y, 0.0f, 1.0f), height);
+        for (int ny = std::max(ty - kLargestBrush, 0); ny <= std::min(ty + kLargestBrush, height - 1); ++ny)
+          for (int nx = std::max(tx - kLargestBrush, 0); nx <= std::min(tx + kLargestBrush, width - 1); ++nx)
+            near[static_cast<std::size_t>(ny * width + nx)] = 1;
+      }
+    std::vector<char> turnedAway(near.size(), 0);
+    for (int k = 0; k < grid.Count(); ++k) {
+      const TPaintTriangle& t = grid.triangles[static_cast<std::size_t>(k)];
+      if (t.polygon->material != car->paintMaterial || !t.SeenFromBehind()) continue;
+      for (const int texel : TouchedTexels(*t.polygon, width, height))
+        turnedAway[static_cast<std::size_t>(texel)] = 1;
+    }
+    TPaintMargin& margin = car->model->paintMargin;
+    if (!margin.BuiltFor(width, height)) margin.Build(car->model->mainMeshes, width, height);
+    std::vector<char> far(near.size(), 0);
+    for (int t = 0; t < width * height; ++t) {
+      const int source = margin.Source(t % width, t / width);
+      far[static_cast<std::size_t>(t)] = source >= 0 && turnedAway[static_cast<std::size_t>(source)] &&
+                                         !near[static_cast<std::size_t>(source)] &&
+                                         !near[static_cast<std::size_t>(t)];
+    }
+    return far;
   }
 
   // Turns the view by dragging with the right button.
@@ -155,7 +255,8 @@ class SamplePaintTest : public SampleCarTest {
     for (TMeshNode* node : car->model->mainMeshes) {
       if (!node || !node->IsVisible() || !node->mesh) continue;
       for (int p = 0; p < node->mesh->polygonCount; ++p)
-        if (node->mesh->polygons[p].material == car->paintMaterial) shown.push_back({node, &node->mesh->polygons[p]});
+        if (node->mesh->polygons[p].material == car->paintMaterial)
+          shown.push_back({node, &node->mesh->polygons[p]});
     }
     return shown;
   }
@@ -166,7 +267,7 @@ class SamplePaintTest : public SampleCarTest {
     TScreenProjector projector;
     projector.Setup(WorkShop->carView.camera, &Can().area);
     const TCamera* camera = WorkShop->carView.camera;
-    const float side = static_cast<float>(Paint()->Width()) * 255.0f / 256.0f;
+    const float side = static_cast<float>(ShownSpan(Paint()->Width()));
     float largest = 0.0f;
     for (const Shown& s : PaintPolygons()) {
       TVector2 screen[3], texel[3];
@@ -200,13 +301,16 @@ class SamplePaintTest : public SampleCarTest {
   void SprayAndCompare(const std::string& view) {
     FillPaint(base);
     Screen before = Shot();
+    // Faces seen from behind take no paint.
+    const std::vector<char> behind = SeenFromBehind();
     FillPaint(stroke);
     const Screen allPainted = Shot();
     FillPaint(base);
     std::vector<TPoint> paint;
     for (int y = kTop + 14; y < kBottom - 14; ++y)
       for (int x = kLeft + 14; x < kRight - 14; ++x)
-        if (allPainted[y * 640 + x] != before[y * 640 + x]) paint.push_back(TPoint(x, y));
+        if (allPainted[y * 640 + x] != before[y * 640 + x] && !behind[y * 640 + x])
+          paint.push_back(TPoint(x, y));
     ASSERT_GT(paint.size(), 500u) << view;
     const float texel = TexelOnScreen();
     ASSERT_GT(texel, 0.0f) << view;
@@ -250,15 +354,15 @@ class SamplePaintTest : public SampleCarTest {
         for (int i = 0; i < 640 * 480; ++i) {
           const bool changed = after[i] != before[i];
           if (changed && !near[i] && stray++ == 0) firstStray = TPoint(i % 640, i / 640);
-          if (under[i] && allPainted[i] != before[i]) {
+          if (under[i] && allPainted[i] != before[i] && !behind[i]) {
             ++shown;
             covered += changed;
           }
         }
         EXPECT_EQ(stray, 0) << what << ": " << stray << " pixels changed farther than " << reach
                             << " px from the brush, the first at " << firstStray.x << "," << firstStray.y;
-        EXPECT_GE(covered * 100, shown * 95) << what << ": " << covered << " of the " << shown
-                                             << " paint pixels under the brush changed";
+        EXPECT_GE(covered * 100, shown * 95)
+            << what << ": " << covered << " of the " << shown << " paint pixels under the brush changed";
         ++strokes;
         painted += shown;
       }
@@ -291,6 +395,7 @@ class SamplePaintTest : public SampleCarTest {
   }
 
   TAuto* car = nullptr;
+  TVector3 bodyAngles{0, 0, 0};
   TVector3 stroke{0, 0, 0};
   TVector3 base{0, 0, 0};
   int strokes = 0;
@@ -309,14 +414,17 @@ TEST_F(SamplePaintTest, StrokesOnTheCabShowOnlyUnderTheBrush) { SprayTheCar(2, "
 TEST_F(SamplePaintTest, EachPixelPaintsTheTexelItShowsAndNothingWhereItShowsNoPaint) {
   for (const int modelId : {1, 2}) {
     for (const bool mixed : {false, true}) {
-      const std::string what = std::string(modelId == 1 ? "Mustang" : "Cab") + (mixed ? " in every condition" : "");
+      const std::string what =
+          std::string(modelId == 1 ? "Mustang" : "Cab") + (mixed ? " in every condition" : "");
       Enter(modelId, mixed);
       FillPaint(base);
       const Screen before = Shot();
+      const std::vector<char> behind = SeenFromBehind();
       FillPaint(stroke);
       const Screen allPainted = Shot();
       FillPaint(base);
       Can().UpdatePaintGrid();
+      const TPaintMargin& margin = car->model->paintMargin;
       int paintPoints = 0, otherPoints = 0, paintedWhereNone = 0, notOneTexel = 0;
       const int bytes = Paint()->BytesPerPixel();
       for (int y = kTop + 2; y < kBottom - 2; y += 7) {
@@ -324,15 +432,22 @@ TEST_F(SamplePaintTest, EachPixelPaintsTheTexelItShowsAndNothingWhereItShowsNoPa
           const Screen texels = Texels();
           Can().PaintAt(static_cast<float>(x), static_cast<float>(y), 0, stroke);
           const Screen after = Texels();
-          int changed = 0;
-          for (std::size_t t = 0; t < after.size(); t += static_cast<std::size_t>(bytes))
-            changed += std::memcmp(&after[t], &texels[t], static_cast<std::size_t>(bytes)) != 0;
+          // The texel shown, and when it is a piece's, the margin texels
+          // that extend it.
+          int changed = 0, pieces = 0;
+          for (std::size_t t = 0; t < after.size(); t += static_cast<std::size_t>(bytes)) {
+            if (std::memcmp(&after[t], &texels[t], static_cast<std::size_t>(bytes)) == 0) continue;
+            ++changed;
+            const int texel = static_cast<int>(t) / bytes;
+            pieces += margin.Source(texel % Paint()->Width(), texel / Paint()->Width()) == texel;
+          }
+          if (behind[y * 640 + x]) continue;
           if (allPainted[y * 640 + x] == before[y * 640 + x]) {
             ++otherPoints;
             paintedWhereNone += changed != 0;
           } else {
             ++paintPoints;
-            notOneTexel += changed != 1;
+            notOneTexel += pieces != 1 && changed != 1;
           }
         }
       }
@@ -343,18 +458,148 @@ TEST_F(SamplePaintTest, EachPixelPaintsTheTexelItShowsAndNothingWhereItShowsNoPa
       for (int y = kTop + 2; y < kBottom - 2; y += 7)
         for (int x = kLeft + 2; x < kRight - 2; x += 7) {
           const int i = y * 640 + x;
-          if (allPainted[i] == before[i]) continue;
+          if (allPainted[i] == before[i] || behind[i]) continue;
           ++paintShown;
           shownPainted += after[i] != before[i];
         }
       EXPECT_GT(paintPoints, 80) << what;
       EXPECT_GT(otherPoints, 300) << what;
-      EXPECT_LE(paintedWhereNone * 100, otherPoints) << what << ": " << paintedWhereNone << " of " << otherPoints
-                                                     << " points showing no paint painted a texel";
+      EXPECT_LE(paintedWhereNone * 100, otherPoints)
+          << what << ": " << paintedWhereNone << " of " << otherPoints
+          << " points showing no paint painted a texel";
       EXPECT_LE(notOneTexel * 100, paintPoints * 5) << what;
       EXPECT_GE(shownPainted * 100, paintShown * 93)
           << what << ": " << shownPainted << " of " << paintShown << " paint points show their paint";
     }
+  }
+}
+
+// The part brush on every paint part of the car, the whole paint map having
+// had another colour before: from the body camera and from views all round,
+// every pixel of a paint face shows the new colour just as where the whole
+// map has it; no line of the earlier colour stays at any edge.
+TEST_F(SamplePaintTest, ThePartBrushOnEveryPartLeavesNoEarlierColourInAnyView) {
+  for (const int modelId : {1, 2}) {
+    const std::string name = modelId == 1 ? "Mustang" : "Cab";
+    Enter(modelId, false);
+    FillPaint(base);
+    Can().SetColour(stroke);
+    for (TMeshNode* node : car->model->mainMeshes)
+      if (node && node->mesh) Can().PaintMesh(*node->mesh);
+    const Screen repainted = Texels();
+    int earlier = 0;
+    FromAllRound([&](const std::string& view) {
+      FillPaint(base);
+      const Screen old = Shot();
+      std::copy(repainted.begin(), repainted.end(), Paint()->Pixels());
+      Can().UploadPaint();
+      const Screen after = Shot();
+      FillPaint(stroke);
+      const Screen whole = Shot();
+      ASSERT_GT(Differing(old, whole), 1500) << name << " " << view << ": too little paint in sight";
+      const int left = Differing(after, whole);
+      EXPECT_EQ(left, 0) << name << " " << view << ": " << left << " pixels keep an earlier colour";
+      earlier += left;
+    });
+    RecordProperty(name + "EarlierColourPixels", earlier);
+  }
+}
+
+// Through an open arch the view shows the back of the far side's panels,
+// whose texels are those of their outward faces. A spray on any pixel of a
+// face seen from behind, from views all round, paints nothing of the far
+// side; the face still hides the paint behind it.
+TEST_F(SamplePaintTest, FacesSeenFromBehindTakeNoPaint) {
+  for (const int modelId : {1, 2}) {
+    const std::string name = modelId == 1 ? "Mustang" : "Cab";
+    Enter(modelId, false);
+    int backPixels = 0;
+    FromAllRound([&](const std::string& view) {
+      // Where a paint face shows its back: the paint shows there, and the
+      // view differs when the paint shows its front only.
+      FillPaint(stroke);
+      const Screen painted = Shot();
+      FillPaint(base);
+      const Screen unpainted = Shot();
+      const std::vector<char> behind = SeenFromBehind();
+      std::vector<TPoint> backs;
+      for (int y = kTop; y < kBottom; ++y)
+        for (int x = kLeft; x < kRight; ++x) {
+          const int i = y * 640 + x;
+          if (painted[i] != unpainted[i] && behind[i]) backs.push_back(TPoint(x, y));
+        }
+      backPixels += static_cast<int>(backs.size());
+      const std::vector<char> farSide = FarSideTexels();
+      const Screen texels = Texels();
+      for (const TPoint& p : backs)
+        Can().PaintAt(static_cast<float>(p.x), static_cast<float>(p.y), 2, stroke);
+      const Screen after = Texels();
+      const int bytes = Paint()->BytesPerPixel();
+      int farChanged = 0;
+      for (std::size_t t = 0; t < farSide.size(); ++t)
+        farChanged += farSide[t] && std::memcmp(&after[t * static_cast<std::size_t>(bytes)],
+                                                &texels[t * static_cast<std::size_t>(bytes)],
+                                                static_cast<std::size_t>(bytes)) != 0;
+      EXPECT_EQ(farChanged, 0) << name << " " << view << ": a spray on " << backs.size()
+                               << " pixels of faces seen from behind painted " << farChanged
+                               << " texels of the far side";
+    });
+    EXPECT_GT(backPixels, 100) << name << ": the views show few faces from behind";
+  }
+}
+
+// From the body camera the arches are open: strokes on the near side round
+// an arch cross what shows through it, the back of the far side's panels.
+// No texel of a panel the view shows only from behind changes.
+TEST_F(SamplePaintTest, StrokesRoundAnOpenArchLeaveTheFarSideAlone) {
+  for (const int modelId : {1, 2}) {
+    const std::string name = modelId == 1 ? "Mustang" : "Cab";
+    Enter(modelId, false);
+    FillPaint(stroke);
+    const Screen painted = Shot();
+    FillPaint(base);
+    const Screen unpainted = Shot();
+    const std::vector<char> behind = SeenFromBehind();
+    std::vector<TPoint> backs;
+    for (int y = kTop + 14; y < kBottom - 14; ++y)
+      for (int x = kLeft + 14; x < kRight - 14; ++x) {
+        const int i = y * 640 + x;
+        if (painted[i] != unpainted[i] && behind[i]) backs.push_back(TPoint(x, y));
+      }
+    ASSERT_GT(backs.size(), 50u) << name << ": the body camera shows little through the arches";
+    const std::vector<char> farSide = FarSideTexels();
+    ASSERT_GT(std::count(farSide.begin(), farSide.end(), 1), 500) << name << ": no far side in the view";
+    const int width = Paint()->Width(), height = Paint()->Height();
+    Click(kBrushButtons[2].x, kBrushButtons[2].y);
+    const Screen texels = Texels();
+    const int bytes = Paint()->BytesPerPixel();
+    // Strokes across the view through what shows from behind, till they
+    // have crossed it all.
+    std::vector<char> crossedAt(640 * 480, 0);
+    int strokes = 0;
+    for (const TPoint& centre : backs) {
+      if (crossedAt[centre.y * 640 + centre.x] || strokes++ == 12) continue;
+      Stroke s;
+      for (int d = -30; d <= 30; d += 4)
+        s.path.push_back(TPoint(std::clamp(centre.x + d, kLeft + 12, kRight - 12), centre.y));
+      Spray(s);
+      const std::vector<char> under = Footprint(s);
+      for (int i = 0; i < 640 * 480; ++i) crossedAt[i] |= under[i];
+    }
+    int crossed = 0;
+    for (const TPoint& b : backs) crossed += crossedAt[b.y * 640 + b.x];
+    const Screen after = Texels();
+    int changed = 0, farChanged = 0;
+    for (int t = 0; t < width * height; ++t) {
+      const std::size_t at = static_cast<std::size_t>(t * bytes);
+      if (std::memcmp(&after[at], &texels[at], static_cast<std::size_t>(bytes)) == 0) continue;
+      ++changed;
+      farChanged += farSide[static_cast<std::size_t>(t)];
+    }
+    EXPECT_GE(crossed * 10, static_cast<int>(backs.size()) * 9)
+        << name << ": the strokes crossed few pixels of faces seen from behind";
+    EXPECT_GT(changed, 100) << name << ": the strokes painted little of the near side";
+    EXPECT_EQ(farChanged, 0) << name << ": " << farChanged << " texels of the far side's paint changed";
   }
 }
 

@@ -115,7 +115,10 @@ class SprayCanTest : public WorkShopTest {
   TPoint PanelPoint() {
     Can().UpdatePaintGrid();
     EXPECT_GT(Can().grid.Count(), 0);
-    const TPaintTriangle& t = Can().grid.triangles[0];
+    int k = 0;
+    while (k + 1 < Can().grid.Count() && Can().grid.triangles[static_cast<std::size_t>(k)].SeenFromBehind())
+      ++k;
+    const TPaintTriangle& t = Can().grid.triangles[static_cast<std::size_t>(k)];
     return TPoint(static_cast<int>((t.points[0].x + t.points[1].x + t.points[2].x) / 3.0f),
                   static_cast<int>((t.points[0].y + t.points[1].y + t.points[2].y) / 3.0f));
   }
@@ -520,7 +523,7 @@ TEST_F(SprayCanTest, TheNearestOfTheOverlappingTrianglesIsPainted) {
   // Polygon 1 maps the point elsewhere in the texture than polygon 0: the
   // nearest entry carries polygon 1, all others polygon 0.
   // The device reads the pixel's texel half a pixel left of and below it.
-  auto texelOf = [&](const TPolygon& polygon, const float (&w)[3]) {
+  auto texelOf = [&](const TPolygon& polygon, const float(&w)[3]) {
     const float u = w[0] * polygon.uv1[0].x + w[1] * polygon.uv1[1].x + w[2] * polygon.uv1[2].x;
     const float v = w[0] * polygon.uv1[0].y + w[1] * polygon.uv1[1].y + w[2] * polygon.uv1[2].y;
     const int tx = ShownTexel(u, paint->Width());

@@ -12,6 +12,7 @@
 
 #include "Src/auto.h"
 #include "Src/autodata.h"
+#include "Src/paintmargin.h"
 #include "Src/partdata.h"
 #include "Src/texelpaint.h"
 #include "engine/mesh.h"
@@ -42,7 +43,7 @@ struct Place {
 // within half a texel of the polygon), in the texels the software device
 // draws, with the place it shows.
 std::vector<std::vector<Place>> TexelPlaces(TAutoData& model, int side) {
-  const float shown = static_cast<float>(side) * 255.0f / 256.0f;
+  const float shown = static_cast<float>(ShownSpan(side));
   std::vector<std::vector<Place>> places(static_cast<std::size_t>(side * side));
   int index = 0;
   for (TMeshNode* node : model.mainMeshes) {
@@ -66,7 +67,8 @@ std::vector<std::vector<Place>> TexelPlaces(TAutoData& model, int side) {
       if (!(det > 0.0f)) continue;
       const float texelSize = (at[1] - at[0]).Length() / std::sqrt(e1.x * e1.x + e1.y * e1.y);
       for (int ty = static_cast<int>(std::floor(lo[1] - 0.5f)); ty <= static_cast<int>(hi[1] + 0.5f); ++ty) {
-        for (int tx = static_cast<int>(std::floor(lo[0] - 0.5f)); tx <= static_cast<int>(hi[0] + 0.5f); ++tx) {
+        for (int tx = static_cast<int>(std::floor(lo[0] - 0.5f)); tx <= static_cast<int>(hi[0] + 0.5f);
+             ++tx) {
           if (tx < 0 || ty < 0 || tx >= side || ty >= side) continue;
           // The nearest point of the triangle to the centre, by barycentric
           // weights clamped onto it.
@@ -138,8 +140,9 @@ TEST_P(SampleCarPaint, EveryTexelBelongsToOnePlaceOfTheCar) {
   }
   EXPECT_EQ(shared, 0);
   EXPECT_EQ(far, 0);
-  // The map fills the texture well enough to be fine on the screen.
-  EXPECT_GT(used, side * side / 3);
+  // The map, margins and all, fills the texture well enough to be fine on
+  // the screen.
+  EXPECT_GT(used, side * side / 6);
 }
 
 // The part brush paints the whole of the part's paint and nothing of any
@@ -152,6 +155,8 @@ TEST_P(SampleCarPaint, ThePartBrushPaintsItsPartAndNothingElse) {
   ASSERT_NE(paint, nullptr);
   const int side = paint->Width(), bytes = paint->BytesPerPixel();
   const std::vector<std::vector<Place>> places = TexelPlaces(*model, side);
+  TPaintMargin margin;
+  margin.Build(model->mainMeshes, side, side);
   int parts = 0;
   for (const TPartData* type : model->partTypes) {
     if (type->paintablePolygons.GetCount() == 0) continue;
@@ -160,11 +165,12 @@ TEST_P(SampleCarPaint, ThePartBrushPaintsItsPartAndNothingElse) {
       for (int x = 0; x < side; ++x) PaintPixel(paint, TVector3(0.0f, 0.0f, 0.0f), x, y);
     const std::vector<std::uint8_t> before(paint->Pixels(), paint->Pixels() + paint->PixelBytes());
     for (const TPolygon* polygon : type->paintablePolygons)
-      PaintShownTriangle(paint, polygon, TVector3(0.99f, 0.5f, 0.0f));
+      margin.PaintPolygon(paint, *polygon, TVector3(0.99f, 0.5f, 0.0f));
     int others = 0, missed = 0;
     for (int t = 0; t < side * side; ++t) {
-      const bool changed = std::memcmp(paint->Pixels() + t * bytes, &before[static_cast<std::size_t>(t * bytes)],
-                                       static_cast<std::size_t>(bytes)) != 0;
+      const bool changed =
+          std::memcmp(paint->Pixels() + t * bytes, &before[static_cast<std::size_t>(t * bytes)],
+                      static_cast<std::size_t>(bytes)) != 0;
       for (const Place& place : places[static_cast<std::size_t>(t)]) {
         const bool own = place.node == type->meshNode;
         others += changed && !own;

@@ -1,0 +1,21 @@
+#pragma once
+// Where the software device puts a projected point and which texel it reads
+// there. The driver draws by these numbers and the spray can follows them to
+// paint the texel each pixel shows, so both take them from here.
+
+// Texture coordinates reach the rasterizer multiplied by this. The rasterizer
+// reads a side of 2^k texels from 16.16 values shifted right by 24 - k, so a
+// coordinate of 1 lands on texel side x 255/256.
+inline constexpr float kDeviceCoordinateScale = 255.0f;
+
+// The rasterizer divides by w only at the start of a span and after every run
+// of this many pixels, and steps the texture coordinates linearly in between.
+inline constexpr int kDeviceRunLength = 16;
+
+// The viewport's projection spreads the viewport's width and height less this
+// many pixels.
+inline constexpr float kDeviceViewportInset = 0.5f;
+
+// The texels that texture coordinates from 0 to 1 span on a side of the given
+// length.
+constexpr double ShownSpan(int side) { return side * static_cast<double>(kDeviceCoordinateScale) / 256.0; }
