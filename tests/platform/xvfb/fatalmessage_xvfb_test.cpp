@@ -23,15 +23,21 @@ namespace {
 
 constexpr const char* kTitle = "fatal_message_probe cannot go on";
 
+// The probe's windows come and go while the tree is searched: a window gone
+// between listing and asking about it is simply not the one sought.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 class FatalMessage : public ::testing::Test {
  protected:
   void SetUp() override {
     x = XOpenDisplay(nullptr);
     ASSERT_NE(x, nullptr) << "no X server: run this test under xvfb-run";
+    previousHandler = XSetErrorHandler(IgnoreXError);
   }
   void TearDown() override {
     if (pid > 0 && !plat::PollExitCode(pid)) kill(pid, SIGKILL);
     if (x) XCloseDisplay(x);
+    XSetErrorHandler(previousHandler);
   }
 
   void Start(const char* how) {
@@ -51,7 +57,7 @@ class FatalMessage : public ::testing::Test {
     for (unsigned int i = 0; i < count && !found; ++i) {
       // SDL names its windows in UTF-8, which XFetchName does not give.
       XTextProperty text{};
-      XWindowAttributes attributes;
+      XWindowAttributes attributes{};
       if (XGetWMName(x, children[i], &text) && text.value) {
         if (std::string(reinterpret_cast<const char*>(text.value), text.nitems) == name &&
             XGetWindowAttributes(x, children[i], &attributes) && attributes.map_state == IsViewable)
@@ -99,6 +105,7 @@ class FatalMessage : public ::testing::Test {
 
   Display* x = nullptr;
   int pid = -1;
+  XErrorHandler previousHandler = nullptr;
 };
 
 TEST_F(FatalMessage, TheBoxWaitsForThePlayerOverNoWindowOfTheProgram) {
