@@ -332,7 +332,8 @@ TEST_F(SignInTest, AProfileHoldingWhatCannotBeLoadedIsRefusedWithWhatIsMissingNa
   plat::UseRealClock();
   constexpr int kMustang = 1;
   constexpr int kStarter = 2;
-  for (const char* sound : {"engine/false1.wav", "engine/false2.wav", "misc/carstart.wav"}) WriteGameSound(sound);
+  for (const char* sound : {"engine/false1.wav", "engine/false2.wav", "misc/carstart.wav"})
+    WriteGameSound(sound);
   std::filesystem::create_directories("Data/Cars");
   WriteCarModel("Data/Cars/mustang.car", MustangSpec());
   WriteCarModel("Data/Cars/cab.car", CabSpec());
