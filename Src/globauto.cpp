@@ -67,3 +67,12 @@ void DeleteAllAutoData() {
   }
   Info(__LINE__, "..Done");
 }
+
+TString UnusableCarFiles() {
+  TString files;
+  for (const TAutoData* model : AllAutoData) {
+    if (!model || model->usable) continue;
+    files = files.IsEmpty() ? model->path : files + ", " + model->path;
+  }
+  return files;
+}

@@ -19,3 +19,6 @@ TAutoData* FindAutoData(int modelNumber, bool load);
 // there is none.
 int GetRandomModelNumber();
 void DeleteAllAutoData();
+// The paths of the car files no model could be read from, joined by ", ";
+// empty when every model is usable.
+TString UnusableCarFiles();

@@ -44,7 +44,9 @@ void TMechanic::Reset(const TString& newName, int newId, float newCash, int skil
   cashArea.rect = TRect(515, 49, 635, 82);
   for (std::uint32_t& word : completedJobs) word = 0;
   autoJobRequest = true;
+  jobOffersHeld = false;
   unreadable = false;
+  missingContent = TString();
 }
 
 void TMechanic::Clear() {

@@ -48,7 +48,9 @@ class TMechanic : public TSerializable {
   void Clear();
   void LoadSounds();
   // Reads the profile file of the id. False, with the id kept and the
-  // mechanic marked unreadable, when the file cannot be read as a profile.
+  // mechanic marked unreadable, when the file cannot be read as a profile
+  // or names a car model or part type the game cannot load (missingContent
+  // then says which).
   bool Load();
   // Writes the profile file; false when it was not written (an unreadable
   // profile is never saved over). A file that cannot be written keeps its
@@ -99,6 +101,9 @@ class TMechanic : public TSerializable {
   void ShowCarLotFullMessage();
   void ShowCarCompleteMessage();
   void ShowAssemblyError();
+  // The game offers a job by itself: the automatic job request is on and
+  // the jobs are not held back for their cars.
+  bool ExpectsJobOffer() const;
   bool IsJobCompleted(int n) const;
   int CompletedJobCount() const;
   void MarkJobCompleted(int n);
@@ -128,11 +133,18 @@ class TMechanic : public TSerializable {
   TPtrArray<TAuto> cars{0, TPtrArray<TAuto>::KeepItem, 16};
   TJob* currentJob = nullptr;
   bool autoJobRequest = true;
+  // The jobs left wait for car files that cannot be read: none is offered by
+  // itself for the rest of the session, yet the profile keeps its request,
+  // so they come once the files are mended. Never saved.
+  bool jobOffersHeld = false;
   TPartsBank* currentPartsBank = nullptr;
   TPtrArray<TPartsBank> partsBanks{0, TPtrArray<TPartsBank>::KeepItem, 16};
 
   // Set when Load could not read the profile file; Save then refuses.
   bool unreadable = false;
+  // What the profile that Load refused names and the game cannot load
+  // (FindMissingContent); empty otherwise.
+  TString missingContent;
 
  private:
   void PlaySound(TVSound* sound);

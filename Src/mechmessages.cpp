@@ -82,6 +82,8 @@ int TMechanic::CompletedJobCount() const {
   return count;
 }
 
+bool TMechanic::ExpectsJobOffer() const { return autoJobRequest && !jobOffersHeld; }
+
 void TMechanic::MarkJobCompleted(int n) {
   if (n >= 0 && n < CompletedJobBits) completedJobs[n / 32] |= 1u << (n % 32);
   if (!autoJobRequest) return;

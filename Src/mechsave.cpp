@@ -7,6 +7,7 @@
 #include "Src/Decals/decal.h"
 #include "Src/auto.h"
 #include "Src/mechanic.h"
+#include "Src/mechcheck.h"
 #include "Src/partsbank.h"
 #include "Src/resourcer.h"
 #include "Src/skills.h"
@@ -113,16 +114,29 @@ bool TMechanic::Load() {
   Info(__LINE__).Append("Loading Mechanic from Disk: ").Append(path).End();
   TTagReader reader;
   bool read = reader.Open(path, MECHANICFILE.GetId()) == 1 && reader.FindFromStart(MECHANIC.GetId()) == 1;
-  if (read) {
+  // A car or part the game does not know would end the game halfway through
+  // building the profile.
+  const TString missing = read ? FindMissingContent(reader) : TString();
+  if (read && missing.IsEmpty()) {
     Load(reader);
     read = !reader.IsDamaged();
   }
   reader.Close();
-  if (!read) {
+  if (!missing.IsEmpty()) {
+    Info(__LINE__)
+        .Append("Couldn't load Mechanic from Disk: ")
+        .Append(path)
+        .Append(": it holds ")
+        .Append(missing)
+        .End();
+  } else if (!read) {
     Info(__LINE__).Append("Couldn't read Mechanic from Disk: ").Append(path).End();
+  }
+  if (!read || !missing.IsEmpty()) {
     Clear();
     Reset("Mechanic", requestedId, 0.0f, 0);
     unreadable = true;
+    missingContent = missing;
     return false;
   }
   // The file belongs to the row it was asked for: a profile saved again goes

@@ -1,7 +1,6 @@
 #include "Src/videosys.h"
 
 #include <array>
-#include <cstdio>
 
 #include "Src/palettewindow.h"
 #include "Src/resourcer.h"
@@ -36,6 +35,12 @@ constexpr const char* SourceName = "Src\\videosys";
 
 TDebugger& Info() { return BeginInfoLine(SourceName, __LINE__); }
 TDebugger& Fatal(int line) { return BeginFatalLine(SourceName, line); }
+
+// The loader's reason goes to the log only: a missing optional driver is
+// no news for the terminal.
+void LogLoaderError(const TVideoDriver& driver) {
+  if (!driver.loaderError.IsEmpty()) Info().Append(driver.loaderError).End();
+}
 
 TString NotInitialisedLine(const TString& path) {
   return TString("Driver \"") + path + "\" could not be initialized";
@@ -112,9 +117,7 @@ TVideoDriver::TVideoDriver(const char* aPath) : driverName("Unknown") {
   GetHelperWindow();
   module = plat::LoadLibrary(aPath);
   if (!module) {
-    // "Output.log" keeps to the game's own lines; the loader's reason is for
-    // whoever runs the program.
-    std::fprintf(stderr, "%s\n", plat::LibraryError().c_str());
+    loaderError = plat::LibraryError().c_str();
     failed = 1;
     return;
   }
@@ -203,6 +206,7 @@ void TVideoSystem::OpenSoftwareMode() {
   // A fatal line ends the program; the returns only guard against a log
   // callback that comes back.
   if (driver->failed) {
+    LogLoaderError(*driver);
     Fatal(130).Append(NotInitialisedLine(driver->path.GetText())).End();
     return;
   }
@@ -248,6 +252,7 @@ bool TVideoSystem::OpenDirect3DMode() {
   TVideoDriver* driver = BindDriver(kDriverDirect3D);
   if (driver->failed) {
     Info().Append(NotInitialisedLine(driver->path.GetText())).End();
+    LogLoaderError(*driver);
     return false;
   }
   TRenderDevice* hard = FindDeviceWithMode(driver, ScreenWidth, ScreenHeight, 16);
@@ -288,6 +293,7 @@ void TVideoSystem::OpenMode(int aDriverIndex, int aWidth, int aHeight, int aBits
   }
   TVideoDriver* driver = BindDriver(aDriverIndex);
   if (driver->failed) {
+    LogLoaderError(*driver);
     Fatal(172).Append(NotInitialisedLine(driver->path.GetText())).End();
     return;
   }

@@ -8,6 +8,7 @@
 
 #include "base/initter.h"
 #include "base/ptrarray.h"
+#include "base/tstring.h"
 #include "engine/enginestring.h"
 #include "engine/linklist.h"
 #include "platform/library.h"
@@ -69,6 +70,9 @@ class TVideoDriver {
   float version = 0.0f;
   TEngineString path;
   TEngineString driverName;
+  // Why the library did not load, in the system loader's words; empty when
+  // it loaded.
+  TString loaderError;
   plat::LibraryHandle module = nullptr;
   TKitImage* logo = nullptr;
 };

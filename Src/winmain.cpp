@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "Src/SignIn/signin.h"
 #include "Src/blitfont.h"
@@ -18,7 +19,9 @@
 #include "base/debugger.h"
 #include "base/hardwareex.h"
 #include "base/tstring.h"
+#include "engine/enginefatal.h"
 #include "engine/renderdevice.h"
+#include "platform/fatalmessage.h"
 #include "platform/keyboard.h"
 #include "platform/messagequeue.h"
 #include "platform/scancodes.h"
@@ -69,6 +72,7 @@ bool RunFrame() {
 int RunGame() {
   InstallHardwareExceptionTranslator();
   OpenLog();
+  EngineLogStream = &FatalStream;
   CreateDebugger(GameLogOutput);
   if (!ParseCommandLine()) return kExitNormal;
   // Lives to the end of the entry: the last thing shut-down lets go of.
@@ -86,9 +90,12 @@ int RunGame() {
 int ReportHardwareException(const THardwareEx& fault) {
   if (VideoSystem && VideoSystem->GetDevice()) VideoSystem->GetDevice()->Close();
   RestoreSystemSettings();
-  FatalStream << "FATAL ERROR: Exception [\"" << fault.text << "\" Address: " << std::hex
-              << reinterpret_cast<std::uintptr_t>(fault.address) << std::dec << "]\n";
+  std::ostringstream line;
+  line << "FATAL ERROR: Exception [\"" << fault.text << "\" Address: " << std::hex
+       << reinterpret_cast<std::uintptr_t>(fault.address) << "]";
+  FatalStream << line.str() << '\n';
   FatalStream.flush();
+  plat::ShowFatalMessage(line.str().c_str());
   return kExitHardwareFault;
 }
 
@@ -125,6 +132,9 @@ void GameLogOutput(int level, TDebugger* log) {
   if (level == 1) {
     FatalStream << "FATAL ERROR: " << log->line << '\n';
     FatalStream.flush();
+    // The log is written first: a player who never answers the box still
+    // finds the line.
+    plat::ShowFatalMessage(log->line);
     std::exit(kExitFatalLog);
   }
   if (level == 0) {

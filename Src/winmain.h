@@ -30,7 +30,8 @@ int WinMain(void* instance, void* previousInstance, char* commandLine, int showF
 void RunMainLoop();
 
 // The log objects' output: level 0 to InfoStream, level 1 with "FATAL ERROR: "
-// to FatalStream and then exit code 4; every line flushed.
+// to FatalStream, then in a message box to the player, then exit code 4;
+// every line flushed.
 void GameLogOutput(int level, TDebugger* log);
 
 // The frame rate in the bottom right corner, while it is 60 or less.

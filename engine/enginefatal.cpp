@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/fatalmessage.h"
+
 std::ostream* EngineLogStream = &std::cerr;
 
 void EngineFatal(const char* format, ...) {
@@ -15,5 +17,6 @@ void EngineFatal(const char* format, ...) {
   va_end(args);
   *EngineLogStream << message << '\n';
   EngineLogStream->flush();
+  plat::ShowFatalMessage(message);
   std::exit(1);
 }

@@ -40,8 +40,29 @@ TTextureHandle::TTextureHandle(TTexture* aTexture, TRenderDevice* device, void* 
   if (texture) texture->deviceHandle = this;
 }
 
+void TexturePictureFatal(const char* path, const TKitImage& image) {
+  const char* why = "it is damaged or not a picture";
+  switch (image.ErrorCode()) {
+    case plat::KitError::Empty:
+      EngineFatal("Velk: File \"%s\" not found.", path);
+    case plat::KitError::TooLarge:
+      why = "the picture is too large";
+      break;
+    case plat::KitError::NoMemory:
+      why = "there is not enough memory for it";
+      break;
+    case plat::KitError::UnknownFormat:
+    case plat::KitError::Unsupported:
+      why = "it is a kind of picture the game does not read";
+      break;
+    default:
+      break;
+  }
+  EngineFatal("Velk: File \"%s\" cannot be read: %s.", path, why);
+}
+
 TTexture::TTexture(const char* path, int pixelType, uint32_t aFlags) : flags(aFlags), name(path) {
-  if (!LoadKitImage(*this, TString(path))) EngineFatal("Velk: File \"%s\" not found.", path);
+  if (!LoadKitImage(*this, TString(path))) TexturePictureFatal(path, *this);
   Fit();
   ConvertIfAsked(pixelType);
 }

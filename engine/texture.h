@@ -17,6 +17,11 @@ enum : uint32_t {
   kTextureMipmaps = 0x2,
 };
 
+// Ends the program for a texture picture that did not load into the image:
+// "Velk: File "path" not found." when there is no such file, and when there
+// is, "Velk: File "path" cannot be read: " and why.
+[[noreturn]] void TexturePictureFatal(const char* path, const TKitImage& image);
+
 class TTexture : public TKitImage {
  public:
   // The largest side is 2^kMaxSizeExponent; an empty texture has exponent
@@ -25,8 +30,8 @@ class TTexture : public TKitImage {
   static constexpr int kEmptySizeExponent = 9;
 
   // Loads the picture at path (through the archive stream); a picture that
-  // cannot be loaded ends the program with "Velk: File "path" not found.".
-  // A pixel type of 0 keeps the picture's own type.
+  // cannot be loaded ends the program (TexturePictureFatal). A pixel type of
+  // 0 keeps the picture's own type.
   TTexture(const char* path, int pixelType, uint32_t flags);
   // A copy of the image's pixels and palette.
   TTexture(const TKitImage& image, const char* aName, int pixelType, uint32_t flags);

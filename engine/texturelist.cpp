@@ -45,7 +45,7 @@ TTexture* TTextureList::GetOrLoad(const char* path, uint32_t flags) {
 TTexture* TTextureList::GetOrLoadImage(const char* path) {
   if (TTexture* listed = Find(path)) return listed;
   TKitImage image;
-  if (!LoadKitImage(image, TString(path))) EngineFatal("Velk: File \"%s\" not found.", path);
+  if (!LoadKitImage(image, TString(path))) TexturePictureFatal(path, image);
   int type = image.PixelType();
   if (type != plat::kPixelPalette8 && type != plat::kPixelGrey9 && type != plat::kPixelArgb1555 &&
       type != plat::kPixelArgb4444 && type != plat::kPixelBgra32) {

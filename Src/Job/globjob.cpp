@@ -110,3 +110,11 @@ TJob* ChooseNextJob(TMechanic& mechanic) {
   }
   return result;
 }
+
+bool JobsWaitForCarFiles(const TMechanic& mechanic) {
+  if (UnusableCarFiles().IsEmpty()) return false;
+  for (const TJob* job : AllJobs) {
+    if (job && !mechanic.IsJobCompleted(job->id) && !FindAutoData(job->modelNumber, false)) return true;
+  }
+  return false;
+}

@@ -36,3 +36,7 @@ TJob* FindJob(int id);
 // later one among equal fees), its model looked up without loading; null
 // when none qualifies.
 TJob* ChooseNextJob(TMechanic& mechanic);
+// Some job the mechanic has not completed waits for its car: its model
+// cannot be used while a car file cannot be read. Once every car file was
+// read, a job of an unknown model is simply never offered.
+bool JobsWaitForCarFiles(const TMechanic& mechanic);

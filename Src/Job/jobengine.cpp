@@ -102,6 +102,15 @@ void TJobEngine::OfferJob() {
     while (next && !FindAutoData(next->modelNumber, true)) next = ChooseNextJob(*mechanic);
     if (!next) {
       if (IsDeveloper(*mechanic)) return;
+      if (JobsWaitForCarFiles(*mechanic)) {
+        // Not the end of the jobs: the profile keeps asking for them.
+        mechanic->jobOffersHeld = true;
+        mechanic->ShowMessage("No Jobs Now.",
+                              TString("No job can be offered now: the car files its car needs cannot "
+                                      "be read (") +
+                                  UnusableCarFiles() + "). Jobs come again once they are mended.");
+        return;
+      }
       mechanic->ShowMessage(
           "No More Jobs.",
           "There are no more jobs to complete right now. Try buying, fixing, and re-selling cars "
@@ -165,7 +174,7 @@ void TJobEngine::Update() {
     if (keys || job->IsComplete()) EndJob(true, false);
     return;
   }
-  if (mechanic->autoJobRequest) OfferJob();
+  if (mechanic->ExpectsJobOffer()) OfferJob();
 }
 
 void TJobEngine::ShowUpdate() {

@@ -7,6 +7,7 @@
 #include "Src/frameclock.h"
 #include "Src/jukebox.h"
 #include "Src/mechanic.h"
+#include "Src/mechcheck.h"
 #include "Src/resourcer.h"
 #include "Src/screens.h"
 #include "Src/videosys.h"
@@ -123,8 +124,14 @@ void TSignIn::ChooseRow(TMechanicRow* row) {
   auto* chosen = new TMechanic(TString(), row->index, 0.0f, 0);
   if (!chosen->Load()) {
     // Nobody plays an empty stand-in for the profile; the file stays as it
-    // is, for the player to keep or delete.
+    // is, for the player to keep, mend or delete, and the other profiles
+    // stay playable.
+    const TString missing = chosen->missingContent;
     delete chosen;
+    if (!missing.IsEmpty()) {
+      messageBox.Message("Mechanic Not Loaded", MissingContentMessage(missing), kMessageBoxOk);
+      return;
+    }
     messageBox.Message("Unreadable Mechanic",
                        TString("The file of this mechanic cannot be read: ") + MechanicFilePath(row->index) +
                            ". It is left as it is on disk.",

@@ -169,7 +169,7 @@ void TCarView::ClearViewport() {
 void TCarView::Draw() {
   ClearViewport();
   if (!CurrentCar()) {
-    if (CurrentMechanic && CurrentMechanic->autoJobRequest) return;
+    if (CurrentMechanic && CurrentMechanic->ExpectsJobOffer()) return;
     TRect area = rect;
     area.Inflate(-16);
     area.top += 64;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Src/carmodel_fixture.h"
+#include "Src/damaged_car_files.h"
 #include "Src/globauto.h"
 #include "Src/resourcer.h"
 #include "base/tagreader.h"
@@ -18,13 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int CountLines(const std::string& text) {
-  int n = 0;
-  for (const std::string& line : TLogCapture::Lines())
-    if (line.find(text) != std::string::npos) ++n;
-  return n;
-}
-
 TEST_F(CarModelTest, StartMakesTheTwoModelsFromTheirHeadersOnly) {
   ASSERT_EQ(AllAutoData.GetCount(), 2u);
   EXPECT_EQ(AllAutoData[0]->modelNumber, 1);
@@ -32,8 +26,8 @@ TEST_F(CarModelTest, StartMakesTheTwoModelsFromTheirHeadersOnly) {
   EXPECT_EQ(AllAutoData[0]->path, "Data\\Cars\\mustang.car");
   EXPECT_EQ(AllAutoData[1]->modelNumber, 2);
   EXPECT_EQ(AllAutoData[1]->minSkill, 2);
-  EXPECT_EQ(CountLines("AutoData created: \"Data\\Cars\\mustang.car\""), 1);
-  EXPECT_EQ(CountLines("Initing all AutoData.."), 1);
+  EXPECT_EQ(CountLines(TLogCapture::Lines(), "AutoData created: \"Data\\Cars\\mustang.car\""), 1);
+  EXPECT_EQ(CountLines(TLogCapture::Lines(), "Initing all AutoData.."), 1);
 
   TAutoData* model = FindAutoData(1, false);
   ASSERT_NE(model, nullptr);
@@ -47,7 +41,7 @@ TEST_F(CarModelTest, FullLoadHappensOnceAndFillsTheModel) {
   TAutoData* model = Mustang();
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(FindAutoData(1, true), model);
-  EXPECT_EQ(CountLines("AutoData for \"Mustang\" loading full.."), 1);
+  EXPECT_EQ(CountLines(TLogCapture::Lines(), "AutoData for \"Mustang\" loading full.."), 1);
   EXPECT_TRUE(model->loaded);
   ASSERT_EQ(model->partTypes.GetCount(), 8u);
   EXPECT_EQ(model->textures.GetCount(), 1u);
@@ -102,7 +96,7 @@ TEST_F(CarModelTest, TheDefaultSoundsAreSharedSoundsOfTheSoundFolder) {
     EXPECT_STREQ(entry->path.GetText(), c.path);
     EXPECT_EQ(entry->kind, kResourceSound);
     EXPECT_EQ(entry->count, 1);
-    EXPECT_EQ(CountLines(std::string("Loading Resource: ") + c.path), 1);
+    EXPECT_EQ(CountLines(TLogCapture::Lines(), std::string("Loading Resource: ") + c.path), 1);
   }
   // Given back at the end; the next detach frees them.
   DeleteAllAutoData();
@@ -120,30 +114,43 @@ TEST_F(CarModelTest, RandomModelNumberCoversEveryModelAndStaysInRange) {
 }
 
 TEST_F(CarModelTest, FileThatCannotBeReadGivesAnEmptyModel) {
-  WriteWholeFile(folder / "Data/Cars/broken.car", "not a tagged file");
-  for (const char* name : {"Data\\Cars\\missing.car", "Data\\Cars\\broken.car"}) {
-    TAutoData model(name);
+  fs::copy_file("Data/Cars/mustang.car", "Data/Cars/broken.car");
+  const TCarFileUnderTest broken("Data/Cars/broken.car");
+  for (const TCarFileDamage& damage : CarFileDamages) {
+    SCOPED_TRACE(damage.what);
+    broken.Damage(damage);
+    TLogCapture::Lines().clear();
+    TAutoData model("Data\\Cars\\broken.car");
     model.LoadFull();
-    EXPECT_EQ(model.modelNumber, 0) << name;
+    EXPECT_EQ(model.modelNumber, 0);
     EXPECT_TRUE(model.name.IsEmpty());
     EXPECT_EQ(model.partTypes.GetCount(), 0u);
     EXPECT_TRUE(model.loaded);
     EXPECT_FALSE(model.usable);
-    EXPECT_EQ(CountLines(std::string("Couldn't read car file \"") + name + "\""), 1);
+    EXPECT_EQ(CountLines(TLogCapture::Lines(), "Couldn't read car file \"Data\\Cars\\broken.car\""), 1);
   }
 }
 
 // A file damaged after its header was read fails its full load: the file
 // is named, and the model is neither found nor drawn any more.
 TEST_F(CarModelTest, AFileDamagedAfterItsHeaderLeavesTheModelUnusable) {
-  ASSERT_NE(FindAutoData(1, false), nullptr);
-  fs::resize_file(folder / "Data/Cars/mustang.car", 100);
-  EXPECT_EQ(FindAutoData(1, true), nullptr);
-  EXPECT_FALSE(AllAutoData[0]->usable);
-  EXPECT_EQ(CountLines("Couldn't read car file \"Data\\Cars\\mustang.car\""), 1);
-  EXPECT_EQ(FindAutoData(1, false), nullptr);
-  plat::SeedRandom(7);
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(GetRandomModelNumber(), 2) << i;
+  const TCarFileUnderTest mustang("Data/Cars/mustang.car");
+  for (const TCarFileDamage& damage : CarFileDamages) {
+    SCOPED_TRACE(damage.what);
+    mustang.Mend();
+    DeleteAllAutoData();
+    InitAllAutoData();
+    TLogCapture::Lines().clear();
+    ASSERT_NE(FindAutoData(1, false), nullptr);
+    mustang.Damage(damage);
+    EXPECT_EQ(FindAutoData(1, true), nullptr);
+    EXPECT_FALSE(AllAutoData[0]->usable);
+    EXPECT_EQ(CountLines(TLogCapture::Lines(), "Couldn't read car file \"Data\\Cars\\mustang.car\""), 1);
+    EXPECT_EQ(FindAutoData(1, false), nullptr);
+    EXPECT_EQ(UnusableCarFiles(), "Data\\Cars\\mustang.car");
+    plat::SeedRandom(7);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(GetRandomModelNumber(), 2) << i;
+  }
 }
 
 TEST_F(CarModelTest, DependencyListsThatNeverEndOrNameNoPartTypeRefuseTheModel) {
@@ -173,7 +180,7 @@ TEST_F(CarModelTest, DependencyListsThatNeverEndOrNameNoPartTypeRefuseTheModel) 
     model.LoadFull();
     EXPECT_EQ(model.partTypes.GetCount(), 0u);
     EXPECT_FALSE(model.usable);
-    EXPECT_EQ(CountLines(std::string("AutoData for \"Cab\" refused: ") + c.line), 1);
+    EXPECT_EQ(CountLines(TLogCapture::Lines(), std::string("AutoData for \"Cab\" refused: ") + c.line), 1);
   }
   // A diamond is not a cycle.
   TCarModelSpec plan = CabSpec();

@@ -113,7 +113,9 @@ TEST_F(GameEntry, Direct3DThatDoesNotOpenEndsWithTwo) {
   const std::vector<std::string> lines = LogLines();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "Extremely professional looking output file (TM).");
-  EXPECT_EQ(lines.back(), "Driver \"Data\\Tarnhard.vd\" could not be initialized");
+  // The loader's reason closes the log, after the line that names the file.
+  EXPECT_EQ(lines[lines.size() - 2], "Driver \"Data\\Tarnhard.vd\" could not be initialized");
+  EXPECT_NE(lines.back().find("Tarnhard.vd"), std::string::npos) << lines.back();
   EXPECT_TRUE(HasLine(lines, "Opening video mode: Direct3D 16-bit"));
   EXPECT_FALSE(HasLine(lines, "Opening video mode: Software 8-bit"));
   EXPECT_FALSE(HasLine(lines, "Entering main loop.."));
@@ -185,6 +187,37 @@ TEST_F(GameEntry, QuitWhileLoadingEndsCleanlyWithoutAFrame) {
     ASSERT_NE(at, lines.end()) << "missing or out of order: " << line;
   }
   EXPECT_EQ(lines.back(), "Gracefully exiting program.");
+}
+
+// A texture of a scene that is missing, or there and not a picture: the
+// 3D engine's fatal error ends the game with 1, and "Output.log" says
+// which it is.
+TEST_F(GameEntry, ATextureThatCannotBeLoadedIsNamedInTheLog) {
+  struct Case {
+    const char* what;
+    void (*spoil)(const char* file);
+    const char* line;
+  };
+  const Case cases[] = {
+      {"missing", [](const char* file) { std::filesystem::remove(file); },
+       "Velk: File \"Data\\Scenes\\LotAsph.tga\" not found."},
+      {"damaged", [](const char* file) { std::filesystem::resize_file(file, 40); },
+       "Velk: File \"Data\\Scenes\\LotAsph.tga\" cannot be read: it is damaged or not a picture."},
+  };
+  MakeGameFolder();
+  TNoLeakCheck noLeakCheck;
+  const std::string intact = ReadWholeFile("Data/Scenes/LotAsph.tga");
+  ASSERT_GT(intact.size(), 40u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteWholeFile("Data/Scenes/LotAsph.tga", intact);
+    c.spoil("Data/Scenes/LotAsph.tga");
+    EXPECT_EQ(Run({PELLMOOR_PROGRAM_PATH, "-Vid", "soft", "-MustBeHere"}), kExitEngineFatal);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.line);
+    EXPECT_FALSE(HasLine(lines, "Entering main loop.."));
+  }
 }
 
 TEST_F(GameEntry, HardwareFaultEndsWithThreeAndTheFatalLine) {

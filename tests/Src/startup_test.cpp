@@ -15,6 +15,7 @@
 #include "Src/WorkShop/workshop.h"
 #include "Src/SignIn/signin.h"
 #include "Src/cmdline.h"
+#include "Src/damaged_car_files.h"
 #include "Src/eventdispatcher.h"
 #include "Src/game_globals.h"
 #include "Src/globauto.h"
@@ -245,33 +246,39 @@ TEST_F(StartUp, StartUpsAtDifferentClockReadingsDrawDifferentNumbers) {
 
 // A car file that cannot be read is named once, and the game starts on.
 TEST_F(StartUp, ACarFileThatCannotBeReadIsNamedAndTheGameStartsOn) {
-  std::filesystem::resize_file("Data/Cars/mustang.car", 100);
-  TLoadBar loadBar(LoadBarRect);
-  ASSERT_TRUE(RunStartUp(loadBar));
-  const std::vector<std::string>& lines = LoggedLines();
-  const auto named = [&lines](const std::string& text) {
-    return std::count_if(lines.begin(), lines.end(),
-                         [&text](const std::string& line) { return line.find(text) != std::string::npos; });
-  };
-  EXPECT_EQ(named("Couldn't read car file \"Data\\Cars\\mustang.car\""), 1);
-  EXPECT_EQ(named("Couldn't read car file"), 1);
-  EXPECT_EQ(EventDispatcher.defaultTarget, static_cast<TUIElement*>(SignIn));
-  RunShutDown();
+  const TCarFileUnderTest mustang("Data/Cars/mustang.car");
+  for (const TCarFileDamage& damage : CarFileDamages) {
+    SCOPED_TRACE(damage.what);
+    mustang.Damage(damage);
+    LoggedLines().clear();
+    TLoadBar loadBar(LoadBarRect);
+    ASSERT_TRUE(RunStartUp(loadBar));
+    EXPECT_EQ(CountLines(LoggedLines(), "Couldn't read car file \"Data\\Cars\\mustang.car\""), 1);
+    EXPECT_EQ(CountLines(LoggedLines(), "Couldn't read car file"), 1);
+    EXPECT_EQ(EventDispatcher.defaultTarget, static_cast<TUIElement*>(SignIn));
+    RunShutDown();
+    ResetEventDispatcher();
+    plat::ResetInput();
+  }
 }
 
 // No developer car is made of a model whose file cannot be read, whether it
 // is asked for by its number or by the 0 an unread file would leave.
 TEST_F(StartUp, ADeveloperCarOfAModelThatCannotBeReadIsNeverMade) {
-  std::filesystem::resize_file("Data/Cars/mustang.car", 100);
-  for (const int model : {0, 1}) {
-    SCOPED_TRACE(model);
-    StartCarID = model;
-    EXPECT_EXIT(
-        {
-          TLoadBar loadBar(LoadBarRect);
-          RunStartUp(loadBar);
-        },
-        testing::ExitedWithCode(4), "Couldn't find Auto with ModelNumber == " + std::to_string(model));
+  const TCarFileUnderTest mustang("Data/Cars/mustang.car");
+  for (const TCarFileDamage& damage : CarFileDamages) {
+    SCOPED_TRACE(damage.what);
+    mustang.Damage(damage);
+    for (const int model : {0, 1}) {
+      SCOPED_TRACE(model);
+      StartCarID = model;
+      EXPECT_EXIT(
+          {
+            TLoadBar loadBar(LoadBarRect);
+            RunStartUp(loadBar);
+          },
+          testing::ExitedWithCode(4), "Couldn't find Auto with ModelNumber == " + std::to_string(model));
+    }
   }
 }
 

@@ -110,18 +110,26 @@ TEST_F(VideoSystemTest, DriversThatCannotBeUsed) {
   EXPECT_FLOAT_EQ(noLogo.version, 0.25f);
   TVideoDriver missing("Data\\Missing.vd");
   EXPECT_STREQ(missing.GetDriverName(), "Unknown");
-  // Binding writes no line of its own; why a library did not load goes to
-  // the standard error stream.
+  // Binding writes no line of its own; why a library did not load is kept
+  // for the video system's line.
   EXPECT_EQ(LoggedLines(), Lines{});
+  EXPECT_NE(missing.loaderError.Find("Missing.vd"), -1) << missing.loaderError.GetText();
 }
 
-TEST_F(VideoSystemTest, TheLoadersReasonGoesToStandardErrorNotToTheLog) {
+// The absent Direct3D driver is no news for the terminal: the loader's
+// reason is written to the log only, after the line that names the file.
+TEST_F(VideoSystemTest, TheLoadersReasonGoesToTheLogNotToTheTerminal) {
   ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
   EXPECT_FALSE(VideoSystem->OpenDirect3DMode());
-  const std::string errors = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(errors.find("Tarnhard.vd"), std::string::npos) << errors;
-  EXPECT_EQ(LoggedLines(), (Lines{"Opening video mode: Direct3D 16-bit",
-                                  "Driver \"Data\\Tarnhard.vd\" could not be initialized"}));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  const Lines lines = LoggedLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Opening video mode: Direct3D 16-bit");
+  EXPECT_EQ(lines[1], "Driver \"Data\\Tarnhard.vd\" could not be initialized");
+  EXPECT_NE(lines[2].find("Tarnhard.vd"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[2].find("cannot open shared object file"), std::string::npos) << lines[2];
 }
 
 TEST_F(VideoSystemTest, SoftwareModeOpens640x480AndMeasuresThePitch) {
@@ -328,10 +336,15 @@ TEST_F(VideoSystemTest, Direct3DModeWithoutItsDriverFails) {
   // The software mode still opens afterwards, as the automatic choice does.
   OpenSoftware();
   EXPECT_TRUE(SoftwareMode);
-  EXPECT_EQ(LoggedLines(), (Lines{"Opening video mode: Direct3D 16-bit",
-                                  "Driver \"Data\\Tarnhard.vd\" could not be initialized",
-                                  "Opening video mode: Software 8-bit", "Video buffer size: (640, 480) x 1",
-                                  "Calculated screen pitch: 640 (11 682)"}));
+  Lines lines = LoggedLines();
+  // The system loader's own words, whatever they are, come third.
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2].rfind("Cannot load ", 0), 0u) << lines[2];
+  lines.erase(lines.begin() + 2);
+  EXPECT_EQ(lines, (Lines{"Opening video mode: Direct3D 16-bit",
+                          "Driver \"Data\\Tarnhard.vd\" could not be initialized",
+                          "Opening video mode: Software 8-bit", "Video buffer size: (640, 480) x 1",
+                          "Calculated screen pitch: 640 (11 682)"}));
 }
 
 TEST_F(VideoSystemTest, Direct3DDriverWithout16BitModeFails) {
@@ -411,7 +424,9 @@ TEST_F(VideoSystemTest, FatalLinesNameTheGamesSourceAndLine) {
     c.run();
     ASSERT_FALSE(AllLines().empty());
     EXPECT_EQ(AllLines().back(), c.fatal);
-    for (const std::string& line : AllLines()) EXPECT_EQ(line.find('/'), std::string::npos) << line;
+    // The system loader's reason names the file as the disk does.
+    for (const std::string& line : AllLines())
+      if (line.rfind("Cannot load ", 0) != 0) EXPECT_EQ(line.find('/'), std::string::npos) << line;
     if (!VideoSystem) CreateVideoSystem();
   }
 }

@@ -271,6 +271,31 @@ TEST_F(TextureFiles, AMissingFileEndsTheProgramWithExitCodeOne) {
   EXPECT_EXIT(list.GetOrLoadImage(path.c_str()), ::testing::ExitedWithCode(1), "not found");
 }
 
+// A file that is there but is no picture the kit reads is not called
+// missing: the message says it cannot be read, and why.
+TEST_F(TextureFiles, AFileThatIsThereButUnreadableIsSaidToBeSo) {
+  struct Case {
+    const char* name;
+    const char* bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"cut.tga", "\x00\x00\x02", "it is damaged or not a picture"},
+      {"empty.bmp", "", "it is damaged or not a picture"},
+      {"notes.txt", "a text", "it is a kind of picture the game does not read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder / c.name;
+    WriteWholeFile(path, c.bytes);
+    const std::string line = "Velk: File \"" + path + "\" cannot be read: " + c.why + "\\.";
+    EXPECT_EXIT(TTexture(path.c_str(), 0, 0), ::testing::ExitedWithCode(1), line);
+    TTextureList list;
+    EXPECT_EXIT(list.GetOrLoad(path.c_str(), 0), ::testing::ExitedWithCode(1), line);
+    EXPECT_EXIT(list.GetOrLoadImage(path.c_str()), ::testing::ExitedWithCode(1), line);
+  }
+}
+
 TEST_F(TextureFiles, GetOrLoadLoadsOnceAndKeepsThePicturesType) {
   const std::string path = Picture("a.bmp", 8, 8, plat::kPixelBgr24);
   TTextureList list;

@@ -12,6 +12,7 @@
 #include "Src/Auction/auction_fixture.h"
 #include "Src/autodata.h"
 #include "Src/carmodel_fixture.h"
+#include "Src/damaged_car_files.h"
 #include "Src/globauto.h"
 #include "Src/skills.h"
 #include "engine/scenenode.h"
@@ -374,17 +375,21 @@ TEST_F(AuctionScreenTest, WithNoCarToOfferTheAuctionSaysSoAndLeaves) {
   EXPECT_EQ(mechanic.messages[0].second,
             "There are no cars for sale: the game's car files could not be read.");
 
-  for (const char* file : {"Data/Cars/mustang.car", "Data/Cars/cab.car"})
-    std::filesystem::resize_file(file, 100);
-  DeleteAllAutoData();
-  InitAllAutoData();
-  mechanic.messages.clear();
-  Auction->selling = 0;
-  Auction->SetActive();
-  EXPECT_TRUE(WorkShopActive());
-  EXPECT_EQ(Auction->carOnSale, nullptr);
-  ASSERT_EQ(mechanic.messages.size(), 1u);
-  EXPECT_EQ(mechanic.messages[0].first, "No Cars");
+  const TCarFileUnderTest files[] = {TCarFileUnderTest("Data/Cars/mustang.car"),
+                                     TCarFileUnderTest("Data/Cars/cab.car")};
+  for (const TCarFileDamage& damage : CarFileDamages) {
+    SCOPED_TRACE(damage.what);
+    for (const TCarFileUnderTest& file : files) file.Damage(damage);
+    DeleteAllAutoData();
+    InitAllAutoData();
+    mechanic.messages.clear();
+    Auction->selling = 0;
+    Auction->SetActive();
+    EXPECT_TRUE(WorkShopActive());
+    EXPECT_EQ(Auction->carOnSale, nullptr);
+    ASSERT_EQ(mechanic.messages.size(), 1u);
+    EXPECT_EQ(mechanic.messages[0].first, "No Cars");
+  }
 }
 
 }  // namespace

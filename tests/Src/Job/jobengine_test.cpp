@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "Src/Job/globjob.h"
 #include "Src/Job/jobmoney.h"
 #include "Src/Job/jobscreen_fixture.h"
 #include "Src/SignIn/signin.h"
+#include "Src/damaged_car_files.h"
+#include "Src/globauto.h"
 #include "Src/skills.h"
 #include "platform/messagequeue.h"
 
@@ -279,22 +282,48 @@ TEST_F(JobEngineTest, ADeveloperRunOffersTheJobOfItsIdZeroIncluded) {
 }
 
 // A job whose car's file broke after start-up is not offered: its model is
-// loaded as the job is chosen, fails, and the next job comes instead, or
-// none. The log names the file and the job passed over.
+// loaded as the job is chosen, fails, and the next job comes instead. When
+// only jobs that wait for their cars are left, that is not the end of the
+// jobs: the player is told once, and the profile keeps asking for jobs, so
+// the first job comes once the file is mended. The log names the file and
+// the job passed over.
 TEST_F(JobEngineTest, AJobWhoseCarCannotBeLoadedIsPassedOverForTheNext) {
-  std::filesystem::resize_file("Data/Cars/mustang.car", 100);
-  // For a Learning mechanic the Mustang's tutorial was the only job.
-  TJobTestMechanic& ben = SignInAs(2);
-  JobEngine->Update();
-  EXPECT_EQ(ben.titles, std::vector<std::string>{"No More Jobs."});
-  EXPECT_TRUE(DialogsSeen().empty());
-  EXPECT_EQ(JobEngine->job, nullptr);
-  const std::vector<std::string>& lines = LoggedLines();
-  for (const char* line : {"Couldn't read car file \"Data\\Cars\\mustang.car\"",
-                           "Job 0 not offered: its car model 1 cannot be loaded"})
-    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+  const TCarFileUnderTest mustang("Data/Cars/mustang.car");
+  for (const TCarFileDamage& damage : CarFileDamages) {
+    SCOPED_TRACE(damage.what);
+    mustang.Mend();
+    DeleteAllAutoData();
+    InitAllAutoData();
+    mustang.Damage(damage);
+    LoggedLines().clear();
+    // For a Learning mechanic the Mustang's tutorial was the only job.
+    TJobTestMechanic& ben = SignInAs(2);
+    JobEngine->Update();
+    EXPECT_EQ(ben.titles, std::vector<std::string>{"No Jobs Now."});
+    JobEngine->Update();
+    EXPECT_EQ(ben.titles.size(), 1u) << "told once";
+    EXPECT_TRUE(DialogsSeen().empty());
+    EXPECT_EQ(JobEngine->job, nullptr);
+    EXPECT_TRUE(ben.autoJobRequest);
+    ASSERT_TRUE(ben.Save());
+    EXPECT_TRUE(SavedProfile(2)->autoJobRequest);
+    const std::vector<std::string>& lines = LoggedLines();
+    for (const char* line : {"Couldn't read car file \"Data\\Cars\\mustang.car\"",
+                             "Job 0 not offered: its car model 1 cannot be loaded"})
+      EXPECT_EQ(CountLines(lines, line), 1) << line;
+  }
+  // Mended, the game offers the profile its first job.
+  mustang.Mend();
+  DeleteAllAutoData();
+  InitAllAutoData();
+  const std::unique_ptr<TMechanic> saved = SavedProfile(2);
+  const TJob* first = ChooseNextJob(*saved);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->id, 0);
 
-  // A Handy one is offered a Cab's job, and its car comes in whole.
+  // With the Mustang broken, a Handy one is offered a Cab's job, and its
+  // car comes in whole.
+  mustang.Damage(CarFileDamages[0]);
   TJobTestMechanic& ann = SignInAs();
   ann.skillLevel = GetSkillLevel(2);
   Click(plat::NowMs() + 2600, kOkX, kButtonY);

@@ -14,6 +14,11 @@
 
 #include "Src/Job/job.h"
 #include "Src/blitfont.h"
+#include "Src/carmodel_fixture.h"
+#include "Src/damaged_car_files.h"
+#include "Src/globauto.h"
+#include "Src/part.h"
+#include "Src/partsbank.h"
 #include "Src/credits.h"
 #include "Src/file_size_limit.h"
 #include "Src/game_files.h"
@@ -379,6 +384,57 @@ TEST_F(SignInTest, ANewMechanicThatCannotBeSavedIsToldAndNoRowAppears) {
   EXPECT_FALSE(signIn.nameDialog.isOpen);
   EXPECT_EQ(EventDispatcher.defaultTarget, &signIn);
   EXPECT_EQ(Front(320, 20), kSignInColour);
+}
+
+// A profile holding what the game cannot load, here the Mustang spare parts
+// every profile keeps from the first job with the Mustang's file damaged,
+// is refused with what is missing named: the player stays on the sign-in
+// screen, the file keeps every byte, and the other rows stay as they were.
+TEST_F(SignInTest, AProfileHoldingWhatCannotBeLoadedIsRefusedWithWhatIsMissingNamed) {
+  plat::UseRealClock();
+  constexpr int kMustang = 1;
+  constexpr int kStarter = 2;
+  for (const char* sound : {"engine/false1.wav", "engine/false2.wav", "misc/carstart.wav"})
+    WriteGameSound(sound);
+  std::filesystem::create_directories("Data/Cars");
+  WriteCarModel("Data/Cars/mustang.car", MustangSpec());
+  WriteCarModel("Data/Cars/cab.car", CabSpec());
+  InitAllAutoData();
+  {
+    TMechanic keeper("Ann", 3, 1234.0f, 1);
+    auto* bank = new TPartsBank;
+    bank->modelNumber = kMustang;
+    bank->binParts.Add(new TPart(kMustang, kStarter, 2));
+    keeper.partsBanks.Add(bank);
+    ASSERT_TRUE(keeper.Save());
+    keeper.Clear();
+  }
+  WriteProfile(4, "Ben");
+  const std::string saved = ReadWholeFile("Data/Mechanics/3.mek");
+  DeleteAllAutoData();
+  TCarFileUnderTest("Data/Cars/mustang.car").Damage(CarFileDamages[0]);
+  InitAllAutoData();
+
+  signIn.SetActive(false);
+  QuestionsSeen().clear();
+  plat::SetPumpHook(WatchQuestions);
+  std::uint32_t t = Click(Next(), 200, RowTop(3) + 10);
+  Click(t + 300, 206 + 75 + 20, 122 + 145 + 10);
+  Play();
+  plat::SetPumpHook(nullptr);
+  ASSERT_EQ(QuestionsSeen().size(), 1u);
+  EXPECT_EQ(QuestionsSeen()[0],
+            "Mechanic Not Loaded|This mechanic holds car model 1, which the game cannot load. Car files that "
+            "cannot be read: Data\\Cars\\mustang.car. The profile is left as it is on disk.");
+  EXPECT_EQ(CurrentMechanic, nullptr);
+  EXPECT_EQ(EventDispatcher.defaultTarget, &signIn);
+  EXPECT_EQ(ReadWholeFile("Data/Mechanics/3.mek"), saved);
+  ASSERT_NE(signIn.rows[4].summary, nullptr);
+  EXPECT_EQ(signIn.rows[4].summary->name, "Ben");
+  // Going on from the sign-in screen writes nothing over it either.
+  signIn.SetActive(true);
+  EXPECT_EQ(ReadWholeFile("Data/Mechanics/3.mek"), saved);
+  DeleteAllAutoData();
 }
 
 // Such a profile can still be deleted; the question names it as its row does.

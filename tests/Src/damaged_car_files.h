@@ -1,0 +1,50 @@
+#pragma once
+// The ways a car file is found damaged, in one table for every test that
+// meets one, and the count of log lines that hold a text.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/temp_folder.h"
+
+struct TCarFileDamage {
+  const char* what;
+  void (*damage)(const std::string& file);
+};
+
+inline const TCarFileDamage CarFileDamages[] = {
+    {"cut to 100 bytes", [](const std::string& file) { std::filesystem::resize_file(file, 100); }},
+    {"cut to nothing", [](const std::string& file) { std::filesystem::resize_file(file, 0); }},
+    {"cut short by one byte",
+     [](const std::string& file) {
+       std::filesystem::resize_file(file, std::filesystem::file_size(file) - 1);
+     }},
+    {"missing", [](const std::string& file) { std::filesystem::remove(file); }},
+    {"not a car file", [](const std::string& file) { WriteWholeFile(file, "not a tagged file at all"); }},
+};
+
+// A car file of the working folder, damaged afresh for each case and mended
+// again.
+class TCarFileUnderTest {
+ public:
+  explicit TCarFileUnderTest(std::string aFile) : file(std::move(aFile)), intact(ReadWholeFile(file)) {}
+
+  void Damage(const TCarFileDamage& damage) const {
+    Mend();
+    damage.damage(file);
+  }
+  void Mend() const { WriteWholeFile(file, intact); }
+  bool IsIntact() const { return intact.size() > 100; }
+
+ private:
+  std::string file;
+  std::string intact;
+};
+
+inline int CountLines(const std::vector<std::string>& lines, const std::string& text) {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&text](const std::string& line) {
+    return line.find(text) != std::string::npos;
+  }));
+}
