@@ -133,8 +133,9 @@ void TJobEngine::StartJob(TJob* newJob) {
   if (!mechanic || !newJob || job) return;
   if (!BeginJob(*mechanic, *newJob, cashPutAside)) {
     // The profile cannot be written, so the job could never be given up:
-    // it is not started, and not offered again by itself every second.
-    mechanic->autoJobRequest = false;
+    // it is not started, and not offered again by itself this session. The
+    // profile keeps asking for jobs, so they come once the disk takes it.
+    mechanic->jobOffersHeld = true;
     return;
   }
   job = newJob;

@@ -15,6 +15,7 @@
 #include "Src/Job/jobscreen_fixture.h"
 #include "Src/SignIn/signin.h"
 #include "Src/damaged_car_files.h"
+#include "Src/file_size_limit.h"
 #include "Src/globauto.h"
 #include "Src/skills.h"
 #include "platform/messagequeue.h"
@@ -336,6 +337,27 @@ TEST_F(JobEngineTest, AJobWhoseCarCannotBeLoadedIsPassedOverForTheNext) {
   ASSERT_NE(job->car, nullptr);
   EXPECT_EQ(job->car->model->modelNumber, 2);
   EXPECT_GT(job->car->parts.GetCount(), 0u);
+}
+
+// A job taken while the disk is full is not started, as it could never be
+// given up; it is not offered again by itself this session, yet the profile
+// keeps asking for jobs, so a later save still has them come.
+TEST_F(JobEngineTest, AJobTheDiskCannotTakeIsNotStartedAndTheOffersStayOn) {
+  TJobTestMechanic& ann = SignInAs();
+  {
+    TFileSizeLimit full(8);
+    Click(plat::NowMs() + 2600, kOkX, kButtonY);
+    Play();
+  }
+  ASSERT_EQ(DialogsSeen().size(), 1u);
+  EXPECT_EQ(DialogsSeen()[0].title, "Job Request");
+  EXPECT_EQ(JobEngine->job, nullptr);
+  EXPECT_EQ(ann.currentJob, nullptr);
+  EXPECT_TRUE(ann.autoJobRequest);
+  JobEngine->Update();
+  EXPECT_EQ(DialogsSeen().size(), 1u) << "not offered again by itself";
+  ASSERT_TRUE(ann.Save());
+  EXPECT_TRUE(SavedProfile(1)->autoJobRequest);
 }
 
 TEST_F(JobEngineTest, WithNoJobLeftThePlayerIsToldOnceAndTheDeveloperNothing) {
