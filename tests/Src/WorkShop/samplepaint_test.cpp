@@ -26,6 +26,7 @@
 #include "engine/mesh.h"
 #include "engine/meshnode.h"
 #include "engine/texture.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -168,8 +169,7 @@ class SamplePaintTest : public SampleCarTest {
       for (const int texel : TouchedTexels(*t.polygon, width, height))
         turnedAway[static_cast<std::size_t>(texel)] = 1;
     }
-    TPaintMargin& margin = car->model->paintMargin;
-    if (!margin.BuiltFor(width, height)) margin.Build(car->model->mainMeshes, width, height);
+    const TPaintMargin& margin = car->PaintMargin();
     std::vector<char> far(near.size(), 0);
     for (int t = 0; t < width * height; ++t) {
       const int source = margin.Source(t % width, t / width);
@@ -498,6 +498,50 @@ TEST_F(SamplePaintTest, ThePartBrushOnEveryPartLeavesNoEarlierColourInAnyView) {
       const Screen whole = Shot();
       ASSERT_GT(Differing(old, whole), 1500) << name << " " << view << ": too little paint in sight";
       const int left = Differing(after, whole);
+      EXPECT_EQ(left, 0) << name << " " << view << ": " << left << " pixels keep an earlier colour";
+      earlier += left;
+    });
+    RecordProperty(name + "EarlierColourPixels", earlier);
+  }
+}
+
+// A random paint on every part over a paint map of one colour and again,
+// from the same draws, over one of another: the two cars look alike from
+// the body camera and from views all round, so no pixel of a paint face
+// keeps the colour it had. The shell and the bay are no parts and take no
+// random paint; the Part brush gives them one colour in both.
+TEST_F(SamplePaintTest, RandomPaintOnEveryPartLeavesNoEarlierColourInAnyView) {
+  for (const int modelId : {1, 2}) {
+    const std::string name = modelId == 1 ? "Mustang" : "Cab";
+    Enter(modelId, false);
+    std::vector<const TMeshNode*> partMeshes;
+    for (const TPart* part : car->parts)
+      if (part && part->partData) partMeshes.push_back(part->partData->meshNode);
+    const auto paintOver = [&](const TVector3& earlier) {
+      FillPaint(earlier);
+      Can().SetColour(TVector3(0.5f, 0.5f, 0.5f));
+      for (const TMeshNode* node : car->model->mainMeshes)
+        if (node && node->mesh && std::find(partMeshes.begin(), partMeshes.end(), node) == partMeshes.end())
+          Can().PaintMesh(*node->mesh);
+      plat::SeedRandom(1);
+      for (TPart* part : car->parts)
+        if (part) part->ApplyRandomPaint(*car);
+      return Texels();
+    };
+    const Screen overBase = paintOver(base);
+    const Screen overStroke = paintOver(stroke);
+    ASSERT_NE(overBase, overStroke) << name << ": no texel kept the earlier colour";
+    int earlier = 0;
+    FromAllRound([&](const std::string& view) {
+      std::copy(overBase.begin(), overBase.end(), Paint()->Pixels());
+      Can().UploadPaint();
+      const Screen first = Shot();
+      std::copy(overStroke.begin(), overStroke.end(), Paint()->Pixels());
+      Can().UploadPaint();
+      const Screen second = Shot();
+      FillPaint(base);
+      ASSERT_GT(Differing(second, Shot()), 1500) << name << " " << view << ": too little paint in sight";
+      const int left = Differing(first, second);
       EXPECT_EQ(left, 0) << name << " " << view << ": " << left << " pixels keep an earlier colour";
       earlier += left;
     });
