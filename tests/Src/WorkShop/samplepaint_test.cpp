@@ -30,8 +30,6 @@
 
 namespace {
 
-// The pointer rests here while a screen is taken: away from the car view.
-const TPoint kPark(600, 470);
 const TPoint kBrushButtons[3] = {{407, 241}, {432, 241}, {457, 241}};
 const TPoint kSprayButton(440, 200);
 const TPoint kColourButton(400, 260);
@@ -82,26 +80,6 @@ class SamplePaintTest : public SampleCarTest {
     base = TVector3(stroke.x > 0.5f ? 0.0f : 0.99f, stroke.y > 0.5f ? 0.0f : 0.99f, 0.5f);
   }
 
-  // The camera turned round the car to the yaw and tilted by the pitch from
-  // where the body view put it, fitted to the car and drawn arrived.
-  void Look(float yaw, float pitch) {
-    TCarView& view = WorkShop->carView;
-    view.targetAngles = bodyAngles + TVector3(pitch, yaw, 0.0f);
-    view.FitCamera();
-    DrawArrived();
-    SettleCamera();
-  }
-  // The body view's camera and twelve views all round the car, from a
-  // little above and a little below in turn.
-  template <typename Check>
-  void FromAllRound(Check check) {
-    bodyAngles = WorkShop->carView.targetAngles;
-    check(std::string("from the body camera"));
-    for (int k = 0; k < 12; ++k) {
-      Look(static_cast<float>(k) * 6.2831853f / 12.0f, k % 2 ? 0.2f : -0.2f);
-      check("turned " + std::to_string(k * 30) + " degrees");
-    }
-  }
   static int Differing(const Screen& a, const Screen& b) {
     int n = 0;
     for (int y = kTop; y < kBottom; ++y)
@@ -191,18 +169,6 @@ class SamplePaintTest : public SampleCarTest {
     plat::ScriptButtonUp(Next(), plat::MouseRight);
     Frame();
     SettleCamera();
-  }
-
-  // The whole front buffer once the view is drawn, the pointer parked.
-  Screen Shot() {
-    plat::ScriptMouseMove(Next(), kPark.x, kPark.y);
-    Frame();
-    SettleCamera();
-    TKitImage* image = device->Lock(static_cast<std::uint32_t>(kFrontBuffer));
-    Screen screen;
-    for (int y = 0; y < 480; ++y) screen.insert(screen.end(), image->Row(y), image->Row(y) + 640);
-    device->Unlock();
-    return screen;
   }
 
   void FillPaint(const TVector3& colour) {
@@ -395,7 +361,6 @@ class SamplePaintTest : public SampleCarTest {
   }
 
   TAuto* car = nullptr;
-  TVector3 bodyAngles{0, 0, 0};
   TVector3 stroke{0, 0, 0};
   TVector3 base{0, 0, 0};
   int strokes = 0;
