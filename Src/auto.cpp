@@ -100,6 +100,15 @@ void TAuto::MakePaint() {
 
 TTexture* TAuto::GetPaintTexture() const { return paintMaterial ? paintMaterial->texture : nullptr; }
 
+const TPaintMargin& TAuto::PaintMargin() const {
+  TPaintMargin& margin = model->paintMargin;
+  const TTexture* texture = GetPaintTexture();
+  const int width = texture ? texture->Width() : 0;
+  const int height = texture ? texture->Height() : 0;
+  if (!margin.BuiltFor(width, height)) margin.Build(model->mainMeshes, width, height);
+  return margin;
+}
+
 void TAuto::BuildTextureList() {
   textures.Clear();
   if (TTexture* paint = GetPaintTexture()) textures.Add(paint);

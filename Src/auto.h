@@ -29,6 +29,9 @@ class TAuto : public TSerializable {
   void BuildTextureList();
   // The paint material's texture.
   TTexture* GetPaintTexture() const;
+  // The margins of the model's paint map, laid out for the paint texture's
+  // size. Needs a model.
+  const TPaintMargin& PaintMargin() const;
 
   // Record CAR.
   void Load(TTagReader& reader) override;

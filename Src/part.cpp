@@ -5,6 +5,7 @@
 #include "Src/auto.h"
 #include "Src/condmaterial.h"
 #include "Src/globauto.h"
+#include "Src/paintmargin.h"
 #include "Src/texelpaint.h"
 #include "base/debugger.h"
 #include "base/random.h"
@@ -89,9 +90,16 @@ void TPart::ApplyMaterials(const TAuto& car) {
 void TPart::ApplyRandomPaint(TAuto& car) {
   ApplyConditionMaterials();
   const TVector3 colour(RandomFloat(0.99f), RandomFloat(0.99f), RandomFloat(0.99f));
-  if (partData) {
+  if (partData && car.model) {
+    // The triangle as it always was, wrapping round the map's edges, and
+    // the texels the device shows on it with the margins beyond them, so
+    // no edge keeps an earlier colour.
+    TTexture* paint = car.GetPaintTexture();
+    const TPaintMargin& margin = car.PaintMargin();
     for (TPolygon* polygon : partData->paintablePolygons) {
-      if (polygon) PaintTexelTriangle(car.GetPaintTexture(), polygon, colour);
+      if (!polygon) continue;
+      PaintTexelTriangle(paint, polygon, colour);
+      margin.PaintPolygon(paint, *polygon, colour);
     }
   }
   ApplyMaterials(car);

@@ -72,14 +72,6 @@ const TMesh* MeshHolding(const TAutoData& model, const TPolygon& polygon) {
   return nullptr;
 }
 
-// The paint map's margins for the car's paint texture.
-const TPaintMargin& MarginOf(const TAuto& car, const TTexture& texture) {
-  TPaintMargin& margin = car.model->paintMargin;
-  if (!margin.BuiltFor(texture.Width(), texture.Height()))
-    margin.Build(car.model->mainMeshes, texture.Width(), texture.Height());
-  return margin;
-}
-
 }  // namespace
 
 TSprayCan::TSprayCan() { displayName = "Spray Can"; }
@@ -206,7 +198,7 @@ void TSprayCan::PaintAt(float x, float y, int size, const TVector3& paint) {
     return;
   const int tx = ShownTexel(WrapCoordinate(uv.x), texture->Width());
   const int ty = ShownTexel(WrapCoordinate(uv.y), texture->Height());
-  const TPaintMargin& margin = MarginOf(*car, *texture);
+  const TPaintMargin& margin = car->PaintMargin();
   for (int dy = -size; dy <= size; ++dy) {
     for (int dx = -size; dx <= size; ++dx) margin.Paint(texture, paint, tx + dx, ty + dy);
   }
@@ -241,7 +233,7 @@ void TSprayCan::PaintMesh(const TMesh& mesh) {
   if (!texture) return;
   // The part's own paint and nothing more: its texels lie among those of
   // other places of the car.
-  const TPaintMargin& margin = MarginOf(*car, *texture);
+  const TPaintMargin& margin = car->PaintMargin();
   for (int p = 0; p < mesh.polygonCount; ++p) {
     const TPolygon& polygon = mesh.polygons[p];
     if (IsRepaintableMaterial(polygon.material)) margin.PaintPolygon(texture, polygon, colour);

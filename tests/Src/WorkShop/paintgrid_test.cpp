@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "Src/WorkShop/samplecar_fixture.h"
+#include "Src/part.h"
+#include "Src/partdata.h"
+#include "Src/texelpaint.h"
 #include "engine/material.h"
 #include "engine/mesh.h"
+#include "engine/texture.h"
 
 namespace {
 
@@ -217,40 +225,133 @@ TEST(PaintGridTest, DepthIsTestedWhereTheDeviceTestsIt) {
   EXPECT_EQ(outside.triangle, &grid.triangles[1]);
 }
 
-// The device reads the texture through the perspective only at the ends of
-// runs of 16 pixels from the span's first column, and along a straight line
-// between them; the last run ends with the span.
-TEST(PaintGridTest, TheShownCoordinateFollowsTheDevicesRuns) {
-  TPolygon polygon;
-  polygon.uv1[0].Set(0.0f, 0.0f);
-  polygon.uv1[1].Set(1.0f, 0.0f);
-  polygon.uv1[2].Set(0.0f, 1.0f);
-  TPaintGrid grid;
-  grid.Begin(1.0f, 0.0f, 640.0f);
-  TPaintTriangle t{{{3.2f, 0.0f}, {103.2f, 0.0f}, {3.2f, 100.0f}}, {10.0f, 40.0f, 10.0f}, 10000.0f, &polygon};
-  // Row 0: the centres from 3.5 to 102.5 lie in the triangle.
-  const auto at = [&](float x) { return TPaintGrid::TextureCoordinate(t, x, 0.5f); };
-  struct Case {
-    float column;
-    TVector2 expected;
-  } cases[] = {
-      {3.0f, at(2.5f)},
-      {19.0f, at(18.5f)},
-      {11.0f, at(2.5f) + (at(18.5f) - at(2.5f)) * 0.5f},
-      {101.0f, at(98.5f) + (at(102.5f) - at(98.5f)) * 0.5f},
-  };
-  for (const Case& c : cases) {
-    const TVector2 shown = grid.ShownCoordinate(t, c.column, 0.0f);
-    EXPECT_NEAR(shown.x, c.expected.x, 1e-5f) << c.column;
-    EXPECT_NEAR(shown.y, c.expected.y, 1e-5f) << c.column;
+// The grid against what the software device draws on the sample cars. The
+// paint map is patterned one bit of each texel's column or row at a time,
+// white where the bit is set and black where not, so that the frames tell
+// which texel the device shows at each pixel of the car view. The grid's
+// answer there, the triangle the device shows and the texel it reads (the
+// device reads the texture through the perspective only at the ends of
+// runs of pixels, along a straight line between them, and from a pixel
+// left of the centre), is that texel.
+class PaintGridOnTheDeviceTest : public SampleCarTest {
+ protected:
+  static constexpr int kLeft = 5, kTop = 85, kRight = 385, kBottom = 342;
+
+  TTexture* Paint() { return car->GetPaintTexture(); }
+  template <typename White>
+  std::vector<std::uint8_t> ShotOver(White white) {
+    TTexture* paint = Paint();
+    const TVector3 colours[2] = {{0.0f, 0.0f, 0.0f}, {0.99f, 0.99f, 0.99f}};
+    for (int y = 0; y < paint->Height(); ++y)
+      for (int x = 0; x < paint->Width(); ++x) PaintPixel(paint, colours[white(x, y) ? 1 : 0], x, y);
+    WorkShop->sprayCan.UploadPaint();
+    return Shot();
   }
-  // Between the ends the straight line is not the perspective: a texel of
-  // a 256-texel map apart.
-  EXPECT_GT(std::fabs(grid.ShownCoordinate(t, 91.0f, 0.0f).x - at(90.5f).x), 1.0f / 256.0f);
-  // A span cut by the view's left edge starts its runs there.
-  grid.Begin(1.0f, 20.0f, 640.0f);
-  const TVector2 cut = grid.ShownCoordinate(t, 28.0f, 0.0f);
-  EXPECT_NEAR(cut.x, (at(19.5f) + (at(35.5f) - at(19.5f)) * 0.5f).x, 1e-5f);
+  // The texel the device shows at each pixel of the screen, as
+  // y x width + x; -1 where no paint shows.
+  std::vector<int> DeviceTexels() {
+    const int width = Paint()->Width(), height = Paint()->Height();
+    const std::vector<std::uint8_t> white = ShotOver([](int, int) { return true; });
+    const std::vector<std::uint8_t> black = ShotOver([](int, int) { return false; });
+    std::vector<int> column(white.size(), 0), row(white.size(), 0);
+    std::vector<char> known(white.size(), 0);
+    for (std::size_t i = 0; i < white.size(); ++i) known[i] = white[i] != black[i];
+    const auto read = [&](std::vector<int>& into, int bit, const std::vector<std::uint8_t>& shot) {
+      for (std::size_t i = 0; i < shot.size(); ++i) {
+        if (!known[i]) continue;
+        if (shot[i] == white[i])
+          into[i] |= 1 << bit;
+        else
+          EXPECT_EQ(shot[i], black[i]) << "pixel " << i % 640 << ", " << i / 640 << " shows no texel";
+      }
+    };
+    for (int bit = 0; (1 << bit) < width; ++bit)
+      read(column, bit, ShotOver([bit](int x, int) { return (x >> bit) & 1; }));
+    for (int bit = 0; (1 << bit) < height; ++bit)
+      read(row, bit, ShotOver([bit](int, int y) { return (y >> bit) & 1; }));
+    std::vector<int> texels(white.size(), -1);
+    for (std::size_t i = 0; i < white.size(); ++i)
+      if (known[i]) texels[i] = row[i] * width + column[i];
+    return texels;
+  }
+  // The texel the grid finds at each pixel of the car view; -1 where no
+  // paint face shows.
+  std::vector<int> GridTexels() {
+    TSprayCan& can = WorkShop->sprayCan;
+    can.UpdatePaintGrid();
+    const int width = Paint()->Width(), height = Paint()->Height();
+    std::vector<int> texels(640 * 480, -1);
+    for (int y = kTop; y < kBottom; ++y)
+      for (int x = kLeft; x < kRight; ++x) {
+        TPaintHit shown;
+        const float px = static_cast<float>(x), py = static_cast<float>(y);
+        if (!can.grid.ShownAt(px, py, shown) || shown.triangle->polygon->material != car->paintMaterial)
+          continue;
+        const TVector2 uv = can.grid.ShownCoordinate(*shown.triangle, px, py);
+        texels[static_cast<std::size_t>(y * 640 + x)] =
+            ShownTexel(std::clamp(uv.y, 0.0f, 1.0f), height) * width +
+            ShownTexel(std::clamp(uv.x, 0.0f, 1.0f), width);
+      }
+    return texels;
+  }
+  // Pixels of the car view where the grid or the device shows paint, and
+  // of those the ones where the two differ; the first few differences are
+  // kept as notes. Returns the pixels of paint the device shows on the
+  // view's edges.
+  int Compare(const std::string& what) {
+    const std::vector<int> device = DeviceTexels();
+    const std::vector<int> grid = GridTexels();
+    int onEdge = 0;
+    for (int y = kTop; y < kBottom; ++y)
+      for (int x = kLeft; x < kRight; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y * 640 + x);
+        onEdge += (x == kLeft || x == kRight - 1 || y == kTop || y == kBottom - 1) && device[i] >= 0;
+        if (device[i] < 0 && grid[i] < 0) continue;
+        ++compared;
+        if (device[i] == grid[i]) continue;
+        if (++differing <= 8)
+          notes += what + ": at " + std::to_string(x) + ", " + std::to_string(y) +
+                   " the device shows texel " + std::to_string(device[i]) + ", the grid finds " +
+                   std::to_string(grid[i]) + "\n";
+      }
+    return onEdge;
+  }
+
+  int compared = 0;
+  int differing = 0;
+  std::string notes;
+  TAuto* car = nullptr;
+};
+
+// The grid works in floating point where the device steps in fixed point:
+// a pixel whose texel lies on a texel's border, or whose two surfaces share
+// a depth step, may come out the other way, up to 2 in 10,000 on the
+// sample cars.
+TEST_F(PaintGridOnTheDeviceTest, TheGridFindsTheTexelTheDeviceShowsAtEveryPixel) {
+  for (const int modelId : {1, 2}) {
+    const std::string name = modelId == 1 ? "Mustang" : "Cab";
+    car = EnterRegion(modelId, 2);
+    Click(440, 200);
+    ASSERT_TRUE(WorkShop->IsToolCurrent(kToolSprayCan));
+    compared = differing = 0;
+    notes.clear();
+    FromAllRound([&](const std::string& view) { Compare(name + " " + view); });
+    // Near a panel, so that the view's edges cut the car's spans where the
+    // device's runs begin.
+    for (TPart* part : car->parts)
+      if (part && part->partData && part->partData->paintablePolygons.GetCount() > 0) {
+        WorkShop->carView.FocusOnPart(part);
+        break;
+      }
+    DrawArrived();
+    SettleCamera();
+    EXPECT_GT(Compare(name + " from near"), 20) << name << ": the near view's edges cut no paint";
+    EXPECT_GT(compared, 100000) << name;
+    EXPECT_LE(differing * 2000, compared) << name << ": " << differing << " of " << compared << " pixels\n"
+                                          << notes;
+    RecordProperty(name + "PixelsCompared", compared);
+    RecordProperty(name + "PixelsDiffering", differing);
+  }
 }
 
 // What is read beyond a triangle's edge is measured in texels, and counts

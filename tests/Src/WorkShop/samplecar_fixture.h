@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Src/WorkShop/viewselect.h"
 #include "Src/WorkShop/workshop_fixture.h"
@@ -34,4 +35,40 @@ class SampleCarTest : public WorkShopTest {
     SettleCamera();
     return car;
   }
+
+  // The whole front buffer once the view is drawn, the pointer parked away
+  // from the car view.
+  std::vector<std::uint8_t> Shot() {
+    plat::ScriptMouseMove(Next(), 600, 470);
+    Frame();
+    SettleCamera();
+    TKitImage* image = device->Lock(static_cast<std::uint32_t>(kFrontBuffer));
+    std::vector<std::uint8_t> screen;
+    for (int y = 0; y < 480; ++y) screen.insert(screen.end(), image->Row(y), image->Row(y) + 640);
+    device->Unlock();
+    return screen;
+  }
+
+  // The camera turned round the car to the yaw and tilted by the pitch from
+  // where the body view put it, fitted to the car and drawn arrived.
+  void TurnTo(float yaw, float pitch) {
+    TCarView& view = WorkShop->carView;
+    view.targetAngles = bodyAngles + TVector3(pitch, yaw, 0.0f);
+    view.FitCamera();
+    DrawArrived();
+    SettleCamera();
+  }
+  // The body view's camera and twelve views all round the car, from a
+  // little above and a little below in turn.
+  template <typename Check>
+  void FromAllRound(Check check) {
+    bodyAngles = WorkShop->carView.targetAngles;
+    check(std::string("from the body camera"));
+    for (int k = 0; k < 12; ++k) {
+      TurnTo(static_cast<float>(k) * 6.2831853f / 12.0f, k % 2 ? 0.2f : -0.2f);
+      check("turned " + std::to_string(k * 30) + " degrees");
+    }
+  }
+
+  TVector3 bodyAngles{0, 0, 0};
 };

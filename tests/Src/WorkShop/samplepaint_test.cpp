@@ -26,11 +26,10 @@
 #include "engine/mesh.h"
 #include "engine/meshnode.h"
 #include "engine/texture.h"
+#include "platform/random.h"
 
 namespace {
 
-// The pointer rests here while a screen is taken: away from the car view.
-const TPoint kPark(600, 470);
 const TPoint kBrushButtons[3] = {{407, 241}, {432, 241}, {457, 241}};
 const TPoint kSprayButton(440, 200);
 const TPoint kColourButton(400, 260);
@@ -81,26 +80,6 @@ class SamplePaintTest : public SampleCarTest {
     base = TVector3(stroke.x > 0.5f ? 0.0f : 0.99f, stroke.y > 0.5f ? 0.0f : 0.99f, 0.5f);
   }
 
-  // The camera turned round the car to the yaw and tilted by the pitch from
-  // where the body view put it, fitted to the car and drawn arrived.
-  void Look(float yaw, float pitch) {
-    TCarView& view = WorkShop->carView;
-    view.targetAngles = bodyAngles + TVector3(pitch, yaw, 0.0f);
-    view.FitCamera();
-    DrawArrived();
-    SettleCamera();
-  }
-  // The body view's camera and twelve views all round the car, from a
-  // little above and a little below in turn.
-  template <typename Check>
-  void FromAllRound(Check check) {
-    bodyAngles = WorkShop->carView.targetAngles;
-    check(std::string("from the body camera"));
-    for (int k = 0; k < 12; ++k) {
-      Look(static_cast<float>(k) * 6.2831853f / 12.0f, k % 2 ? 0.2f : -0.2f);
-      check("turned " + std::to_string(k * 30) + " degrees");
-    }
-  }
   static int Differing(const Screen& a, const Screen& b) {
     int n = 0;
     for (int y = kTop; y < kBottom; ++y)
@@ -168,8 +147,7 @@ class SamplePaintTest : public SampleCarTest {
       for (const int texel : TouchedTexels(*t.polygon, width, height))
         turnedAway[static_cast<std::size_t>(texel)] = 1;
     }
-    TPaintMargin& margin = car->model->paintMargin;
-    if (!margin.BuiltFor(width, height)) margin.Build(car->model->mainMeshes, width, height);
+    const TPaintMargin& margin = car->PaintMargin();
     std::vector<char> far(near.size(), 0);
     for (int t = 0; t < width * height; ++t) {
       const int source = margin.Source(t % width, t / width);
@@ -191,18 +169,6 @@ class SamplePaintTest : public SampleCarTest {
     plat::ScriptButtonUp(Next(), plat::MouseRight);
     Frame();
     SettleCamera();
-  }
-
-  // The whole front buffer once the view is drawn, the pointer parked.
-  Screen Shot() {
-    plat::ScriptMouseMove(Next(), kPark.x, kPark.y);
-    Frame();
-    SettleCamera();
-    TKitImage* image = device->Lock(static_cast<std::uint32_t>(kFrontBuffer));
-    Screen screen;
-    for (int y = 0; y < 480; ++y) screen.insert(screen.end(), image->Row(y), image->Row(y) + 640);
-    device->Unlock();
-    return screen;
   }
 
   void FillPaint(const TVector3& colour) {
@@ -395,7 +361,6 @@ class SamplePaintTest : public SampleCarTest {
   }
 
   TAuto* car = nullptr;
-  TVector3 bodyAngles{0, 0, 0};
   TVector3 stroke{0, 0, 0};
   TVector3 base{0, 0, 0};
   int strokes = 0;
@@ -498,6 +463,50 @@ TEST_F(SamplePaintTest, ThePartBrushOnEveryPartLeavesNoEarlierColourInAnyView) {
       const Screen whole = Shot();
       ASSERT_GT(Differing(old, whole), 1500) << name << " " << view << ": too little paint in sight";
       const int left = Differing(after, whole);
+      EXPECT_EQ(left, 0) << name << " " << view << ": " << left << " pixels keep an earlier colour";
+      earlier += left;
+    });
+    RecordProperty(name + "EarlierColourPixels", earlier);
+  }
+}
+
+// A random paint on every part over a paint map of one colour and again,
+// from the same draws, over one of another: the two cars look alike from
+// the body camera and from views all round, so no pixel of a paint face
+// keeps the colour it had. The shell and the bay are no parts and take no
+// random paint; the Part brush gives them one colour in both.
+TEST_F(SamplePaintTest, RandomPaintOnEveryPartLeavesNoEarlierColourInAnyView) {
+  for (const int modelId : {1, 2}) {
+    const std::string name = modelId == 1 ? "Mustang" : "Cab";
+    Enter(modelId, false);
+    std::vector<const TMeshNode*> partMeshes;
+    for (const TPart* part : car->parts)
+      if (part && part->partData) partMeshes.push_back(part->partData->meshNode);
+    const auto paintOver = [&](const TVector3& earlier) {
+      FillPaint(earlier);
+      Can().SetColour(TVector3(0.5f, 0.5f, 0.5f));
+      for (const TMeshNode* node : car->model->mainMeshes)
+        if (node && node->mesh && std::find(partMeshes.begin(), partMeshes.end(), node) == partMeshes.end())
+          Can().PaintMesh(*node->mesh);
+      plat::SeedRandom(1);
+      for (TPart* part : car->parts)
+        if (part) part->ApplyRandomPaint(*car);
+      return Texels();
+    };
+    const Screen overBase = paintOver(base);
+    const Screen overStroke = paintOver(stroke);
+    ASSERT_NE(overBase, overStroke) << name << ": no texel kept the earlier colour";
+    int earlier = 0;
+    FromAllRound([&](const std::string& view) {
+      std::copy(overBase.begin(), overBase.end(), Paint()->Pixels());
+      Can().UploadPaint();
+      const Screen first = Shot();
+      std::copy(overStroke.begin(), overStroke.end(), Paint()->Pixels());
+      Can().UploadPaint();
+      const Screen second = Shot();
+      FillPaint(base);
+      ASSERT_GT(Differing(second, Shot()), 1500) << name << " " << view << ": too little paint in sight";
+      const int left = Differing(first, second);
       EXPECT_EQ(left, 0) << name << " " << view << ": " << left << " pixels keep an earlier colour";
       earlier += left;
     });
