@@ -156,7 +156,7 @@ std::uint64_t BeyondEach(std::span<const TLocalRay> rays, const TFan& fan, TCorn
 // rounding then decides, and may meet the polygon along rays that pass far
 // from it.
 bool EyeNearPlane(const TPolygon& polygon, const TVector3& eye, float near) {
-  return std::fabs(Dot(polygon.faceNormal, polygon.corners[0]->position - eye)) <= near;
+  return std::fabs(polygon.faceNormal.Dot(polygon.corners[0]->position - eye)) <= near;
 }
 
 // The rays that meet the node's bounds tested against its polygons, after
