@@ -4,7 +4,7 @@
 // overlays, the pointer drawn over it, and the display shown. Then the
 // frames of the air ratchet's work on the part with the most bolts: the
 // pointer moving over the car, the part's bolts shown or not, the camera
-// at rest or turning.
+// at rest or turning, zoomed onto the part or showing the whole car.
 
 #include <benchmark/benchmark.h>
 
@@ -50,22 +50,25 @@ TPart* MostBolted(TAuto& car) {
   return most;
 }
 
-// Arguments: bolts shown (0 or 1), camera turning (0 or 1).
+// Arguments: bolts shown (0 or 1), camera turning (0 or 1), whole car (0:
+// the part's view as the ratchet leaves it, 1: the whole-car view, where
+// every part is drawn and may hide a bolt).
 void BM_RatchetFrame(benchmark::State& state) {
   const bool boltsShown = state.range(0) != 0;
   const bool turning = state.range(1) != 0;
+  const bool wholeCar = state.range(2) != 0;
   bench::WithWorkShop("ratchet-bench", [&](TWorkShop& workshop, TAuto& car) {
     TCarView& view = workshop.carView;
     TAirRatchet& ratchet = workshop.airRatchet;
     TPart* part = MostBolted(car);
-    SelectView(part->partData->region, true);
+    SelectView(wholeCar ? 0 : part->partData->region, true);
     if (boltsShown) {
       ratchet.currentPart = part;
       ratchet.mode = TAirRatchet::kRemoving;
       ratchet.ShowBolts(part);
     }
     // As the ratchet does: outside region 1 the camera zooms onto the part.
-    if (part->partData->region != 1) view.FocusOnPart(part);
+    if (!wholeCar && part->partData->region != 1) view.FocusOnPart(part);
     int step = 0;
     auto frame = [&]() {
       plat::AdvanceClock(20);
@@ -87,11 +90,15 @@ void BM_RatchetFrame(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_RatchetFrame)
-    ->ArgNames({"bolts", "turning"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+    ->ArgNames({"bolts", "turning", "wholecar"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
+    ->Args({0, 1, 1})
+    ->Args({1, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -416,7 +416,7 @@ TMeshNode* TAirRatchet::PickBolt(TPoint point) {
 
 bool TAirRatchet::BoltInSight(const TMeshNode* cube) {
   const TCarView& view = WorkShop->carView;
-  return sight.Sees(view.scene, *view.camera, cube);
+  return sight.Sees(view.scene, *view.camera, boltCubes, cube);
 }
 
 void TAirRatchet::MarkBoltsInSight() {

@@ -1,6 +1,6 @@
 #include "Src/WorkShop/boltsight.h"
 
-#include "Src/picking.h"
+#include "Src/eyepick.h"
 #include "engine/camera.h"
 #include "engine/meshnode.h"
 #include "engine/scene.h"
@@ -38,17 +38,33 @@ void TBoltSight::Follow(const TScene& scene, const TCamera& camera) {
   if (!same) known.clear();
 }
 
-bool TBoltSight::Sees(const TScene& scene, const TCamera& camera, const TMeshNode* cube) {
-  Follow(scene, camera);
+const TBoltSight::TKnown* TBoltSight::Known(const TMeshNode* cube) const {
   for (const TKnown& each : known)
-    if (each.cube == cube && SameVector(each.at, cube->position)) return each.seen;
-  TPickRay aimed;
-  aimed.origin = camera.worldMatrix[3];
-  aimed.direction = cube->position - aimed.origin;
-  TPickResult result;
+    if (each.cube == cube && SameVector(each.at, cube->position)) return &each;
+  return nullptr;
+}
+
+void TBoltSight::Look(const TScene& scene, const TCamera& camera, const TPtrArray<TMeshNode>& cubes,
+                      const TMeshNode* cube) {
+  std::vector<const TMeshNode*> unknown{cube};
+  for (const TMeshNode* each : cubes)
+    if (each && each != cube && each->IsVisible() && !Known(each)) unknown.push_back(each);
+  const TVector3 origin = camera.worldMatrix[3];
+  std::vector<TVector3> directions;
+  for (const TMeshNode* each : unknown) directions.push_back(each->position - origin);
+  std::vector<TMeshNode*> nearest(unknown.size());
   ++picks;
-  const bool seen = result.Pick(&scene, aimed, false) && result.GetNode() == cube;
-  std::erase_if(known, [cube](const TKnown& each) { return each.cube == cube; });
-  known.push_back(TKnown{cube, cube->position, seen});
-  return seen;
+  PickFromEye(scene, origin, directions, nearest);
+  for (std::size_t i = 0; i < unknown.size(); ++i) {
+    const TMeshNode* each = unknown[i];
+    std::erase_if(known, [each](const TKnown& old) { return old.cube == each; });
+    known.push_back(TKnown{each, each->position, nearest[i] == each});
+  }
+}
+
+bool TBoltSight::Sees(const TScene& scene, const TCamera& camera, const TPtrArray<TMeshNode>& cubes,
+                      const TMeshNode* cube) {
+  Follow(scene, camera);
+  if (!Known(cube)) Look(scene, camera, cubes, cube);
+  return Known(cube)->seen;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // Which bolt cubes the car view's camera sees. A cube is seen when the ray
 // from the camera's eye to it meets it before anything else the scene drew.
-// That takes a pick of the whole scene per cube, so what was found is kept
-// until the eye moves or what the scene's last cull drew changes: a node
-// shown, hidden or moved (a cube placed on another bolt among them).
+// The cubes are looked at together, in one pass over the scene, and what was
+// found is kept until the eye moves or what the scene's last cull drew
+// changes: a node shown, hidden or moved (a cube placed on another bolt
+// among them).
 
 #include <vector>
 
+#include "base/ptrarray.h"
 #include "engine/matrix.h"
 
 class TCamera;
@@ -16,8 +18,11 @@ class TSceneNode;
 
 class TBoltSight {
  public:
-  bool Sees(const TScene& scene, const TCamera& camera, const TMeshNode* cube);
-  // Picks made since construction: what the keeping saves.
+  // Whether the camera sees the cube. A cube not known yet is looked at
+  // together with every shown cube of the list not known either.
+  bool Sees(const TScene& scene, const TCamera& camera, const TPtrArray<TMeshNode>& cubes,
+            const TMeshNode* cube);
+  // Passes over the scene since construction: what the keeping saves.
   int PickCount() const { return picks; }
 
  private:
@@ -34,6 +39,9 @@ class TBoltSight {
   // Forgets what was found when the eye or the drawn nodes are not those it
   // was found with.
   void Follow(const TScene& scene, const TCamera& camera);
+  const TKnown* Known(const TMeshNode* cube) const;
+  void Look(const TScene& scene, const TCamera& camera, const TPtrArray<TMeshNode>& cubes,
+            const TMeshNode* cube);
 
   TVector3 eye{0.0f, 0.0f, 0.0f};
   std::vector<TDrawn> drawn;

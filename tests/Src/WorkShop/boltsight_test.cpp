@@ -269,7 +269,8 @@ TEST_P(BoltSightTest, TheSightIsFoundAgainOnlyWhenTheViewChanges) {
     TBoltSight fresh;
     int bright = 0;
     for (int i = 0; i < Ratchet().arrows->count; ++i) {
-      const bool seen = fresh.Sees(View().scene, *View().camera, Ratchet().boltCubes[unsigned(i)]);
+      const bool seen = fresh.Sees(View().scene, *View().camera, Ratchet().boltCubes,
+                                   Ratchet().boltCubes[unsigned(i)]);
       EXPECT_EQ(DrawnBright(i), seen) << "bolt " << i;
       bright += seen;
     }
