@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Src/columnruns.h"
+#include "Src/eventdispatcher.h"
 #include "Src/pastefuncs.h"
 #include "Src/resourcer.h"
 #include "Src/videosys.h"
@@ -175,10 +176,16 @@ void TBlitFont::DrawText(TString text, TRect rect, int horizontal, int vertical,
   TRenderDevice* device = VideoSystem ? VideoSystem->GetDevice() : nullptr;
   if (!device) return;
   if (bufferChoice == kDrawFront || bufferChoice == kDrawBoth) {
+    // Text drawn under a shown pointer would be wiped out where the pointer
+    // puts back what it covered when it moves on.
+    TMousePointer& pointer = EventDispatcher.pointer;
+    const bool hide = !pointer.hidden;
+    if (hide) pointer.Hide();
     if (TKitImage* front = device->Lock(LockFront)) {
       DrawLines(front, true, rect, lines, count, top, horizontal, keyed);
       device->Unlock();
     }
+    if (hide) pointer.Show();
   }
   if (bufferChoice == kDrawBack || bufferChoice == kDrawBoth) {
     if (TKitImage* back = device->Lock(LockBack)) {

@@ -243,6 +243,26 @@ TEST_F(SignInLookTest, TitlesLeaveTheFramesEdge) {
 // a real mechanic ("Learning", 0.00). Everywhere else on the screen, in both
 // buffers, it looks as the same row holding a profile that reads: its
 // Delete button is up, so the file can be removed.
+// A row redrawn while the pointer rests on its text, as a press on the row
+// redraws it, keeps every letter when the pointer moves on: the screen is
+// then as the row drawn with the pointer far away.
+TEST_F(SignInLookTest, TextDrawnUnderThePointerStaysWhenThePointerMovesOn) {
+  constexpr int kRow = 2;
+  ASSERT_TRUE(TMechanic("Pat", kRow, 50000.0f, 0).Save());
+  signIn.SetActive(false);
+  TMechanicRow& row = signIn.rows[kRow];
+  ASSERT_NE(row.summary, nullptr);
+  const std::vector<std::uint8_t> drawn = Buffer(kFrontBuffer);
+  for (const TTextArea* area : {&row.nameArea, &row.cashArea}) {
+    plat::ScriptMouseMove(Next(), area->rect.left + 20, area->rect.top + 2);
+    Frame();
+    row.OnRefresh();
+    plat::ScriptMouseMove(Next(), 5, 470);
+    Frame();
+    EXPECT_EQ(Buffer(kFrontBuffer), drawn) << area->rect.left;
+  }
+}
+
 TEST_F(SignInLookTest, AnUnreadableProfilesRowSaysSoAndShowsNoNumbers) {
   constexpr int kRow = 3;
   const TMechanicRow& row = signIn.rows[kRow];
