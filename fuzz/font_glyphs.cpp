@@ -1,11 +1,13 @@
-// The glyph slicing of both kinds of font over a font picture of arbitrary
-// size and pixels. The first bytes give the picture's width and height, the
-// blit font's ink threshold, whether its ink is dark and how the display
-// remaps colours to its shared palette; the rest are the
-// pixels, as 32-bit colour and alpha for a fixed font and the same pixels
-// without alpha for a blit font. Every run of columns found is cut out and
+// The glyph slicing of both kinds of font over font pictures of arbitrary
+// sizes and pixels. The first bytes give the colour picture's width and
+// height, the blit font's ink threshold, whether its ink is dark and how the
+// display remaps colours to its shared palette, and the alpha picture's width
+// and height; the rest are the colour pixels, then the grey alpha pixels.
+// A fixed font slices the colour picture merged with the alpha one, a blit
+// font the colour picture alone. Every run of columns found is cut out and
 // made into a glyph as each font does: a blit glyph converted to the software
 // display's pixel type, a fixed glyph as its texture.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -52,13 +54,18 @@ std::unique_ptr<TBlitFont> EmptyBlitFont(bool darkInk) {
   return std::make_unique<TBlitFont>("Empty.bmp", "", 4, darkInk, false, 0.5f);
 }
 
-TKitImage Picture(int width, int height, int pixelType, const std::uint8_t* pixels, std::size_t size) {
+// The picture takes as many bytes as it needs from the input, zeros when the
+// input runs out.
+TKitImage Picture(int width, int height, int pixelType, int bytes, const std::uint8_t*& pixels,
+                  std::size_t& size) {
   TKitImage picture(width, height, pixelType);
-  const int bytes = pixelType == plat::kPixelBgra32 ? 4 : 3;
   std::size_t at = 0;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       for (int b = 0; b < bytes; ++b, ++at) picture.PixelAt(x, y)[b] = at < size ? pixels[at] : 0;
+  const std::size_t used = std::min(at, size);
+  pixels += used;
+  size -= used;
   return picture;
 }
 
@@ -85,16 +92,23 @@ void SliceFixedGlyphs(const TKitImage& picture) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 4) return 0;
+  if (size < 6) return 0;
   TInGameFolder inside(kTarget);
   const int width = 1 + data[0] % 128;
   const int height = 1 + data[1] % 32;
   const float threshold = static_cast<float>(data[2]) / 255.0f;
   const bool darkInk = data[3] & 1;
   RemapMode = data[3] & 2 ? plat::kRemapDiffuse : plat::kRemapNearest;
+  const int alphaWidth = 1 + data[4] % 128;
+  const int alphaHeight = 1 + data[5] % 32;
   InstallSharedPalette();
-  const TKitImage colourAndAlpha = Picture(width, height, plat::kPixelBgra32, data + 4, size - 4);
-  SliceFixedGlyphs(colourAndAlpha);
-  SliceBlitGlyphs(Picture(width, height, plat::kPixelBgr24, data + 4, size - 4), threshold, darkInk);
+  const std::uint8_t* pixels = data + 6;
+  std::size_t left = size - 6;
+  const TKitImage colour = Picture(width, height, plat::kPixelBgr24, 3, pixels, left);
+  const TKitImage alpha = Picture(alphaWidth, alphaHeight, plat::kPixelGrey9, 1, pixels, left);
+  const TKitImage merged = MergeFontAlpha(colour, alpha);
+  if (!merged.IsOk() || merged.Width() != width || merged.Height() != height) std::abort();
+  SliceFixedGlyphs(merged);
+  SliceBlitGlyphs(colour, threshold, darkInk);
   return 0;
 }
