@@ -12,6 +12,12 @@ inline constexpr float kDeviceCoordinateScale = 255.0f;
 // of this many pixels, and steps the texture coordinates linearly in between.
 inline constexpr int kDeviceRunLength = 16;
 
+// The rasterizer reads the first pixel of a span that begins left of the
+// polygon's edge this many pixels inside the edge (or at the span's end,
+// if nearer), never from beyond it: a face seen nearly edge-on spans many
+// texels a pixel, and an edge often lies on a texel's border.
+inline constexpr float kDeviceEdgeInset = 1.0f / 16.0f;
+
 // The viewport's projection spreads the viewport's width and height less this
 // many pixels.
 inline constexpr float kDeviceViewportInset = 0.5f;

@@ -153,7 +153,14 @@ TVector2 TPaintGrid::ShownCoordinate(const TPaintTriangle& t, float x, float y) 
   const float run = static_cast<float>(kDeviceRunLength);
   const float runStart = first + std::floor((x - first) / run) * run;
   const float runEnd = std::min(runStart + run, end);
-  const TVector2 from = TextureCoordinate(t, runStart - 0.5f, rowY);
+  // The span's first pixel is read no farther left than just inside where
+  // the span begins: the triangle's edge, or the view's left bound where
+  // the device cut the triangle there.
+  const float spanStart = std::max(left, spanLeft + kDeviceViewportInset / 2.0f);
+  const float fromX = runStart == first
+                          ? std::max(runStart - 0.5f, std::min(spanStart + kDeviceEdgeInset, end - 0.5f))
+                          : runStart - 0.5f;
+  const TVector2 from = TextureCoordinate(t, fromX, rowY);
   const TVector2 to = TextureCoordinate(t, runEnd - 0.5f, rowY);
   return from + (to - from) * ((x - runStart) / (runEnd - runStart));
 }

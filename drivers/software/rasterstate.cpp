@@ -121,8 +121,9 @@ inline uint8_t PixelColour(const PolygonSetup& p, int x, int oddRow, int64_t i, 
 
 // One span [x0, x1) of row y; in low quality both ends are even and the
 // pixels go in pairs that take the even pixel's colour and depth test.
+// The polygon's left edge crosses the row at column edge.
 template <Filler F, bool LowQuality, bool Dithered>
-void FillSpan(const PolygonSetup& p, int y, int x0, int x1) {
+void FillSpan(const PolygonSetup& p, int y, int x0, int x1, double edge) {
   constexpr int kStep = LowQuality ? 2 : 1;
   uint8_t* row = p.pixels + static_cast<ptrdiff_t>(y) * p.rowStride;
   uint16_t* depth = p.depth + static_cast<ptrdiff_t>(y) * p.depthStride;
@@ -157,16 +158,18 @@ void FillSpan(const PolygonSetup& p, int y, int x0, int x1) {
     for (int x = x0; x < x1; x += kStep) plot(x, 0, 0);
   } else {
     // Perspective-correct u, v at the span start and after every run;
-    // linear inside a run.
+    // linear inside a run. The first pixel's column may lie left of the
+    // edge, many texels beyond it on a face seen nearly edge-on: it is
+    // read just inside the edge instead.
     const double uRow = p.uC + y * p.uDy;
     const double vRow = p.vC + y * p.vDy;
-    auto textureAt = [&](int x, int64_t& u, int64_t& v) {
+    auto textureAt = [&](double x, int64_t& u, int64_t& v) {
       const double q = wRow + x * p.wDx;
       u = RoundClamped((uRow + x * p.uDx) / q * kFixedOne);
       v = RoundClamped((vRow + x * p.vDx) / q * kFixedOne);
     };
     int64_t u, v;
-    textureAt(x0, u, v);
+    textureAt(std::max<double>(x0, std::min<double>(edge + kDeviceEdgeInset, x1)), u, v);
     for (int x = x0; x < x1;) {
       const int run = std::min(kDeviceRunLength, x1 - x);
       const int xEnd = x + run;
@@ -259,7 +262,8 @@ void FillPolygon(const PolygonSetup& p, const TRasterState::SetupCorner* corners
       }
       x0 = std::max(x0, 0);
       x1 = std::min(x1, limit);
-      if (x0 < x1) FillSpan<F, LowQuality, Dithered>(p, y, x0, x1);
+      if (x0 < x1)
+        FillSpan<F, LowQuality, Dithered>(p, y, x0, x1, static_cast<double>(left.x + 1) / kFixedOne);
     }
     left.x += left.dx;
     right.x += right.dx;

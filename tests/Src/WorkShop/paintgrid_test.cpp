@@ -336,6 +336,9 @@ TEST_F(PaintGridOnTheDeviceTest, TheGridFindsTheTexelTheDeviceShowsAtEveryPixel)
     compared = differing = 0;
     notes.clear();
     FromAllRound([&](const std::string& view) { Compare(name + " " + view); });
+    // Faces seen nearly edge-on, where the device reads the first pixel of
+    // a span from the face's edge rather than from a pixel left of it.
+    FromSteepTilts([&](const std::string& view) { Compare(name + " " + view); }, 3);
     // Near a panel, so that the view's edges cut the car's spans where the
     // device's runs begin.
     for (TPart* part : car->parts)

@@ -70,5 +70,19 @@ class SampleCarTest : public WorkShopTest {
     }
   }
 
+  // Views evenly all round the car (twelve unless told) from each of six
+  // steep tilts, below the sill to nearly overhead: there faces are seen
+  // nearly edge-on, where a pixel spans many texels.
+  template <typename Check>
+  void FromSteepTilts(Check check, int turns = 12) {
+    bodyAngles = WorkShop->carView.targetAngles;
+    for (const float pitch : {-0.6f, 0.4f, 0.7f, 1.0f, 1.3f, 1.5f})
+      for (int k = 0; k < turns; ++k) {
+        TurnTo(static_cast<float>(k) * 6.2831853f / static_cast<float>(turns), pitch);
+        check("tilted " + std::to_string(pitch).substr(0, 4) + " turned " + std::to_string(k * 360 / turns) +
+              " degrees");
+      }
+  }
+
   TVector3 bodyAngles{0, 0, 0};
 };

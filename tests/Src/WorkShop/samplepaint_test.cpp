@@ -440,9 +440,10 @@ TEST_F(SamplePaintTest, EachPixelPaintsTheTexelItShowsAndNothingWhereItShowsNoPa
 }
 
 // The part brush on every paint part of the car, the whole paint map having
-// had another colour before: from the body camera and from views all round,
-// every pixel of a paint face shows the new colour just as where the whole
-// map has it; no line of the earlier colour stays at any edge.
+// had another colour before: from the body camera, from views all round and
+// from steep tilts, every pixel of a paint face shows the new colour just as
+// where the whole map has it; no line of the earlier colour stays at any
+// edge, nor where a face seen nearly edge-on spans many texels a pixel.
 TEST_F(SamplePaintTest, ThePartBrushOnEveryPartLeavesNoEarlierColourInAnyView) {
   for (const int modelId : {1, 2}) {
     const std::string name = modelId == 1 ? "Mustang" : "Cab";
@@ -453,7 +454,7 @@ TEST_F(SamplePaintTest, ThePartBrushOnEveryPartLeavesNoEarlierColourInAnyView) {
       if (node && node->mesh) Can().PaintMesh(*node->mesh);
     const Screen repainted = Texels();
     int earlier = 0;
-    FromAllRound([&](const std::string& view) {
+    const auto check = [&](const std::string& view) {
       FillPaint(base);
       const Screen old = Shot();
       std::copy(repainted.begin(), repainted.end(), Paint()->Pixels());
@@ -465,8 +466,12 @@ TEST_F(SamplePaintTest, ThePartBrushOnEveryPartLeavesNoEarlierColourInAnyView) {
       const int left = Differing(after, whole);
       EXPECT_EQ(left, 0) << name << " " << view << ": " << left << " pixels keep an earlier colour";
       earlier += left;
-    });
+    };
+    FromAllRound(check);
     RecordProperty(name + "EarlierColourPixels", earlier);
+    earlier = 0;
+    FromSteepTilts(check);
+    RecordProperty(name + "EarlierColourPixelsSteep", earlier);
   }
 }
 

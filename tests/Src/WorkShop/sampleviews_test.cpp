@@ -56,13 +56,16 @@ class SampleViewsTest : public SampleCarTest {
   }
 
   // A view's button pressed as a player presses it, the pointer then moved
-  // to the same spot of the top band for every picture.
+  // to the same spot of the top band for every picture. The camera stops
+  // within a hair of its targets, wherever it eased from; the picture is
+  // drawn from the targets themselves so that one view always looks alike.
   Screen Choose(int view) {
     const TRect& r = WorkShop->viewSelect.buttons[view].rect;
     Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     EXPECT_EQ(WorkShop->currentRegion, view);
     plat::ScriptMouseMove(Next(), 200, 10);
     SettleCamera();
+    DrawArrived();
     return Shown();
   }
 
@@ -88,6 +91,7 @@ class SampleViewsTest : public SampleCarTest {
     EXPECT_EQ(WorkShop->currentRegion, view);
     plat::ScriptMouseMove(Next(), 200, 10);
     SettleCamera();
+    DrawArrived();
     return Shown();
   }
 };
