@@ -144,10 +144,10 @@ TEST_F(VideoSystemTest, SoftwareModeOpens640x480AndMeasuresThePitch) {
   EXPECT_EQ(VideoSystem->GetPixelFormat(), plat::kPixelShared11);
   EXPECT_EQ(VideoSystem->GetScreenPitch(), 640);
   // The pattern sprite starts at column 10 of row 0, whose pixel takes the
-  // pattern's last (black) texel as the coordinates wrap; so the first lit
-  // pixel is column 11, and the pattern repeats one row later.
+  // pattern's first texel, as every span reads inside its face; the pattern
+  // repeats one row later.
   EXPECT_EQ(LoggedLines(), (Lines{"Opening video mode: Software 8-bit", "Video buffer size: (640, 480) x 1",
-                                  "Calculated screen pitch: 640 (11 682)"}));
+                                  "Calculated screen pitch: 640 (10 681)"}));
 
   // The game's palette went to the shared palette and the display.
   const std::uint8_t* shared = GetSharedPalette();
@@ -344,7 +344,7 @@ TEST_F(VideoSystemTest, Direct3DModeWithoutItsDriverFails) {
   EXPECT_EQ(lines, (Lines{"Opening video mode: Direct3D 16-bit",
                           "Driver \"Data\\Tarnhard.vd\" could not be initialized",
                           "Opening video mode: Software 8-bit", "Video buffer size: (640, 480) x 1",
-                          "Calculated screen pitch: 640 (11 682)"}));
+                          "Calculated screen pitch: 640 (10 681)"}));
 }
 
 TEST_F(VideoSystemTest, Direct3DDriverWithout16BitModeFails) {
