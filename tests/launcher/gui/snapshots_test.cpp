@@ -47,12 +47,13 @@ void Put32(std::string& out, std::uint32_t v) {
 
 // An 8-bit BMP whose pixel (x, y), y = 0 the top line, has palette index
 // index(x, y).
-void WriteBmp8(const std::string& path, int w, int h, const std::vector<Rgb>& palette,
-               const std::function<int(int, int)>& index) {
-  const std::uint32_t row = static_cast<std::uint32_t>((w + 3) & ~3);
+// An 8-bit BMP of `w` x `h` with `palette`, its pixel bytes as stored, and
+// the compression its header names (0 plain rows, 1 RLE8).
+void WriteBmp8File(const std::string& path, int w, int h, const std::vector<Rgb>& palette,
+                   std::uint32_t compression, const std::string& pixels) {
   const std::uint32_t offset = 14 + 40 + 256 * 4;
   std::string out = "BM";
-  Put32(out, offset + row * static_cast<std::uint32_t>(h));
+  Put32(out, offset + static_cast<std::uint32_t>(pixels.size()));
   Put32(out, 0);
   Put32(out, offset);
   Put32(out, 40);
@@ -60,7 +61,9 @@ void WriteBmp8(const std::string& path, int w, int h, const std::vector<Rgb>& pa
   Put32(out, static_cast<std::uint32_t>(h));
   Put16(out, 1);
   Put16(out, 8);
-  for (int i = 0; i < 6; ++i) Put32(out, 0);
+  Put32(out, compression);
+  Put32(out, compression ? static_cast<std::uint32_t>(pixels.size()) : 0);
+  for (int i = 0; i < 4; ++i) Put32(out, 0);
   for (int i = 0; i < 256; ++i) {
     const Rgb c = i < static_cast<int>(palette.size()) ? palette[static_cast<size_t>(i)] : Rgb{0, 0, 0};
     out += static_cast<char>(c.b);
@@ -68,11 +71,18 @@ void WriteBmp8(const std::string& path, int w, int h, const std::vector<Rgb>& pa
     out += static_cast<char>(c.r);
     out += '\0';
   }
+  WriteWholeFile(path, out + pixels);
+}
+
+void WriteBmp8(const std::string& path, int w, int h, const std::vector<Rgb>& palette,
+               const std::function<int(int, int)>& index) {
+  const std::uint32_t row = static_cast<std::uint32_t>((w + 3) & ~3);
+  std::string rows;
   for (int y = h - 1; y >= 0; --y) {
-    for (int x = 0; x < w; ++x) out += static_cast<char>(index(x, y));
-    out.append(row - static_cast<std::uint32_t>(w), '\0');
+    for (int x = 0; x < w; ++x) rows += static_cast<char>(index(x, y));
+    rows.append(row - static_cast<std::uint32_t>(w), '\0');
   }
-  WriteWholeFile(path, out);
+  WriteBmp8File(path, w, h, palette, 0, rows);
 }
 
 // An 8-bit BMP with run-length coded rows (RLE8): the top half of the
@@ -88,27 +98,7 @@ void WriteRle8Bmp(const std::string& path, int w, int h, const std::vector<Rgb>&
     rows += std::string("\0\0", 2);  // end of the row
   }
   rows += std::string("\0\1", 2);  // end of the picture
-  const std::uint32_t offset = 14 + 40 + 256 * 4;
-  std::string out = "BM";
-  Put32(out, offset + static_cast<std::uint32_t>(rows.size()));
-  Put32(out, 0);
-  Put32(out, offset);
-  Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(w));
-  Put32(out, static_cast<std::uint32_t>(h));
-  Put16(out, 1);
-  Put16(out, 8);
-  Put32(out, 1);  // BI_RLE8
-  Put32(out, static_cast<std::uint32_t>(rows.size()));
-  for (int i = 0; i < 4; ++i) Put32(out, 0);
-  for (int i = 0; i < 256; ++i) {
-    const Rgb c = i < static_cast<int>(palette.size()) ? palette[static_cast<size_t>(i)] : Rgb{0, 0, 0};
-    out += static_cast<char>(c.b);
-    out += static_cast<char>(c.g);
-    out += static_cast<char>(c.r);
-    out += '\0';
-  }
-  WriteWholeFile(path, out + rows);
+  WriteBmp8File(path, w, h, palette, 1, rows);
 }
 
 // A JPEG whose left half has one colour and right half another.
@@ -764,10 +754,11 @@ TEST_F(SnapshotsTest, ASnapshotThatCannotBeReadSaysSoInTheViewerAndOnItsTile) {
     const wxImage tile = Drawn(grid->Button(i));
     const wxRect middle(tile.GetWidth() / 8, tile.GetHeight() / 4, tile.GetWidth() * 3 / 4,
                         tile.GetHeight() / 2);
-    if (unreadable[i])
+    if (unreadable[i]) {
       EXPECT_GT(Marked(tile, middle), 20);
-    else if (i == 2)
+    } else if (i == 2) {
       EXPECT_EQ(Marked(tile, wxRect(tile.GetSize())), 0);  // an empty thumbnail
+    }
   }
   SaveScreenshot(ShownOnScreen(*parent, [](const wxImage&) { return true; }), "snapshot-tiles-unreadable");
 }
