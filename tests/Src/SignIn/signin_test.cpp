@@ -67,6 +67,21 @@ void WriteSignInFolder() {
 
 bool ProfileExists(int id) { return std::filesystem::exists("Data/Mechanics/" + std::to_string(id) + ".mek"); }
 
+// The dialog the sign-in screen shows while it waits, by its title.
+std::vector<std::string>& QuestionsSeen() {
+  static std::vector<std::string> seen;
+  return seen;
+}
+
+void WatchQuestions() {
+  TDialogBox& box = SignIn->messageBox;
+  const bool open = EventDispatcher.defaultTarget == &box;
+  static bool wasOpen = false;
+  if (open && !wasOpen)
+    QuestionsSeen().push_back(std::string(box.title.GetText()) + "|" + box.text.GetText());
+  wasOpen = open;
+}
+
 class SignInTest : public UIScreenTest {
  protected:
   void SetUp() override {
@@ -122,6 +137,16 @@ class SignInTest : public UIScreenTest {
   }
   // A modal question answered with its left (OK) or right (Cancel) button.
   static std::uint32_t Answer(std::uint32_t at, bool ok) { return Click(at, ok ? 206 + 15 : 206 + 145, 122 + 150); }
+  // A message's one OK button sits halfway between a question's two.
+  static std::uint32_t TakeMessage(std::uint32_t at) { return Click(at, 206 + 75 + 20, 122 + 145 + 10); }
+  // Plays the scripted input; the dialogs shown meanwhile, as "title|text".
+  static std::vector<std::string> PlayWatchingQuestions() {
+    QuestionsSeen().clear();
+    plat::SetPumpHook(WatchQuestions);
+    Play();
+    plat::SetPumpHook(nullptr);
+    return QuestionsSeen();
+  }
 
   TVirtualSound sound;
   TSignIn signIn;
@@ -308,21 +333,6 @@ TEST_F(SignInTest, DeletingTheCurrentMechanicsProfileDropsIt) {
   EXPECT_FALSE(ProfileExists(3));
 }
 
-// The dialog the sign-in screen shows while it waits, by its title.
-std::vector<std::string>& QuestionsSeen() {
-  static std::vector<std::string> seen;
-  return seen;
-}
-
-void WatchQuestions() {
-  TDialogBox& box = SignIn->messageBox;
-  const bool open = EventDispatcher.defaultTarget == &box;
-  static bool wasOpen = false;
-  if (open && !wasOpen)
-    QuestionsSeen().push_back(std::string(box.title.GetText()) + "|" + box.text.GetText());
-  wasOpen = open;
-}
-
 // A profile file that cannot be read is named to the player, who stays on
 // the sign-in screen; the file is left exactly as it was.
 TEST_F(SignInTest, AnUnreadableProfileIsReportedAndLeftAlone) {
@@ -334,17 +344,12 @@ TEST_F(SignInTest, AnUnreadableProfileIsReportedAndLeftAlone) {
   CurrentMechanic = new TMechanic("Ben", 4, 1234.0f, 1);
   signIn.SetActive(false);
   ASSERT_NE(signIn.rows[3].summary, nullptr);
-  QuestionsSeen().clear();
-  plat::SetPumpHook(WatchQuestions);
-  // Chosen with a press and release over the row; the message's one OK
-  // button sits halfway between the question's two.
-  std::uint32_t t = Click(Next(), 200, RowTop(3) + 10);
-  Click(t + 300, 206 + 75 + 20, 122 + 145 + 10);
-  Play();
-  plat::SetPumpHook(nullptr);
-  ASSERT_EQ(QuestionsSeen().size(), 1u);
+  // Chosen with a press and release over the row.
+  TakeMessage(Click(Next(), 200, RowTop(3) + 10) + 300);
+  const std::vector<std::string> seen = PlayWatchingQuestions();
+  ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(
-      QuestionsSeen()[0],
+      seen[0],
       "Unreadable Mechanic|The file of this mechanic cannot be read: Data\\Mechanics\\3.mek. It is left as "
       "it is on disk.");
   EXPECT_EQ(CurrentMechanic, nullptr);
@@ -364,20 +369,18 @@ TEST_F(SignInTest, AnUnreadableProfileIsReportedAndLeftAlone) {
 TEST_F(SignInTest, ANewMechanicThatCannotBeSavedIsToldAndNoRowAppears) {
   plat::UseRealClock();
   signIn.SetActive(true);
-  QuestionsSeen().clear();
-  plat::SetPumpHook(WatchQuestions);
   std::uint32_t t = Click(Next(), 86 + 10, RowTop(2) + 10);
   t = Key(t + 100, kScanA, 'A');
   t = Key(t, plat::ScanEnter, 13);
-  Click(t + 300, 206 + 75 + 20, 122 + 145 + 10);
+  TakeMessage(t + 300);
+  std::vector<std::string> seen;
   {
     TFileSizeLimit full(8);
-    Play();
+    seen = PlayWatchingQuestions();
   }
-  plat::SetPumpHook(nullptr);
-  EXPECT_EQ(QuestionsSeen(), std::vector<std::string>{
-                                 "Not Saved|Your mechanic could not be saved (Data/Mechanics/2.mek: File too "
-                                 "large). Nothing on disk was changed."});
+  EXPECT_EQ(seen, std::vector<std::string>{
+                      "Not Saved|Your mechanic could not be saved (Data/Mechanics/2.mek: File too "
+                      "large). Nothing on disk was changed."});
   EXPECT_FALSE(ProfileExists(2));
   EXPECT_TRUE(std::filesystem::is_empty("Data/Mechanics"));
   EXPECT_EQ(signIn.rows[2].summary, nullptr);
@@ -416,14 +419,10 @@ TEST_F(SignInTest, AProfileHoldingWhatCannotBeLoadedIsRefusedWithWhatIsMissingNa
   InitAllAutoData();
 
   signIn.SetActive(false);
-  QuestionsSeen().clear();
-  plat::SetPumpHook(WatchQuestions);
-  std::uint32_t t = Click(Next(), 200, RowTop(3) + 10);
-  Click(t + 300, 206 + 75 + 20, 122 + 145 + 10);
-  Play();
-  plat::SetPumpHook(nullptr);
-  ASSERT_EQ(QuestionsSeen().size(), 1u);
-  EXPECT_EQ(QuestionsSeen()[0],
+  TakeMessage(Click(Next(), 200, RowTop(3) + 10) + 300);
+  const std::vector<std::string> seen = PlayWatchingQuestions();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0],
             "Mechanic Not Loaded|This mechanic holds car model 1, which the game cannot load. Car files that "
             "cannot be read: Data\\Cars\\mustang.car. The profile is left as it is on disk.");
   EXPECT_EQ(CurrentMechanic, nullptr);
@@ -443,14 +442,10 @@ TEST_F(SignInTest, AnUnreadableProfileIsDeletedUnderItsRowsLabel) {
   std::filesystem::create_directories("Data/Mechanics");
   std::ofstream("Data/Mechanics/3.mek", std::ios::binary) << "MEKF not a mechanic at all";
   signIn.SetActive(true);
-  QuestionsSeen().clear();
-  plat::SetPumpHook(WatchQuestions);
-  std::uint32_t t = Click(Next(), 11 + 10, RowTop(3) + 10);
-  Answer(t + 200, true);
-  Play();
-  plat::SetPumpHook(nullptr);
-  ASSERT_EQ(QuestionsSeen().size(), 1u);
-  EXPECT_EQ(QuestionsSeen()[0], "Delete Unreadable ?|Are you sure you want to delete this mechanic forever?");
+  Answer(Click(Next(), 11 + 10, RowTop(3) + 10) + 200, true);
+  const std::vector<std::string> seen = PlayWatchingQuestions();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], "Delete Unreadable ?|Are you sure you want to delete this mechanic forever?");
   EXPECT_FALSE(ProfileExists(3));
   EXPECT_EQ(signIn.rows[3].summary, nullptr);
 }

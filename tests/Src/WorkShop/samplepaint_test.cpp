@@ -115,6 +115,24 @@ class SamplePaintTest : public SampleCarTest {
     return behind;
   }
 
+  // The pixels, at least inset pixels inside the view, where a paint face
+  // shows its back: the paint shows there, and the view differs when the
+  // paint shows its front only. The paint is left in the base colour.
+  std::vector<TPoint> BackPixels(int inset) {
+    FillPaint(stroke);
+    const Screen painted = Shot();
+    FillPaint(base);
+    const Screen unpainted = Shot();
+    const std::vector<char> behind = SeenFromBehind();
+    std::vector<TPoint> backs;
+    for (int y = kTop + inset; y < kBottom - inset; ++y)
+      for (int x = kLeft + inset; x < kRight - inset; ++x) {
+        const int i = y * 640 + x;
+        if (painted[i] != unpainted[i] && behind[i]) backs.push_back(TPoint(x, y));
+      }
+    return backs;
+  }
+
   // The texels of the paint the view shows only from behind, with their
   // margins: those of paint faces turned away that no pixel of a face
   // turned towards the camera shows, nor the largest brush's square round
@@ -529,19 +547,7 @@ TEST_F(SamplePaintTest, FacesSeenFromBehindTakeNoPaint) {
     Enter(modelId, false);
     int backPixels = 0;
     FromAllRound([&](const std::string& view) {
-      // Where a paint face shows its back: the paint shows there, and the
-      // view differs when the paint shows its front only.
-      FillPaint(stroke);
-      const Screen painted = Shot();
-      FillPaint(base);
-      const Screen unpainted = Shot();
-      const std::vector<char> behind = SeenFromBehind();
-      std::vector<TPoint> backs;
-      for (int y = kTop; y < kBottom; ++y)
-        for (int x = kLeft; x < kRight; ++x) {
-          const int i = y * 640 + x;
-          if (painted[i] != unpainted[i] && behind[i]) backs.push_back(TPoint(x, y));
-        }
+      const std::vector<TPoint> backs = BackPixels(0);
       backPixels += static_cast<int>(backs.size());
       const std::vector<char> farSide = FarSideTexels();
       const Screen texels = Texels();
@@ -569,17 +575,7 @@ TEST_F(SamplePaintTest, StrokesRoundAnOpenArchLeaveTheFarSideAlone) {
   for (const int modelId : {1, 2}) {
     const std::string name = modelId == 1 ? "Mustang" : "Cab";
     Enter(modelId, false);
-    FillPaint(stroke);
-    const Screen painted = Shot();
-    FillPaint(base);
-    const Screen unpainted = Shot();
-    const std::vector<char> behind = SeenFromBehind();
-    std::vector<TPoint> backs;
-    for (int y = kTop + 14; y < kBottom - 14; ++y)
-      for (int x = kLeft + 14; x < kRight - 14; ++x) {
-        const int i = y * 640 + x;
-        if (painted[i] != unpainted[i] && behind[i]) backs.push_back(TPoint(x, y));
-      }
+    const std::vector<TPoint> backs = BackPixels(14);
     ASSERT_GT(backs.size(), 50u) << name << ": the body camera shows little through the arches";
     const std::vector<char> farSide = FarSideTexels();
     ASSERT_GT(std::count(farSide.begin(), farSide.end(), 1), 500) << name << ": no far side in the view";
