@@ -137,12 +137,9 @@ TEST_F(CarModelTest, AFileDamagedAfterItsHeaderLeavesTheModelUnusable) {
   const TCarFileUnderTest mustang("Data/Cars/mustang.car");
   for (const TCarFileDamage& damage : CarFileDamages) {
     SCOPED_TRACE(damage.what);
-    mustang.Mend();
-    DeleteAllAutoData();
-    InitAllAutoData();
+    mustang.DamageAfterStart(damage);
     TLogCapture::Lines().clear();
     ASSERT_NE(FindAutoData(1, false), nullptr);
-    mustang.Damage(damage);
     EXPECT_EQ(FindAutoData(1, true), nullptr);
     EXPECT_FALSE(AllAutoData[0]->usable);
     EXPECT_EQ(CountLines(TLogCapture::Lines(), "Couldn't read car file \"Data\\Cars\\mustang.car\""), 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Src/globauto.h"
 #include "common/temp_folder.h"
 
 struct TCarFileDamage {
@@ -36,6 +37,14 @@ class TCarFileUnderTest {
     damage.damage(file);
   }
   void Mend() const { WriteWholeFile(file, intact); }
+  // Mended and read as the game starts, then damaged: the game knows the
+  // model by the file's header and has yet to load the rest.
+  void DamageAfterStart(const TCarFileDamage& damage) const {
+    Mend();
+    DeleteAllAutoData();
+    InitAllAutoData();
+    damage.damage(file);
+  }
   bool IsIntact() const { return intact.size() > 100; }
 
  private:

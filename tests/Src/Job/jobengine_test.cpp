@@ -292,10 +292,7 @@ TEST_F(JobEngineTest, AJobWhoseCarCannotBeLoadedIsPassedOverForTheNext) {
   const TCarFileUnderTest mustang("Data/Cars/mustang.car");
   for (const TCarFileDamage& damage : CarFileDamages) {
     SCOPED_TRACE(damage.what);
-    mustang.Mend();
-    DeleteAllAutoData();
-    InitAllAutoData();
-    mustang.Damage(damage);
+    mustang.DamageAfterStart(damage);
     LoggedLines().clear();
     // For a Learning mechanic the Mustang's tutorial was the only job.
     TJobTestMechanic& ben = SignInAs(2);
