@@ -1,9 +1,10 @@
 #pragma once
-// The margins of a car's paint map. On the edge of a face the software
-// device shows texels beyond the face's own, up to a few texels out. Each
-// piece of the paint map keeps an empty margin of its own that wide, and a
-// texel on a piece's rim is painted together with the margin texels beyond
-// it, so every texel a paint face can show takes that face's paint.
+// The margins of a car's paint map. The software device reads a face's
+// texels inside its spans, but its fixed-point steps may land on a texel
+// just beyond the face's own. Each piece of the paint map keeps an empty
+// margin of its own round it, and a texel on a piece's rim is painted
+// together with the margin texels beyond it, so every texel a paint face
+// can show takes that face's paint.
 
 #include <vector>
 
@@ -14,10 +15,11 @@ class TMeshNode;
 class TPolygon;
 struct TVector3;
 
-// Texels beyond a face's edge that the device shows on the face in the
-// workshop's views. A paint map keeps twice this many empty texels between
-// its pieces and this many from the texture's edges.
-inline constexpr int kPaintMargin = 5;
+// The margin's width: the device was seen to show one texel beyond a
+// face's own on the sample cars, from views all round and steep tilts; one
+// more is kept in hand. A paint map keeps twice this many empty texels
+// between its pieces and this many from the texture's edges.
+inline constexpr int kPaintMargin = 2;
 
 // The texels of a width x height texture, as y x width + x, that the
 // polygon's first triangle touches in the texels the device draws.

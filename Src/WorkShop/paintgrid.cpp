@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Src/texelpaint.h"
 #include "engine/devicesampling.h"
@@ -177,23 +178,24 @@ TVector2 TPaintGrid::TextureCoordinate(const TPaintTriangle& t, float x, float y
   return at;
 }
 
-float TPaintGrid::TexelsBeyond(const TPaintTriangle& t, float insideX, float insideY, float x, float y,
-                               int side) {
-  // The weights are linear along the line: it leaves the triangle where
-  // the first turns negative.
-  float from[3], to[3];
-  WeightsAt(t, insideX, insideY, from);
-  WeightsAt(t, x, y, to);
-  float leave = 1.0f;
-  for (int i = 0; i < 3; ++i) {
-    if (to[i] < 0.0f && from[i] > to[i]) leave = std::min(leave, std::max(from[i], 0.0f) / (from[i] - to[i]));
-  }
-  if (leave >= 1.0f) return 0.0f;
-  const TVector2 edge =
-      TextureCoordinate(t, insideX + (x - insideX) * leave, insideY + (y - insideY) * leave);
-  const TVector2 beyond = TextureCoordinate(t, x, y);
+float TPaintGrid::TexelsOutside(const TPaintTriangle& t, const TVector2& coordinate, int side) {
+  const auto cross = [](const TVector2& a, const TVector2& b) { return a.x * b.y - a.y * b.x; };
   const float scale = static_cast<float>(ShownSpan(side));
-  return std::max(std::fabs(beyond.x - edge.x), std::fabs(beyond.y - edge.y)) * scale;
+  const TVector2 p = coordinate * scale;
+  const TVector2 c[3] = {t.polygon->uv1[0] * scale, t.polygon->uv1[1] * scale, t.polygon->uv1[2] * scale};
+  const float turn = cross(c[1] - c[0], c[2] - c[0]);
+  bool inside = turn != 0.0f;
+  float nearest = std::numeric_limits<float>::max();
+  for (int e = 0; e < 3; ++e) {
+    const TVector2 a = c[e], edge = c[(e + 1) % 3] - c[e], toP = p - a;
+    if (cross(edge, toP) * turn < 0.0f) inside = false;
+    const float length2 = edge.x * edge.x + edge.y * edge.y;
+    const float along =
+        length2 > 0.0f ? std::clamp((toP.x * edge.x + toP.y * edge.y) / length2, 0.0f, 1.0f) : 0.0f;
+    const TVector2 off = toP - edge * along;
+    nearest = std::min(nearest, std::sqrt(off.x * off.x + off.y * off.y));
+  }
+  return inside ? 0.0f : nearest;
 }
 
 bool TPaintGrid::Continues(const TPaintTriangle& beyond, const TVector2& coordinate, float x, float y,

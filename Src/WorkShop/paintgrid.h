@@ -95,11 +95,8 @@ class TPaintGrid {
   // does.
   static TVector2 TextureCoordinate(const TPaintTriangle& triangle, float x, float y);
   // How far, in texels of a texture of the given side, the texture
-  // coordinate at (x, y) lies beyond the triangle: measured from where the
-  // line from the point (insideX, insideY) of the triangle leaves it; 0
-  // when (x, y) is in the triangle.
-  static float TexelsBeyond(const TPaintTriangle& triangle, float insideX, float insideY, float x, float y,
-                            int side);
+  // coordinate lies outside the triangle's own; 0 within them.
+  static float TexelsOutside(const TPaintTriangle& triangle, const TVector2& coordinate, int side);
   // Whether a triangle of the same material other than `beyond`, seen from
   // the front, holds the screen point (x, y) and has there, within a texel
   // of a texture of the given side, the texture coordinate `coordinate`:

@@ -181,20 +181,17 @@ void TSprayCan::PaintAt(float x, float y, int size, const TVector3& paint) {
   if (!texture) return;
   // The device shows at pixel (x, y) the nearest triangle covering the
   // pixel's centre; only paint takes paint.
-  const float centreX = x + 0.5f, centreY = y + 0.5f;
   TPaintHit nearest;
   if (!grid.ShownAt(x, y, nearest)) return;
   if (nearest.triangle->polygon->material != car->paintMaterial || nearest.triangle->SeenFromBehind()) return;
-  // It reads the pixel's texel a pixel left of the centre, which on the
-  // triangle's left edge lies beyond it. Within the paint map's margin that
-  // is the surface's own; farther, it is the neighbouring surface's when
-  // that goes on there, and otherwise may be another place's, which the
-  // stroke must leave alone.
-  const float texelX = x - 0.5f;
+  // What it reads there may lie a little outside the face's own texels, in
+  // the paint map's margin, which is the surface's own. Farther, it is the
+  // neighbouring surface's when that goes on there, and otherwise may be
+  // another place's, which the stroke must leave alone.
   const TVector2 uv = grid.ShownCoordinate(*nearest.triangle, x, y);
-  if (TPaintGrid::TexelsBeyond(*nearest.triangle, centreX, centreY, texelX, centreY, texture->Width()) >
+  if (TPaintGrid::TexelsOutside(*nearest.triangle, uv, texture->Width()) >=
           static_cast<float>(kPaintMargin) &&
-      !grid.Continues(*nearest.triangle, uv, texelX, centreY, texture->Width()))
+      !grid.Continues(*nearest.triangle, uv, x - 0.5f, y + 0.5f, texture->Width()))
     return;
   const int tx = ShownTexel(WrapCoordinate(uv.x), texture->Width());
   const int ty = ShownTexel(WrapCoordinate(uv.y), texture->Height());

@@ -357,10 +357,11 @@ TEST_F(PaintGridOnTheDeviceTest, TheGridFindsTheTexelTheDeviceShowsAtEveryPixel)
   }
 }
 
-// What is read beyond a triangle's edge is measured in texels, and counts
-// as the neighbour's when a triangle of the same material goes on there
-// with the same coordinates; not when the neighbour's texels lie elsewhere.
-TEST(PaintGridTest, ReadingBeyondAnEdgeIsMeasuredAndContinuesOnlyIntoTheSamePlace) {
+// What is read outside a triangle's own texels is measured in texels, and
+// counts as the neighbour's when a triangle of the same material goes on
+// there with the same coordinates; not when the neighbour's texels lie
+// elsewhere.
+TEST(PaintGridTest, ReadingOutsideAFacesTexelsIsMeasuredAndContinuesOnlyIntoTheSamePlace) {
   TMaterial paint;
   TPolygon left, right, elsewhere;
   for (TPolygon* p : {&left, &right, &elsewhere}) p->material = &paint;
@@ -380,11 +381,18 @@ TEST(PaintGridTest, ReadingBeyondAnEdgeIsMeasuredAndContinuesOnlyIntoTheSamePlac
   grid.Finish();
   const TPaintTriangle& first = grid.triangles[0];
   const TPaintTriangle& second = grid.triangles[1];
-  // From inside the right half to 10 px left of its diagonal edge.
-  EXPECT_EQ(TPaintGrid::TexelsBeyond(second, 190.0f, 150.0f, 180.0f, 150.0f, 256), 0.0f);
-  const float beyond = TPaintGrid::TexelsBeyond(second, 160.0f, 150.0f, 140.0f, 150.0f, 256);
-  EXPECT_NEAR(beyond, 10.0f * 0.25f * 255.0f / 100.0f, 0.01f);
+  // Inside the right half, on its diagonal edge, and 10 px left of that
+  // edge: 6.375 texels to the left, 4.51 from the edge.
+  EXPECT_EQ(TPaintGrid::TexelsOutside(second, TPaintGrid::TextureCoordinate(second, 180.0f, 150.0f), 256),
+            0.0f);
+  EXPECT_NEAR(TPaintGrid::TexelsOutside(second, TPaintGrid::TextureCoordinate(second, 150.0f, 150.0f), 256),
+              0.0f, 0.01f);
   const TVector2 read = TPaintGrid::TextureCoordinate(second, 140.0f, 150.0f);
+  EXPECT_NEAR(TPaintGrid::TexelsOutside(second, read, 256), 10.0f * 0.25f * 255.0f / 100.0f / std::sqrt(2.0f),
+              0.01f);
+  // Beyond a corner the distance is to the corner.
+  const TVector2 corner = right.uv1[1] + TVector2(0.03f, -0.04f);
+  EXPECT_NEAR(TPaintGrid::TexelsOutside(second, corner, 256), 0.05f * 255.0f, 0.01f);
   EXPECT_TRUE(grid.Continues(second, read, 140.0f, 150.0f, 256));
   EXPECT_FALSE(
       grid.Continues(first, TPaintGrid::TextureCoordinate(first, 140.0f, 150.0f), 140.0f, 150.0f, 256))

@@ -95,21 +95,25 @@ class SamplePaintTest : public SampleCarTest {
   std::vector<char> SeenFromBehind() {
     const Screen texels = Texels();
     TTexture* paint = Paint();
-    for (int y = 0; y < paint->Height(); ++y)
-      for (int x = 0; x < paint->Width(); ++x)
-        PaintPixel(paint, PaintColorTable[(x * 7 + y * 11) % PaintColorCount], x, y);
-    Can().UploadPaint();
-    const Screen bothSides = Shot();
-    // The device takes a material's settings when it changes to it.
-    car->paintMaterial->flags &= ~kMaterialTwoSided;
-    device->SetMaterial(nullptr);
-    WorkShop->carView.SetDirty(true);
-    const Screen frontOnly = Shot();
-    car->paintMaterial->flags |= kMaterialTwoSided;
-    device->SetMaterial(nullptr);
-    WorkShop->carView.SetDirty(true);
     std::vector<char> behind(640 * 480, 0);
-    for (int i = 0; i < 640 * 480; ++i) behind[i] = bothSides[i] != frontOnly[i];
+    // Two patterns, so that a face's back and what lies behind it seldom
+    // show the same colour in both.
+    for (const int shift : {0, 5}) {
+      for (int y = 0; y < paint->Height(); ++y)
+        for (int x = 0; x < paint->Width(); ++x)
+          PaintPixel(paint, PaintColorTable[(x * 7 + y * 11 + shift * (x + 1)) % PaintColorCount], x, y);
+      Can().UploadPaint();
+      const Screen bothSides = Shot();
+      // The device takes a material's settings when it changes to it.
+      car->paintMaterial->flags &= ~kMaterialTwoSided;
+      device->SetMaterial(nullptr);
+      WorkShop->carView.SetDirty(true);
+      const Screen frontOnly = Shot();
+      car->paintMaterial->flags |= kMaterialTwoSided;
+      device->SetMaterial(nullptr);
+      WorkShop->carView.SetDirty(true);
+      for (int i = 0; i < 640 * 480; ++i) behind[i] |= bothSides[i] != frontOnly[i];
+    }
     std::copy(texels.begin(), texels.end(), paint->Pixels());
     Can().UploadPaint();
     return behind;
@@ -345,10 +349,13 @@ class SamplePaintTest : public SampleCarTest {
         }
         EXPECT_EQ(stray, 0) << what << ": " << stray << " pixels changed farther than " << reach
                             << " px from the brush, the first at " << firstStray.x << "," << firstStray.y;
-        EXPECT_GE(covered * 100, shown * 95)
+        // The grid and the device may disagree at a pixel or two of a view
+        // (see the paint grid's tests).
+        EXPECT_LE(shown - covered, 1)
             << what << ": " << covered << " of the " << shown << " paint pixels under the brush changed";
         ++strokes;
         painted += shown;
+        unchanged += shown - covered;
       }
     }
   }
@@ -376,6 +383,11 @@ class SamplePaintTest : public SampleCarTest {
     }
     EXPECT_EQ(strokes, 48);
     EXPECT_GT(painted, 5000);
+    // No more than the grid's disagreements with the device, 2 in 10,000.
+    EXPECT_LE(unchanged * 10000, painted * 2)
+        << unchanged << " of " << painted << " pixels kept their colour";
+    ::testing::Test::RecordProperty(name + "PixelsUnderTheBrush", painted);
+    ::testing::Test::RecordProperty(name + "PixelsUnchanged", unchanged);
   }
 
   TAuto* car = nullptr;
@@ -383,6 +395,7 @@ class SamplePaintTest : public SampleCarTest {
   TVector3 base{0, 0, 0};
   int strokes = 0;
   int painted = 0;  // paint pixels under the brushes
+  int unchanged = 0;  // of those, the ones that kept their colour
 };
 
 TEST_F(SamplePaintTest, StrokesOnTheMustangShowOnlyUnderTheBrush) { SprayTheCar(1, "Mustang"); }
