@@ -15,8 +15,8 @@ class TMeshNode;
 class TPolygon;
 struct TVector3;
 
-// The margin's width: the device was seen to show one texel beyond a
-// face's own on the sample cars, from views all round and steep tilts; one
+// The margin's width: on the sample cars, from views all round and steep
+// tilts, the device shows no texel more than one beyond a face's own; one
 // more is kept in hand. A paint map keeps twice this many empty texels
 // between its pieces and this many from the texture's edges.
 inline constexpr int kPaintMargin = 2;
