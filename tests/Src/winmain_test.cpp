@@ -20,6 +20,8 @@
 #include "Src/frameclock.h"
 #include "Src/game_globals.h"
 #include "Src/mechanic.h"
+#include "Src/resourcer.h"
+#include "Src/sounddevice.h"
 #include "Src/startup_fixture.h"
 #include "Src/steady_frames.h"
 #include "Src/videosys.h"
@@ -235,9 +237,14 @@ void PostLeave(Leave how) {
 
 class Leaving : public MainLoop {
  protected:
+  // The mechanic's sounds and pictures go with it, and the sound output it
+  // opened closes, so that the next case opens its own.
   void TearDown() override {
     delete CurrentMechanic;
     CurrentMechanic = nullptr;
+    Resourcer.UnrefAll();
+    Resourcer.DetachUnused();
+    SoundDevice.Release();
     MainLoop::TearDown();
   }
 
