@@ -11,6 +11,10 @@
 
 namespace {
 
+// The desktop's own message boxes break their lines at this many average
+// characters, so that a long message never runs off a small screen.
+constexpr int kWrapChars = 60;
+
 TMessageBoxHook& Hook() {
   static TMessageBoxHook hook;
   return hook;
@@ -42,7 +46,9 @@ wxDialog* CreateLauncherMessageDialog(const wxString& text, const wxString& capt
     if (icon.IsOk())
       row->Add(new wxStaticBitmap(dialog, wxID_ANY, icon), wxSizerFlags().Top().Border(wxRIGHT, 12));
   }
-  row->Add(new wxStaticText(dialog, wxID_ANY, text), wxSizerFlags(1).CenterVertical());
+  auto* label = new wxStaticText(dialog, wxID_ANY, text);
+  label->Wrap(kWrapChars * label->GetCharWidth());
+  row->Add(label, wxSizerFlags(1).CenterVertical());
 
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(row, wxSizerFlags(1).Expand().Border(wxALL, 12));

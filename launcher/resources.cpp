@@ -279,7 +279,7 @@ wxImage Glyph(int id) {
 }
 
 wxIcon IconOfSize(int size) {
-  wxImage image(size, size, false);
+  wxImage image = Blank(size, size, *wxBLACK);
   image.InitAlpha();
   std::fill(image.GetAlpha(), image.GetAlpha() + size * size, 0);
   if (Gc gc = Painter(image)) {

@@ -73,6 +73,29 @@ TEST_F(ControlsTest, ResourcesHaveTheirSizesAndArePainted) {
   EXPECT_EQ(LoadAppIcon().GetIconCount(), 3u);
 }
 
+TEST_F(ControlsTest, TheAppIconIsAPictureOnATransparentGround) {
+  const wxIconBundle icons = LoadAppIcon();
+  for (int size : {16, 32, 48}) {
+    SCOPED_TRACE(size);
+    const wxIcon icon = icons.GetIcon(size, wxIconBundle::FALLBACK_NONE);
+    ASSERT_TRUE(icon.IsOk());
+    wxBitmap bitmap;
+    bitmap.CopyFromIcon(icon);
+    const wxImage image = bitmap.ConvertToImage();
+    ASSERT_EQ(image.GetSize(), wxSize(size, size));
+    ASSERT_TRUE(image.HasAlpha());
+    EXPECT_EQ(image.GetAlpha(0, 0), 0);
+    EXPECT_EQ(image.GetAlpha(size / 2, size / 2), 255);
+    // The ground is transparent black, never what memory held before.
+    int stray = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        stray += image.GetAlpha(x, y) == 0 &&
+                 (image.GetRed(x, y) != 0 || image.GetGreen(x, y) != 0 || image.GetBlue(x, y) != 0);
+    EXPECT_EQ(stray, 0);
+  }
+}
+
 TEST_F(ControlsTest, AButtonShowsItsGlyphOnlyWhileEnabled) {
   auto* button = new TIconButton(parent, 1001, "Go!", wxPoint(0, 0), wxSize(120, 28));
   button->SetGlyph(kIdGlyphGo);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "launcher/gui/fake_desktop.h"
 #include "launcher/iconbutton.h"
 #include "launcher/internetpages.h"
+#include "launcher/messagebox.h"
 #include "launcher/selectmechanicdlg.h"
 #include "platform/settingsfile.h"
 
@@ -173,6 +175,35 @@ TEST_F(InternetFeaturesTest, TestMapiSupportSaysWhetherThereIsAMailProgram) {
     EXPECT_EQ(boxes[0].style & wxICON_MASK, wxICON_WARNING);
     EXPECT_EQ(boxes[0].owner, nullptr);
   }
+}
+
+TEST_F(InternetFeaturesTest, TheNoMapiBoxBreaksItsLinesAsTheDesktopsBoxesDo) {
+  NoMailProgram();
+  TInternetFeaturesDlg dialog(nullptr, launcherFolder);
+  Press(dialog, TNetSetPage::kIdTestMapi);
+  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(boxes[0].caption, "No MAPI");
+
+  // The box itself, as the player gets it.
+  wxDialog* box = CreateLauncherMessageDialog(boxes[0].text, boxes[0].caption, boxes[0].style, nullptr);
+  wxStaticText* label = nullptr;
+  for (wxWindow* child : box->GetChildren())
+    if (auto* text = dynamic_cast<wxStaticText*>(child)) label = text;
+  ASSERT_NE(label, nullptr);
+  // Lines of at most 60 average characters, every word kept.
+  wxString joined = label->GetLabel();
+  const size_t breaks = joined.Replace("\n", " ");
+  EXPECT_EQ(joined, boxes[0].text);
+  EXPECT_GE(breaks, 2u);
+  EXPECT_LE(label->GetSize().x, 60 * label->GetCharWidth());
+  box->Show();
+  ASSERT_TRUE(RunUntil([&] { return box->IsShownOnScreen(); }));
+  RunFor(300ms);
+  // Small enough for a screen 640 pixels wide.
+  EXPECT_LT(box->GetSize().x, 640);
+  EXPECT_TRUE(wxRect(wxGetDisplaySize()).Contains(box->GetScreenRect()));
+  SaveScreenshot(ScreenPixels(), "no-mapi");
+  box->Destroy();
 }
 
 TEST_F(InternetFeaturesTest, TheWebPagesAreTheStoredAddressesOrTheirDefaults) {
