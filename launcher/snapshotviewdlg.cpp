@@ -12,6 +12,7 @@
 #include "launcher/mailsnapshotdlg.h"
 #include "launcher/mapimail.h"
 #include "launcher/messagebox.h"
+#include "launcher/printerpaper.h"
 #include "launcher/regvalues.h"
 #include "launcher/resources.h"
 #include "launcher/selectmechanicdlg.h"
@@ -78,7 +79,8 @@ bool TSnapshotPrintout::OnPrintPage(int page) {
   const wxSize picture(Image.Width(), Image.Height());
   dc->SetUserScale(static_cast<double>(place.width) / picture.x,
                    static_cast<double>(place.height) / picture.y);
-  dc->SetDeviceOrigin(place.x, place.y);
+  const wxPoint paper = PaperCornerOnDC(*dc);
+  dc->SetDeviceOrigin(paper.x + place.x, paper.y + place.y);
   return Image.StretchDraw(dc, 0, 0, picture.x, picture.y, 0, 0, picture.x, picture.y);
 }
 

@@ -985,104 +985,118 @@ TEST_F(SnapshotsTest, PrintShowsThePrintersOwnDialogAndPrintsThePicture) {
   viewer.Prepare("Pat", folder + "/car.jpg", kSnapshotMail);
   viewer.Show();
 
-  // The dialog starts on the file printer, writing a PDF here.
-  const std::string pdf = dir / "snapshot.pdf";
-  wxPrintDialogData data = TSnapshotViewDlg::PrintDialogData();
-  data.GetPrintData().SetPrinterName("Print to File");
-  data.GetPrintData().ConvertToNative();
-  const auto set = GtkFunction<void (*)(void*, const char*, const char*)>("gtk_print_settings_set");
-  ASSERT_NE(set, nullptr);
-  auto* native = static_cast<wxGtkPrintNativeData*>(data.GetPrintData().GetNativeData());
-  set(native->GetPrintConfig(), "output-uri", ("file://" + pdf).c_str());
-  set(native->GetPrintConfig(), "output-file-format", "pdf");
+  for (const auto& [orientation, name] :
+       {std::pair{wxPORTRAIT, "portrait"}, std::pair{wxLANDSCAPE, "landscape"}}) {
+    SCOPED_TRACE(name);
+    // The dialog starts on the file printer, writing a PDF here.
+    const std::string pdf = dir / (std::string("snapshot-") + name + ".pdf");
+    wxPrintDialogData data = TSnapshotViewDlg::PrintDialogData();
+    data.GetPrintData().SetPrinterName("Print to File");
+    data.GetPrintData().SetOrientation(orientation);
+    data.GetPrintData().ConvertToNative();
+    const auto set = GtkFunction<void (*)(void*, const char*, const char*)>("gtk_print_settings_set");
+    ASSERT_NE(set, nullptr);
+    auto* native = static_cast<wxGtkPrintNativeData*>(data.GetPrintData().GetNativeData());
+    set(native->GetPrintConfig(), "output-uri", ("file://" + pdf).c_str());
+    set(native->GetPrintConfig(), "output-file-format", "pdf");
 
-  bool pressed = false;
-  wxTimer press;
-  press.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    if (!pressed) pressed = PressPrintWith("Print to File");
-  });
-  press.Start(100);
-  const bool printed = viewer.PrintSnapshot(data);
-  press.Stop();
-  EXPECT_TRUE(pressed);
-  EXPECT_TRUE(printed);
-  EXPECT_TRUE(boxes.empty());
+    bool pressed = false;
+    wxTimer press;
+    press.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (!pressed) pressed = PressPrintWith("Print to File");
+    });
+    press.Start(100);
+    const bool printed = viewer.PrintSnapshot(data);
+    press.Stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(boxes.empty());
 
-  // The file is written as the job goes out, a little after the dialog.
-  std::string bytes;
-  EXPECT_TRUE(RunUntil(
-      [&] {
-        bytes = ReadWholeFile(pdf);
-        return bytes.find("%%EOF") != std::string::npos;
-      },
-      30000ms));
-  EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
-  // The picture itself, at its own size: red at the left, blue at the right.
-  const size_t image = bytes.find("/Subtype /Image");
-  ASSERT_NE(image, std::string::npos);
-  const size_t dictionary = bytes.rfind("<<", image);
-  const std::string entries = bytes.substr(dictionary, image - dictionary + 200);
-  EXPECT_NE(entries.find("/Width 640"), std::string::npos) << entries;
-  EXPECT_NE(entries.find("/Height 480"), std::string::npos) << entries;
-  EXPECT_NE(entries.find("/ColorSpace /DeviceRGB"), std::string::npos) << entries;
-  EXPECT_NE(entries.find("/Filter /FlateDecode"), std::string::npos) << entries;
-  const size_t stream = bytes.find("stream\n", image) + 7;
-  const size_t end = bytes.find("endstream", stream);
-  ASSERT_NE(end, std::string::npos);
-  std::string rgb(640 * 480 * 3, '\0');
-  uLongf size = rgb.size();
-  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(rgb.data()), &size,
-                       reinterpret_cast<const Bytef*>(bytes.data() + stream), end - stream),
-            Z_OK);
-  ASSERT_EQ(size, rgb.size());
-  auto pixel = [&](int x, int y) {
-    const size_t at = (static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 3;
-    return Rgb{static_cast<unsigned char>(rgb[at]), static_cast<unsigned char>(rgb[at + 1]),
-               static_cast<unsigned char>(rgb[at + 2])};
-  };
-  for (const auto& [x, y, colour] :
-       {std::tuple{10, 10, Rgb{230, 20, 20}}, std::tuple{300, 470, Rgb{230, 20, 20}},
-        std::tuple{340, 10, Rgb{20, 20, 230}}, std::tuple{630, 470, Rgb{20, 20, 230}}}) {
-    const Rgb got = pixel(x, y);
-    EXPECT_NEAR(got.r, colour.r, 24) << x << "," << y;
-    EXPECT_NEAR(got.g, colour.g, 24) << x << "," << y;
-    EXPECT_NEAR(got.b, colour.b, 24) << x << "," << y;
+    // The file is written as the job goes out, a little after the dialog.
+    std::string bytes;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+          bytes = ReadWholeFile(pdf);
+          return bytes.find("%%EOF") != std::string::npos;
+        },
+        30000ms));
+    EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+    // The picture itself, at its own size: red at the left, blue at the right.
+    const size_t image = bytes.find("/Subtype /Image");
+    ASSERT_NE(image, std::string::npos);
+    const size_t dictionary = bytes.rfind("<<", image);
+    const std::string entries = bytes.substr(dictionary, image - dictionary + 200);
+    EXPECT_NE(entries.find("/Width 640"), std::string::npos) << entries;
+    EXPECT_NE(entries.find("/Height 480"), std::string::npos) << entries;
+    EXPECT_NE(entries.find("/ColorSpace /DeviceRGB"), std::string::npos) << entries;
+    EXPECT_NE(entries.find("/Filter /FlateDecode"), std::string::npos) << entries;
+    const size_t stream = bytes.find("stream\n", image) + 7;
+    const size_t end = bytes.find("endstream", stream);
+    ASSERT_NE(end, std::string::npos);
+    std::string rgb(640 * 480 * 3, '\0');
+    uLongf size = rgb.size();
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(rgb.data()), &size,
+                         reinterpret_cast<const Bytef*>(bytes.data() + stream), end - stream),
+              Z_OK);
+    ASSERT_EQ(size, rgb.size());
+    auto pixel = [&](int x, int y) {
+      const size_t at = (static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 3;
+      return Rgb{static_cast<unsigned char>(rgb[at]), static_cast<unsigned char>(rgb[at + 1]),
+                 static_cast<unsigned char>(rgb[at + 2])};
+    };
+    for (const auto& [x, y, colour] :
+         {std::tuple{10, 10, Rgb{230, 20, 20}}, std::tuple{300, 470, Rgb{230, 20, 20}},
+          std::tuple{340, 10, Rgb{20, 20, 230}}, std::tuple{630, 470, Rgb{20, 20, 230}}}) {
+      const Rgb got = pixel(x, y);
+      EXPECT_NEAR(got.r, colour.r, 24) << x << "," << y;
+      EXPECT_NEAR(got.g, colour.g, 24) << x << "," << y;
+      EXPECT_NEAR(got.b, colour.b, 24) << x << "," << y;
+    }
+
+    // Where the page puts it: the page's drawing turns the page upside down
+    // (y from the top, in points) and maps the picture's unit square onto
+    // its place. That place is the layout's, scaled to the page: the same
+    // margin left, right and above, whichever way round the paper is.
+    std::smatch box;
+    ASSERT_TRUE(std::regex_search(bytes, box, std::regex(R"(/MediaBox \[ 0 0 ([\d.]+) ([\d.]+) \])")));
+    const double pageW = std::stod(box[1]), pageH = std::stod(box[2]);
+    std::smatch contents;
+    ASSERT_TRUE(std::regex_search(bytes, contents, std::regex(R"(/Contents (\d+) 0 R)")));
+    const size_t object = bytes.find("\n" + contents[1].str() + " 0 obj");
+    ASSERT_NE(object, std::string::npos);
+    const size_t drawing = bytes.find("stream\n", object) + 7;
+    std::string page(1 << 16, '\0');
+    uLongf pageSize = page.size();
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(page.data()), &pageSize,
+                         reinterpret_cast<const Bytef*>(bytes.data() + drawing),
+                         bytes.find("endstream", drawing) - drawing),
+              Z_OK);
+    page.resize(pageSize);
+    std::smatch place;
+    const std::string number = R"(([-\d.]+))";
+    ASSERT_TRUE(std::regex_search(page, place,
+                                  std::regex("^1 0 0 -1 0 " + number + " cm\n[\\s\\S]*?" + number + " 0 0 " +
+                                             number + " " + number + " " + number + " cm\n[^\n]*/x\\d+ Do")))
+        << page;
+    EXPECT_NEAR(std::stod(place[1]), pageH, 0.01);
+    const double left = std::stod(place[4]), width = std::stod(place[2]);
+    const double top = std::stod(place[5]) + std::stod(place[3]), height = -std::stod(place[3]);
+    const double scale = std::min(pageW / 3066, pageH / 2400);
+    EXPECT_NEAR(left, 200 * scale, 1);
+    EXPECT_NEAR(top, 200 * scale, 1);
+    EXPECT_NEAR(width, 2666 * scale, 1);
+    EXPECT_NEAR(height, 2000 * scale, 1);
+    // Along the side that decides the scale, the margin is the same at both
+    // ends; along the other it is the larger at the far end.
+    if (pageW / 3066 < pageH / 2400) {
+      EXPECT_NEAR(pageW - left - width, left, 1);
+      EXPECT_GT(pageH - top - height, top);
+    } else {
+      EXPECT_NEAR(pageH - top - height, top, 1);
+      EXPECT_GT(pageW - left - width, left);
+    }
+    EXPECT_EQ(pageW > pageH, orientation == wxLANDSCAPE);
   }
-
-  // Where the page puts it: the page's drawing turns the page upside down
-  // (y from the top, in points) and maps the picture's unit square onto
-  // its place. That place is the layout's, scaled to the page: the same
-  // margin left, right and above.
-  std::smatch box;
-  ASSERT_TRUE(std::regex_search(bytes, box, std::regex(R"(/MediaBox \[ 0 0 ([\d.]+) ([\d.]+) \])")));
-  const double pageW = std::stod(box[1]), pageH = std::stod(box[2]);
-  std::smatch contents;
-  ASSERT_TRUE(std::regex_search(bytes, contents, std::regex(R"(/Contents (\d+) 0 R)")));
-  const size_t object = bytes.find("\n" + contents[1].str() + " 0 obj");
-  ASSERT_NE(object, std::string::npos);
-  const size_t drawing = bytes.find("stream\n", object) + 7;
-  std::string page(1 << 16, '\0');
-  uLongf pageSize = page.size();
-  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(page.data()), &pageSize,
-                       reinterpret_cast<const Bytef*>(bytes.data() + drawing),
-                       bytes.find("endstream", drawing) - drawing),
-            Z_OK);
-  page.resize(pageSize);
-  std::smatch place;
-  const std::string number = R"(([-\d.]+))";
-  ASSERT_TRUE(std::regex_search(page, place,
-                                std::regex("^1 0 0 -1 0 " + number + " cm\n[\\s\\S]*?" + number + " 0 0 " +
-                                           number + " " + number + " " + number + " cm\n[^\n]*/x\\d+ Do")))
-      << page;
-  EXPECT_NEAR(std::stod(place[1]), pageH, 0.01);
-  const double left = std::stod(place[4]), width = std::stod(place[2]);
-  const double top = std::stod(place[5]) + std::stod(place[3]), height = -std::stod(place[3]);
-  const double scale = std::min(pageW / 3066, pageH / 2400);
-  EXPECT_NEAR(left, 200 * scale, 1);
-  EXPECT_NEAR(top, 200 * scale, 1);
-  EXPECT_NEAR(width, 2666 * scale, 1);
-  EXPECT_NEAR(height, 2000 * scale, 1);
-  EXPECT_NEAR(pageW - left - width, left, 1);
 }
 
 TEST_F(SnapshotsTest, ViewSnapshotsOpensTheChainForViewingAndMail) {
