@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "launcher/dialogend.h"
 #include "launcher/iconbutton.h"
 #include "launcher/instancecheck.h"
 #include "launcher/internetfeaturesdlg.h"
@@ -110,7 +111,7 @@ TLauncherDlg::TLauncherDlg(TLauncherApp& app, std::string programFolder)
       wxEVT_BUTTON,
       [this](wxCommandEvent&) {
         TInternetFeaturesDlg features(this, Folder);
-        features.ShowModal();
+        RunModal(features);
       },
       kIdInternetFeatures);
   Bind(

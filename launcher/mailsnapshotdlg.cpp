@@ -2,6 +2,7 @@
 
 #include <wx/stattext.h>
 
+#include "launcher/dialogend.h"
 #include "launcher/iconbutton.h"
 #include "launcher/launcherapp.h"
 #include "launcher/launcherdlg.h"
@@ -43,14 +44,15 @@ TMailSnapshotDlg::TMailSnapshotDlg(wxWindow* parent) {
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnSend(); }, kIdSend);
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, wxID_CANCEL);
+      wxEVT_BUTTON, [this](wxCommandEvent&) { FinishDialog(this, wxID_CANCEL); }, wxID_CANCEL);
+  CancelOnCloseOrEscape(this);
 }
 
 int TMailSnapshotDlg::Run(const std::string& name, const std::string& path) {
   MechanicName = name;
   SnapshotPath = path;
   OnInitDialog();
-  return ShowModal();
+  return RunModal(*this);
 }
 
 void TMailSnapshotDlg::OnInitDialog() {
@@ -100,5 +102,5 @@ void TMailSnapshotDlg::OnSend() {
   mail.AddAttachment(SnapshotPath);
   // A failure has been shown by the mail; the dialog is done either way.
   mail.Send();
-  EndModal(wxID_OK);
+  FinishDialog(this, wxID_OK);
 }

@@ -25,6 +25,12 @@ TMailWaitDlg::TMailWaitDlg(wxWindow* parent, plat::MailSend& send)
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { StopWaiting(); }, kIdStopWaiting);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { StopWaiting(); });
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE)
+      StopWaiting();
+    else
+      event.Skip();
+  });
 }
 
 TMailWaitDlg::~TMailWaitDlg() {

@@ -29,7 +29,7 @@ class TMailWaitDlg : public wxDialog {
   // Runs the launcher's windows until the result is in, the user stops
   // waiting or the launcher closes; returns the result.
   int Wait();
-  // "Stop Waiting", and closing the window.
+  // "Stop Waiting", Esc, and closing the window.
   void StopWaiting();
 
  private:

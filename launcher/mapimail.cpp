@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "launcher/dialogend.h"
 #include "launcher/mailwait.h"
 #include "launcher/messagebox.h"
 #include "launcher/resources.h"
@@ -97,7 +98,9 @@ bool TMapiMail::Send() {
     result = plat::kMailInsufficientMemory;
   else {
     // The launcher's windows take no input while the mail program has the
-    // message, as they would not under a modal mail dialog, but they paint.
+    // message, as they would not under a modal mail dialog, but they paint;
+    // then the window the message was sent from has the keyboard again.
+    TFocusReturn focus;
     wxWindowDisabler disabled;
     plat::MailSend send(Program, Sent);
     result = WaitForMailProgram(send);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <utility>
 
+#include "launcher/dialogend.h"
+
 namespace {
 
 // The desktop's own message boxes break their lines at this many average
@@ -69,7 +71,7 @@ wxDialog* CreateLauncherMessageDialog(const wxString& text, const wxString& capt
 int LauncherMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* owner) {
   if (Hook()) return Hook()(text, caption, style, owner);
   std::unique_ptr<wxDialog> dialog(CreateLauncherMessageDialog(text, caption, style, owner));
-  return ResultOf(dialog->ShowModal());
+  return ResultOf(RunModal(*dialog));
 }
 
 void SetMessageBoxHook(TMessageBoxHook hook) { Hook() = std::move(hook); }

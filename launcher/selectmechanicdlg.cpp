@@ -66,7 +66,7 @@ TSelectMechanicDlg::TSelectMechanicDlg(wxWindow* parent, std::string gameFolder)
 int TSelectMechanicDlg::Run(int mode) {
   Mode = mode;
   OnInitDialog();
-  return ShowModal();
+  return RunModal(*this);
 }
 
 void TSelectMechanicDlg::OnInitDialog() {

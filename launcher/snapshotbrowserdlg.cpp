@@ -42,7 +42,7 @@ TSnapshotBrowserDlg::TSnapshotBrowserDlg(wxWindow* parent, std::string gameFolde
 
 int TSnapshotBrowserDlg::Run(const std::string& name, int mode) {
   Prepare(name, mode);
-  return ShowModal();
+  return RunModal(*this);
 }
 
 void TSnapshotBrowserDlg::Prepare(const std::string& name, int mode) {

@@ -129,7 +129,7 @@ TIconButton* TSnapshotViewDlg::Button(int id) const {
 
 int TSnapshotViewDlg::Run(const std::string& name, const std::string& path, int mode) {
   Prepare(name, path, mode);
-  return ShowModal();
+  return RunModal(*this, TPlacement::AsPlaced);
 }
 
 void TSnapshotViewDlg::Prepare(const std::string& name, const std::string& path, int mode) {

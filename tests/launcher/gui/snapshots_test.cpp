@@ -6,6 +6,7 @@
 #include <wx/imagpng.h>
 #include <wx/settings.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -901,6 +902,59 @@ TEST_F(SnapshotsTest, MailingASnapshotHandsItToTheMailProgram) {
   const std::string args = ReadWholeFile(record);
   EXPECT_NE(args.find("[friend@example.com]"), std::string::npos) << args;
   EXPECT_NE(args.find("car.jpg]"), std::string::npos) << args;
+}
+
+TEST_F(SnapshotsTest, TheMailDialogOpensOverItsViewerTakesEscAndGivesTheFocusBack) {
+  const std::string folder = Shots("Pat");
+  Snapshot(folder, "car", {10, 200, 10});
+  const std::string bin = dir / "bin";
+  fs::create_directories(bin);
+  WriteScript(bin + "/xdg-email", "exit 0\n");
+  WriteScript(bin + "/xdg-mime", "echo mail.desktop\n");
+  SetEnv("PATH", (bin + ":/usr/bin:/bin").c_str());
+
+  // Real keys, to whichever window has the keyboard.
+  wxUIActionSimulator keys;
+  auto focusIn = [](wxWindow& window) {
+    return RunUntil([&] {
+      wxWindow* focus = wxWindow::FindFocus();
+      return focus && wxGetTopLevelParent(focus) == &window;
+    });
+  };
+  bool escaped = false, sent = false;
+  TSnapshotViewDlg viewer(parent);
+  WhenOpen<TSnapshotViewDlg>([&](TSnapshotViewDlg& shown) {
+    EXPECT_TRUE(focusIn(shown));
+    WhenOpen<TMailSnapshotDlg>([&](TMailSnapshotDlg& mail) {
+      EXPECT_TRUE(focusIn(mail));
+      // Over the middle of the viewer, not wherever the desktop puts it.
+      ShownOnScreen(mail, [](const wxImage&) { return true; });
+      const wxRect over = shown.GetScreenRect(), box = mail.GetScreenRect();
+      EXPECT_NEAR(box.x + box.width / 2, over.x + over.width / 2, 2) << box.x << "," << box.y;
+      EXPECT_NEAR(box.y + box.height / 2, over.y + over.height / 2, 16) << box.x << "," << box.y;
+      SaveScreenshot(ScreenPixels(), "mail-over-viewer");
+      keys.Char(WXK_ESCAPE);
+      escaped = RunUntil([&] { return !mail.IsModal(); });
+      if (!escaped) mail.EndModal(wxID_OK);
+    });
+    shown.Button(TSnapshotViewDlg::kIdEmail)->Click();
+    EXPECT_TRUE(escaped);
+    EXPECT_TRUE(focusIn(shown));
+
+    // After a completed send the viewer has the keyboard again: Esc ends it.
+    WhenOpen<TMailSnapshotDlg>([&](TMailSnapshotDlg& mail) {
+      EXPECT_TRUE(focusIn(mail));
+      mail.AddressBox()->SetValue("friend@example.com");
+      mail.OnSend();
+      sent = !mail.IsModal() && mail.GetReturnCode() == wxID_OK;
+    });
+    shown.Button(TSnapshotViewDlg::kIdEmail)->Click();
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(focusIn(shown));
+    keys.Char(WXK_ESCAPE);
+    if (!RunUntil([&] { return !shown.IsModal(); })) shown.EndModal(wxID_OK);
+  });
+  EXPECT_EQ(viewer.Run("Pat", folder + "/car.jpg", kSnapshotMail), wxID_CANCEL);
 }
 
 TEST_F(SnapshotsTest, AContestEntryGoesToTheContestAddress) {
