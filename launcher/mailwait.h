@@ -31,6 +31,8 @@ class TMailWaitDlg : public wxDialog {
   int Wait();
   // "Stop Waiting", Esc, and closing the window.
   void StopWaiting();
+  // The send waited for.
+  plat::MailSend& Sending() const { return Send; }
 
  private:
   void OnTimer(wxTimerEvent& event);

@@ -73,6 +73,10 @@ class MailSend {
   // long it took to end. Nothing while it runs.
   std::optional<int> Result();
 
+  // Whether the result is known, waiting at most `wait` for the mail
+  // program's verdict; it stays for Result to take.
+  bool ResultIn(std::chrono::milliseconds wait) const { return Code || Program.VerdictIn(wait); }
+
   // Stops waiting for a mail program that is still running, and gives the
   // result: the message counts as handed over, as the mail program has it
   // open in front of the user.

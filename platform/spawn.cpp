@@ -169,6 +169,19 @@ bool VerdictTaken(int fd) {
   _exit(0);
 }
 
+// Whether `fd` has something to read within `wait`.
+bool ReadableWithin(int fd, std::chrono::milliseconds wait) {
+  const auto end = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0;
+  }
+}
+
 LaunchOutcome OutcomeOf(char verdict) {
   switch (verdict) {
     case kSucceeded:
@@ -261,29 +274,22 @@ DetachedProgram& DetachedProgram::operator=(DetachedProgram&& other) noexcept {
 }
 
 std::optional<LaunchOutcome> DetachedProgram::Wait(std::chrono::milliseconds wait, int* exitCode) {
-  if (!Verdict && Report >= 0) {
-    const auto end = std::chrono::steady_clock::now() + wait;
-    for (;;) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      pollfd p{Report, POLLIN, 0};
-      const int ready = poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready > 0) {
-        char verdict;
-        ReadReport(Report, &verdict, &ExitCode);
-        Verdict = OutcomeOf(verdict);
-        // A watcher gone already does not read it, and must not end this
-        // program with SIGPIPE.
-        send(Report, &kTaken, 1, MSG_NOSIGNAL);
-        close(Report);
-        Report = -1;
-      }
-      break;
-    }
+  if (!Verdict && Report >= 0 && ReadableWithin(Report, wait)) {
+    char verdict;
+    ReadReport(Report, &verdict, &ExitCode);
+    Verdict = OutcomeOf(verdict);
+    // A watcher gone already does not read it, and must not end this
+    // program with SIGPIPE.
+    send(Report, &kTaken, 1, MSG_NOSIGNAL);
+    close(Report);
+    Report = -1;
   }
   if (exitCode) *exitCode = Verdict ? ExitCode : -1;
   return Verdict;
+}
+
+bool DetachedProgram::VerdictIn(std::chrono::milliseconds wait) const {
+  return Verdict || (Report >= 0 && ReadableWithin(Report, wait));
 }
 
 void DetachedProgram::StopListening() {

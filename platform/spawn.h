@@ -63,6 +63,9 @@ class DetachedProgram {
   }
   // As Poll, waiting at most `wait` for the verdict.
   std::optional<LaunchOutcome> Wait(std::chrono::milliseconds wait, int* exitCode = nullptr);
+  // Whether the verdict is in, waiting at most `wait` for it; it stays for
+  // Poll or Wait to take.
+  bool VerdictIn(std::chrono::milliseconds wait) const;
   // Lets the program run alone: its watcher removes what was left for it
   // (AfterLateExit) when it ends, also when its verdict came too late to be
   // taken here. A verdict already taken is kept.

@@ -209,7 +209,10 @@ TEST_F(SpawnTest, TheVerdictComesHoweverLongTheProgramTakes) {
     WhenReleased("slow", then);
     plat::DetachedProgram program = plat::StartDetached({dir / "slow"});
     EXPECT_EQ(program.Poll(), std::nullopt);
+    EXPECT_FALSE(program.VerdictIn(0ms));
     Release();
+    // Waited for, the verdict is left to be taken.
+    EXPECT_TRUE(program.VerdictIn(120s));
     int exitCode = -1;
     EXPECT_EQ(VerdictOf(program, &exitCode), outcome);
     EXPECT_EQ(exitCode, outcome == plat::LaunchOutcome::Succeeded ? 0 : 4);

@@ -333,19 +333,40 @@ TEST_F(MailSnapshotTest, WhileTheMailProgramRunsTheLauncherPaintsAndSaysItWaits)
   EXPECT_TRUE(RunUntil([&] { return !std::filesystem::exists(copy); }, 120000ms));
 }
 
+TEST_F(MailSnapshotTest, EscStopsWaitingForTheMailProgram) {
+  MailEndsWhenReleased(0);
+  TMapiMail mail;
+  ASSERT_EQ(mail.TakeError(), TMapiMail::kErrorNone);
+  mail.AddRecipient("a@b.cd");
+  bool pressed = false;
+  Repeat watch([&] {
+    TMailWaitDlg* wait = ShownDialog<TMailWaitDlg>();
+    if (!wait) return false;
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    wait->ProcessWindowEvent(escape);
+    pressed = true;
+    return true;
+  });
+  // The message is the mail program's, which still has it open.
+  EXPECT_TRUE(mail.Send());
+  EXPECT_TRUE(pressed);
+  EXPECT_FALSE(ShownDialog<TMailWaitDlg>());
+  EXPECT_TRUE(boxes.empty());
+  ReleaseMail();
+}
+
 TEST_F(MailSnapshotTest, AWaitEndedByTheLauncherClosingStopsWaiting) {
   // The launcher closing ends the event loop that runs, which is the wait's:
   // with the mail program still running, and with its failure just in.
-  const std::string ended = dir / "ended";
+  const std::string go = dir / "go";
   for (const bool failed : {false, true}) {
     SCOPED_TRACE(failed ? "failure in" : "still running");
-    std::filesystem::remove(ended);
     std::filesystem::remove(dir / "mail-runs");
     WriteScript(bin + "/xdg-email", "printf '%s\\n' \"$7\" >> '" + (dir / "mail-runs") + "'\n" +
-                                        "while [ -d '" + dir.Path() + "' ] && [ ! -e '" + ended +
-                                        ".go' ]; do /bin/sleep 0.01; done\n" + ": > '" + ended +
-                                        "'; exit 3\n");
-    std::filesystem::remove(ended + ".go");
+                                        "while [ -d '" + dir.Path() + "' ] && [ ! -e '" + go +
+                                        "' ]; do /bin/sleep 0.01; done\nexit 3\n");
+    std::filesystem::remove(go);
     boxes.clear();
     TMapiMail mail;
     ASSERT_EQ(mail.TakeError(), TMapiMail::kErrorNone);
@@ -353,12 +374,12 @@ TEST_F(MailSnapshotTest, AWaitEndedByTheLauncherClosingStopsWaiting) {
     mail.AddAttachment(snapshot);
     bool closed = false;
     Repeat watch([&] {
-      if (!ShownDialog<TMailWaitDlg>()) return false;
+      TMailWaitDlg* wait = ShownDialog<TMailWaitDlg>();
+      if (!wait) return false;
       if (failed) {
         // Its end, and the verdict after it, come while nothing runs.
-        WriteWholeFile(ended + ".go", "");
-        for (int i = 0; i < 12000 && !std::filesystem::exists(ended); ++i) wxMilliSleep(10);
-        wxMilliSleep(500);
+        WriteWholeFile(go, "");
+        EXPECT_TRUE(wait->Sending().ResultIn(120000ms));
       }
       wxEventLoopBase::GetActive()->Exit();
       closed = true;
@@ -378,7 +399,7 @@ TEST_F(MailSnapshotTest, AWaitEndedByTheLauncherClosingStopsWaiting) {
     const std::string copy = ReadWholeFile(dir / "mail-runs");
     ASSERT_FALSE(copy.empty());
     // The copies go when it ends, whether or not its verdict was heard.
-    WriteWholeFile(ended + ".go", "");
+    WriteWholeFile(go, "");
     EXPECT_TRUE(
         RunUntil([&] { return !std::filesystem::exists(copy.substr(0, copy.size() - 1)); }, 120000ms));
   }
