@@ -59,6 +59,9 @@ void TMousePointer::ReadButtons() {
 }
 
 void TMousePointer::Update(bool redraw) {
+  // The previous position is where this update starts, even one that does
+  // not follow the cursor: a movement counts in the one frame that made it.
+  previousPosition = position;
   const std::uint32_t now = plat::NowMs();
   if (updatedOnce && now - lastUpdate < kUpdateIntervalMs) return;
   updatedOnce = true;
@@ -78,7 +81,7 @@ void TMousePointer::Update(bool redraw) {
 }
 
 void TMousePointer::MoveTo(int x, int y, bool redraw) {
-  previousPosition = position;
+  const TPoint from = position;
   position = TPoint(x, y);
   if (position.x > kMaxX || position.x < 0) {
     position.x = position.x > kMaxX ? kMaxX : 0;
@@ -89,8 +92,8 @@ void TMousePointer::MoveTo(int x, int y, bool redraw) {
     plat::SetCursorPosition(position.x, position.y);
   }
 
-  if (redraw && (!(position == previousPosition) || Picture() != drawnPicture)) {
-    RestoreBackground(kFrontBuffer, previousPosition);
+  if (redraw && (!(position == from) || Picture() != drawnPicture)) {
+    RestoreBackground(kFrontBuffer, from);
     Show();
   }
 }

@@ -28,7 +28,9 @@ class TMousePointer {
   void LoadImages();
   // Follows the platform pointer and pumps the waiting messages, at most
   // every 17 ms; with redraw set, redraws the pointer when it moved or when
-  // the picture it should show is not the one on screen.
+  // the picture it should show is not the one on screen. The previous
+  // position becomes the one this call starts from, even when it does
+  // nothing else, so that a movement counts in one frame only.
   void Update(bool redraw);
   void Hide();
   void Show();
@@ -73,9 +75,9 @@ class TMousePointer {
   bool hidden = false;
 
  private:
-  // Previous position := position; position := (x, y) held inside the
-  // screen (the system cursor with it); with redraw set, the pointer is
-  // drawn there when it moved or its picture changed.
+  // Position := (x, y) held inside the screen (the system cursor with it);
+  // with redraw set, the pointer is drawn there when it moved or its
+  // picture changed.
   void MoveTo(int x, int y, bool redraw);
 
   // Nothing is restored before the first save: the save-under is blank.

@@ -99,11 +99,14 @@ void TBidPane::LoadScene() {
 TSceneNode* TBidPane::CarNode() const { return car && car->model ? car->model->mainNode : nullptr; }
 
 void TBidPane::ShowCar(TAuto* newCar) {
-  if (!newCar) return;
-  car = newCar;
+  // The stage's textures go to the device even without a car: the pane is
+  // drawn all the same, and a texture the device was never given holds the
+  // picture file's own pixels, which it would take for palette indices.
   TRenderDevice* device = VideoSystem ? VideoSystem->GetDevice() : nullptr;
   if (device && device->textureManager) device->textureManager->ReleaseAll();
   textures.UploadAll(device);
+  if (!newCar) return;
+  car = newCar;
   car->ApplyPaint();
   TSceneNode* node = CarNode();
   if (!node) return;

@@ -27,8 +27,9 @@ class TBidPane : public TPanel {
   // The sky and "Scenes\Auction.3ds", once; a scene that cannot be read, or
   // lacks "Floor", "BoundBox" or a camera, is fatal.
   void LoadScene();
-  // Puts the car's model on the stage, out of view until the first drive
-  // step; nothing for a null car.
+  // Gives the device the stage's textures and puts the car's model on the
+  // stage, out of view until the first drive step; a null car leaves the
+  // stage empty.
   void ShowCar(TAuto* car);
   void RemoveCar();
   // One step of driving in from the right, or away to the left once the car

@@ -70,6 +70,16 @@ TEST_F(DispatcherTest, MovingThePointerSendsAMoveWithThePosition) {
   EXPECT_EQ(screen.events, Events{"10009"}) << "no move when the pointer stays";
 }
 
+// Frames come faster than the pointer follows the cursor: a movement is one
+// move event, in the frame whose update made it.
+TEST_F(DispatcherTest, AMoveIsSentOnceWhateverTheFrameRate) {
+  plat::ScriptMouseMove(Next(), 100, 50);
+  screen.events.clear();
+  for (int frame = 0; frame < 10; ++frame) Frame(3);
+  EXPECT_EQ(screen.Only("10007"), Events{"10007"});
+  EXPECT_EQ(EventDispatcher.pointer.previousPosition, TPoint(100, 50));
+}
+
 // The pointer follows the cursor at most every 17 ms, but a press or a
 // release acts where it was made: the main loop's look at its messages takes
 // in the input, and the frames that follow come sooner than the pointer's

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -34,6 +35,15 @@ class AuctionScreenTest : public AuctionTest {
  protected:
   int ShownAt(TPoint point) const { return Front(point.x, point.y); }
   static bool WorkShopActive() { return EventDispatcher.defaultTarget == WorkShop; }
+
+ public:
+  std::vector<int> FrontPixels() const {
+    TKitImage* image = device->Lock(kFrontBuffer);
+    std::vector<int> pixels;
+    for (int y = 0; y < 480; ++y) pixels.insert(pixels.end(), image->Row(y), image->Row(y) + 640);
+    device->Unlock();
+    return pixels;
+  }
 };
 
 TEST_F(AuctionScreenTest, BuyingShowsTheScreenARandomCarAndSavesTheProfile) {
@@ -390,6 +400,59 @@ TEST_F(AuctionScreenTest, WithNoCarToOfferTheAuctionSaysSoAndLeaves) {
     ASSERT_EQ(mechanic.messages.size(), 1u);
     EXPECT_EQ(mechanic.messages[0].first, "No Cars");
   }
+}
+
+// The message box opens over the auction's empty stage, drawn as a visit
+// with cars draws it before the first car drives in: never over textures
+// the device has not been given.
+TEST_F(AuctionScreenTest, WithoutCarFilesTheMessageOpensOverTheEmptyStage) {
+  class TScreenNotingMechanic : public TNotingMechanic {
+   public:
+    explicit TScreenNotingMechanic(const AuctionScreenTest& aTest) : TNotingMechanic(1, 5000.0f), test(aTest) {}
+    void ShowMessage(const TString& title, const TString& text) override {
+      screen = test.FrontPixels();
+      TNotingMechanic::ShowMessage(title, text);
+    }
+    const AuctionScreenTest& test;
+    std::vector<int> screen;
+  };
+  auto owned = std::make_unique<TScreenNotingMechanic>(*this);
+  TScreenNotingMechanic& mechanic = *owned;
+  mechanic.autoJobRequest = false;
+  seller = std::move(owned);
+  CurrentMechanic = &mechanic;
+  const TCarFileUnderTest files[] = {TCarFileUnderTest("Data/Cars/mustang.car"),
+                                     TCarFileUnderTest("Data/Cars/cab.car")};
+  for (const TCarFileUnderTest& file : files) file.Damage(CarFileDamages[0]);
+  DeleteAllAutoData();
+  InitAllAutoData();
+  Auction->selling = 0;
+  Auction->SetActive();
+  ASSERT_EQ(mechanic.messages.size(), 1u);
+  const std::vector<int> withoutCars = mechanic.screen;
+  ASSERT_EQ(withoutCars.size(), 640u * 480u);
+
+  for (const TCarFileUnderTest& file : files) file.Mend();
+  DeleteAllAutoData();
+  InitAllAutoData();
+  Auction->SetActive();
+  ASSERT_NE(Auction->carOnSale, nullptr);
+  const std::vector<int> withCars = FrontPixels();
+  // Only the prices of the lot differ.
+  const TBidPanel& panel = Auction->bidPanel;
+  const TRect prices[] = {panel.currentBidArea.rect, panel.askingArea.rect, panel.playerBidArea.rect};
+  int differences = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const int i = y * 640 + x;
+      if (withoutCars[i] == withCars[i] ||
+          std::any_of(std::begin(prices), std::end(prices), [x, y](const TRect& r) { return r.Contains(x, y); }))
+        continue;
+      ADD_FAILURE() << "(" << x << ", " << y << ") " << withoutCars[i] << " for " << withCars[i];
+      if (++differences == 20) return;
+    }
+  }
+  EXPECT_EQ(withoutCars[100 * 640 + 30], SkyColour);
 }
 
 }  // namespace

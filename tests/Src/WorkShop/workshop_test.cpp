@@ -107,6 +107,28 @@ TEST_F(WorkShopTest, RightDraggingOrbitsTheCameraWhichEasesTowardsItsTargets) {
   EXPECT_FALSE(WorkShop->carView.IsDirty());
 }
 
+// The pointer follows the cursor only every 17 ms, and the game draws frames
+// faster than that: each movement turns the car once, whatever the rate.
+TEST_F(WorkShopTest, ADragInStepsTurnsByItsLengthAtAnyFrameRate) {
+  SignInWithCar();
+  WorkShop->SetActive();
+  for (const std::uint32_t frameMs : {2u, 5u, 16u, 40u}) {
+    plat::ScriptMouseMove(Next(), 200, 200);
+    Frame();
+    plat::ScriptButtonDown(Next(), plat::MouseRight);
+    Frame(frameMs);
+    const TVector3 start = WorkShop->carView.targetAngles;
+    for (int step = 1; step <= 5; ++step) {
+      plat::ScriptMouseMove(Next(), 200 + 2 * step, 200 + step);
+      for (int frame = 0; frame < 6; ++frame) Frame(frameMs);
+    }
+    EXPECT_NEAR(WorkShop->carView.targetAngles.y, start.y - 10 * 0.03f, 1e-4f) << frameMs << " ms a frame";
+    EXPECT_NEAR(WorkShop->carView.targetAngles.x, start.x - 5 * 0.03f, 1e-4f) << frameMs << " ms a frame";
+    plat::ScriptButtonUp(Next(), plat::MouseRight);
+    Frame();
+  }
+}
+
 TEST_F(WorkShopTest, PitchStopsAtAnEighthOfATurnFromEitherPole) {
   SignInWithCar();
   WorkShop->SetActive();
