@@ -8,7 +8,6 @@
 #include "Src/picking.h"
 #include "engine/mesh.h"
 #include "engine/meshnode.h"
-#include "engine/scene.h"
 
 namespace {
 
@@ -206,25 +205,20 @@ void PickGroup(const TScene& scene, const TVector3& eye, std::span<const TVector
   TFan fan;
   TCorners corners;
   std::fill(nearest.begin(), nearest.end(), nullptr);
-  for (TSceneNode* listed = scene.renderList; listed; listed = listed->listLink) {
-    if (listed->kind != kNodeMesh) continue;
-    auto* meshNode = static_cast<TMeshNode*>(listed);
-    if (!meshNode->mesh) continue;
-    const TMatrix4 toNode = MakeRelativeMatrix(IdentityMatrix(), meshNode->worldMatrix);
-    const TVector3 origin = eye * toNode;
-    TSphere bound;
-    bound.radius = meshNode->bounds.radius;
+  ForEachDrawnMesh(scene, [&](TMeshNode& meshNode, const TMatrix4& toNode) {
+    const TSphere bound = NodeBound(meshNode);
     bool any = false;
     for (std::size_t r = 0; r < rays.size(); ++r) {
+      TPickRay world;
+      world.origin = eye;
+      world.direction = directions[r];
       TLocalRay& local = rays[r];
-      local.ray.origin = origin;
-      local.ray.direction = (eye + directions[r]) * toNode - origin;
-      local.ray.direction.Normalize();
+      local.ray = world.InSpace(toNode);
       local.inBounds = local.ray.HitSphere(bound);
       any = any || local.inBounds;
     }
-    if (any) PickNode(*meshNode, rays, nearest, fan, corners);
-  }
+    if (any) PickNode(meshNode, rays, nearest, fan, corners);
+  });
 }
 
 }  // namespace

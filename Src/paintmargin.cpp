@@ -149,6 +149,9 @@ int TPaintMargin::Source(int x, int y) const {
 }
 
 void TPaintMargin::Paint(TKitImage* picture, const TVector3& colour, int x, int y) const {
+  // Outside the map, y x width + x may name a texel inside it, or -1, the
+  // source of no texel.
+  if (!built || x < 0 || y < 0 || x >= mapWidth || y >= mapHeight) return;
   PaintPixel(picture, colour, x, y);
   const int t = y * mapWidth + x;
   if (Source(x, y) != t) return;

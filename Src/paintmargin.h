@@ -33,7 +33,8 @@ class TPaintMargin {
   void Build(const TPtrArray<TMeshNode>& meshes, int width, int height);
   bool BuiltFor(int width, int height) const { return built && width == mapWidth && height == mapHeight; }
 
-  // Paints the texel and the margin texels that extend it.
+  // Paints the texel and the margin texels that extend it; a texel outside
+  // the map paints nothing.
   void Paint(TKitImage* picture, const TVector3& colour, int x, int y) const;
   // Paints every texel the polygon touches, with its margin.
   void PaintPolygon(TKitImage* picture, const TPolygon& polygon, const TVector3& colour) const;

@@ -6,7 +6,6 @@
 #include "Src/condmaterial.h"
 #include "Src/globauto.h"
 #include "Src/paintmargin.h"
-#include "Src/texelpaint.h"
 #include "base/debugger.h"
 #include "base/random.h"
 #include "base/tagkey.h"
@@ -91,16 +90,12 @@ void TPart::ApplyRandomPaint(TAuto& car) {
   ApplyConditionMaterials();
   const TVector3 colour(RandomFloat(0.99f), RandomFloat(0.99f), RandomFloat(0.99f));
   if (partData && car.model) {
-    // The triangle as it always was, wrapping round the map's edges, and
-    // the texels the device shows on it with the margins beyond them, so
-    // no edge keeps an earlier colour.
+    // The texels the device shows on each triangle, with the margins beyond
+    // them, so no edge keeps an earlier colour.
     TTexture* paint = car.GetPaintTexture();
     const TPaintMargin& margin = car.PaintMargin();
-    for (TPolygon* polygon : partData->paintablePolygons) {
-      if (!polygon) continue;
-      PaintTexelTriangle(paint, polygon, colour);
-      margin.PaintPolygon(paint, *polygon, colour);
-    }
+    for (TPolygon* polygon : partData->paintablePolygons)
+      if (polygon) margin.PaintPolygon(paint, *polygon, colour);
   }
   ApplyMaterials(car);
 }

@@ -97,37 +97,50 @@ bool TPickRay::HitPlane(const TPickPlane& plane) {
 
 float TPickRay::HitDistance() const { return (hitPoint - origin).Length(); }
 
+TPickRay TPickRay::InSpace(const TMatrix4& toSpace) const {
+  TPickRay local;
+  local.origin = origin * toSpace;
+  local.direction = (origin + direction) * toSpace - local.origin;
+  local.direction.Normalize();
+  return local;
+}
+
+TSphere NodeBound(const TMeshNode& node) {
+  TSphere bound;
+  bound.radius = node.bounds.radius;
+  return bound;
+}
+
+void ForEachDrawnMesh(const TScene& scene, const std::function<void(TMeshNode&, const TMatrix4&)>& visit) {
+  for (TSceneNode* listed = scene.renderList; listed; listed = listed->listLink) {
+    if (listed->kind != kNodeMesh) continue;
+    auto* meshNode = static_cast<TMeshNode*>(listed);
+    if (meshNode->mesh) visit(*meshNode, MakeRelativeMatrix(IdentityMatrix(), meshNode->worldMatrix));
+  }
+}
+
 bool TPickResult::Pick(const TScene* scene, TPickRay& ray, bool cullBackFaces) {
   node = nullptr;
   polygon = nullptr;
   if (!scene) return false;
   float best = 10000000.0f;
   TVector3 worldHit{0.0f, 0.0f, 0.0f};
-  for (TSceneNode* listed = scene->renderList; listed; listed = listed->listLink) {
-    if (listed->kind != kNodeMesh) continue;
-    auto* meshNode = static_cast<TMeshNode*>(listed);
-    TMesh* mesh = meshNode->mesh.get();
-    if (!mesh) continue;
-    const TMatrix4 toNode = MakeRelativeMatrix(IdentityMatrix(), meshNode->worldMatrix);
-    TPickRay local;
-    local.origin = ray.origin * toNode;
-    local.direction = (ray.origin + ray.direction) * toNode - local.origin;
-    local.direction.Normalize();
-    TSphere bound;
-    bound.radius = meshNode->bounds.radius;
-    if (!local.HitSphere(bound)) continue;
-    for (int i = 0; i < mesh->polygonCount; ++i) {
-      TPolygon& candidate = mesh->polygons[i];
+  ForEachDrawnMesh(*scene, [&](TMeshNode& meshNode, const TMatrix4& toNode) {
+    TPickRay local = ray.InSpace(toNode);
+    if (!local.HitSphere(NodeBound(meshNode))) return;
+    TMesh& mesh = *meshNode.mesh;
+    for (int i = 0; i < mesh.polygonCount; ++i) {
+      TPolygon& candidate = mesh.polygons[i];
       if (!local.HitPolygon(candidate, cullBackFaces)) continue;
       const float distance = local.HitDistance();
       if (distance < best) {
         best = distance;
-        node = meshNode;
+        node = &meshNode;
         polygon = &candidate;
-        worldHit = local.hitPoint * meshNode->worldMatrix;
+        worldHit = local.hitPoint * meshNode.worldMatrix;
       }
     }
-  }
+  });
   if (!polygon) return false;
   ray.hitPoint = worldHit;
   return true;

@@ -3,6 +3,8 @@
 // ray's hit tests against spheres, convex polygons and planes, and the
 // nearest polygon among the mesh nodes a scene drew in its last frame.
 
+#include <functional>
+
 #include "engine/matrix.h"
 #include "engine/scenenode.h"
 
@@ -58,11 +60,21 @@ class TPickRay {
   // Only a plane facing the ray is hit.
   bool HitPlane(const TPickPlane& plane);
   float HitDistance() const;
+  // The ray in the space that toSpace takes world points into, with its
+  // direction normalised; the hit point is not carried over.
+  TPickRay InSpace(const TMatrix4& toSpace) const;
 
   TVector3 hitPoint{0.0f, 0.0f, 0.0f};
   TVector3 origin{0.0f, 0.0f, 0.0f};
   TVector3 direction{0.0f, 0.0f, 1.0f};
 };
+
+// The sphere round the node's origin that holds its mesh.
+TSphere NodeBound(const TMeshNode& node);
+
+// Each mesh node with a mesh among the nodes of the scene's last cull, in
+// list order, with the matrix that takes world points into its space.
+void ForEachDrawnMesh(const TScene& scene, const std::function<void(TMeshNode&, const TMatrix4&)>& visit);
 
 class TPickResult {
  public:

@@ -8,6 +8,19 @@
 // coordinate of 1 lands on texel side x 255/256.
 inline constexpr float kDeviceCoordinateScale = 255.0f;
 
+// The rasterizer sets a projected point (X, Y) up at (X + kDeviceSetupX,
+// Y + kDeviceSetupY) and evaluates depth, texture coordinates and shade of
+// the pixel (x, y) at the set-up point (x, y): on the screen, a pixel left
+// of the pixel's centre on the centre's row. With its rounding of edges and
+// rows, it draws the pixels whose centres lie in the polygon.
+inline constexpr float kDeviceSetupX = 0.5f;
+inline constexpr float kDeviceSetupY = -0.5f;
+inline constexpr float kPixelCentre = 0.5f;
+
+// The screen point where the rasterizer evaluates a pixel's column or row.
+constexpr float DeviceReadX(float pixelX) { return pixelX - kDeviceSetupX; }
+constexpr float DeviceReadY(float pixelY) { return pixelY - kDeviceSetupY; }
+
 // The rasterizer divides by w only at the start of a span and after every run
 // of this many pixels, and steps the texture coordinates linearly in between.
 inline constexpr int kDeviceRunLength = 16;

@@ -112,14 +112,14 @@ int TPaintGrid::DepthStep(float depth) const {
 
 bool TPaintGrid::KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, float y,
                              TPaintHit& nearest) const {
-  const float centreX = x + 0.5f, centreY = y + 0.5f;
+  const float centreX = x + kPixelCentre, centreY = y + kPixelCentre;
   for (unsigned int k = 0; k < cell.GetCount(); ++k) {
     const TPaintTriangle* t = cell[k];
     if (!t) break;
     float weights[3];
     if (!Contains(*t, centreX, centreY, weights)) continue;
     float at[3];
-    WeightsAt(*t, x - 0.5f, centreY, at);
+    WeightsAt(*t, DeviceReadX(x), DeviceReadY(y), at);
     const float depth = 1.0f / (at[0] / t->distances[0] + at[1] / t->distances[1] + at[2] / t->distances[2]);
     if (nearest.triangle && DepthStep(depth) < DepthStep(nearest.depth)) continue;
     nearest.weights[0] = weights[0];
@@ -132,13 +132,14 @@ bool TPaintGrid::KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, flo
 }
 
 bool TPaintGrid::ShownAt(float x, float y, TPaintHit& shown) const {
-  const TPtrArray<TPaintTriangle>* cell = CellAt(x + 0.5f, y + 0.5f);
+  const TPtrArray<TPaintTriangle>* cell = CellAt(x + kPixelCentre, y + kPixelCentre);
   return cell && KeepNearest(*cell, x, y, shown);
 }
 
 TVector2 TPaintGrid::ShownCoordinate(const TPaintTriangle& t, float x, float y) const {
-  // The span: the columns whose centres lie in the triangle on this row.
-  const float rowY = y + 0.5f;
+  // The span: the columns whose centres lie in the triangle on this row,
+  // which is also the row the device reads.
+  const float rowY = y + kPixelCentre;
   float left = spanRight, right = spanLeft;
   for (int e = 0; e < 3; ++e) {
     const TVector2& a = t.points[e];
@@ -148,21 +149,22 @@ TVector2 TPaintGrid::ShownCoordinate(const TPaintTriangle& t, float x, float y) 
     left = std::min(left, crossing);
     right = std::max(right, crossing);
   }
-  const float first = std::max(std::ceil(left - 0.5f), spanLeft);
-  const float end = std::min(std::ceil(right - 0.5f), spanRight);
-  if (!(first < end) || x < first || x >= end) return TextureCoordinate(t, x - 0.5f, rowY);
+  const float first = std::max(std::ceil(left - kPixelCentre), spanLeft);
+  const float end = std::min(std::ceil(right - kPixelCentre), spanRight);
+  if (!(first < end) || x < first || x >= end) return TextureCoordinate(t, DeviceReadX(x), rowY);
+  if (x < first + 1.0f) {
+    // The span's first pixel is read no farther left than just inside where
+    // the span begins: the triangle's edge, or the view's left bound where
+    // the device cut the triangle there.
+    const float spanStart = std::max(left, spanLeft + kDeviceViewportInset / 2.0f);
+    const float inside = std::min(spanStart + kDeviceEdgeInset, DeviceReadX(end));
+    return TextureCoordinate(t, std::max(DeviceReadX(first), inside), rowY);
+  }
   const float run = static_cast<float>(kDeviceRunLength);
   const float runStart = first + std::floor((x - first) / run) * run;
   const float runEnd = std::min(runStart + run, end);
-  // The span's first pixel is read no farther left than just inside where
-  // the span begins: the triangle's edge, or the view's left bound where
-  // the device cut the triangle there.
-  const float spanStart = std::max(left, spanLeft + kDeviceViewportInset / 2.0f);
-  const float fromX = runStart == first
-                          ? std::max(runStart - 0.5f, std::min(spanStart + kDeviceEdgeInset, end - 0.5f))
-                          : runStart - 0.5f;
-  const TVector2 from = TextureCoordinate(t, fromX, rowY);
-  const TVector2 to = TextureCoordinate(t, runEnd - 0.5f, rowY);
+  const TVector2 from = TextureCoordinate(t, DeviceReadX(runStart), rowY);
+  const TVector2 to = TextureCoordinate(t, DeviceReadX(runEnd), rowY);
   return from + (to - from) * ((x - runStart) / (runEnd - runStart));
 }
 

@@ -88,7 +88,7 @@ class TPaintGrid {
   // the triangle: through the perspective a pixel left of the pixel's
   // centre at the ends of each of the device's runs of the triangle's span
   // on that row, and along a straight line in between; the span's first
-  // run begins no farther left than just inside the span.
+  // pixel alone is read no farther left than just inside the span.
   TVector2 ShownCoordinate(const TPaintTriangle& triangle, float x, float y) const;
   // The polygon's first texture coordinates at a screen point, in or out
   // of the triangle, interpolated through the perspective as the device

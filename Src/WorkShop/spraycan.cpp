@@ -191,7 +191,7 @@ void TSprayCan::PaintAt(float x, float y, int size, const TVector3& paint) {
   const TVector2 uv = grid.ShownCoordinate(*nearest.triangle, x, y);
   if (TPaintGrid::TexelsOutside(*nearest.triangle, uv, texture->Width()) >=
           static_cast<float>(kPaintMargin) &&
-      !grid.Continues(*nearest.triangle, uv, x - 0.5f, y + 0.5f, texture->Width()))
+      !grid.Continues(*nearest.triangle, uv, DeviceReadX(x), DeviceReadY(y), texture->Width()))
     return;
   const int tx = ShownTexel(WrapCoordinate(uv.x), texture->Width());
   const int ty = ShownTexel(WrapCoordinate(uv.y), texture->Height());

@@ -159,8 +159,10 @@ void FillSpan(const PolygonSetup& p, int y, int x0, int x1, double edge) {
   } else {
     // Perspective-correct u, v at the span start and after every run;
     // linear inside a run. The first pixel's column may lie left of the
-    // edge, many texels beyond it on a face seen nearly edge-on: it is
-    // read just inside the edge instead.
+    // edge, many texels beyond it on a face seen nearly edge-on: that pixel
+    // alone is read just inside the edge instead, and the rest of its run
+    // steps from the column as every other run does, so a span's texels
+    // do not depend on where the polygon's edge cuts it.
     const double uRow = p.uC + y * p.uDy;
     const double vRow = p.vC + y * p.vDy;
     auto textureAt = [&](double x, int64_t& u, int64_t& v) {
@@ -169,7 +171,7 @@ void FillSpan(const PolygonSetup& p, int y, int x0, int x1, double edge) {
       v = RoundClamped((vRow + x * p.vDx) / q * kFixedOne);
     };
     int64_t u, v;
-    textureAt(std::max<double>(x0, std::min<double>(edge + kDeviceEdgeInset, x1)), u, v);
+    textureAt(x0, u, v);
     for (int x = x0; x < x1;) {
       const int run = std::min(kDeviceRunLength, x1 - x);
       const int xEnd = x + run;
@@ -177,6 +179,14 @@ void FillSpan(const PolygonSetup& p, int y, int x0, int x1, double edge) {
       textureAt(xEnd, uEnd, vEnd);
       const int64_t du = (uEnd - u) / run * kStep;
       const int64_t dv = (vEnd - v) / run * kStep;
+      if (x == x0) {
+        int64_t uInside, vInside;
+        textureAt(std::max<double>(x0, std::min<double>(edge + kDeviceEdgeInset, x1)), uInside, vInside);
+        plot(x, uInside, vInside);
+        u += du;
+        v += dv;
+        x += kStep;
+      }
       for (; x < xEnd; x += kStep) {
         plot(x, u, v);
         u += du;
@@ -417,8 +427,8 @@ void TRasterState::DrawPolygonSpans(ScreenVertex* const* corners, int count) {
   for (int k = 0; k < count; ++k) ordered[k] = front ? corners[k] : corners[count - 1 - k];
   cornerCount = count;
   for (int k = 0; k < count; ++k) {
-    setupCorners[k].x = ordered[k]->X + 0.5f;
-    setupCorners[k].y = ordered[k]->Y - 0.5f;
+    setupCorners[k].x = ordered[k]->X + kDeviceSetupX;
+    setupCorners[k].y = ordered[k]->Y + kDeviceSetupY;
   }
 
   const bool isTextured = TakeTexture();

@@ -397,10 +397,9 @@ TEST_F(RasterTextureTest, FlatTexturedDrawsTheTexelsAsTheyAre) {
   ASSERT_TRUE(raster.textured);
   Draw({TexCorner(0, 0, 0, 0), TexCorner(8, 0, 1, 0), TexCorner(8, 8, 1, 1), TexCorner(0, 8, 0, 1)});
   // u at pixel x is taken at setup x = x, i.e. (x - 0.5) x 255/8 (in 1/255
-  // of the texture), and texel u = (that x 65536) >> 21. Pixel 0 lies left
-  // of the edge (setup x = 0.5), so the span's first run starts just inside
-  // it, at 0.5 + 1/16, and runs linearly to setup x = 8 over its 8 pixels:
-  // texel u = trunc((1/16 + x x 0.93) x 255/256), never the last column.
+  // of the texture), and texel u = (that x 65536) >> 21: trunc((x - 0.5) x
+  // 255/256). Pixel 0 lies left of the edge (setup x = 0.5), so it alone is
+  // read just inside it, at 0.5 + 1/16, not from the last column.
   // Rows are taken at their centres: texel v = trunc((y + 0.5) x 255/256).
   const int columns[8] = {0, 0, 1, 2, 3, 4, 5, 6};
   for (int y = 0; y < 8; ++y) {
@@ -417,13 +416,13 @@ TEST_F(RasterTextureTest, PerspectiveIsExactEverySixteenPixelsAndLinearBetween) 
   Draw({TexCorner(0, 0, 0, 0, 1.0f), TexCorner(32, 0, 1, 0, 0.25f), TexCorner(32, 2, 1, 1, 0.25f),
         TexCorner(0, 2, 0, 1, 1.0f)});
   // At setup x = x: 1/w = 1 - (x - 0.5) x 0.75/32 and U = (x - 0.5) x
-  // 63.75/32. x = 0 lies left of the edge at 0.5: the first pixel is read
-  // at 0.5 + 1/16, u = 0.12 (x = 0 would give -0.98, texel 255); x = 16:
-  // u = 48.50; x = 32 (after the span): u = 239.78. Between, u runs
-  // linearly: x = 8 gives 24.31 (perspective would be 18.13), x = 24 gives
-  // 144.14 (104.2).
+  // 63.75/32. x = 0 lies left of the edge at 0.5: the first pixel alone is
+  // read at 0.5 + 1/16, u = 0.12 (x = 0 would give -0.98, texel 255);
+  // x = 16: u = 48.50; x = 32 (after the span): u = 239.78. Between, u runs
+  // linearly from x = 0: x = 8 gives 23.76 (perspective would be 18.13),
+  // x = 24 gives 144.14 (104.2).
   EXPECT_EQ(Pixel(0, 0), 0);
-  EXPECT_EQ(Pixel(8, 0), 24);
+  EXPECT_EQ(Pixel(8, 0), 23);
   EXPECT_EQ(Pixel(16, 0), 48);
   EXPECT_EQ(Pixel(24, 0), 144);
   EXPECT_EQ(Pixel(31, 1), 227);

@@ -1,0 +1,89 @@
+// The paint map's margins: a brush that reaches past the map's edges paints
+// the texels it covers inside the map, with their margins, and nothing for
+// the texels it covers outside.
+
+#include "Src/paintmargin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "Src/pick_fixture.h"
+#include "engine/paintmark.h"
+#include "platform/kit/kitformats.h"
+#include "platform/kit/kitimage.h"
+
+namespace {
+
+constexpr int kSide = 16;
+const TVector3 kRed(0.9f, 0.1f, 0.1f);
+
+class PaintMarginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Two pieces touching the map's edges and corners: one along the top row
+    // and down the left column, one at the far corner, so that the map's
+    // rim holds touched texels, margins and texels of no piece.
+    const float far = 1.0f - 0.5f / kSide;
+    nodes.push_back(MakeMeshNode({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0.0f, 0.0f}, {0.6f, 0.0f}, {0.0f, far}},
+                                 {{0, 1, 2, NoMaterialMark()}}));
+    nodes.push_back(MakeMeshNode({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{far, 0.7f}, {far, far}, {0.7f, far}},
+                                 {{0, 1, 2, NoMaterialMark()}}));
+    for (auto& node : nodes) meshes.Add(node.get());
+    margin.Build(meshes, kSide, kSide);
+    ASSERT_TRUE(margin.BuiltFor(kSide, kSide));
+  }
+
+  static std::vector<std::uint8_t> Bytes(const TKitImage& picture) {
+    return std::vector<std::uint8_t>(picture.Pixels(), picture.Pixels() + kSide * kSide * 2);
+  }
+
+  std::vector<std::unique_ptr<TMeshNode>> nodes;
+  TPtrArray<TMeshNode> meshes;
+  TPaintMargin margin;
+};
+
+TEST_F(PaintMarginTest, TexelsOutsideTheMapPaintNothing) {
+  TKitImage picture(kSide, kSide, plat::kPixelRgb565);
+  ASSERT_TRUE(picture.IsOk());
+  std::memset(picture.Pixels(), 0, kSide * kSide * 2);
+  // Among them (-1, 0) and (last column, -1), whose index y x width + x is
+  // -1, and (side, y) and (x, side), whose index is a texel's of the map.
+  for (int k = -3; k < kSide + 3; ++k) {
+    for (const int edge : {-1, -2, kSide, kSide + 1}) {
+      margin.Paint(&picture, kRed, k, edge);
+      margin.Paint(&picture, kRed, edge, k);
+    }
+  }
+  const std::vector<std::uint8_t> untouched(kSide * kSide * 2, 0);
+  EXPECT_EQ(Bytes(picture), untouched);
+}
+
+TEST_F(PaintMarginTest, ABrushOnTheMapsEdgesPaintsOnlyWhatItCoversInside) {
+  for (const int size : {1, 2}) {
+    for (int k = 0; k < kSide; ++k) {
+      for (const auto& [x, y] : {std::pair{k, 0}, std::pair{0, k}, std::pair{k, kSide - 1},
+                                 std::pair{kSide - 1, k}}) {
+        TKitImage brush(kSide, kSide, plat::kPixelRgb565);
+        TKitImage inside(kSide, kSide, plat::kPixelRgb565);
+        ASSERT_TRUE(brush.IsOk() && inside.IsOk());
+        std::memset(brush.Pixels(), 0, kSide * kSide * 2);
+        std::memset(inside.Pixels(), 0, kSide * kSide * 2);
+        for (int dy = -size; dy <= size; ++dy)
+          for (int dx = -size; dx <= size; ++dx) {
+            margin.Paint(&brush, kRed, x + dx, y + dy);
+            if (x + dx >= 0 && y + dy >= 0 && x + dx < kSide && y + dy < kSide)
+              margin.Paint(&inside, kRed, x + dx, y + dy);
+          }
+        ASSERT_EQ(Bytes(brush), Bytes(inside)) << "brush " << size << " at " << x << "," << y;
+        // The texel under the brush's centre is painted.
+        ASSERT_NE(brush.Pixels()[(y * kSide + x) * 2 + 1], 0) << x << "," << y;
+      }
+    }
+  }
+}
+
+}  // namespace
