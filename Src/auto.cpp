@@ -2,6 +2,7 @@
 
 #include "Src/autoworkshop.h"
 #include "Src/globauto.h"
+#include "Src/mechwalk.h"
 #include "Src/paintcolors.h"
 #include "Src/texelpaint.h"
 #include "Src/videosys.h"
@@ -119,57 +120,37 @@ void TAuto::BuildTextureList() {
 }
 
 void TAuto::Load(TTagReader& reader) {
-  if (!reader.HasChildren()) {
-    reader.Skip();
-    return;
-  }
-  // The model must be known before parts and paint can be bound, and
-  // CAR_ID may stand anywhere among the car's keys.
-  TTagReader bookmark;
-  reader.SaveBookmark(bookmark);
-  bool haveId = false;
-  std::int32_t modelNumber = 0;
-  while (reader.Next()) {
-    if (!haveId && reader.GetChunkId() == CAR_ID.GetId()) haveId = reader.ReadInt(modelNumber);
-    reader.Skip();
-  }
-  if (!haveId) return;
-  reader.RestoreBookmark(bookmark);
-  SetModel(modelNumber);
-  while (reader.Next()) {
-    const int key = reader.GetChunkId();
-    std::int32_t value = 0;
-    if (key == CAR_ISTOP.GetId()) {
-      if (reader.ReadInt(value)) finished = value != 0;
-      reader.Skip();
-    } else if (key == CAR_REPAIRTIME.GetId()) {
-      if (reader.ReadInt(value)) repairTime = value;
-      reader.Skip();
-    } else if (key == CAR_REPAIRCOST.GetId()) {
-      reader.ReadFloat(repairCost);
-      reader.Skip();
-    } else if (key == CAR_PURCHASECOST.GetId()) {
-      reader.ReadFloat(purchaseCost);
-      reader.Skip();
-    } else if (key == CAR_CAREERNUM.GetId()) {
-      if (reader.ReadInt(value)) careerNumber = value;
-      reader.Skip();
-    } else if (key == CAR_PART.GetId()) {
-      auto part = new TPart;
-      part->Load(reader);
-      parts.Add(part);
-    } else if (key == CAR_PAINTONTEX.GetId()) {
-      std::unique_ptr<TTexture> paint = ReadTexture(reader);
-      if (!paint) continue;
-      if (VideoSystem) paint->Convert(VideoSystem->GetPixelFormat());
-      textures.Clear();
-      delete paintMaterial->texture;
-      paintMaterial->texture = paint.release();
-      BuildTextureList();
-    } else {
-      reader.Skip();
-    }
-  }
+  // The model must be known before parts and paint can be bound.
+  WalkCar(
+      reader, [this](int modelNumber) { SetModel(modelNumber); },
+      [this](const TPartRecord& record) {
+        auto part = new TPart;
+        part->Bind(record.modelNumber, record.partId, record.condition, record.wiggle);
+        parts.Add(part);
+      },
+      [this](TTagReader& child) {
+        const int key = child.GetChunkId();
+        std::int32_t value = 0;
+        if (key == CAR_ISTOP.GetId()) {
+          if (child.ReadInt(value)) finished = value != 0;
+        } else if (key == CAR_REPAIRTIME.GetId()) {
+          if (child.ReadInt(value)) repairTime = value;
+        } else if (key == CAR_REPAIRCOST.GetId()) {
+          child.ReadFloat(repairCost);
+        } else if (key == CAR_PURCHASECOST.GetId()) {
+          child.ReadFloat(purchaseCost);
+        } else if (key == CAR_CAREERNUM.GetId()) {
+          if (child.ReadInt(value)) careerNumber = value;
+        } else if (key == CAR_PAINTONTEX.GetId()) {
+          std::unique_ptr<TTexture> paint = ReadTexture(child);
+          if (!paint) return;
+          if (VideoSystem) paint->Convert(VideoSystem->GetPixelFormat());
+          textures.Clear();
+          delete paintMaterial->texture;
+          paintMaterial->texture = paint.release();
+          BuildTextureList();
+        }
+      });
 }
 
 void TAuto::Save(int chunkId, TTagWriter& writer) {

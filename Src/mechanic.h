@@ -133,9 +133,10 @@ class TMechanic : public TSerializable {
   TPtrArray<TAuto> cars{0, TPtrArray<TAuto>::KeepItem, 16};
   TJob* currentJob = nullptr;
   bool autoJobRequest = true;
-  // The jobs left wait for car files that cannot be read: none is offered by
-  // itself for the rest of the session, yet the profile keeps its request,
-  // so they come once the files are mended. Never saved.
+  // The jobs left wait for job or car files that cannot be read, or for a
+  // disk that takes the profile: none is offered by itself for the rest of
+  // the session, yet the profile keeps its request, so they come once the
+  // files are mended. Never saved.
   bool jobOffersHeld = false;
   TPartsBank* currentPartsBank = nullptr;
   TPtrArray<TPartsBank> partsBanks{0, TPtrArray<TPartsBank>::KeepItem, 16};

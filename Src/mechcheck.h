@@ -8,8 +8,9 @@
 
 class TTagReader;
 
-// Reads the MECHANIC record at the reader (its header just read) and looks
-// up every car model and part type it names, loading the models on the way.
+// Reads the MECHANIC record at the reader (its header just read), walking it
+// as loading does (Src/mechwalk.h), and looks up every car model and part
+// type that loading would bind, loading the models on the way.
 // Gives what is missing, each once in the order met ("car model 7", "the
 // Mustang", "part 9999 of the Mustang"), joined by ", "; empty when
 // everything is there. The reader is left where it was.

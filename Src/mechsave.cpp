@@ -1,6 +1,7 @@
 // The mechanic's profile file: record MECHANIC inside a MECHANICFILE.
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "Src/auto.h"
 #include "Src/mechanic.h"
 #include "Src/mechcheck.h"
+#include "Src/mechwalk.h"
 #include "Src/partsbank.h"
 #include "Src/resourcer.h"
 #include "Src/skills.h"
@@ -24,19 +26,15 @@ TDebugger& Info(int line) {
   return (InfoLog ? *InfoLog : fallback).Begin("Src\\mechanic", line);
 }
 
-// The car's model number, looked up wherever CAR_ID stands among the car's
-// keys; the reader is left where it was.
-bool PeekCarId(TTagReader& reader) {
-  if (!reader.HasChildren()) return false;
-  TTagReader bookmark;
-  reader.SaveBookmark(bookmark);
-  bool found = false;
-  while (reader.Next()) {
-    if (reader.GetChunkId() == CAR_ID.GetId() && reader.GetLength() >= 4) found = true;
-    reader.Skip();
+// Never more than the 64 ints, and never more than the chunk holds.
+void ReadCompletedJobWords(TTagReader& reader, std::uint32_t (&words)[CompletedJobWords]) {
+  std::uint8_t bytes[CompletedJobWords * 4] = {};
+  const std::uint32_t n = std::min<std::uint32_t>(reader.GetLength(), sizeof bytes) / 4 * 4;
+  if (!reader.Read(bytes, n)) return;
+  for (std::uint32_t i = 0; i < n / 4; ++i) {
+    words[i] = std::uint32_t(bytes[4 * i]) | std::uint32_t(bytes[4 * i + 1]) << 8 |
+               std::uint32_t(bytes[4 * i + 2]) << 16 | std::uint32_t(bytes[4 * i + 3]) << 24;
   }
-  reader.RestoreBookmark(bookmark);
-  return found;
 }
 
 // A record that announces no children is empty: stepping into it would read
@@ -119,7 +117,8 @@ bool TMechanic::Load() {
   const TString missing = read ? FindMissingContent(reader) : TString();
   if (read && missing.IsEmpty()) {
     Load(reader);
-    read = !reader.IsDamaged();
+    // Cash that is not a number cannot come from a profile the game wrote.
+    read = !reader.IsDamaged() && std::isfinite(cash);
   }
   reader.Close();
   if (!missing.IsEmpty()) {
@@ -150,52 +149,43 @@ void TMechanic::Load(TTagReader& reader) {
   int skillIndex = 0;
   int lastCarNumber = 0;
   bool hasLastCar = false;
-  if (!reader.HasChildren()) {
-    reader.Skip();
-  } else {
-    while (reader.Next()) {
-      const int key = reader.GetChunkId();
-      if (key == MECH_ID.GetId()) {
-        reader.ReadInt(id);
-      } else if (key == MECH_NAME.GetId()) {
-        reader.ReadString(name);
-      } else if (key == MECH_CASH.GetId()) {
-        reader.ReadFloat(cash);
-      } else if (key == MECH_TOTALCAREERAUTOS.GetId()) {
-        reader.ReadInt(careerCarCounter);
-      } else if (key == MECH_TOTALWORKTIME.GetId()) {
-        reader.ReadInt(totalWorkTime);
-      } else if (key == MECH_AUTOJOBREQUEST.GetId()) {
-        reader.ReadBool(autoJobRequest);
-      } else if (key == MECH_SKILLINDEX.GetId()) {
-        reader.ReadInt(skillIndex);
-      } else if (key == MECH_LASTAUTONUM.GetId()) {
-        hasLastCar = reader.ReadInt(lastCarNumber);
-      } else if (key == MECH_PARTSBANK.GetId()) {
-        partsBanks.SetAt(LoadRecord<TPartsBank>(reader).release(), partsBanks.GetCount());
-      } else if (key == MECH_AUTO.GetId()) {
-        if (PeekCarId(reader)) {
-          cars.Add(LoadRecord<TAuto>(reader).release());
+  WalkMechanic(
+      reader,
+      [this](TTagReader& record) {
+        std::unique_ptr<TAuto> car = LoadRecord<TAuto>(record);
+        if (car->model) {
+          cars.Add(car.release());
         } else {
           Info(__LINE__).Append("Skipping car without CAR_ID in Mechanic file").End();
         }
-      } else if (key == MECH_DECAL.GetId()) {
-        decals.Add(LoadRecord<TDecal>(reader).release());
-      } else if (key == MECH_COMPLETEDJOBS.GetId()) {
-        // Never more than the 64 ints, and never more than the chunk holds.
-        std::uint8_t bytes[CompletedJobWords * 4] = {};
-        const std::uint32_t n = std::min<std::uint32_t>(reader.GetLength(), sizeof bytes) / 4 * 4;
-        if (reader.Read(bytes, n)) {
-          for (std::uint32_t i = 0; i < n / 4; ++i) {
-            completedJobs[i] = std::uint32_t(bytes[4 * i]) | std::uint32_t(bytes[4 * i + 1]) << 8 |
-                               std::uint32_t(bytes[4 * i + 2]) << 16 | std::uint32_t(bytes[4 * i + 3]) << 24;
-          }
+      },
+      [this](TTagReader& bank) {
+        partsBanks.SetAt(LoadRecord<TPartsBank>(bank).release(), partsBanks.GetCount());
+      },
+      [&](TTagReader& child) {
+        const int key = child.GetChunkId();
+        if (key == MECH_ID.GetId()) {
+          child.ReadInt(id);
+        } else if (key == MECH_NAME.GetId()) {
+          child.ReadString(name);
+        } else if (key == MECH_CASH.GetId()) {
+          child.ReadFloat(cash);
+        } else if (key == MECH_TOTALCAREERAUTOS.GetId()) {
+          child.ReadInt(careerCarCounter);
+        } else if (key == MECH_TOTALWORKTIME.GetId()) {
+          child.ReadInt(totalWorkTime);
+        } else if (key == MECH_AUTOJOBREQUEST.GetId()) {
+          child.ReadBool(autoJobRequest);
+        } else if (key == MECH_SKILLINDEX.GetId()) {
+          child.ReadInt(skillIndex);
+        } else if (key == MECH_LASTAUTONUM.GetId()) {
+          hasLastCar = child.ReadInt(lastCarNumber);
+        } else if (key == MECH_DECAL.GetId()) {
+          decals.Add(LoadRecord<TDecal>(child).release());
+        } else if (key == MECH_COMPLETEDJOBS.GetId()) {
+          ReadCompletedJobWords(child, completedJobs);
         }
-      }
-      // Whatever a key left unread (a longer payload, an unknown key).
-      reader.Skip();
-    }
-  }
+      });
   skillLevel = GetSkillLevel(skillIndex);
   currentCar = nullptr;
   currentPartsBank = nullptr;

@@ -1,5 +1,7 @@
 #include "Src/mechsummary.h"
 
+#include <cmath>
+
 #include "Src/skills.h"
 #include "base/tagreader.h"
 
@@ -30,7 +32,8 @@ bool TMechanicSummary::Load(const TString& filePath) {
       }
       reader.Skip();
     }
-    read = !reader.IsDamaged();
+    // Cash that is not a number cannot come from a profile the game wrote.
+    read = !reader.IsDamaged() && std::isfinite(dollars);
   }
   reader.Close();
   cash.Format("%6.2f", double(dollars));

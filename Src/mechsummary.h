@@ -7,7 +7,7 @@
 
 struct TMechanicSummary {
   // Reads the profile at the path; a missing number counts as 0. False when
-  // the file cannot be read as a profile (the texts then show zeros).
+  // the file cannot be read as a profile or its cash is not a number.
   bool Load(const TString& path);
 
   // What the last Load gave.

@@ -5,11 +5,11 @@
 #include "Src/auto.h"
 #include "Src/condmaterial.h"
 #include "Src/globauto.h"
+#include "Src/mechwalk.h"
 #include "Src/paintmargin.h"
 #include "base/debugger.h"
 #include "base/random.h"
 #include "base/tagkey.h"
-#include "base/tagreader.h"
 #include "base/tagwriter.h"
 #include "engine/meshnode.h"
 #include "engine/texture.h"
@@ -101,29 +101,8 @@ void TPart::ApplyRandomPaint(TAuto& car) {
 }
 
 void TPart::Load(TTagReader& reader) {
-  int modelNumber = 0;
-  int partId = 0;
-  int readCondition = kConditionPerfect;
-  float wiggle = 0.0f;
-  if (reader.HasChildren()) {
-    while (reader.Next()) {
-      const int key = reader.GetChunkId();
-      std::int32_t value = 0;
-      if (key == PART_ID.GetId()) {
-        if (reader.ReadInt(value)) partId = value;
-      } else if (key == PART_AUTOID.GetId()) {
-        if (reader.ReadInt(value)) modelNumber = value;
-      } else if (key == PART_CONDITION.GetId()) {
-        if (reader.ReadInt(value)) readCondition = value;
-      } else if (key == PART_VALUEWIGGLE.GetId()) {
-        reader.ReadFloat(wiggle);
-      }
-      reader.Skip();
-    }
-  } else {
-    reader.Skip();
-  }
-  Bind(modelNumber, partId, readCondition, wiggle);
+  const TPartRecord part = ReadPartRecord(reader);
+  Bind(part.modelNumber, part.partId, part.condition, part.wiggle);
 }
 
 void TPart::Save(int chunkId, TTagWriter& writer) {

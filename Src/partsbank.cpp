@@ -1,5 +1,6 @@
 #include "Src/partsbank.h"
 
+#include "Src/mechwalk.h"
 #include "base/tagkey.h"
 #include "base/tagreader.h"
 #include "base/tagwriter.h"
@@ -26,24 +27,17 @@ bool TPartsBank::TakeFromBin(const TPart* part) { return TakePartFromList(binPar
 bool TPartsBank::TakeFromYard(const TPart* part) { return TakePartFromList(yardParts, part); }
 
 void TPartsBank::Load(TTagReader& reader) {
-  if (!reader.HasChildren()) {
-    reader.Skip();
-    return;
-  }
-  while (reader.Next()) {
-    const int key = reader.GetChunkId();
-    if (key == PBANK_AUTOID.GetId()) {
-      std::int32_t value = 0;
-      if (reader.ReadInt(value)) modelNumber = value;
-      reader.Skip();
-    } else if (key == PBANK_INBINPART.GetId() || key == PBANK_INYARDPART.GetId()) {
-      auto part = new TPart;
-      part->Load(reader);
-      (key == PBANK_INBINPART.GetId() ? binParts : yardParts).Add(part);
-    } else {
-      reader.Skip();
-    }
-  }
+  WalkBank(
+      reader,
+      [this](bool inBin, const TPartRecord& record) {
+        auto part = new TPart;
+        part->Bind(record.modelNumber, record.partId, record.condition, record.wiggle);
+        (inBin ? binParts : yardParts).Add(part);
+      },
+      [this](TTagReader& child) {
+        std::int32_t value = 0;
+        if (child.GetChunkId() == PBANK_AUTOID.GetId() && child.ReadInt(value)) modelNumber = value;
+      });
 }
 
 void TPartsBank::Save(int chunkId, TTagWriter& writer) {

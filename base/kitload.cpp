@@ -16,7 +16,12 @@ constexpr long kMaxPictureFileBytes = long(plat::kKitMaxPixels) * 4 * 2;
 bool LoadKitImage(TKitImage& image, const TString& path) {
   image.Clear();
   lstream in(path.GetText());
-  if (!in.is_open()) return false;
+  if (!in.is_open()) {
+    // Something is there, a folder or a damaged pack entry, but it cannot
+    // be read: that is not a missing file.
+    if (in.Found()) image.SetError(plat::KitError::BadData);
+    return false;
+  }
 
   in.seek(0, 2);
   const long size = in.tell();

@@ -7,7 +7,8 @@
 #include "platform/kit/kitimage.h"
 
 // Replaces the image with the picture at the path ("Data\GfxDemo\Pal.bmp").
-// False when the file cannot be opened (the image is left empty, error code
-// Empty), is too large to be a picture, or does not read as one (the kit's
-// error code tells why).
+// False when there is no such file (the image is left empty, error code
+// Empty), when what is there cannot be opened (a folder, a damaged pack
+// entry: error code BadData), is too large to be a picture, or does not read
+// as one (the kit's error code tells why).
 bool LoadKitImage(TKitImage& image, const TString& path);

@@ -160,6 +160,7 @@ lstream::lstream() : std::istream(nullptr) {}
 lstream::lstream(const char* path, std::ios_base::openmode mode, int) : std::istream(nullptr) {
   if (!path || !*path) return;
   if (plat::PathExists(path)) {
+    found = true;
     OpenDisk(path, mode);
     return;
   }
@@ -288,6 +289,7 @@ bool lstream::OpenPackEntry(const char* path) {
     if (c == '\\') c = '/';
   const TPackEntry* entry = FindPackEntry(name.c_str());
   if (!entry) return false;
+  found = true;
 
   // Sizes come from the file: an entry whose data lies past the end of the
   // pack, or that claims more than its stored bytes can inflate to, is refused.

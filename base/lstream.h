@@ -78,6 +78,9 @@ class lstream : public std::istream {
   void close();
 
   bool InMemory() const { return memory; }
+  // The path named something when the stream was opened: a file or folder
+  // on disk, or an entry of a pack, whether or not it could then be read.
+  bool Found() const { return found; }
 
   // Fills the stream from the pack the path lives in; false when the path is
   // in no pack or the entry cannot be read.
@@ -106,6 +109,7 @@ class lstream : public std::istream {
   lstream& ReadBytes(char* buffer, std::streamsize n);
 
   bool memory = false;
+  bool found = false;
   std::unique_ptr<std::streambuf> file;  // disk mode: the open file, owned
   std::unique_ptr<char[]> data;          // memory mode: the entry bytes, owned
   TMemoryBuf memoryBuf;

@@ -289,8 +289,9 @@ std::unique_ptr<TKitImage> ReadBitmap(TTagReader& reader) {
   return image;
 }
 
-void ReadBitmapInto(TTagReader& reader, TKitImage& image) {
-  if (!EnterRecord(reader)) return;
+bool ReadBitmapInto(TTagReader& reader, TKitImage& image) {
+  if (!EnterRecord(reader)) return false;
+  bool sized = false;
   // An honest record carries all its pixels, so a size whose pixels would
   // not fit in the record is damaged: it must not make the image allocate
   // more than the file holds.
@@ -316,9 +317,11 @@ void ReadBitmapInto(TTagReader& reader, TKitImage& image) {
                      recordLength) {
         TInfoLine("Bitmap record: size ")(static_cast<int>(width))(" x ")(static_cast<int>(height))(
             " out of range, skipped");
-      } else if (!image.Create(width, height, type)) {
+      } else if (image.Create(width, height, type)) {
         // The image is made afresh rather than scaled and converted: the
         // pixels that follow replace whatever it held.
+        sized = true;
+      } else {
         TInfoLine("Bitmap record: no room for ")(static_cast<int>(width))(" x ")(static_cast<int>(height))(
             " pixels, skipped");
       }
@@ -352,6 +355,7 @@ void ReadBitmapInto(TTagReader& reader, TKitImage& image) {
       reader.Skip();
     }
   }
+  return sized;
 }
 
 std::unique_ptr<TTexture> ReadTexture(TTagReader& reader) {

@@ -67,8 +67,9 @@ std::unique_ptr<TMaterial> ReadMaterial(TTagReader& reader, const TPtrArray<TTex
 // ReadBitmapInto.
 std::unique_ptr<TKitImage> ReadBitmap(TTagReader& reader);
 // The image takes the record's size and pixel type, then its pixels and
-// palette.
-void ReadBitmapInto(TTagReader& reader, TKitImage& image);
+// palette. False when the record gave it no size and pixel type (none, or
+// one refused as damaged): the image then holds no picture of the record.
+bool ReadBitmapInto(TTagReader& reader, TKitImage& image);
 // Null when the record holds no picture.
 std::unique_ptr<TTexture> ReadTexture(TTagReader& reader);
 std::unique_ptr<TMultiMaterial> ReadMultiMaterial(TTagReader& reader, const TPtrArray<TMaterial>& materials);

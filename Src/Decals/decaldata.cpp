@@ -18,6 +18,8 @@ TDecalData::TDecalData() = default;
 
 TDecalData::~TDecalData() = default;
 
+bool TDecalData::HasPicture() const { return image && image->IsOk(); }
+
 void TDecalData::Load(TTagReader& reader) {
   while (reader.Next()) {
     const int key = reader.GetChunkId();
@@ -37,7 +39,11 @@ void TDecalData::Load(TTagReader& reader) {
       reader.ReadFloat(cost);
       reader.Skip();
     } else if (key == Id(DD_IMAGE) && reader.HasChildren()) {
-      image = ReadBitmap(reader);
+      // A picture the record refuses leaves none: a blank stand-in would be
+      // sold and stamped as if it were the decal.
+      auto picture = std::make_unique<TKitImage>();
+      image.reset();
+      if (ReadBitmapInto(reader, *picture)) image = std::move(picture);
     } else {
       reader.Skip();
     }

@@ -22,6 +22,9 @@ class TDecalData {
 
   // Reads the children of the current DECALDATA chunk.
   void Load(TTagReader& reader);
+  // A type without a picture that could be read is damaged: it is neither
+  // sold nor stamped.
+  bool HasPicture() const;
 
   int id = 0;
   TString name{"Unnamed"};
@@ -29,5 +32,6 @@ class TDecalData {
   int copiesPerPurchase = 5;
   // Dollars per purchase.
   float cost = 10.0f;
+  // Null when the record held no picture that could be read.
   std::unique_ptr<TKitImage> image;
 };

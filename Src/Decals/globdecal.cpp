@@ -1,5 +1,7 @@
 #include "Src/Decals/globdecal.h"
 
+#include <memory>
+
 #include "Src/Decals/decaldata.h"
 #include "Src/resourcer.h"
 #include "base/debugger.h"
@@ -19,9 +21,21 @@ void LoadDecalFile(const TString& path) {
       reader.Skip();
       continue;
     }
-    auto* type = new TDecalData;
+    auto type = std::make_unique<TDecalData>();
     type->Load(reader);
-    AllDecalData.Add(type);
+    if (!type->HasPicture()) {
+      // Owned copies of it are kept as decals whose pack is damaged.
+      if (InfoLog)
+        InfoLog->Begin(kSource, __LINE__)
+            .Append("DecalData ")
+            .Append(type->id)
+            .Append(" in \"")
+            .Append(path)
+            .Append("\" has no picture that can be read: left out")
+            .End();
+      continue;
+    }
+    AllDecalData.Add(type.release());
   }
   reader.Close();
 }

@@ -1,5 +1,8 @@
 #include "Src/Job/globjob.h"
 
+#include <memory>
+#include <vector>
+
 #include "Src/Job/job.h"
 #include "Src/globauto.h"
 #include "Src/mechanic.h"
@@ -32,6 +35,12 @@ const TAutoData* JobModel(const TJob& job, bool load) {
   return model;
 }
 
+// The job files that could not be read, in load order.
+std::vector<TString>& UnreadableFiles() {
+  static std::vector<TString> files;
+  return files;
+}
+
 }  // namespace
 
 TPtrArray<TJob> AllJobs;
@@ -43,14 +52,18 @@ void LoadJobFile(const TString& name) {
   const int fileIndex = static_cast<int>(JobFileNames.Add(new TString(path)));
   if (InfoLog)
     InfoLog->Begin(kSource, __LINE__).Append("Loading jobs from \"").Append(path).Append("\"..").End();
+  // The file's jobs join the others only once all of it was read: a file
+  // that breaks off halfway gives none.
+  std::vector<std::unique_ptr<TJob>> jobs;
   TTagReader reader;
-  if (reader.Open(path, JOBFILE.GetId())) {
+  bool read = reader.Open(path, JOBFILE.GetId()) == 1;
+  if (read) {
     while (reader.Next()) {
       if (reader.GetChunkId() != JOBDATA.GetId() || !reader.HasChildren()) {
         reader.Skip();
         continue;
       }
-      auto* job = new TJob;
+      auto job = std::make_unique<TJob>();
       job->Load(reader);
       job->fileIndex = fileIndex;
       if (!IsUsableJobId(job->id)) {
@@ -63,13 +76,21 @@ void LoadJobFile(const TString& name) {
               .Append(" skipped")
               .End();
         }
-        delete job;
         continue;
       }
-      AllJobs.Add(job);
+      jobs.push_back(std::move(job));
     }
+    // A job file is there to hold jobs: one without any is damaged too.
+    read = !reader.IsDamaged() && !jobs.empty();
     reader.Close();
   }
+  if (!read) {
+    UnreadableFiles().push_back(path);
+    if (InfoLog)
+      InfoLog->Begin(kSource, __LINE__).Append("Couldn't read job file \"").Append(path).Append("\"").End();
+    return;
+  }
+  for (std::unique_ptr<TJob>& job : jobs) AllJobs.Add(job.release());
   if (InfoLog) InfoLog->Begin(kSource, __LINE__).Append("..Done").End();
 }
 
@@ -85,6 +106,7 @@ void DeleteAllJobs() {
   }
   AllJobs.Clear();
   JobFileNames.Clear();
+  UnreadableFiles().clear();
   JobPhaseImages.Clear();
 }
 
@@ -117,4 +139,17 @@ bool JobsWaitForCarFiles(const TMechanic& mechanic) {
     if (job && !mechanic.IsJobCompleted(job->id) && !FindAutoData(job->modelNumber, false)) return true;
   }
   return false;
+}
+
+TString UnreadableJobFiles() {
+  TString files;
+  for (const TString& path : UnreadableFiles()) files = files.IsEmpty() ? path : files + ", " + path;
+  return files;
+}
+
+TString FilesTheJobsWaitFor(const TMechanic& mechanic) {
+  TString files = UnreadableJobFiles();
+  if (JobsWaitForCarFiles(mechanic))
+    files = files.IsEmpty() ? UnusableCarFiles() : files + ", " + UnusableCarFiles();
+  return files;
 }

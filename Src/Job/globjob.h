@@ -21,7 +21,8 @@ extern TPtrArray<TString> JobFileNames;
 extern TPtrArray<TKitImage> JobPhaseImages;
 
 // Appends the file to JobFileNames and every job in it to AllJobs. A file
-// that is missing or not a job file adds its name and no jobs.
+// that cannot be read whole (missing, damaged, not a job file, or holding no
+// job) adds its name and no jobs, and is named in the log.
 void LoadJobFile(const TString& name);
 // "tutorial.jpk", then "cab.jpk". Called at start-up after the car models.
 void LoadAllJobs();
@@ -40,3 +41,10 @@ TJob* ChooseNextJob(TMechanic& mechanic);
 // cannot be used while a car file cannot be read. Once every car file was
 // read, a job of an unknown model is simply never offered.
 bool JobsWaitForCarFiles(const TMechanic& mechanic);
+// The paths of the job files that could not be read, joined by ", "; empty
+// when every job file was read.
+TString UnreadableJobFiles();
+// The files that hold jobs back from the mechanic: the job files that could
+// not be read and, when jobs wait for their cars, the car files. Empty when
+// running out of jobs is the real end of them.
+TString FilesTheJobsWaitFor(const TMechanic& mechanic);

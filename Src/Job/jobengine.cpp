@@ -102,13 +102,14 @@ void TJobEngine::OfferJob() {
     while (next && !FindAutoData(next->modelNumber, true)) next = ChooseNextJob(*mechanic);
     if (!next) {
       if (IsDeveloper(*mechanic)) return;
-      if (JobsWaitForCarFiles(*mechanic)) {
+      const TString files = FilesTheJobsWaitFor(*mechanic);
+      if (!files.IsEmpty()) {
         // Not the end of the jobs: the profile keeps asking for them.
         mechanic->jobOffersHeld = true;
         mechanic->ShowMessage("No Jobs Now.",
-                              TString("No job can be offered now: the car files its car needs cannot "
-                                      "be read (") +
-                                  UnusableCarFiles() + "). Jobs come again once they are mended.");
+                              TString("No job can be offered now: files the jobs need cannot be "
+                                      "read (") +
+                                  files + "). Jobs come again once they are mended.");
         return;
       }
       mechanic->ShowMessage(

@@ -28,6 +28,14 @@ void PaintFrame(TKitImage* picture) {
     }
 }
 
+// The longest start of the text that fits the width on one line: a row's
+// texts are drawn only inside the row, however long a profile makes them.
+TString FitOneLine(const TBlitFont& font, const TString& text, int width) {
+  int length = text.GetLength();
+  while (length > 0 && font.MeasureText(text.Left(length)) > width) --length;
+  return text.Left(length);
+}
+
 }  // namespace
 
 TMechanicRow::TMechanicRow() {
@@ -96,6 +104,9 @@ void TMechanicRow::OnRefresh() {
   TTextArea* areas[] = {&nameArea, &skillArea, &timeArea, &carsArea, &cashArea};
   const TString* texts[] = {&summary->name, &summary->skillName, &summary->workTime, &summary->carCount,
                             &summary->cash};
-  for (int i = 0; i < 5; ++i)
-    SignInFont->DrawText(*texts[i], areas[i]->rect, kAlignCentre, kAlignMiddle, kGlyphFontDefault, kDrawBoth);
+  for (int i = 0; i < 5; ++i) {
+    const TRect& area = areas[i]->rect;
+    SignInFont->DrawText(FitOneLine(*SignInFont, *texts[i], area.right - area.left), area, kAlignCentre,
+                         kAlignMiddle, kGlyphFontDefault, kDrawBoth);
+  }
 }

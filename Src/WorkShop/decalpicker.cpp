@@ -54,6 +54,14 @@ void OnRecolourClicked(TButton*) { Picker().Recolour(); }
 void OnOkClicked(TButton*) { Picker().Accept(); }
 void OnCancelClicked(TButton*) { Picker().Close(); }
 
+// Some owned decal's type is not loaded: its pack is missing or damaged.
+bool OwnsUnknownDecal() {
+  if (!CurrentMechanic) return false;
+  for (const TDecal* decal : CurrentMechanic->decals)
+    if (decal && !decal->type) return true;
+  return false;
+}
+
 TRect Moved(const TRect& r, TPoint by) {
   return TRect(r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y);
 }
@@ -131,7 +139,9 @@ void TDecalPicker::Open() {
   grid.SetDecalList(CurrentMechanic ? &CurrentMechanic->decals : nullptr);
   const std::vector<TDecal*> offered =
       CurrentMechanic ? OfferedDecals(CurrentMechanic->decals) : std::vector<TDecal*>();
-  image.Init(offered.empty() ? nullptr : offered.front());
+  // With a decal whose pack is missing the preview first says so, rather
+  // than showing the first decal.
+  image.Init(offered.empty() || OwnsUnknownDecal() ? nullptr : offered.front());
   colourIndex = -1;
   TDialogBox::Open();
   UpdateButtons();
@@ -214,12 +224,16 @@ void TDecalPicker::DrawPreview() {
   PasteBitmapToScreen(kFrontBuffer, at, previewBackground);
   PasteBitmapToScreen(kBackBuffer, at, previewBackground);
   if (!image.decal || !image.workingImage) {
+    const bool offered = CurrentMechanic && !OfferedDecals(CurrentMechanic->decals).empty();
     const char* hint = "You have no decals. Buy them in the catalog.";
-    if (CurrentMechanic && !OfferedDecals(CurrentMechanic->decals).empty()) {
-      hint = "Choose a decal.";
-    } else if (CurrentMechanic && CurrentMechanic->decals.GetCount() > 0) {
-      // Owned, but their pack is missing or damaged.
+    if (OwnsUnknownDecal() && offered) {
+      hint =
+          "The pack of some of your decals is missing or damaged. They are kept for when it is back. "
+          "Choose a decal.";
+    } else if (OwnsUnknownDecal()) {
       hint = "The pack of your decals is missing or damaged. They are kept for when it is back.";
+    } else if (offered) {
+      hint = "Choose a decal.";
     }
     if (TinyWhiteFont)
       TinyWhiteFont->DrawText(hint, hintArea.rect, kAlignCentre, kAlignMiddle, kGlyphKeyed, kDrawBoth);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Src/carmodel_fixture.h"
-#include "Src/damaged_car_files.h"
+#include "Src/damaged_data_files.h"
 #include "Src/globauto.h"
 #include "Src/resourcer.h"
 #include "base/tagreader.h"
@@ -115,8 +115,8 @@ TEST_F(CarModelTest, RandomModelNumberCoversEveryModelAndStaysInRange) {
 
 TEST_F(CarModelTest, FileThatCannotBeReadGivesAnEmptyModel) {
   fs::copy_file("Data/Cars/mustang.car", "Data/Cars/broken.car");
-  const TCarFileUnderTest broken("Data/Cars/broken.car");
-  for (const TCarFileDamage& damage : CarFileDamages) {
+  const TDataFileUnderTest broken("Data/Cars/broken.car");
+  for (const TDataFileDamage& damage : DataFileDamages) {
     SCOPED_TRACE(damage.what);
     broken.Damage(damage);
     TLogCapture::Lines().clear();
@@ -134,8 +134,8 @@ TEST_F(CarModelTest, FileThatCannotBeReadGivesAnEmptyModel) {
 // A file damaged after its header was read fails its full load: the file
 // is named, and the model is neither found nor drawn any more.
 TEST_F(CarModelTest, AFileDamagedAfterItsHeaderLeavesTheModelUnusable) {
-  const TCarFileUnderTest mustang("Data/Cars/mustang.car");
-  for (const TCarFileDamage& damage : CarFileDamages) {
+  const TDataFileUnderTest mustang("Data/Cars/mustang.car");
+  for (const TDataFileDamage& damage : DataFileDamages) {
     SCOPED_TRACE(damage.what);
     mustang.DamageAfterStart(damage);
     TLogCapture::Lines().clear();

@@ -16,7 +16,7 @@
 #include "Src/Job/job.h"
 #include "Src/auto.h"
 #include "Src/autodata.h"
-#include "Src/damaged_car_files.h"
+#include "Src/damaged_data_files.h"
 #include "Src/globauto.h"
 #include "Src/log_capture.h"
 #include "Src/mechanic_fixture.h"
@@ -48,8 +48,8 @@ class DamagedCarFile : public testing::Test {
     SoundDevice.Release();
     SoundQuality = 0;
     CopySampleData();
-    mustang = std::make_unique<TCarFileUnderTest>(kMustangFile);
-    cab = std::make_unique<TCarFileUnderTest>(kCabFile);
+    mustang = std::make_unique<TDataFileUnderTest>(kMustangFile);
+    cab = std::make_unique<TDataFileUnderTest>(kCabFile);
     ASSERT_TRUE(mustang->IsIntact());
     ASSERT_TRUE(cab->IsIntact());
   }
@@ -89,8 +89,8 @@ class DamagedCarFile : public testing::Test {
 
   TGameFolder folder;
   TLogCapture log;
-  std::unique_ptr<TCarFileUnderTest> mustang;
-  std::unique_ptr<TCarFileUnderTest> cab;
+  std::unique_ptr<TDataFileUnderTest> mustang;
+  std::unique_ptr<TDataFileUnderTest> cab;
   std::unique_ptr<TTestMechanic> player;
   std::unique_ptr<TTestMechanic> reloaded;
   TAuction auction;
@@ -99,7 +99,7 @@ class DamagedCarFile : public testing::Test {
 // However the Mustang's file is damaged, one line names it, and only the
 // Cab is left to be drawn or found.
 TEST_F(DamagedCarFile, TheStartUpNamesTheFileAndOnlyTheOtherModelIsUsed) {
-  for (const TCarFileDamage& damage : CarFileDamages) {
+  for (const TDataFileDamage& damage : DataFileDamages) {
     SCOPED_TRACE(damage.what);
     mustang->Damage(damage);
     Start();
@@ -129,7 +129,7 @@ TEST_F(DamagedCarFile, TheStartUpNamesTheFileAndOnlyTheOtherModelIsUsed) {
 // Every car the auction brings is a Cab with its parts, for a player and
 // for a developer, who takes the first draw.
 TEST_F(DamagedCarFile, ManyAuctionDrawsBringOnlyCarsThatLoad) {
-  for (const TCarFileDamage& damage : CarFileDamages) {
+  for (const TDataFileDamage& damage : DataFileDamages) {
     SCOPED_TRACE(damage.what);
     mustang->Damage(damage);
     Start();
@@ -149,7 +149,7 @@ TEST_F(DamagedCarFile, ManyAuctionDrawsBringOnlyCarsThatLoad) {
 // With no car file left the auction has no car and no job is offered; each
 // job passed over is named in the log.
 TEST_F(DamagedCarFile, WithEveryCarFileDamagedNoCarIsMadeAndNoJobOffered) {
-  for (const TCarFileDamage& damage : CarFileDamages) {
+  for (const TDataFileDamage& damage : DataFileDamages) {
     SCOPED_TRACE(damage.what);
     mustang->Damage(damage);
     cab->Damage(damage);
@@ -177,7 +177,7 @@ TEST_F(DamagedCarFile, WithEveryCarFileDamagedNoCarIsMadeAndNoJobOffered) {
 // The tutorial waits for its Mustang, and the log says why; the Cab's jobs
 // are offered meanwhile. With the file back the tutorial comes first again.
 TEST_F(DamagedCarFile, TheTutorialJobIsNotOfferedWithoutItsCarAndTheLogSaysWhy) {
-  for (const TCarFileDamage& damage : CarFileDamages) {
+  for (const TDataFileDamage& damage : DataFileDamages) {
     SCOPED_TRACE(damage.what);
     mustang->Damage(damage);
     Start();
@@ -208,7 +208,7 @@ TEST_F(DamagedCarFile, TheTutorialJobIsNotOfferedWithoutItsCarAndTheLogSaysWhy) 
 // Cars bought while the Mustang's file was damaged are all Cabs; the profile
 // saved then loads, whole, after the file is put back.
 TEST_F(DamagedCarFile, AProfileSavedMeanwhileLoadsOnceTheFileIsBack) {
-  for (const TCarFileDamage& damage : CarFileDamages) {
+  for (const TDataFileDamage& damage : DataFileDamages) {
     SCOPED_TRACE(damage.what);
     mustang->Damage(damage);
     Start();
@@ -299,8 +299,8 @@ TEST_F(DamagedCarFile, AProfileHoldingWhatCannotBeLoadedIsRefusedAndLeftAsItIs) 
     TTestMechanic& other = SignUp(2);
     other.AddNewCar(kCab);
     ASSERT_TRUE(other.Save());
-    for (const TCarFileDamage& damage : CarFileDamages) {
-      if (!c.damagesMustang && &damage != &CarFileDamages[0]) break;
+    for (const TDataFileDamage& damage : DataFileDamages) {
+      if (!c.damagesMustang && &damage != &DataFileDamages[0]) break;
       SCOPED_TRACE(c.damagesMustang ? damage.what : "every file intact");
       if (c.damagesMustang) mustang->Damage(damage);
       Start();

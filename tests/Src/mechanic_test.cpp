@@ -330,6 +330,30 @@ TEST_F(MechanicProfileTest, ACarWithoutCarIdIsSkippedWithALogLine) {
   }));
 }
 
+// The look-over before loading walks the profile as loading does: the parts
+// of a car that loading skips for want of a CAR_ID are not looked at, and
+// those of a car it reads are.
+TEST_F(MechanicProfileTest, TheLookOverTakesTheCarsAndPartsThatLoadingTakes) {
+  constexpr int kUnknownPart = 9999;
+  TBytes skipped;
+  skipped.Int(1400, 13).Record(1408, Car(false, 1, 0, kUnknownPart, 2)).Record(1408, Car(true, 1, 1, 1, 2));
+  WriteBytes(MechanicFile(13), ProfileFile(skipped));
+  TTestMechanic loaded;
+  loaded.id = 13;
+  ASSERT_TRUE(loaded.Load());
+  EXPECT_EQ(loaded.CarCount(), 1);
+  EXPECT_EQ(loaded.missingContent, "");
+
+  TBytes read;
+  read.Int(1400, 14).Record(1408, Car(true, 1, 0, kUnknownPart, 2));
+  WriteBytes(MechanicFile(14), ProfileFile(read));
+  TTestMechanic refused;
+  refused.id = 14;
+  EXPECT_FALSE(refused.Load());
+  EXPECT_EQ(refused.missingContent, "part 9999 of the Mustang");
+  EXPECT_EQ(refused.CarCount(), 0);
+}
+
 TEST_F(MechanicProfileTest, ConditionsOutsideTheRangeAreClampedOnLoad) {
   TBytes mechanic;
   mechanic.Record(1408, Car(true, 1, 0, 1, 9)).Record(1408, Car(true, 1, 1, 1, -4));

@@ -15,7 +15,7 @@
 #include "Src/WorkShop/workshop.h"
 #include "Src/SignIn/signin.h"
 #include "Src/cmdline.h"
-#include "Src/damaged_car_files.h"
+#include "Src/damaged_data_files.h"
 #include "Src/eventdispatcher.h"
 #include "Src/game_globals.h"
 #include "Src/globauto.h"
@@ -246,8 +246,8 @@ TEST_F(StartUp, StartUpsAtDifferentClockReadingsDrawDifferentNumbers) {
 
 // A car file that cannot be read is named once, and the game starts on.
 TEST_F(StartUp, ACarFileThatCannotBeReadIsNamedAndTheGameStartsOn) {
-  const TCarFileUnderTest mustang("Data/Cars/mustang.car");
-  for (const TCarFileDamage& damage : CarFileDamages) {
+  const TDataFileUnderTest mustang("Data/Cars/mustang.car");
+  for (const TDataFileDamage& damage : DataFileDamages) {
     SCOPED_TRACE(damage.what);
     mustang.Damage(damage);
     LoggedLines().clear();
@@ -265,8 +265,8 @@ TEST_F(StartUp, ACarFileThatCannotBeReadIsNamedAndTheGameStartsOn) {
 // No developer car is made of a model whose file cannot be read, whether it
 // is asked for by its number or by the 0 an unread file would leave.
 TEST_F(StartUp, ADeveloperCarOfAModelThatCannotBeReadIsNeverMade) {
-  const TCarFileUnderTest mustang("Data/Cars/mustang.car");
-  for (const TCarFileDamage& damage : CarFileDamages) {
+  const TDataFileUnderTest mustang("Data/Cars/mustang.car");
+  for (const TDataFileDamage& damage : DataFileDamages) {
     SCOPED_TRACE(damage.what);
     mustang.Damage(damage);
     for (const int model : {0, 1}) {

@@ -453,41 +453,43 @@ TEST_F(Records, HostileBitmapRecordsNeverReachOutsideTheImage) {
     Bytes record;
     int width, height, type;
     const char* logged;
+    // The record gave the image a size and pixel type.
+    bool sized;
   } cases[] = {
       {"format first", Record(DD_IMAGE, {Int(BITMAP_FORMAT, 8), Int(BITMAP_WIDTH, 4), Int(BITMAP_HEIGHT, 4)}),
-       1, 1, 24, "format before the width and height"},
+       1, 1, 24, "format before the width and height", false},
       {"size overflows",
        Record(DD_IMAGE, {Int(BITMAP_WIDTH, 65536), Int(BITMAP_HEIGHT, 65536), Int(BITMAP_FORMAT, 32),
                          Raw(BITMAP_DATA, Bytes(64, 7))}),
-       1, 1, 24, "out of range"},
+       1, 1, 24, "out of range", false},
       {"more pixels than the record holds",
        Record(DD_IMAGE, {Int(BITMAP_WIDTH, 4096), Int(BITMAP_HEIGHT, 4096), Int(BITMAP_FORMAT, 32),
                          Raw(BITMAP_DATA, Bytes(16, 7))}),
-       1, 1, 24, "out of range"},
+       1, 1, 24, "out of range", false},
       {"negative size",
        Record(DD_IMAGE, {Int(BITMAP_WIDTH, -4), Int(BITMAP_HEIGHT, 4), Int(BITMAP_FORMAT, 24)}), 1, 1, 24,
-       "out of range"},
+       "out of range", false},
       {"unknown type",
        Record(DD_IMAGE, {Int(BITMAP_WIDTH, 2), Int(BITMAP_HEIGHT, 2), Int(BITMAP_FORMAT, 12)}), 1, 1, 24,
-       "unknown pixel type 12"},
+       "unknown pixel type 12", false},
       {"too much data",
        Record(DD_IMAGE, {Int(BITMAP_WIDTH, 2), Int(BITMAP_HEIGHT, 1), Int(BITMAP_FORMAT, 9),
                          Raw(BITMAP_DATA, {1, 2, 3, 4, 5})}),
-       2, 1, 9, "larger than the image"},
+       2, 1, 9, "larger than the image", true},
       {"palette of a true-colour image",
        Record(DD_IMAGE, {Int(BITMAP_WIDTH, 1), Int(BITMAP_HEIGHT, 1), Int(BITMAP_FORMAT, 24),
                          Raw(BITMAP_PALETTE, Bytes(768, 1))}),
-       1, 1, 24, "palette for an image without one"},
+       1, 1, 24, "palette for an image without one", true},
       {"oversized palette",
        Record(DD_IMAGE, {Int(BITMAP_WIDTH, 1), Int(BITMAP_HEIGHT, 1), Int(BITMAP_FORMAT, 8),
                          Raw(BITMAP_PALETTE, Bytes(800, 9))}),
-       1, 1, 8, "palette larger than 768"},
+       1, 1, 8, "palette larger than 768", true},
   };
   for (const auto& c : cases) {
     infoLines.clear();
     ASSERT_TRUE(At(CarFile({c.record, Marker()}))) << c.what;
-    std::unique_ptr<TKitImage> image = ReadBitmap(reader);
-    ASSERT_NE(image, nullptr);
+    auto image = std::make_unique<TKitImage>(1, 1, plat::kPixelBgr24);
+    EXPECT_EQ(ReadBitmapInto(reader, *image), c.sized) << c.what;
     EXPECT_EQ(image->Width(), c.width) << c.what;
     EXPECT_EQ(image->Height(), c.height) << c.what;
     EXPECT_EQ(image->PixelType(), c.type) << c.what;
@@ -503,7 +505,7 @@ TEST_F(Records, ShortDataFillsWhatItCoversAndAPaletteIsRead) {
                Marker()});
   ASSERT_TRUE(At(file));
   TKitImage image;
-  ReadBitmapInto(reader, image);
+  EXPECT_TRUE(ReadBitmapInto(reader, image));
   ASSERT_EQ(image.PixelType(), plat::kPixelPalette8);
   EXPECT_EQ(image.Row(0)[1], 6);
   EXPECT_EQ(image.Row(1)[0], 7);

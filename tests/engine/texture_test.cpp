@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -294,6 +295,11 @@ TEST_F(TextureFiles, AFileThatIsThereButUnreadableIsSaidToBeSo) {
     EXPECT_EXIT(list.GetOrLoad(path.c_str(), 0), ::testing::ExitedWithCode(1), line);
     EXPECT_EXIT(list.GetOrLoadImage(path.c_str()), ::testing::ExitedWithCode(1), line);
   }
+  // Nor is a folder standing where the picture should be.
+  const std::string path = folder / "folder.bmp";
+  std::filesystem::create_directories(path);
+  EXPECT_EXIT(TTexture(path.c_str(), 0, 0), ::testing::ExitedWithCode(1),
+              "Velk: File \"" + path + "\" cannot be read: it is damaged or not a picture\\.");
 }
 
 TEST_F(TextureFiles, GetOrLoadLoadsOnceAndKeepsThePicturesType) {

@@ -13,7 +13,7 @@
 #include "Src/Auction/auction_fixture.h"
 #include "Src/autodata.h"
 #include "Src/carmodel_fixture.h"
-#include "Src/damaged_car_files.h"
+#include "Src/damaged_data_files.h"
 #include "Src/globauto.h"
 #include "Src/skills.h"
 #include "engine/scenenode.h"
@@ -385,11 +385,11 @@ TEST_F(AuctionScreenTest, WithNoCarToOfferTheAuctionSaysSoAndLeaves) {
   EXPECT_EQ(mechanic.messages[0].second,
             "There are no cars for sale: the game's car files could not be read.");
 
-  const TCarFileUnderTest files[] = {TCarFileUnderTest("Data/Cars/mustang.car"),
-                                     TCarFileUnderTest("Data/Cars/cab.car")};
-  for (const TCarFileDamage& damage : CarFileDamages) {
+  const TDataFileUnderTest files[] = {TDataFileUnderTest("Data/Cars/mustang.car"),
+                                      TDataFileUnderTest("Data/Cars/cab.car")};
+  for (const TDataFileDamage& damage : DataFileDamages) {
     SCOPED_TRACE(damage.what);
-    for (const TCarFileUnderTest& file : files) file.Damage(damage);
+    for (const TDataFileUnderTest& file : files) file.Damage(damage);
     DeleteAllAutoData();
     InitAllAutoData();
     mechanic.messages.clear();

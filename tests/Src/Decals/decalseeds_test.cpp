@@ -41,7 +41,7 @@ class DecalSeeds : public ::testing::Test {
     return {
         {"ok-two-types.dpk", two},
         {"ok-defaults.dpk", Written({{.id = 12, .side = 2}})},
-        {"ok-no-picture.dpk", Written({{.id = 3, .name = "Ghost", .copies = 0, .cost = -2.0f}})},
+        {"bad-no-picture.dpk", Written({{.id = 3, .name = "Ghost", .copies = 0, .cost = -2.0f}})},
         {"bad-truncated.dpk", truncated},
         {"bad-job-file.dpk", Written({{.id = 4, .side = 1}}, JOBFILE.GetId())},
     };

@@ -93,7 +93,7 @@ TEST_F(DecalPacks, UnusablePacksAreSkipped) {
 
 // A purchase gives at least one copy and never pays the mechanic.
 TEST_F(DecalPacks, NoCopiesOrANegativeCostAreMended) {
-  WritePack(Pack("odd.dpk"), {{.id = 1, .copies = 0, .cost = 3.0f}});
+  WritePack(Pack("odd.dpk"), {{.id = 1, .copies = 0, .cost = 3.0f, .side = 1}});
   {
     TTagWriter writer;
     writer.Open(TString(Pack("worse.dpk").c_str()), DECALFILE.GetId());
@@ -101,6 +101,7 @@ TEST_F(DecalPacks, NoCopiesOrANegativeCostAreMended) {
     writer.WriteInt(DD_ID.GetId(), 2);
     writer.WriteInt(DD_NUMPERBUY.GetId(), -4);
     writer.WriteFloat(DD_COST.GetId(), -50.0f);
+    WriteBitmap(writer, DD_IMAGE.GetId(), *Picture(1, 1));
     writer.EndChunk();
     ASSERT_TRUE(writer.Close());
   }
@@ -111,6 +112,37 @@ TEST_F(DecalPacks, NoCopiesOrANegativeCostAreMended) {
   EXPECT_EQ(AllDecalData[1]->copiesPerPurchase, 1);
   EXPECT_FLOAT_EQ(AllDecalData[1]->cost, 0.0f);
   EXPECT_TRUE(log.Has("DecalData 2: -4 copies for -50"));
+}
+
+// A type without a picture that can be read is damaged: left out, so it is
+// neither sold nor stamped, and named in the log. The pack's other types
+// load.
+TEST_F(DecalPacks, ATypeWhosePictureCannotBeReadIsLeftOut) {
+  {
+    TTagWriter writer;
+    writer.Open(TString(Pack("odd.dpk").c_str()), DECALFILE.GetId());
+    WriteDecalType(writer, {.id = 1, .side = 2});
+    // A picture far larger than any the game takes.
+    writer.BeginChunk(std::uint32_t(DECALDATA.GetId()));
+    writer.WriteInt(DD_ID.GetId(), 2);
+    writer.BeginChunk(std::uint32_t(DD_IMAGE.GetId()));
+    writer.WriteInt(BITMAP_WIDTH.GetId(), 100000);
+    writer.WriteInt(BITMAP_HEIGHT.GetId(), 100000);
+    writer.WriteInt(BITMAP_FORMAT.GetId(), 24);
+    writer.WriteRaw(BITMAP_DATA.GetId(), "\1\2\3", 3);
+    writer.EndChunk();
+    writer.EndChunk();
+    // No picture at all.
+    WriteDecalType(writer, {.id = 3, .name = "Ghost"});
+    ASSERT_TRUE(writer.Close());
+  }
+  LoadAllDecalData();
+  ASSERT_EQ(AllDecalData.GetCount(), 1u);
+  EXPECT_EQ(AllDecalData[0]->id, 1);
+  EXPECT_TRUE(AllDecalData[0]->HasPicture());
+  for (const char* id : {"2", "3"})
+    EXPECT_TRUE(log.Has(std::string("DecalData ") + id + " in \"Data\\Decals\\odd.dpk\" has no picture that can be read"))
+        << id;
 }
 
 TEST_F(DecalPacks, FindDecalDataGivesTheIdOrTheFirstType) {

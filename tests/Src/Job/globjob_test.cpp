@@ -47,6 +47,7 @@ TEST_F(JobFiles, EveryJobOfAFileIsLoadedInOrderWithItsFileIndex) {
   EXPECT_EQ(LogLines().back(), "..Done");
 }
 
+// Neither file is read: each is named in the log, not reported done.
 TEST_F(JobFiles, AMissingOrForeignFileAddsItsNameAndNoJobs) {
   {
     TTagWriter writer;
@@ -59,11 +60,12 @@ TEST_F(JobFiles, AMissingOrForeignFileAddsItsNameAndNoJobs) {
   EXPECT_EQ(AllJobs.GetCount(), 0u);
   ASSERT_EQ(JobFileNames.GetCount(), 2u);
   EXPECT_EQ(*JobFileNames[0], "Data\\Jobs\\missing.jpk");
-  const std::vector<std::string> expected{"Loading jobs from \"Data\\Jobs\\missing.jpk\"..", "..Done",
-                                          "Loading jobs from \"Data\\Jobs\\decals.jpk\"..", "..Done"};
+  const std::vector<std::string> expected{
+      "Loading jobs from \"Data\\Jobs\\missing.jpk\"..", "Couldn't read job file \"Data\\Jobs\\missing.jpk\"",
+      "Loading jobs from \"Data\\Jobs\\decals.jpk\"..", "Couldn't read job file \"Data\\Jobs\\decals.jpk\""};
   std::vector<std::string> jobLines;
   for (const std::string& line : LogLines())
-    if (line.find("jobs") != std::string::npos || line == "..Done") jobLines.push_back(line);
+    if (line.find("job") != std::string::npos || line == "..Done") jobLines.push_back(line);
   EXPECT_EQ(jobLines, expected);
 }
 

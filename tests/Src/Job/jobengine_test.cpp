@@ -14,7 +14,7 @@
 #include "Src/Job/jobmoney.h"
 #include "Src/Job/jobscreen_fixture.h"
 #include "Src/SignIn/signin.h"
-#include "Src/damaged_car_files.h"
+#include "Src/damaged_data_files.h"
 #include "Src/file_size_limit.h"
 #include "Src/globauto.h"
 #include "Src/skills.h"
@@ -289,8 +289,8 @@ TEST_F(JobEngineTest, ADeveloperRunOffersTheJobOfItsIdZeroIncluded) {
 // the first job comes once the file is mended. The log names the file and
 // the job passed over.
 TEST_F(JobEngineTest, AJobWhoseCarCannotBeLoadedIsPassedOverForTheNext) {
-  const TCarFileUnderTest mustang("Data/Cars/mustang.car");
-  for (const TCarFileDamage& damage : CarFileDamages) {
+  const TDataFileUnderTest mustang("Data/Cars/mustang.car");
+  for (const TDataFileDamage& damage : DataFileDamages) {
     SCOPED_TRACE(damage.what);
     mustang.DamageAfterStart(damage);
     LoggedLines().clear();
@@ -321,7 +321,7 @@ TEST_F(JobEngineTest, AJobWhoseCarCannotBeLoadedIsPassedOverForTheNext) {
 
   // With the Mustang broken, a Handy one is offered a Cab's job, and its
   // car comes in whole.
-  mustang.Damage(CarFileDamages[0]);
+  mustang.Damage(DataFileDamages[0]);
   TJobTestMechanic& ann = SignInAs();
   ann.skillLevel = GetSkillLevel(2);
   Click(plat::NowMs() + 2600, kOkX, kButtonY);
@@ -334,6 +334,45 @@ TEST_F(JobEngineTest, AJobWhoseCarCannotBeLoadedIsPassedOverForTheNext) {
   ASSERT_NE(job->car, nullptr);
   EXPECT_EQ(job->car->model->modelNumber, 2);
   EXPECT_GT(job->car->parts.GetCount(), 0u);
+}
+
+// A job file that cannot be read holds the offers back for the session
+// when the jobs that were read are done: the player is told once, with the
+// file named, and the profile keeps asking for jobs, so they come again once
+// the file is mended. Only the real end of the jobs turns the offers off.
+TEST_F(JobEngineTest, AJobFileThatCannotBeReadHoldsTheOffersAndIsNamed) {
+  const TDataFileUnderTest tutorial("Data/Jobs/tutorial.jpk");
+  for (const TDataFileDamage& damage : DataFileDamages) {
+    SCOPED_TRACE(damage.what);
+    tutorial.Damage(damage);
+    DeleteAllJobs();
+    LoggedLines().clear();
+    LoadAllJobs();
+    EXPECT_EQ(CountLines(LoggedLines(), "Couldn't read job file \"Data\\Jobs\\tutorial.jpk\""), 1);
+    TJobTestMechanic& ann = SignInAs();
+    for (const int id : {1, 2}) ann.MarkJobCompleted(id);
+    ann.titles.clear();
+    ann.texts.clear();
+    JobEngine->Update();
+    EXPECT_EQ(ann.titles, std::vector<std::string>{"No Jobs Now."});
+    ASSERT_EQ(ann.texts.size(), 1u);
+    EXPECT_NE(ann.texts[0].find("(Data\\Jobs\\tutorial.jpk)"), std::string::npos) << ann.texts[0];
+    JobEngine->Update();
+    EXPECT_EQ(ann.titles.size(), 1u) << "told once";
+    EXPECT_TRUE(DialogsSeen().empty());
+    EXPECT_TRUE(ann.autoJobRequest);
+    ASSERT_TRUE(ann.Save());
+    EXPECT_TRUE(SavedProfile()->autoJobRequest);
+  }
+  // Mended, the saved profile is offered the tutorial by itself.
+  tutorial.Mend();
+  DeleteAllJobs();
+  LoadAllJobs();
+  const std::unique_ptr<TMechanic> saved = SavedProfile();
+  EXPECT_TRUE(saved->ExpectsJobOffer());
+  const TJob* first = ChooseNextJob(*saved);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->id, 0);
 }
 
 // A job taken while the disk is full is not started, as it could never be

@@ -37,8 +37,12 @@
 class TJobTestMechanic : public TMechanic {
  public:
   TJobTestMechanic(int id, float cash) : TMechanic("Ann", id, cash, 0) {}
-  void ShowMessage(const TString& title, const TString&) override { titles.push_back(title.GetText()); }
+  void ShowMessage(const TString& title, const TString& text) override {
+    titles.push_back(title.GetText());
+    texts.push_back(text.GetText());
+  }
   std::vector<std::string> titles;
+  std::vector<std::string> texts;
 };
 
 // What the pump hook saw of a job dialog while it waited.

@@ -7,16 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "Src/Job/job.h"
 #include "Src/blitfont.h"
 #include "Src/carmodel_fixture.h"
 #include "Src/credits.h"
-#include "Src/damaged_car_files.h"
+#include "Src/damaged_data_files.h"
 #include "Src/file_size_limit.h"
 #include "Src/game_files.h"
 #include "Src/globauto.h"
@@ -364,6 +367,44 @@ TEST_F(SignInTest, AnUnreadableProfileIsReportedAndLeftAlone) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), damaged);
 }
 
+// However long a profile's name is, it is drawn inside its own row only;
+// a profile whose cash is not a number is damaged, not shown as "nan".
+TEST_F(SignInTest, ARowsTextsStayInsideItsRowAndCashThatIsNoNumberIsDamaged) {
+  const auto screen = [this]() {
+    signIn.SetActive(false);
+    std::vector<int> pixels;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) pixels.push_back(Front(x, y));
+    return pixels;
+  };
+  WriteProfile(3, "Ann");
+  const std::vector<int> shortName = screen();
+  WriteProfile(3, std::string(300, 'X').c_str());
+  const std::vector<int> longName = screen();
+  ASSERT_TRUE(signIn.rows[3].summary && signIn.rows[3].summary->readable);
+  const TRect row(0, RowTop(3) - 2, 640, RowTop(3) + 22);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::size_t i = std::size_t(y * 640 + x);
+      if (shortName[i] != longName[i]) (row.Contains(TPoint(x, y)) ? inside : outside)++;
+    }
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0);
+
+  for (const float cash : {std::nanf(""), -std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(cash);
+    TMechanic odd("Cy", 5, cash, 1);
+    ASSERT_TRUE(odd.Save());
+    screen();
+    ASSERT_NE(signIn.rows[5].summary, nullptr);
+    EXPECT_FALSE(signIn.rows[5].summary->readable);
+    TMechanic loaded("", 5, 0.0f, 0);
+    EXPECT_FALSE(loaded.Load());
+    EXPECT_TRUE(loaded.unreadable);
+  }
+}
+
 // A new mechanic the disk does not take is told in the sign-in screen's own
 // box, and its row stays empty.
 TEST_F(SignInTest, ANewMechanicThatCannotBeSavedIsToldAndNoRowAppears) {
@@ -415,7 +456,7 @@ TEST_F(SignInTest, AProfileHoldingWhatCannotBeLoadedIsRefusedWithWhatIsMissingNa
   WriteProfile(4, "Ben");
   const std::string saved = ReadWholeFile("Data/Mechanics/3.mek");
   DeleteAllAutoData();
-  TCarFileUnderTest("Data/Cars/mustang.car").Damage(CarFileDamages[0]);
+  TDataFileUnderTest("Data/Cars/mustang.car").Damage(DataFileDamages[0]);
   InitAllAutoData();
 
   signIn.SetActive(false);

@@ -454,8 +454,9 @@ TEST_F(DecalPlacingTest, ThePickerPagesThroughTheMechanicsDecals) {
   ClickAt(PickerPoint(318, 236));
 }
 
-// A decal whose pack did not load stays owned but is not offered; when it is
-// all the mechanic has, the picker says why there is nothing to choose.
+// A decal whose pack did not load stays owned but is not offered; the picker
+// says so first, before a decal is chosen, and when it is all the mechanic
+// has, says why there is nothing to choose.
 TEST_F(DecalPlacingTest, ADecalWhosePackDidNotLoadIsNotOffered) {
   EnterBodyWithSprayCan();
   auto* lost = new TDecal;
@@ -466,7 +467,12 @@ TEST_F(DecalPlacingTest, ADecalWhosePackDidNotLoadIsNotOffered) {
   Click(kDecalsButton.x, kDecalsButton.y);
   EXPECT_EQ(Picker().grid.buttons[0]->decal, known);
   EXPECT_EQ(Picker().grid.buttons[1]->decal, nullptr);
+  EXPECT_EQ(Picker().image.decal, nullptr);
+  EXPECT_EQ(Picker().okButton.state, kButtonDisabled);
+  const TRect cell = Picker().grid.buttons[0]->rect;
+  Click((cell.left + cell.right) / 2, cell.top + 20);
   EXPECT_EQ(Picker().image.decal, known);
+  EXPECT_EQ(Picker().okButton.state, kButtonUp);
   ClickAt(PickerPoint(318, 236));
   ASSERT_FALSE(mechanic->UseDecal(known));
 
