@@ -52,7 +52,8 @@ void WatchXConnection() {
   if (!xlib) return;
   using IoErrorHandler = int (*)(void*);
   using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
-  if (auto set = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(OnXConnectionLost);
+  if (auto set = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler")))
+    set(OnXConnectionLost);
 }
 
 }  // namespace

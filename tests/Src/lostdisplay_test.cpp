@@ -104,7 +104,8 @@ TEST_F(OnAnXServer, ADisplayLostWhileTheGameRunsEndsItWithTheFatalLine) {
 // leaving save: the game ends with the fatal line, and saves nothing more.
 TEST_F(OnAnXServer, ADisplayLostWhileTheGameLeavesEndsItWithTheFatalLine) {
   TXServer server;
-  const int pid = StartOn(server, {ENTRY_PROBE_PATH, "leavelost", "-Vid", "soft", "-MustBeHere", "-CarID", "1"});
+  const int pid =
+      StartOn(server, {ENTRY_PROBE_PATH, "leavelost", "-Vid", "soft", "-MustBeHere", "-CarID", "1"});
   ASSERT_GE(pid, 0);
   EXPECT_EQ(WaitForExit(pid), kExitFatalLog);
   const std::vector<std::string> lines = LogLines();
@@ -125,7 +126,8 @@ TEST_F(OnAnXServer, AFaultEndsTheGameAtOnceAndLeavesTheBoxToAProcessOfItsOwn) {
   EXPECT_EQ(WaitForExit(pid), kExitHardwareFault);
   const std::vector<std::string> lines = LogLines();
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back().rfind("FATAL ERROR: Exception [\"access violation\" Address: ", 0), 0u) << lines.back();
+  EXPECT_EQ(lines.back().rfind("FATAL ERROR: Exception [\"access violation\" Address: ", 0), 0u)
+      << lines.back();
   // SDL may show the box from a child of its own.
   const std::vector<int> boxes = ProcessesWithEnvironment("PELLMOOR_FATAL_MESSAGE=" + lines.back());
   EXPECT_FALSE(boxes.empty()) << "no box process";

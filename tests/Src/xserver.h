@@ -28,11 +28,10 @@ class TXServer {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const std::string fd = std::to_string(DisplayFd);
-    char* arguments[] = {const_cast<char*>("Xvfb"),      const_cast<char*>("-displayfd"),
-                         const_cast<char*>(fd.c_str()),  const_cast<char*>("-screen"),
-                         const_cast<char*>("0"),         const_cast<char*>("1024x768x24"),
-                         const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),
-                         nullptr};
+    char* arguments[] = {
+        const_cast<char*>("Xvfb"),      const_cast<char*>("-displayfd"), const_cast<char*>(fd.c_str()),
+        const_cast<char*>("-screen"),   const_cast<char*>("0"),          const_cast<char*>("1024x768x24"),
+        const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),        nullptr};
     pid_t started = -1;
     const int error = posix_spawnp(&started, "Xvfb", &actions, nullptr, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);

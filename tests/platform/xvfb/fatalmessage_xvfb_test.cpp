@@ -43,7 +43,8 @@ class FatalMessage : public ::testing::Test {
   // Starts the probe as a player's run, or an unattended one.
   void Start(const char* how, bool attended = true) {
     const char* previous = getenv("PELLMOOR_UNATTENDED");
-    const std::optional<std::string> unattended = previous ? std::optional<std::string>(previous) : std::nullopt;
+    const std::optional<std::string> unattended =
+        previous ? std::optional<std::string>(previous) : std::nullopt;
     if (attended)
       unsetenv("PELLMOOR_UNATTENDED");
     else
