@@ -2,6 +2,7 @@
 
 #include "Src/eventdispatcher.h"
 #include "base/debugger.h"
+#include "platform/displayloss.h"
 #include "platform/messagequeue.h"
 
 namespace {
@@ -28,6 +29,12 @@ void TPreFabDialog::ShowButton(TPreFabButton& button, int style) {
 void TPreFabDialog::RunUntilAnswered(const TString& newTitle, const TString& newText) {
   title = newTitle;
   text = newText;
+  // Without a display nobody could read or answer it (a save on the way out
+  // after the display was lost): it goes unanswered.
+  if (plat::IsDisplayLost()) {
+    result = -1;
+    return;
+  }
   Open();
   result = -1;
   // A quit request (the window closed) ends the wait; it stays pending, so

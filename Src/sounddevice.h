@@ -1,7 +1,7 @@
 #pragma once
 // The game's one sound device: the process's sound output and its mixer
 // (platform/audiooutput.h). It is opened by the first sound the program makes
-// (Src/vsound.h) and released at exit.
+// (Src/vsound.h) and released by the shut-down (Src/startup.h).
 
 #include <memory>
 

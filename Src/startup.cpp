@@ -24,6 +24,7 @@
 #include "Src/paintcolors.h"
 #include "Src/resourcer.h"
 #include "Src/screens.h"
+#include "Src/sounddevice.h"
 #include "Src/splash.h"
 #include "Src/sysdiags.h"
 #include "Src/videosys.h"
@@ -178,6 +179,9 @@ void RunShutDown() {
   Resourcer.UnrefAll();
   Info(__LINE__).Append("Detaching all resources..").End();
   Resourcer.DetachUnused();
+  // Closed here, with every sound gone, rather than by its destructor at
+  // exit, where nothing may call into SDL.
+  SoundDevice.Release();
 
   DeleteFixedFonts();
   DeleteBlitFonts();

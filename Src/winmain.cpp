@@ -1,10 +1,9 @@
 #include "Src/winmain.h"
 
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "Src/SignIn/signin.h"
 #include "Src/blitfont.h"
@@ -21,9 +20,12 @@
 #include "base/tstring.h"
 #include "engine/enginefatal.h"
 #include "engine/renderdevice.h"
+#include "platform/displayloss.h"
 #include "platform/fatalmessage.h"
+#include "platform/faults.h"
 #include "platform/keyboard.h"
 #include "platform/messagequeue.h"
+#include "platform/processend.h"
 #include "platform/scancodes.h"
 
 namespace {
@@ -51,10 +53,24 @@ void HandleMessages() {
   }
 }
 
+// Set once the game has begun to leave: the leaving save has started, or the
+// main loop is over without one (the sign-in screen's Exit).
+bool Leaving = false;
+
 // The player leaving by Alt+F4 or the window's close: the mechanic's profile
 // is kept, a developer's too.
 void SaveOnLeaving() {
+  Leaving = true;
   if (CurrentMechanic) CurrentMechanic->SaveOutsideJob();
+}
+
+// The display went away under the game (the X server ended, a remote session
+// dropped): nothing can be shown or asked any more. The mechanic is kept as
+// leaving keeps it, unless the game is leaving already, and the fatal line
+// says what happened and ends the game.
+void LeaveWithoutDisplay() {
+  if (!Leaving) SaveOnLeaving();
+  FatalLog->Begin("Src\\winmain", __LINE__).Append("Lost the connection to the display.").End();
 }
 
 // One frame; false when the player left by Alt+F4.
@@ -75,28 +91,35 @@ int RunGame() {
   EngineLogStream = &FatalStream;
   CreateDebugger(GameLogOutput);
   if (!ParseCommandLine()) return kExitNormal;
+  plat::SetDisplayLostHandler(LeaveWithoutDisplay);
   // Lives to the end of the entry: the last thing shut-down lets go of.
   TLoadBar loadBar(LoadBarRect);
   if (!RunStartUp(loadBar)) return kExitNoDirect3D;
   InfoLog->Begin("Src\\winmain", __LINE__).Append("Entering main loop..").End();
   RunMainLoop();
+  Leaving = true;
   RunShutDown();
   return kExitNormal;
 }
 
-// Gives the display back and says what happened. The frames between the
-// entry and the fault were abandoned, so nothing else is torn down; the
-// screen saver is let go, as the program is about to end.
-int ReportHardwareException(const THardwareEx& fault) {
-  if (VideoSystem && VideoSystem->GetDevice()) VideoSystem->GetDevice()->Close();
-  RestoreSystemSettings();
-  std::ostringstream line;
-  line << "FATAL ERROR: Exception [\"" << fault.text << "\" Address: " << std::hex
-       << reinterpret_cast<std::uintptr_t>(fault.address) << "]";
-  FatalStream << line.str() << '\n';
+// Gives the display back, says what happened and ends the game. The frames
+// between the entry and the fault were abandoned, so nothing else is torn
+// down, and the fault may have struck inside SDL, X or the allocator with
+// their locks held: the display is let go of without a call into them, the
+// line is formatted without allocating, and the box comes from a fresh
+// process.
+[[noreturn]] void ReportHardwareException(const THardwareEx& fault) {
+  plat::AbandonDisplay();
+  // A device left broken by the fault must not take the fatal line with it.
+  if (VideoSystem && VideoSystem->GetDevice())
+    plat::RunGuarded([] { VideoSystem->GetDevice()->Close(); }, nullptr);
+  char line[256];
+  std::snprintf(line, sizeof line, "FATAL ERROR: Exception [\"%s\" Address: %lx]", fault.text,
+                static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(fault.address)));
+  FatalStream << line << '\n';
   FatalStream.flush();
-  plat::ShowFatalMessage(line.str().c_str());
-  return kExitHardwareFault;
+  plat::ShowFatalMessage(line);
+  plat::EndProcessNow(kExitHardwareFault);
 }
 
 }  // namespace
@@ -108,7 +131,7 @@ int WinMain(void*, void*, char*, int) {
   try {
     return RunTranslated(RunGame);
   } catch (const THardwareEx& fault) {
-    return ReportHardwareException(fault);
+    ReportHardwareException(fault);
   }
 }
 
@@ -132,10 +155,8 @@ void GameLogOutput(int level, TDebugger* log) {
   if (level == 1) {
     FatalStream << "FATAL ERROR: " << log->line << '\n';
     FatalStream.flush();
-    // The log is written first: a player who never answers the box still
-    // finds the line.
     plat::ShowFatalMessage(log->line);
-    std::exit(kExitFatalLog);
+    plat::EndProcessNow(kExitFatalLog);
   }
   if (level == 0) {
     InfoStream << log->line << '\n';

@@ -2,6 +2,12 @@
 // The game program's entry: opens "Output.log", reads the command line, runs
 // the start-up sequence, the main loop and the shut-down sequence, and
 // catches processor faults around all of it.
+//
+// Every end but the normal one (a fatal line, the engine's fatal error, a
+// fault, the display lost) writes its line to "Output.log" and ends the
+// process at once with its exit code (plat::EndProcessNow), whatever state
+// the display is in; a message box, where one is shown, comes from a fresh
+// process (platform/fatalmessage.h).
 
 #include <iosfwd>
 
@@ -21,7 +27,7 @@ extern std::ostream InfoStream;
 extern std::ostream FatalStream;
 
 // The entry. Its arguments are not used: the command line comes from the
-// platform (plat::GetCommandLine).
+// platform (plat::GetCommandLine). It returns on the normal paths only.
 int WinMain(void* instance, void* previousInstance, char* commandLine, int showFlag);
 
 // Messages and frames alternate until the player leaves by Alt+F4 or the
@@ -30,8 +36,8 @@ int WinMain(void* instance, void* previousInstance, char* commandLine, int showF
 void RunMainLoop();
 
 // The log objects' output: level 0 to InfoStream, level 1 with "FATAL ERROR: "
-// to FatalStream, then in a message box to the player, then exit code 4;
-// every line flushed.
+// to FatalStream, then in a message box to the player, and the process ends
+// with exit code 4; every line flushed.
 void GameLogOutput(int level, TDebugger* log);
 
 // The frame rate in the bottom right corner, while it is 60 or less.

@@ -44,7 +44,7 @@ function(pm_folder_tests name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE PELLMOOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  pm_register_gtest(${name} ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;${ARG_ENVIRONMENT}")
+  pm_register_gtest(${name} ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;PELLMOOR_UNATTENDED=1;${ARG_ENVIRONMENT}")
 endfunction()
 
 # Registers a GoogleTest program with CTest, per case or whole (see above).
@@ -82,7 +82,7 @@ function(pm_xvfb_test name program)
   add_test(NAME ${name}
            COMMAND ${XVFB_RUN} -a -s "-screen 0 ${ARG_SCREEN} -noreset" $<TARGET_FILE:${program}> --gtest_shuffle)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0"
+    ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;PELLMOOR_UNATTENDED=1;ASAN_OPTIONS=detect_leaks=0"
     TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
 endfunction()
 

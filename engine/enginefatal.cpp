@@ -2,10 +2,10 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 
 #include "platform/fatalmessage.h"
+#include "platform/processend.h"
 
 std::ostream* EngineLogStream = &std::cerr;
 
@@ -18,5 +18,5 @@ void EngineFatal(const char* format, ...) {
   *EngineLogStream << message << '\n';
   EngineLogStream->flush();
   plat::ShowFatalMessage(message);
-  std::exit(1);
+  plat::EndProcessNow(1);
 }

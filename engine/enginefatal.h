@@ -6,6 +6,6 @@
 extern std::ostream* EngineLogStream;
 
 // Writes the formatted message (at most 255 characters) and a line end to the
-// log stream, shows it to the player in a message box and ends the process
-// with exit code 1.
+// log stream, shows it to the player in a message box (platform/fatalmessage.h)
+// and ends the process at once with exit code 1.
 [[noreturn]] void EngineFatal(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -36,8 +36,8 @@ struct DisplayState {
   std::vector<std::uint32_t> frame;
   std::uint32_t showCount = 0;
   std::string error;
-  // SDL's objects; released by ReleaseWindow, never by this destructor, which
-  // may run after SDL has stopped.
+  // SDL's objects; destroyed by RestoreDisplay, forgotten when the display
+  // is gone, never touched by this destructor, which runs at exit.
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
@@ -300,7 +300,12 @@ void WarpCursor(int logicalX, int logicalY) {
   SDL_WarpMouseInWindow(s.window, x, y);
 }
 
-void ReleaseWindow() { DestroyWindowObjects(State()); }
+void ForgetWindow() {
+  auto& s = State();
+  s.texture = nullptr;
+  s.renderer = nullptr;
+  s.window = nullptr;
+}
 
 }  // namespace displayfeed
 

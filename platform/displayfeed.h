@@ -1,6 +1,6 @@
 #pragma once
-// Inside the platform layer only: what the event pump and the process exit
-// need of the display.
+// Inside the platform layer only: what the event pump and the video
+// subsystem need of the display.
 
 #include <cstdint>
 
@@ -18,7 +18,8 @@ bool WindowToLogical(int windowX, int windowY, int& logicalX, int& logicalY);
 // Moves the system cursor onto a logical point when the display is full
 // screen and has the input focus.
 void WarpCursor(int logicalX, int logicalY);
-// Closes the window and frees SDL's objects (process exit).
-void ReleaseWindow();
+// Drops the window without a call into SDL (the display is gone, or SDL's
+// state cannot be trusted after a fault); it closes with the process.
+void ForgetWindow();
 
 }  // namespace plat::displayfeed

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
-
 #include "platform/sdlvideo.h"
 
 namespace plat {
@@ -11,9 +9,6 @@ namespace plat {
 namespace {
 
 bool suppressed = false;
-bool exitHookInstalled = false;
-
-void RestoreAtExit() { SuppressScreenSaver(false); }
 
 }  // namespace
 
@@ -22,7 +17,6 @@ bool SuppressScreenSaver(bool suppress) {
   if (suppress == suppressed) return previous;
   if (suppress) {
     if (!sdl::EnsureVideo(nullptr)) return previous;
-    if (!exitHookInstalled) exitHookInstalled = std::atexit(RestoreAtExit) == 0;
     SDL_DisableScreenSaver();
   } else if (sdl::VideoActive()) {
     SDL_EnableScreenSaver();

@@ -2,10 +2,10 @@
 // Keeps the desktop's screen saver (and screen blanking) from starting while
 // the game runs.
 //
-// The suppression is given back when the program ends by any normal path:
-// returning from main, exit() (a fatal log line), or this library being
-// unloaded. If the process is killed, the desktop ends the suppression itself
-// when the program's connection to it closes.
+// The program gives the suppression back when it shuts down. However else it
+// ends (a fatal error, a fault, the display gone, killed), the desktop ends
+// the suppression itself when the program's connection to it closes: nothing
+// at exit calls into SDL or X, which may be gone or held mid-change.
 
 namespace plat {
 

@@ -1,37 +1,78 @@
 #include "platform/sdlvideo.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include "platform/displayfeed.h"
-#include "platform/screensaver.h"
+#include "platform/displayloss.h"
+#include "platform/processend.h"
 
-namespace plat::sdl {
+namespace plat {
 
 namespace {
 
-// Stops SDL's video at process exit, after the window and the screen-saver
-// switch have been given back.
-struct Video {
-  bool active = false;
-
-  ~Video() {
-    if (!active) return;
-    SuppressScreenSaver(false);
-    displayfeed::ReleaseWindow();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+struct VideoState {
+  bool started = false;
+  // Lost or let go of: nothing may call into SDL's video or X any more.
+  bool gone = false;
+  bool lost = false;
+  DisplayLostHandler lostHandler = nullptr;
 };
 
-Video& TheVideo() {
-  static Video video;
-  return video;
+VideoState& State() {
+  static VideoState state;
+  return state;
+}
+
+void LetGo() {
+  State().gone = true;
+  displayfeed::ForgetWindow();
+}
+
+// Xlib calls this when the connection to the X server breaks, from inside
+// whatever X call found it; had it returned, Xlib would call exit(), whose
+// exit handlers would reach into the dead connection again.
+int OnXConnectionLost(void* /*display*/) {
+  State().lost = true;
+  LetGo();
+  if (State().lostHandler) State().lostHandler();
+  std::fputs("The display was lost.\n", stderr);
+  EndProcessNow(1);
+}
+
+// SDL loads Xlib itself, by its soname; the handler goes into that same
+// library, without this one linking it.
+void WatchXConnection() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!xlib) return;
+  using IoErrorHandler = int (*)(void*);
+  using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+  if (auto set = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler")))
+    set(OnXConnectionLost);
 }
 
 }  // namespace
 
+void SetDisplayLostHandler(DisplayLostHandler handler) { State().lostHandler = handler; }
+
+bool IsDisplayLost() { return State().lost; }
+
+void AbandonDisplay() { LetGo(); }
+
+namespace sdl {
+
 bool EnsureVideo(std::string* why) {
-  auto& video = TheVideo();
-  if (video.active) return true;
+  auto& video = State();
+  if (video.gone) {
+    if (why) *why = "the display is gone";
+    return false;
+  }
+  if (video.started) return true;
   // SDL would otherwise switch the screen saver off as soon as it starts; the
   // program decides that itself (platform/screensaver.h).
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -42,10 +83,13 @@ bool EnsureVideo(std::string* why) {
     if (why) *why = SDL_GetError();
     return false;
   }
-  video.active = true;
+  video.started = true;
+  WatchXConnection();
   return true;
 }
 
-bool VideoActive() { return TheVideo().active; }
+bool VideoActive() { return State().started && !State().gone; }
 
-}  // namespace plat::sdl
+}  // namespace sdl
+
+}  // namespace plat

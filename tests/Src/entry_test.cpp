@@ -8,92 +8,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "Src/startup_fixture.h"
+#include "Src/entry_fixture.h"
 #include "Src/winmain.h"
 #include "platform/spawn.h"
 
 namespace {
-
-std::vector<std::string> LogLines() {
-  std::vector<std::string> lines;
-  std::ifstream in("Output.log", std::ios::binary);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Leak checking off for the programs started while it lives: after a fault
-// the program ends without tearing down what it had loaded.
-class TNoLeakCheck {
- public:
-  TNoLeakCheck() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    if (options) previous = options;
-    setenv("ASAN_OPTIONS", (previous ? *previous + ":" : std::string()).append("detect_leaks=0").c_str(), 1);
-  }
-  ~TNoLeakCheck() {
-    if (previous)
-      setenv("ASAN_OPTIONS", previous->c_str(), 1);
-    else
-      unsetenv("ASAN_OPTIONS");
-  }
-  TNoLeakCheck(const TNoLeakCheck&) = delete;
-  TNoLeakCheck& operator=(const TNoLeakCheck&) = delete;
-
- private:
-  std::optional<std::string> previous;
-};
-
-bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-class GameEntry : public testing::Test {
- protected:
-  // Starts the program in the game folder and waits for its end.
-  int Run(const std::vector<std::string>& args) {
-    const plat::SpawnResult started = plat::SpawnProcess(args[0], args, folder.Path());
-    EXPECT_GE(started.pid, 0) << "error " << started.error;
-    if (started.pid < 0) return -1;
-    return WaitForExit(started.pid);
-  }
-
-  // A program that hangs is stopped after a generous while, so that the
-  // suite fails instead of hanging.
-  static constexpr auto Patience = std::chrono::seconds(120);
-
-  // Polls until the program ends, or until `until` holds while it runs (the
-  // exit code is then empty).
-  template <class F>
-  static std::optional<int> WaitFor(int pid, F until) {
-    const auto deadline = std::chrono::steady_clock::now() + Patience;
-    for (;;) {
-      if (const std::optional<int> code = plat::PollExitCode(pid)) return code;
-      if (until()) return std::nullopt;
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "the program did not end; stopped";
-        kill(pid, SIGKILL);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-
-  static int WaitForExit(int pid) {
-    return *WaitFor(pid, [] { return false; });
-  }
-
-  TGameFolder folder;
-};
 
 TEST_F(GameEntry, WithoutMustBeHereWritesOneLineAndEndsWithZero) {
   EXPECT_EQ(Run({PELLMOOR_PROGRAM_PATH}), kExitNormal);
@@ -133,14 +59,12 @@ TEST_F(GameEntry, MissingSoftwareDriverIsFatal) {
 // way) ends the main loop like Alt+F4.
 TEST_F(GameEntry, AutoFallsBackToSoftwareAndACloseEndsWithZero) {
   MakeGameFolder();
-  const plat::SpawnResult started = plat::SpawnProcess(
-      PELLMOOR_PROGRAM_PATH, {PELLMOOR_PROGRAM_PATH, "-vid", "AUTO", "-mustbehere"}, folder.Path());
-  ASSERT_GE(started.pid, 0);
-  const std::optional<int> code =
-      WaitFor(started.pid, [] { return HasLine(LogLines(), "Entering main loop.."); });
+  const int pid = Start({PELLMOOR_PROGRAM_PATH, "-vid", "AUTO", "-mustbehere"});
+  ASSERT_GE(pid, 0);
+  const std::optional<int> code = WaitFor(pid, [] { return HasLine(LogLines(), "Entering main loop.."); });
   ASSERT_FALSE(code) << "ended early with " << *code;
-  kill(started.pid, SIGTERM);
-  EXPECT_EQ(WaitForExit(started.pid), kExitNormal);
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(pid), kExitNormal);
 
   const std::vector<std::string> lines = LogLines();
   EXPECT_TRUE(HasLine(lines, "Opening video mode: Direct3D 16-bit"));
@@ -230,8 +154,9 @@ TEST_F(GameEntry, HardwareFaultEndsWithThreeAndTheFatalLine) {
       lines.back(), std::regex(R"(FATAL ERROR: Exception \["access violation" Address: [0-9a-f]+\])")))
       << lines.back();
   EXPECT_FALSE(HasLine(lines, "Gracefully exited main loop."));
-  // Held off while the game ran, given back after the fault.
-  EXPECT_EQ(ReadWholeFile("ScreenSaver.txt"), "1 0");
+  // Held off while the game ran; the fault ended the process there and then
+  // (the desktop ends the suppression with it).
+  EXPECT_EQ(ReadWholeFile("ScreenSaver.txt"), "1");
 }
 
 // A save killed part-way leaves its temporary file beside the profile; the

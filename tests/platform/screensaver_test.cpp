@@ -7,15 +7,17 @@
 
 namespace {
 
-// Run last at exit (registered first): SDL is still up because the test
-// started it too, so it tells whether the screen saver was given back.
-void CheckRestoredAtExit() { _exit(SDL_IsScreenSaverEnabled() ? 0 : 3); }
+// Run last at exit (registered first): SDL's video must still be up and the
+// suppression still in place, as nothing at exit may call into SDL, whose
+// display may be gone by then; the desktop ends the suppression with the
+// process.
+void CheckUntouchedAtExit() { _exit(SDL_WasInit(SDL_INIT_VIDEO) && !SDL_IsScreenSaverEnabled() ? 0 : 3); }
 
 void StartVideoForTheCheck() {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) _exit(5);
-  std::atexit(CheckRestoredAtExit);
+  std::atexit(CheckUntouchedAtExit);
 }
 
 TEST(ScreenSaverTest, SuppressAndRestore) {
@@ -30,7 +32,7 @@ TEST(ScreenSaverTest, SuppressAndRestore) {
   EXPECT_FALSE(plat::SuppressScreenSaver(false));
 }
 
-TEST(ScreenSaverTest, RestoredWhenMainReturnsOrExitIsCalled) {
+TEST(ScreenSaverTest, NothingAtExitCallsIntoSdl) {
   // A fresh process: the check depends on the order of the exit handlers,
   // which earlier tests in this process would change.
   GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -6,18 +6,28 @@
 //                                       program to quit, as closing the window
 //                                       does; "QuitAtSplash.txt" says whether
 //                                       the splash was up then
+//   entry_probe leavelost <game words...>  Alt+F4 as with altf4, and as the
+//                                       shut-down is about to close the
+//                                       display, the X server whose process id
+//                                       PROBE_X_SERVER_PID holds is ended
 // The game words follow the program name on the command line, as the game
-// program's own would. Afterwards the probe writes "ScreenSaver.txt": whether
-// the screen saver was held off while the game ran (when the main loop
-// handled the probe's first message) and after the entry returned, as
-// "<during> <after>".
+// program's own would. The probe writes "ScreenSaver.txt": whether the screen
+// saver was held off while the game ran (when the main loop handled the
+// probe's first message), and when the entry returns, whether it is held off
+// after, as "<during> <after>".
 
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "Src/splash.h"
 #include "Src/winmain.h"
+#include "base/debugger.h"
 #include "platform/clock.h"
 #include "platform/commandline.h"
 #include "platform/messagequeue.h"
@@ -34,7 +44,32 @@ constexpr std::uint32_t QuitMessage = plat::MsgUser + 3;
 
 volatile int* volatile NullTarget = nullptr;
 
-bool SuppressedWhileRunning = false;
+bool EndXServerOnLeaving = false;
+
+TDebugOutput GameOutput = nullptr;
+
+// Ends the X server once the shut-down has deleted the last screen (the
+// line before the display closes), and waits until its connections are gone.
+void EndXServerBeforeTheDisplayCloses(int level, TDebugger* log) {
+  if (level == 0 && std::strcmp(log->line, " deleting WorkShop") == 0) {
+    const char* pid = std::getenv("PROBE_X_SERVER_PID");
+    if (pid) {
+      const int server = std::atoi(pid);
+      kill(server, SIGKILL);
+      // Its parent (the test) reaps it; until then it is a zombie, whose
+      // sockets are closed.
+      const std::string stat = "/proc/" + std::to_string(server) + "/stat";
+      for (int i = 0; i < 2000; ++i) {
+        std::string word;
+        std::ifstream in(stat);
+        in >> word >> word >> word;
+        if (!in || word == "Z") break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+  }
+  GameOutput(level, log);
+}
 
 // Out of the sanitizer's sight, so that the store reaches the processor.
 __attribute__((noinline, no_sanitize("undefined"))) void StoreThrough(volatile int* target) { *target = 1; }
@@ -42,7 +77,11 @@ __attribute__((noinline, no_sanitize("undefined"))) void StoreThrough(volatile i
 std::intptr_t ProbeProc(plat::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                         std::intptr_t lParam) {
   if (message == RecordMessage || message == FaultMessage) {
-    SuppressedWhileRunning = plat::IsScreenSaverSuppressed();
+    std::ofstream("ScreenSaver.txt") << plat::IsScreenSaverSuppressed();
+  }
+  if (message == RecordMessage && EndXServerOnLeaving && !GameOutput) {
+    GameOutput = DebugOutputCallback;
+    DebugOutputCallback = EndXServerBeforeTheDisplayCloses;
   }
   if (message == FaultMessage) StoreThrough(NullTarget);
   if (message == QuitMessage) {
@@ -62,7 +101,8 @@ int main(int argc, char** argv) {
 
   plat::RegisterWindowClass("EntryProbe", ProbeProc);
   const plat::WindowHandle window = plat::CreateWindow("EntryProbe", "probe");
-  if (std::strcmp(argv[1], "altf4") == 0) {
+  EndXServerOnLeaving = std::strcmp(argv[1], "leavelost") == 0;
+  if (std::strcmp(argv[1], "altf4") == 0 || EndXServerOnLeaving) {
     plat::PostMessage(window, RecordMessage, 0, 0);
     // Late enough for the start-up to be over and frames to have run.
     const std::uint32_t at = plat::NowMs() + 500;
@@ -76,6 +116,6 @@ int main(int argc, char** argv) {
     return 64;
   }
   const int exitCode = WinMain(nullptr, nullptr, nullptr, 1);
-  std::ofstream("ScreenSaver.txt") << SuppressedWhileRunning << ' ' << plat::IsScreenSaverSuppressed();
+  std::ofstream("ScreenSaver.txt", std::ios::app) << ' ' << plat::IsScreenSaverSuppressed();
   return exitCode;
 }

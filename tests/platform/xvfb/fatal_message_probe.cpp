@@ -1,6 +1,6 @@
 // A program that cannot go on, as the game is at a fatal line: with
 // "window" it first opens its display window; it shows the fatal message
-// and ends with 4 once the box is closed.
+// and ends with 4.
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The fatal message on an X server (run under xvfb-run): a program that
-// cannot go on shows a box titled with its name, over no window of its own,
-// and waits for the player; under SDL's headless driver it shows nothing
-// and ends at once.
+// cannot go on ends at once with its exit code, and a fresh process shows a
+// box titled with the program's name and waits for the player; in an
+// unattended run, or under SDL's headless driver, nothing is shown.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -40,9 +40,21 @@ class FatalMessage : public ::testing::Test {
     XSetErrorHandler(previousHandler);
   }
 
-  void Start(const char* how) {
+  // Starts the probe as a player's run, or an unattended one.
+  void Start(const char* how, bool attended = true) {
+    const char* previous = getenv("PELLMOOR_UNATTENDED");
+    const std::optional<std::string> unattended =
+        previous ? std::optional<std::string>(previous) : std::nullopt;
+    if (attended)
+      unsetenv("PELLMOOR_UNATTENDED");
+    else
+      setenv("PELLMOOR_UNATTENDED", "1", 1);
     const plat::SpawnResult started =
         plat::SpawnProcess(FATAL_MESSAGE_PROBE, {FATAL_MESSAGE_PROBE, how}, ".");
+    if (unattended)
+      setenv("PELLMOOR_UNATTENDED", unattended->c_str(), 1);
+    else
+      unsetenv("PELLMOOR_UNATTENDED");
     ASSERT_GE(started.pid, 0) << started.error;
     pid = started.pid;
   }
@@ -70,18 +82,18 @@ class FatalMessage : public ::testing::Test {
     return found;
   }
 
-  // Waits for the box while the program runs.
-  Window WaitForBox() {
-    for (int i = 0; i < 1000; ++i) {
-      if (plat::PollExitCode(pid)) return 0;
-      if (Window box = FindShown(DefaultRootWindow(x), kTitle)) return box;
+  // Waits for the box (or, with `shown` false, for it to go).
+  Window WaitForBox(bool shown = true) {
+    for (int i = 0; i < 3000; ++i) {
+      const Window box = FindShown(DefaultRootWindow(x), kTitle);
+      if ((box != 0) == shown) return box;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return 0;
+    return shown ? 0 : FindShown(DefaultRootWindow(x), kTitle);
   }
 
   std::optional<int> WaitForEnd() {
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 3000; ++i) {
       if (const std::optional<int> code = plat::PollExitCode(pid)) return code;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -108,27 +120,35 @@ class FatalMessage : public ::testing::Test {
   XErrorHandler previousHandler = nullptr;
 };
 
-TEST_F(FatalMessage, TheBoxWaitsForThePlayerOverNoWindowOfTheProgram) {
+TEST_F(FatalMessage, TheProgramEndsAtOnceAndTheBoxWaitsForThePlayer) {
   for (const char* how : {"plain", "window"}) {
     SCOPED_TRACE(how);
     Start(how);
+    // The program ends without waiting for anybody, its window with it.
+    EXPECT_EQ(WaitForEnd(), 4);
     const Window box = WaitForBox();
     ASSERT_NE(box, 0u) << "no box shown";
-    // The program waits for the player, its display window gone.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(plat::PollExitCode(pid));
     EXPECT_EQ(FindShown(DefaultRootWindow(x), "fatal_message_probe"), 0u);
+    // The box stays until the player answers it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(FindShown(DefaultRootWindow(x), kTitle), box);
     PressReturn(box);
-    EXPECT_EQ(WaitForEnd(), 4);
+    EXPECT_EQ(WaitForBox(false), 0u) << "the box did not close";
   }
 }
 
-TEST_F(FatalMessage, UnderTheHeadlessDriverNothingIsShown) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  Start("window");
-  const std::optional<int> code = WaitForEnd();
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  EXPECT_EQ(code, 4);
+TEST_F(FatalMessage, NothingIsShownInAnUnattendedRunOrUnderTheHeadlessDriver) {
+  for (bool headless : {false, true}) {
+    SCOPED_TRACE(headless ? "headless driver" : "unattended run");
+    if (headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Start("window", headless);
+    const std::optional<int> code = WaitForEnd();
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    EXPECT_EQ(code, 4);
+    // A box would have been started before the program ended.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(FindShown(DefaultRootWindow(x), kTitle), 0u);
+  }
 }
 
 }  // namespace
