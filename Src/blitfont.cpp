@@ -222,28 +222,30 @@ void TBlitFont::DrawLines(TKitImage* image, bool front, const TRect& rect, const
   }
 }
 
+const TBlitFontPlan BlitFontPlans[7] = {
+    {&StandardFont, "Standard.tga", FullCharset, 6, false, true, 0.4f},
+    {&DialogFont, "DialogFont.tga", FullCharset, 6, true, false, 0.6f},
+    {&DialogTitleFont, "DialogTitle.tga", FullCharset, 6, false, true, 0.4f},
+    {&CashFont, "CashFont.tga", "0123456789.$", 2, false, true, 0.4f},
+    {&SignInFont, "SignInFont.tga", SignInCharset, 6, true, false, 0.4f},
+    {&TinyWhiteFont, "TinyWhite.tga", FullCharset, 6, false, false, 0.4f},
+    {&TinyBlackFont, "TinyBlack.tga", FullCharset, 6, true, false, 0.4f},
+};
+
 void LoadBlitFonts() {
   Info(__LINE__).Append("Loading BlitFonts..").End();
-  auto font = [](const char* file, const char* charset, int space, bool darkInk, bool keyed,
-                 float threshold) {
-    const TString path = DataFolder + "GfxCmn\\Fonts\\" + file;
-    return new TBlitFont(path.GetText(), charset, space, darkInk, keyed, threshold);
-  };
-  StandardFont = font("Standard.tga", FullCharset, 6, false, true, 0.4f);
-  DialogFont = font("DialogFont.tga", FullCharset, 6, true, false, 0.6f);
-  DialogTitleFont = font("DialogTitle.tga", FullCharset, 6, false, true, 0.4f);
-  CashFont = font("CashFont.tga", "0123456789.$", 2, false, true, 0.4f);
-  SignInFont = font("SignInFont.tga", SignInCharset, 6, true, false, 0.4f);
-  TinyWhiteFont = font("TinyWhite.tga", FullCharset, 6, false, false, 0.4f);
-  TinyBlackFont = font("TinyBlack.tga", FullCharset, 6, true, false, 0.4f);
+  for (const TBlitFontPlan& plan : BlitFontPlans) {
+    const TString path = DataFolder + "GfxCmn\\Fonts\\" + plan.file;
+    *plan.global =
+        new TBlitFont(path.GetText(), plan.charset, plan.spaceWidth, plan.darkInk, plan.keyed, plan.threshold);
+  }
   Info(__LINE__).Append("..Done").End();
 }
 
 void DeleteBlitFonts() {
   Info(__LINE__).Append("Deleting BlitFonts.").End();
-  for (TBlitFont** font : {&StandardFont, &DialogFont, &DialogTitleFont, &CashFont, &SignInFont,
-                           &TinyWhiteFont, &TinyBlackFont}) {
-    delete *font;
-    *font = nullptr;
+  for (const TBlitFontPlan& plan : BlitFontPlans) {
+    delete *plan.global;
+    *plan.global = nullptr;
   }
 }

@@ -115,6 +115,18 @@ extern TBlitFont* SignInFont;
 extern TBlitFont* TinyWhiteFont;
 extern TBlitFont* TinyBlackFont;
 
+// How LoadBlitFonts makes each global font, in its order.
+struct TBlitFontPlan {
+  TBlitFont** global;
+  const char* file;
+  const char* charset;
+  int spaceWidth;
+  bool darkInk;
+  bool keyed;
+  float threshold;
+};
+extern const TBlitFontPlan BlitFontPlans[7];
+
 // Loads the seven fonts from DataFolder; needs an open video system.
 void LoadBlitFonts();
 void DeleteBlitFonts();

@@ -58,12 +58,17 @@ bool ParseBytes(const std::string& hex, std::array<std::uint8_t, N>& out) {
   return true;
 }
 
+// Decimal digits, or hex digits after "0x"; a leading zero is no octal.
 bool ParseNumber(const std::string& text, std::uint32_t maxValue, std::uint32_t& out) {
-  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const std::string digits = hex ? text.substr(2) : text;
+  if (digits.empty()) return false;
+  for (char c : digits)
+    if (!(hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c))))
+      return false;
   errno = 0;
-  char* end = nullptr;
-  unsigned long long v = std::strtoull(text.c_str(), &end, 0);
-  if (errno != 0 || *end != '\0' || v > maxValue) return false;
+  const unsigned long long v = std::strtoull(digits.c_str(), nullptr, hex ? 16 : 10);
+  if (errno != 0 || v > maxValue) return false;
   out = static_cast<std::uint32_t>(v);
   return true;
 }

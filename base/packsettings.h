@@ -26,6 +26,8 @@ struct TPackSettings {
   std::array<std::uint8_t, 8> signatureMask{};
   std::string banner;
   std::uint32_t entryMaskSeed = 0;
+
+  bool operator==(const TPackSettings&) const = default;
 };
 
 // The built-in values.

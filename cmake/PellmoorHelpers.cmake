@@ -32,10 +32,11 @@ endfunction()
 # every case passes alone); without it the program runs as one CTest test,
 # which spares a process start per case and is what the full run uses. That
 # run shuffles the cases (GoogleTest prints the seed), so that no case can
-# come to rely on what an earlier one left behind.
-#   pm_folder_tests(<name> [DEPS <targets...>] [ENVIRONMENT <VAR=value...>])
+# come to rely on what an earlier one left behind. A long program is split
+# into SHARDS tests (see pm_register_gtest).
+#   pm_folder_tests(<name> [DEPS <targets...>] [ENVIRONMENT <VAR=value...>] [SHARDS <n>])
 function(pm_folder_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -44,13 +45,22 @@ function(pm_folder_tests name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE PELLMOOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  pm_register_gtest(${name} ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;PELLMOOR_UNATTENDED=1;${ARG_ENVIRONMENT}")
+  pm_register_gtest(${name} ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;PELLMOOR_UNATTENDED=1;${ARG_ENVIRONMENT}"
+                    SHARDS "${ARG_SHARDS}")
 endfunction()
 
 # Registers a GoogleTest program with CTest, per case or whole (see above).
-#   pm_register_gtest(<target> [LAUNCHER <command...>] [ENVIRONMENT <VAR=value...>] [PROPERTIES <...>])
+# Whole, a long program may be split into SHARDS tests that ctest runs side
+# by side, shard i running every case GoogleTest's sharding gives it
+# (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX). Each shard works in a folder of
+# its own, so that the files its cases make where they run never meet
+# another shard's. Shards are started before the short programs (COST),
+# which a run without earlier timings would otherwise start in the order
+# they are declared.
+#   pm_register_gtest(<target> [LAUNCHER <command...>] [ENVIRONMENT <VAR=value...>] [SHARDS <n>]
+#                     [PROPERTIES <...>])
 function(pm_register_gtest target)
-  cmake_parse_arguments(ARG "" "" "LAUNCHER;ENVIRONMENT;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LAUNCHER;ENVIRONMENT;PROPERTIES" ${ARGN})
   if(PELLMOOR_TEST_PER_CASE)
     if(ARG_LAUNCHER)
       set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_LAUNCHER}")
@@ -59,10 +69,21 @@ function(pm_register_gtest target)
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" ${ARG_PROPERTIES})
-  else()
+  elseif(NOT ARG_SHARDS OR ARG_SHARDS EQUAL 1)
     add_test(NAME ${target} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${target}> --gtest_shuffle
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" ${ARG_PROPERTIES})
+  else()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+      set(shard ${target}_shard${index})
+      file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${shard})
+      add_test(NAME ${shard} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${target}> --gtest_shuffle
+               WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${shard})
+      set_tests_properties(${shard} PROPERTIES
+        ENVIRONMENT "${ARG_ENVIRONMENT};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+        COST 100 ${ARG_PROPERTIES})
+    endforeach()
   endif()
 endfunction()
 
@@ -72,6 +93,10 @@ endfunction()
 # process, so leak checking is left to the headless tests of the same code.
 # The server is kept from resetting when its last client leaves, which it
 # would do between two cases and refuse the next case's connection meanwhile.
+# xvfb-run -a picks the first free display number, which two servers started
+# at once can both pick: the xvfb lock keeps these tests, and every other
+# that starts an X server, one at a time. Being one chain, they start first
+# (COST).
 #   pm_xvfb_test(<name> <program> SCREEN <WxHxD> [TIMEOUT <s>] [PROPERTIES <...>])
 function(pm_xvfb_test name program)
   cmake_parse_arguments(ARG "" "SCREEN;TIMEOUT" "PROPERTIES" ${ARGN})
@@ -83,22 +108,26 @@ function(pm_xvfb_test name program)
            COMMAND ${XVFB_RUN} -a -s "-screen 0 ${ARG_SCREEN} -noreset" $<TARGET_FILE:${program}> --gtest_shuffle)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;PELLMOOR_UNATTENDED=1;ASAN_OPTIONS=detect_leaks=0"
-    TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
+    RESOURCE_LOCK xvfb COST 1000 TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
 endfunction()
 
 # A fuzz target <name>.cpp in fuzz/ that defines LLVMFuzzerTestOneInput.
 # It is always built with a replay main that runs its seed corpus in
 # fuzz/corpus/<name>/ as a CTest test, and with libFuzzer when
-# PELLMOOR_LIBFUZZER is on (scripts/fuzz).
-#   pm_fuzz_target(<name> DEPS <targets...>)
+# PELLMOOR_LIBFUZZER is on (scripts/fuzz). Seeds the build makes (SEEDS, a
+# folder made by the target BUILT_BY) are replayed as well.
+#   pm_fuzz_target(<name> DEPS <targets...> [SEEDS <folder> BUILT_BY <target>])
 function(pm_fuzz_target name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SEEDS;BUILT_BY" "DEPS" ${ARGN})
   set(src ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
   add_executable(fuzz_${name}_replay ${src} ${CMAKE_CURRENT_SOURCE_DIR}/replay_main.cpp)
   target_include_directories(fuzz_${name}_replay PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(fuzz_${name}_replay PRIVATE ${ARG_DEPS})
+  if(ARG_BUILT_BY)
+    add_dependencies(fuzz_${name}_replay ${ARG_BUILT_BY})
+  endif()
   add_test(NAME fuzz_${name}_replay
-           COMMAND fuzz_${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+           COMMAND fuzz_${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name} ${ARG_SEEDS})
   if(PELLMOOR_LIBFUZZER)
     add_executable(fuzz_${name} ${src})
     target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR})

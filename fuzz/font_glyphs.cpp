@@ -1,21 +1,25 @@
-// The glyph slicing of both kinds of font over font pictures of arbitrary
-// sizes and pixels. The first bytes give the colour picture's width and
-// height, the blit font's ink threshold, whether its ink is dark and how the
-// display remaps colours to its shared palette, and the alpha picture's width
-// and height; the rest are the colour pixels, then the grey alpha pixels.
-// A fixed font slices the colour picture merged with the alpha one, a blit
-// font the colour picture alone. Every run of columns found is cut out and
-// made into a glyph as each font does: a blit glyph converted to the software
-// display's pixel type, a fixed glyph as its texture.
-#include <algorithm>
+// Reads arbitrary bytes as a font picture file and makes every font of the
+// game from it: each blit font as LoadBlitFonts makes it, on the software
+// display's pixel format, and a fixed font with the file as both its colour
+// and its alpha picture. The seeds are the font files of the sample data, so
+// the pictures have the real fonts' sizes and pixel types (palette for the
+// blit fonts, grey for the fixed ones).
+//
+// A picture that does not load or holds fewer glyphs than a charset ends the
+// game with a fatal line; here the line throws, and what the font had made
+// by then must be freed with it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <fstream>
 #include <memory>
 
 #include "Src/blitfont.h"
 #include "Src/fixfont.h"
+#include "Src/videosys.h"
+#include "base/debugger.h"
+#include "engine/texturelist.h"
+#include "fuzz/fatal_line.h"
 #include "fuzz/game_folder.h"
 #include "platform/kit/kitformats.h"
 #include "platform/kit/kitimage.h"
@@ -24,10 +28,7 @@
 namespace {
 
 constexpr const char* kTarget = "font_glyphs";
-// No font has more glyphs than the full charset.
-constexpr int kMostGlyphs = 94;
-
-int RemapMode = plat::kRemapNearest;
+constexpr const char* kPicture = "Font.tga";
 
 // The display's shared palette as the software device keeps it: a colour
 // cube of six levels and a run of greys.
@@ -43,72 +44,62 @@ void InstallSharedPalette() {
       entry[0] = entry[1] = entry[2] = static_cast<std::uint8_t>((k - 216) * 6);
     }
   }
-  plat::SetKitPaletteSource({[]() -> const std::uint8_t* { return rgb; }, [] { return RemapMode; }});
+  plat::SetKitPaletteSource({[]() -> const std::uint8_t* { return rgb; }, [] { return plat::kRemapNearest; }});
 }
 
-// A blit font of no glyphs, for the slicing of pictures handed to it: its
-// own picture is one empty pixel, and its empty charset needs no display.
-std::unique_ptr<TBlitFont> EmptyBlitFont(bool darkInk) {
-  static const bool saved = TKitImage(1, 1, plat::kPixelBgr24).SaveBmp("Empty.bmp");
-  if (!saved) std::abort();
-  return std::make_unique<TBlitFont>("Empty.bmp", "", 4, darkInk, false, 0.5f);
+// Only the pixel format of the software display, which the blit glyphs are
+// converted to; no device is opened.
+void InstallSoftwareDisplayFormat() {
+  static TVideoSystem display;
+  display.pixelFormat = plat::kPixelShared11;
+  VideoSystem = &display;
 }
 
-// The picture takes as many bytes as it needs from the input, zeros when the
-// input runs out.
-TKitImage Picture(int width, int height, int pixelType, int bytes, const std::uint8_t*& pixels,
-                  std::size_t& size) {
-  TKitImage picture(width, height, pixelType);
-  std::size_t at = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      for (int b = 0; b < bytes; ++b, ++at) picture.PixelAt(x, y)[b] = at < size ? pixels[at] : 0;
-  const std::size_t used = std::min(at, size);
-  pixels += used;
-  size -= used;
-  return picture;
-}
-
-void SliceBlitGlyphs(const TKitImage& picture, float threshold, bool darkInk) {
-  const auto font = EmptyBlitFont(darkInk);
-  TRect columns;
-  for (int i = 0; i < kMostGlyphs && font->FindGlyphColumns(picture, i, threshold, columns); ++i) {
-    TKitImage glyph = picture.Crop(columns);
-    if (!glyph.IsOk() || glyph.Width() != columns.right - columns.left || glyph.Height() != picture.Height())
-      std::abort();
-    if (!glyph.Convert(plat::kPixelShared11)) std::abort();
+void MakeBlitFont(const TBlitFontPlan& plan) {
+  try {
+    const TBlitFont font(kPicture, plan.charset, plan.spaceWidth, plan.darkInk, plan.keyed, plan.threshold);
+    for (const char* c = plan.charset; *c; ++c) {
+      const TBlitGlyph* glyph = font.GetGlyph(static_cast<unsigned char>(*c));
+      if (!glyph || glyph->picture->PixelType() != plat::kPixelShared11 ||
+          glyph->picture->Height() != font.GetAverageHeight())
+        std::abort();
+    }
+  } catch (const TFatalLine&) {
   }
 }
 
-void SliceFixedGlyphs(const TKitImage& picture) {
-  TRect columns;
-  for (int i = 0; i < kMostGlyphs && TFixedFont::FindGlyphColumns(picture, i, columns); ++i) {
-    const TFontGlyph glyph(picture.Crop(columns), nullptr, "FontChar");
-    if (glyph.width != columns.right - columns.left || glyph.height != picture.Height() || !glyph.texture)
-      std::abort();
+void MakeFixedFont() {
+  // The font owns its texture list once it is made; a fatal line leaves the
+  // list here.
+  auto textures = std::make_unique<TTextureList>();
+  try {
+    const TFixedFont font(kPicture, kPicture, FixedFontCharset, 2, textures.get());
+    (void)textures.release();
+    for (const char* c = FixedFontCharset; *c; ++c) {
+      const TFontGlyph* glyph = font.GetGlyph(static_cast<unsigned char>(*c));
+      if (!glyph || !glyph->texture || glyph->height != font.GetAverageHeight()) std::abort();
+    }
+  } catch (const TFatalLine&) {
   }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 6) return 0;
+  static const bool ready = [] {
+    CreateDebugger(ThrowOnFatal);
+    InstallSharedPalette();
+    InstallSoftwareDisplayFormat();
+    return true;
+  }();
+  (void)ready;
   TInGameFolder inside(kTarget);
-  const int width = 1 + data[0] % 128;
-  const int height = 1 + data[1] % 32;
-  const float threshold = static_cast<float>(data[2]) / 255.0f;
-  const bool darkInk = data[3] & 1;
-  RemapMode = data[3] & 2 ? plat::kRemapDiffuse : plat::kRemapNearest;
-  const int alphaWidth = 1 + data[4] % 128;
-  const int alphaHeight = 1 + data[5] % 32;
-  InstallSharedPalette();
-  const std::uint8_t* pixels = data + 6;
-  std::size_t left = size - 6;
-  const TKitImage colour = Picture(width, height, plat::kPixelBgr24, 3, pixels, left);
-  const TKitImage alpha = Picture(alphaWidth, alphaHeight, plat::kPixelGrey9, 1, pixels, left);
-  const TKitImage merged = MergeFontAlpha(colour, alpha);
-  if (!merged.IsOk() || merged.Width() != width || merged.Height() != height) std::abort();
-  SliceFixedGlyphs(merged);
-  SliceBlitGlyphs(colour, threshold, darkInk);
+  {
+    std::ofstream file(kPicture, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!file) std::abort();
+  }
+  for (const TBlitFontPlan& plan : BlitFontPlans) MakeBlitFont(plan);
+  MakeFixedFont();
   return 0;
 }

@@ -27,6 +27,7 @@
 #include "base/debugger.h"
 #include "base/tagkey.h"
 #include "base/tagwriter.h"
+#include "fuzz/fatal_line.h"
 #include "fuzz/game_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -41,12 +42,6 @@
 #endif
 
 namespace {
-
-struct TFatalLine {};
-
-void ThrowOnFatal(int level, TDebugger*) {
-  if (level == 1) throw TFatalLine{};
-}
 
 struct TPartType {
   int id;

@@ -15,10 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TPackSettings settings = defaults;
   std::string error;
   if (!ParsePackSettings(text, settings, error)) {
-    if (error.empty() || settings.keyText != defaults.keyText ||
-        settings.tableRounds != defaults.tableRounds || settings.banner != defaults.banner ||
-        settings.entryMaskSeed != defaults.entryMaskSeed)
-      std::abort();
+    if (error.empty() || settings != defaults) std::abort();
     return 0;
   }
   MakePackXorTable(settings);

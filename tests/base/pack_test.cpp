@@ -107,7 +107,26 @@ TEST(PackSettingsTest, RefusesBadLinesAndKeepsTheSettings) {
     std::string error;
     EXPECT_FALSE(ParsePackSettings(std::string("rounds = 5\n") + line + "\n", s, error)) << line;
     EXPECT_FALSE(error.empty()) << line;
-    EXPECT_EQ(s.tableRounds, DefaultPackSettings().tableRounds) << line;
+    EXPECT_EQ(s, DefaultPackSettings()) << line;
+  }
+}
+
+TEST(PackSettingsTest, NumbersAreDecimalOrHexAfter0x) {
+  const struct {
+    const char* value;
+    bool taken;
+    std::uint32_t seed;
+  } cases[] = {
+      {"010", true, 10},         {"08", true, 8},         {"0", true, 0},        {"0x1F", true, 31},
+      {"0XfF", true, 255},       {"4294967295", true, 0xFFFFFFFFu},              {"0x", false, 0},
+      {"0x0x5", false, 0},       {"0x-5", false, 0},      {"1e2", false, 0},     {"0b1", false, 0},
+      {"12 3", false, 0},        {"4294967296", false, 0}, {"99999999999999999999999", false, 0},
+  };
+  for (const auto& c : cases) {
+    TPackSettings s = DefaultPackSettings();
+    std::string error;
+    EXPECT_EQ(ParsePackSettings(std::string("maskseed = ") + c.value + "\n", s, error), c.taken) << c.value;
+    EXPECT_EQ(s.entryMaskSeed, c.taken ? c.seed : DefaultPackSettings().entryMaskSeed) << c.value;
   }
 }
 

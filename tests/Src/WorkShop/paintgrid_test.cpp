@@ -18,6 +18,9 @@
 
 namespace {
 
+constexpr int kMustang = 1;
+constexpr int kCab = 2;
+
 bool Add(TPaintGrid& grid, float x0, float y0, float x1, float y1, float x2, float y2) {
   const TVector2 points[3] = {{x0, y0}, {x1, y1}, {x2, y2}};
   const float distances[3] = {1.0f, 1.0f, 1.0f};
@@ -323,39 +326,44 @@ class PaintGridOnTheDeviceTest : public SampleCarTest {
   TAuto* car = nullptr;
 };
 
+// One case per sample car, so that a sharded run spreads the two.
+class PaintGridOnEachCarTest : public PaintGridOnTheDeviceTest, public testing::WithParamInterface<int> {};
+
 // The grid works in floating point where the device steps in fixed point:
 // a pixel whose texel lies on a texel's border, or whose two surfaces share
 // a depth step, may come out the other way, up to 2 in 10,000 on the
 // sample cars.
-TEST_F(PaintGridOnTheDeviceTest, TheGridFindsTheTexelTheDeviceShowsAtEveryPixel) {
-  for (const int modelId : {1, 2}) {
-    const std::string name = modelId == 1 ? "Mustang" : "Cab";
-    car = EnterRegion(modelId, 2);
-    Click(440, 200);
-    ASSERT_TRUE(WorkShop->IsToolCurrent(kToolSprayCan));
-    compared = differing = 0;
-    notes.clear();
-    FromAllRound([&](const std::string& view) { Compare(name + " " + view); });
-    // Faces seen nearly edge-on, where the device reads the first pixel of
-    // a span from the face's edge rather than from a pixel left of it.
-    FromSteepTilts([&](const std::string& view) { Compare(name + " " + view); }, 3);
-    // Near a panel, so that the view's edges cut the car's spans where the
-    // device's runs begin.
-    for (TPart* part : car->parts)
-      if (part && part->partData && part->partData->paintablePolygons.GetCount() > 0) {
-        WorkShop->carView.FocusOnPart(part);
-        break;
-      }
-    DrawArrived();
-    SettleCamera();
-    EXPECT_GT(Compare(name + " from near"), 20) << name << ": the near view's edges cut no paint";
-    EXPECT_GT(compared, 100000) << name;
-    EXPECT_LE(differing * 2000, compared) << name << ": " << differing << " of " << compared << " pixels\n"
-                                          << notes;
-    RecordProperty(name + "PixelsCompared", compared);
-    RecordProperty(name + "PixelsDiffering", differing);
-  }
+TEST_P(PaintGridOnEachCarTest, TheGridFindsTheTexelTheDeviceShowsAtEveryPixel) {
+  const int modelId = GetParam();
+  const std::string name = modelId == kMustang ? "Mustang" : "Cab";
+  car = EnterRegion(modelId, 2);
+  Click(440, 200);
+  ASSERT_TRUE(WorkShop->IsToolCurrent(kToolSprayCan));
+  FromAllRound([&](const std::string& view) { Compare(name + " " + view); });
+  // Faces seen nearly edge-on, where the device reads the first pixel of
+  // a span from the face's edge rather than from a pixel left of it.
+  FromSteepTilts([&](const std::string& view) { Compare(name + " " + view); }, 3);
+  // Near a panel, so that the view's edges cut the car's spans where the
+  // device's runs begin.
+  for (TPart* part : car->parts)
+    if (part && part->partData && part->partData->paintablePolygons.GetCount() > 0) {
+      WorkShop->carView.FocusOnPart(part);
+      break;
+    }
+  DrawArrived();
+  SettleCamera();
+  EXPECT_GT(Compare(name + " from near"), 20) << name << ": the near view's edges cut no paint";
+  EXPECT_GT(compared, 100000) << name;
+  EXPECT_LE(differing * 2000, compared) << name << ": " << differing << " of " << compared << " pixels\n"
+                                        << notes;
+  RecordProperty(name + "PixelsCompared", compared);
+  RecordProperty(name + "PixelsDiffering", differing);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothSampleCars, PaintGridOnEachCarTest, testing::Values(kMustang, kCab),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param == kMustang ? std::string("Mustang") : std::string("Cab");
+                         });
 
 // What is read outside a triangle's own texels is measured in texels, and
 // counts as the neighbour's when a triangle of the same material goes on
