@@ -1,5 +1,8 @@
 #include "Src/auto.h"
 
+#include <cstring>
+#include <unordered_map>
+
 #include "Src/autoworkshop.h"
 #include "Src/globauto.h"
 #include "Src/mechwalk.h"
@@ -25,6 +28,35 @@ constexpr int kPaintTextureSide = 256;
 constexpr int kPaintTexturePixelType = 16;
 // Unlit in the software device.
 constexpr std::uint32_t kMaterialSoftwareUnlit = 0x800;
+
+// Gives every texel the value most texels hold (of equal counts the one
+// that got there first): the colour the car was bought in, or the one most of it was
+// sprayed, whatever paint map its spots were laid out for.
+void FillWithCommonestTexel(TTexture& texture) {
+  const int bytes = texture.BytesPerPixel();
+  if (bytes <= 0 || bytes > 4 || texture.Width() <= 0 || texture.Height() <= 0) return;
+  const auto valueAt = [&](const std::uint8_t* pixel) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, pixel, static_cast<std::size_t>(bytes));
+    return value;
+  };
+  std::unordered_map<std::uint32_t, int> counts;
+  std::uint32_t commonest = 0;
+  int most = 0;
+  for (int y = 0; y < texture.Height(); ++y) {
+    const std::uint8_t* pixel = texture.Row(y);
+    for (int x = 0; x < texture.Width(); ++x, pixel += bytes) {
+      const std::uint32_t value = valueAt(pixel);
+      const int count = ++counts[value];
+      if (count > most) most = count, commonest = value;
+    }
+  }
+  for (int y = 0; y < texture.Height(); ++y) {
+    std::uint8_t* pixel = texture.Row(y);
+    for (int x = 0; x < texture.Width(); ++x, pixel += bytes)
+      std::memcpy(pixel, &commonest, static_cast<std::size_t>(bytes));
+  }
+}
 
 }  // namespace
 
@@ -121,6 +153,8 @@ void TAuto::BuildTextureList() {
 
 void TAuto::Load(TTagReader& reader) {
   // The model must be known before parts and paint can be bound.
+  bool paintRead = false, haveLayout = false;
+  std::int32_t layout = 0;
   WalkCar(
       reader, [this](int modelNumber) { SetModel(modelNumber); },
       [this](const TPartRecord& record) {
@@ -128,7 +162,7 @@ void TAuto::Load(TTagReader& reader) {
         part->Bind(record.modelNumber, record.partId, record.condition, record.wiggle);
         parts.Add(part);
       },
-      [this](TTagReader& child) {
+      [&](TTagReader& child) {
         const int key = child.GetChunkId();
         std::int32_t value = 0;
         if (key == CAR_ISTOP.GetId()) {
@@ -149,8 +183,28 @@ void TAuto::Load(TTagReader& reader) {
           delete paintMaterial->texture;
           paintMaterial->texture = paint.release();
           BuildTextureList();
+          paintRead = true;
+        } else if (key == CAR_PAINTLAYOUT.GetId()) {
+          haveLayout = child.ReadInt(layout);
         }
       });
+  if (paintRead) KeepPaintInItsLayout(haveLayout, static_cast<std::uint32_t>(layout));
+}
+
+void TAuto::KeepPaintInItsLayout(bool known, std::uint32_t layout) {
+  if (known && layout == model->paintLayout) return;
+  // Spots laid out for another paint map would land elsewhere on the car.
+  FillWithCommonestTexel(*GetPaintTexture());
+  if (InfoLog)
+    InfoLog->Begin("Src\\auto", __LINE__)
+        .Append("Car ")
+        .Append(careerNumber)
+        .Append(" (")
+        .Append(model->name)
+        .Append(known ? "): its paint was laid out for another paint map of the model"
+                      : "): its paint was saved without the paint map it was laid out for")
+        .Append("; it is shown in its own colour")
+        .End();
 }
 
 void TAuto::Save(int chunkId, TTagWriter& writer) {
@@ -164,6 +218,9 @@ void TAuto::Save(int chunkId, TTagWriter& writer) {
   for (TPart* part : parts) {
     if (part) part->Save(CAR_PART.GetId(), writer);
   }
-  if (TTexture* paint = GetPaintTexture()) WriteTexture(writer, CAR_PAINTONTEX.GetId(), *paint);
+  if (TTexture* paint = GetPaintTexture()) {
+    WriteTexture(writer, CAR_PAINTONTEX.GetId(), *paint);
+    writer.WriteInt(CAR_PAINTLAYOUT.GetId(), static_cast<std::int32_t>(model ? model->paintLayout : 0));
+  }
   writer.EndChunk();
 }

@@ -3,6 +3,8 @@
 // the money and time spent on it, and its engine start. The assembly rules
 // that decide whether a part may go on or come off live here.
 
+#include <cstdint>
+
 #include "Src/autodata.h"
 #include "Src/part.h"
 #include "Src/partcheck.h"
@@ -80,5 +82,9 @@ class TAuto : public TSerializable {
 
  private:
   void DeletePaint();
+  // Paint read from a save stays when it was laid out for the model's paint
+  // map; otherwise, or when the save does not say, the car takes its own
+  // colour and the log says why.
+  void KeepPaintInItsLayout(bool known, std::uint32_t layout);
   void MoveRegionMeshes(const TVector3& offset);
 };

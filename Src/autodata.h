@@ -3,6 +3,7 @@
 // read when the model is made; the rest (textures, materials, part types,
 // meshes, sounds) the first time it is asked for with loading.
 
+#include <cstdint>
 #include <memory>
 
 #include "Src/paintmargin.h"
@@ -56,6 +57,10 @@ class TAutoData {
   void ShowModelMesh();
   void HideModelMesh();
   void BakeVertexShading();
+  // A fingerprint of the paint map: the texture coordinates of every
+  // repaintable polygon of the main meshes. Paint saved with a car keeps
+  // it, so paint laid out for another map is known for what it is.
+  std::uint32_t MeasurePaintLayout() const;
 
   int modelNumber = 0;
   TString name;
@@ -76,6 +81,8 @@ class TAutoData {
   // The margins of the paint map, laid out for the size of paint texture
   // painted last.
   TPaintMargin paintMargin;
+  // MeasurePaintLayout as the full load found it.
+  std::uint32_t paintLayout = 0;
   // The file's materials; meshes and multimaterials point into them for the
   // model's life.
   TPtrArray<TMaterial> materials{0, TPtrArray<TMaterial>::DeleteItem, 16};

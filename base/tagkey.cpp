@@ -188,6 +188,7 @@ const TTagKey CAR_PURCHASECOST("CAR_PURCHASECOST", TTagKey::NextId, 0);
 const TTagKey CAR_CAREERNUM("CAR_CAREERNUM", TTagKey::NextId, 0);
 const TTagKey CAR_PART("CAR_PART", TTagKey::NextId, 0);
 const TTagKey CAR_PAINTONTEX("CAR_PAINTONTEX", TTagKey::NextId, 0);
+const TTagKey CAR_PAINTLAYOUT("CAR_PAINTLAYOUT", TTagKey::NextId, 0);
 
 namespace {
 const TTagKey GroupKey16("", 1599, 0);

@@ -200,6 +200,8 @@ extern const TTagKey CAR_PURCHASECOST;
 extern const TTagKey CAR_CAREERNUM;
 extern const TTagKey CAR_PART;
 extern const TTagKey CAR_PAINTONTEX;
+// A fingerprint of the paint map the car's paint was laid out for.
+extern const TTagKey CAR_PAINTLAYOUT;
 
 // Decals owned by a mechanic.
 extern const TTagKey DECAL_ID;

@@ -4,15 +4,18 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Src/autoworkshop.h"
 #include "Src/carmodel_fixture.h"
+#include "Src/texelpaint.h"
 #include "base/tagkey.h"
 #include "base/tagreader.h"
 #include "base/tagwriter.h"
+#include "engine/mesh.h"
 #include "engine/meshnode.h"
 #include "engine/texture.h"
 #include "platform/random.h"
@@ -253,7 +256,7 @@ TEST_F(AutoTest, CarRecordRoundTripWithTheModelNumberLast) {
     EXPECT_EQ(keys, (std::vector<int>{CAR_ID.GetId(), CAR_ISTOP.GetId(), CAR_REPAIRTIME.GetId(),
                                       CAR_REPAIRCOST.GetId(), CAR_PURCHASECOST.GetId(), CAR_CAREERNUM.GetId(),
                                       CAR_PART.GetId(), CAR_PART.GetId(), CAR_PART.GetId(),
-                                      CAR_PAINTONTEX.GetId()}));
+                                      CAR_PAINTONTEX.GetId(), CAR_PAINTLAYOUT.GetId()}));
   }
   TTagReader again;
   ASSERT_EQ(again.Open(moved.c_str(), MECHANICFILE.GetId()), 1);
@@ -270,6 +273,97 @@ TEST_F(AutoTest, CarRecordRoundTripWithTheModelNumberLast) {
   EXPECT_EQ(loaded.FindPart(4)->condition, 1);
   EXPECT_EQ(loaded.GetPaintTexture()->name.GetText(), paintName);
   EXPECT_EQ(loaded.textures.GetCount(), 2);
+}
+
+// Paint saved for the model's paint map comes back as it was. Laid out for
+// another map, or saved without saying which, its spots would land in other
+// places: the car shows its own colour, the one most of its texels hold,
+// and the log says why.
+TEST_F(AutoTest, SavedPaintComesBackOnlyOnThePaintMapItWasLaidOutFor) {
+  const std::string path = folder / "car.mek";
+  const auto texels = [](const TAuto& car) {
+    const TTexture* paint = car.GetPaintTexture();
+    return std::vector<std::uint8_t>(paint->Pixels(), paint->Pixels() + paint->PixelBytes());
+  };
+  std::vector<std::uint8_t> sprayed, ownColour;
+  {
+    TAuto car(1);
+    car.careerNumber = 4;
+    ownColour = texels(car);
+    TTexture* paint = car.GetPaintTexture();
+    for (int x = 0; x < 64; ++x) PaintPixel(paint, TVector3(0.9f, 0.1f, 0.2f), x, 9);
+    sprayed = texels(car);
+    ASSERT_NE(sprayed, ownColour);
+    TTagWriter writer;
+    writer.Open(path.c_str(), MECHANICFILE.GetId());
+    car.Save(MECH_AUTO.GetId(), writer);
+    ASSERT_TRUE(writer.Close());
+  }
+  // The same record without its paint map, as older saves have it.
+  const std::string older = folder / "older.mek";
+  {
+    TTagReader reader;
+    ASSERT_EQ(reader.Open(path.c_str(), MECHANICFILE.GetId()), 1);
+    ASSERT_EQ(reader.FindFromStart(MECH_AUTO.GetId()), 1);
+    TTagWriter writer;
+    writer.Open(older.c_str(), MECHANICFILE.GetId());
+    writer.BeginChunk(static_cast<std::uint32_t>(MECH_AUTO.GetId()));
+    int layouts = 0;
+    while (reader.Next()) {
+      const std::uint32_t word = static_cast<std::uint32_t>(reader.GetChunkId()) | reader.GetTypeBits() |
+                                 (reader.HasChildren() ? TagHasChildren : 0u);
+      std::vector<char> payload(reader.GetLength());
+      reader.Read(payload.data(), reader.GetLength());
+      if (reader.GetChunkId() == CAR_PAINTLAYOUT.GetId()) {
+        ++layouts;
+        continue;
+      }
+      writer.BeginChunk(word);
+      writer.Append(payload.data(), payload.size());
+      writer.EndChunk();
+    }
+    writer.EndChunk();
+    ASSERT_TRUE(writer.Close());
+    ASSERT_EQ(layouts, 1);
+  }
+  const auto load = [&](const std::string& file) {
+    TLogCapture::Lines().clear();
+    TTagReader reader;
+    EXPECT_EQ(reader.Open(file.c_str(), MECHANICFILE.GetId()), 1);
+    EXPECT_EQ(reader.FindFromStart(MECH_AUTO.GetId()), 1);
+    auto car = std::make_unique<TAuto>();
+    car->Load(reader);
+    return car;
+  };
+  const auto logged = [](const std::string& text) {
+    for (const std::string& line : TLogCapture::Lines())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_EQ(texels(*load(path)), sprayed);
+  EXPECT_FALSE(logged("its own colour"));
+
+  EXPECT_EQ(texels(*load(older)), ownColour);
+  EXPECT_TRUE(logged("Car 4 (Mustang): its paint was saved without the paint map it was laid out for; it is "
+                     "shown in its own colour"));
+
+  // The model's paint map laid out anew.
+  TAutoData* model = Mustang();
+  const std::uint32_t first = model->paintLayout;
+  TPolygon* painted = nullptr;
+  for (TMeshNode* node : model->mainMeshes)
+    if (!painted && node && node->mesh && IsRepaintableMaterial(node->mesh->polygons[0].material))
+      painted = &node->mesh->polygons[0];
+  ASSERT_NE(painted, nullptr);
+  painted->uv1[1].x += 0.25f;
+  model->paintLayout = model->MeasurePaintLayout();
+  EXPECT_NE(model->paintLayout, first);
+  EXPECT_EQ(texels(*load(path)), ownColour);
+  EXPECT_TRUE(logged("Car 4 (Mustang): its paint was laid out for another paint map of the model; it is shown "
+                     "in its own colour"));
+  painted->uv1[1].x -= 0.25f;
+  model->paintLayout = model->MeasurePaintLayout();
+  EXPECT_EQ(model->paintLayout, first);
 }
 
 TEST_F(AutoTest, CarRecordWithoutModelNumberBindsNothing) {

@@ -125,6 +125,7 @@ const KeyId AllKeys[] = {
     {&CAR_CAREERNUM, 1505},
     {&CAR_PART, 1506},
     {&CAR_PAINTONTEX, 1507},
+    {&CAR_PAINTLAYOUT, 1508},
     {&DECAL_ID, 1600},
     {&DECAL_COPIES, 1601},
     {&JOB_ID, 1700},

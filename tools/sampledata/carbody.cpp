@@ -28,7 +28,8 @@ void AddDoor(const CarKit& kit, int id, const char* name, const char* meshName, 
   const CarLook& look = kit.look;
   MeshBuilder door;
   const float xo = side * s.halfWidth, xi = side * (s.halfWidth - 0.09f);
-  ArchedSlab(kit, door, xi, xo, z0, z1, s.sillY - 0.02f, s.beltY, look.paint);
+  // The door's top is the window's seal.
+  ArchedSlab(kit, door, xi, xo, z0, z1, s.sillY - 0.02f, s.beltY, {look.paint, look.trim, look.jamb, look.jamb, look.jamb});
   DoorGlass(kit, door, side, z0 + 0.03f, zfTop, z1 - 0.03f, zrTop);
   const float hx = side * (s.halfWidth + 0.012f);
   door.Box({std::min(hx, xo), -0.80f, z1 - 0.22f}, {std::max(hx, xo), -0.78f, z1 - 0.10f}, look.chrome);
@@ -78,7 +79,7 @@ void AddFender(const CarKit& kit, int id, const char* name, const char* meshName
   MeshBuilder fender;
   const float xo = side * s.halfWidth, xi = side * (s.halfWidth - 0.18f);
   ArchedSlab(kit, fender, xi, xo, s.frontZ + 0.02f, s.cowlZ + 0.02f, s.sillY - 0.10f, s.beltY,
-             kit.look.paint);
+             {kit.look.paint, kit.look.paint, kit.look.jamb, kit.look.paint, kit.look.jamb});
   const float mx = side * (s.halfWidth + 0.006f);
   fender.Box({std::min(mx, xo), -0.66f, s.frontZ + 0.12f}, {std::max(mx, xo), -0.62f, s.frontZ + 0.24f},
              kit.look.amberLamp);
@@ -121,7 +122,7 @@ MeshBuilder Bumper(const CarKit& kit, float dir) {
 }  // namespace
 
 void ArchedSlab(const CarKit& kit, MeshBuilder& mesh, float x0, float x1, float z0, float z1, float yBottom,
-                float yTop, TMaterial* material) {
+                float yTop, const SlabLook& look) {
   const CarShape& s = kit.shape;
   const float radius = s.wheelRadius + 0.07f, cy = -s.wheelRadius;
   const float arches[2] = {-s.wheelZ, s.wheelZ};
@@ -155,7 +156,14 @@ void ArchedSlab(const CarKit& kit, MeshBuilder& mesh, float x0, float x1, float 
     const Segment& g = segments[i];
     const bool before = i > 0 && joined(segments[i - 1], g);
     const bool after = i + 1 < segments.size() && joined(g, segments[i + 1]);
-    mesh.Prism(0, {{g.za, g.ba}, {g.zb, g.bb}, {g.zb, yTop}, {g.za, yTop}}, x0, x1, material, material,
+    // Outline edges: the bottom or arch, the rear end, the top, the front
+    // end.
+    const bool outerHigh = std::fabs(x1) > std::fabs(x0) ? x1 > x0 : x0 > x1;
+    mesh.Prism(0, {{g.za, g.ba}, {g.zb, g.bb}, {g.zb, yTop}, {g.za, yTop}}, x0, x1,
+               MeshBuilder::PrismFaces{{look.jamb, i + 1 == segments.size() ? look.rear : look.jamb, look.top,
+                                        i == 0 ? look.front : look.jamb},
+                                       outerHigh ? look.jamb : look.skin,
+                                       outerHigh ? look.skin : look.jamb},
                {false, after, false, before});
   }
 }

@@ -106,6 +106,8 @@ struct CarLook {
   TMaterial* paint = nullptr;  // the paint mark: these faces take the car's paint
   TMaterial* chrome = nullptr;
   TMaterial* trim = nullptr;  // black plastic and rubber seals
+  // The unpainted dark of door jambs, wheel wells and the panels' insides.
+  TMaterial* jamb = nullptr;
   TMaterial* glass = nullptr;
   TMaterial* steel = nullptr;  // bare and cast metal
   TMaterial* darkSteel = nullptr;
@@ -165,9 +167,22 @@ void AddBody(const CarKit& kit);
 void AddRunningGear(const CarKit& kit);
 // The fixed pieces and the whole-car "model" mesh.
 void AddShell(const CarKit& kit);
+// The faces of a body panel: the outer skin and the top are seen from
+// outside; the inner face, the ends at the seams and the wheel arches are
+// its jambs and wheel wells. Paint is seen only from outside, never from
+// behind through a seam or an arch.
+struct SlabLook {
+  TMaterial* skin;
+  TMaterial* top;
+  TMaterial* jamb;
+  // The ends: a jamb at a seam, skin where the panel ends the car.
+  TMaterial* front;
+  TMaterial* rear;
+};
 // A slab of body skin between two x planes, from yBottom up to yTop, with
-// the wheel arches of both axles cut out of it.
+// the wheel arches of both axles cut out of it; the skin is the face
+// farther from the car's middle.
 void ArchedSlab(const CarKit& kit, MeshBuilder& mesh, float x0, float x1, float z0, float z1, float yBottom,
-                float yTop, TMaterial* material);
+                float yTop, const SlabLook& look);
 
 }  // namespace sampledata

@@ -86,17 +86,30 @@ void MeshBuilder::Beam(const TVector3& a, const TVector3& b, float halfWidth, fl
 }
 
 void MeshBuilder::Box(const TVector3& low, const TVector3& high, TMaterial* material) {
+  Box(low, high, {material, material, material, material, material, material});
+}
+
+void MeshBuilder::Box(const TVector3& low, const TVector3& high, const std::array<TMaterial*, 6>& faces) {
   const auto corner = [&](int i) {
     return TVector3(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z);
   };
   // Each face's corners turn counter-clockwise seen from outside.
   static constexpr int kFaces[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3},
                                        {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
-  for (const auto& f : kFaces) Quad(corner(f[0]), corner(f[1]), corner(f[2]), corner(f[3]), material);
+  for (int i = 0; i < 6; ++i) {
+    const int* f = kFaces[i];
+    Quad(corner(f[0]), corner(f[1]), corner(f[2]), corner(f[3]), faces[static_cast<std::size_t>(i)]);
+  }
 }
 
 void MeshBuilder::Prism(int axis, const std::vector<TVector2>& outline, float a0, float a1,
                         TMaterial* material, TMaterial* capMaterial, const std::vector<bool>& hidden) {
+  Prism(axis, outline, a0, a1, PrismFaces{std::vector<TMaterial*>(outline.size(), material), capMaterial, capMaterial},
+        hidden);
+}
+
+void MeshBuilder::Prism(int axis, const std::vector<TVector2>& outline, float a0, float a1,
+                        const PrismFaces& faces, const std::vector<bool>& hidden) {
   const int n = static_cast<int>(outline.size());
   if (n < 3) return;
   const float lo = std::min(a0, a1), hi = std::max(a0, a1);
@@ -133,6 +146,7 @@ void MeshBuilder::Prism(int axis, const std::vector<TVector2>& outline, float a0
     walked = next;
     if (static_cast<std::size_t>(i) < hidden.size() && hidden[static_cast<std::size_t>(i)]) continue;
     const int a = Vertex(at(p, lo)), b = Vertex(at(q, lo)), c = Vertex(at(q, hi)), e = Vertex(at(p, hi));
+    TMaterial* material = faces.sides[static_cast<std::size_t>(i)];
     face(a, e, c, ua, ue, uc, material);
     face(a, c, b, ua, uc, ub, material);
   }
@@ -154,7 +168,7 @@ void MeshBuilder::Prism(int axis, const std::vector<TVector2>& outline, float a0
     for (const TVector2& p : outline) cap.push_back(Vertex(at(p, a)));
     for (int i = 1; i + 1 < n; ++i)
       face(cap[0], cap[i], cap[i + 1], capUv(outline[0], turned), capUv(outline[i], turned),
-           capUv(outline[i + 1], turned), capMaterial);
+           capUv(outline[i + 1], turned), a == lo ? faces.lowCap : faces.highCap);
   }
 }
 
@@ -218,7 +232,17 @@ void MeshBuilder::Bounds(TVector3& low, TVector3& high) const {
 }
 
 std::vector<const MeshBuilder::Triangle*> MeshBuilder::Ordered() const {
+  // Paint first: the software device shows, of two surfaces its depth
+  // buffer cannot tell apart, the one drawn later, so where a panel's skin
+  // meets its jambs and wheel wells at a seam or an arch, the unpainted
+  // face shows rather than paint seen from behind.
   std::vector<TMaterial*> order;
+  for (const Triangle& t : triangles_) {
+    if (t.material == NoMaterialMark()) {
+      order.push_back(t.material);
+      break;
+    }
+  }
   for (const Triangle& t : triangles_) {
     if (std::find(order.begin(), order.end(), t.material) == order.end()) order.push_back(t.material);
   }

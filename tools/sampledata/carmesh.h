@@ -4,6 +4,7 @@
 // y = 0, z along the car (the front negative). Build turns them into the
 // game's frame.
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,8 @@ class MeshBuilder {
 
   // An axis-aligned box between two corners.
   void Box(const TVector3& low, const TVector3& high, TMaterial* material);
+  // A box whose faces differ, in the order +x, -x, +y, -y, +z, -z.
+  void Box(const TVector3& low, const TVector3& high, const std::array<TMaterial*, 6>& faces);
   // A prism along an axis (0 = x, 2 = z) between a0 and a1 whose
   // cross-section is a convex outline in either turning order: (z, y)
   // points across x, (x, y) points along z. The two end caps take
@@ -42,6 +45,15 @@ class MeshBuilder {
   // is set: another prism goes on there.
   void Prism(int axis, const std::vector<TVector2>& outline, float a0, float a1, TMaterial* material,
              TMaterial* capMaterial, const std::vector<bool>& hidden = {});
+  // The materials of a prism whose faces differ: the side of each outline
+  // edge, and the caps at the lower and the higher end of the axis.
+  struct PrismFaces {
+    std::vector<TMaterial*> sides;
+    TMaterial* lowCap;
+    TMaterial* highCap;
+  };
+  void Prism(int axis, const std::vector<TVector2>& outline, float a0, float a1, const PrismFaces& faces,
+             const std::vector<bool>& hidden = {});
   // A solid of revolution about an axis (0 = x, 1 = y, 2 = z) through the
   // centre: the profile gives (offset along the axis, radius), in order
   // along the axis; a radius of 0 closes the shape there.

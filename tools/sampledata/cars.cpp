@@ -34,6 +34,7 @@ CarLook MakeLook(CarModel& model, const std::string& fonts, const Trim& trim) {
   look.paint = NoMaterialMark();
   look.chrome = model.AddMaterial("chrome", 0.86f, 0.88f, 0.92f);
   look.trim = model.AddMaterial("blacktrim", 0.09f, 0.09f, 0.10f);
+  look.jamb = model.AddMaterial("jamb", 0.06f, 0.06f, 0.07f);
   look.glass = model.AddMaterial("glass", 0.30f, 0.42f, 0.52f, nullptr, kMaterialTwoSided);
   look.steel = model.AddMaterial("steel", 0.58f, 0.60f, 0.62f);
   look.darkSteel = model.AddMaterial("darksteel", 0.22f, 0.23f, 0.25f);

@@ -9,13 +9,14 @@ namespace sampledata {
 namespace {
 
 // The roof, pillars, rear quarters, tail and nose panels.
-void BuildBodyShell(const CarKit& kit, MeshBuilder& mesh, TMaterial* paint, bool withGlassFrames) {
+void BuildBodyShell(const CarKit& kit, MeshBuilder& mesh, TMaterial* paint, TMaterial* jamb, bool withGlassFrames) {
   const CarShape& s = kit.shape;
   const CarLook& look = kit.look;
   const float inner = s.halfWidth - 0.18f;
   for (float side : {-1.0f, 1.0f}) {
     const float xo = side * s.halfWidth, xi = side * (s.halfWidth - 0.18f);
-    ArchedSlab(kit, mesh, xi, xo, s.quarterZ + 0.01f, s.rearZ, s.sillY - 0.10f, s.beltY, paint);
+    ArchedSlab(kit, mesh, xi, xo, s.quarterZ + 0.01f, s.rearZ, s.sillY - 0.10f, s.beltY,
+               {paint, paint, jamb, jamb, paint});
     if (withGlassFrames) {
       // Belt chrome, a red marker by the tail, and the coupe's side scoop.
       const float cx = side * (s.halfWidth + 0.01f), mx = side * (s.halfWidth + 0.006f);
@@ -45,6 +46,16 @@ void BuildBodyShell(const CarKit& kit, MeshBuilder& mesh, TMaterial* paint, bool
                {std::max(xo, xi + side * 0.1f), s.sillY + 0.06f, s.quarterZ}, look.trim);
     }
   }
+  if (withGlassFrames) {
+    // A wall inboard of each wheel closes its well: through an arch the
+    // view meets it, not the inside of the body.
+    const float x0 = s.wheelX - s.tyreWidth / 2 - 0.06f, x1 = x0 + 0.04f;
+    const float reach = s.wheelRadius + 0.07f + 0.15f;
+    for (float side : {-1.0f, 1.0f})
+      for (float z : {-s.wheelZ, s.wheelZ})
+        mesh.Box({std::min(side * x0, side * x1), s.beltY, z - reach},
+                 {std::max(side * x0, side * x1), -0.04f, z + reach}, jamb);
+  }
   const float rw = s.halfWidth - 0.19f;
   mesh.Prism(2,
              {{-rw, s.roofY + 0.02f},
@@ -52,11 +63,15 @@ void BuildBodyShell(const CarKit& kit, MeshBuilder& mesh, TMaterial* paint, bool
               {rw - 0.06f, s.roofY - 0.02f},
               {rw, s.roofY + 0.02f}},
              s.roofFrontZ - 0.02f, s.roofRearZ + 0.02f, paint, paint);
-  mesh.Box({-inner, s.beltY - 0.01f, s.cowlZ - 0.02f}, {inner, s.beltY + 0.03f, s.cowlZ + 0.04f}, paint);
+  // Of the cowl only the top shows, of the tail and the nose panels only
+  // their ends; their other faces are jambs hidden in the body.
+  mesh.Box({-inner, s.beltY - 0.01f, s.cowlZ - 0.02f}, {inner, s.beltY + 0.03f, s.cowlZ + 0.04f},
+           {jamb, jamb, jamb, paint, jamb, jamb});
   mesh.Box({-s.halfWidth + 0.02f, s.beltY + 0.01f, s.rearZ - 0.03f}, {s.halfWidth - 0.02f, -0.34f, s.rearZ},
-           paint);
-  mesh.Box({-inner, s.beltY + 0.06f, s.frontZ}, {inner, -0.82f, s.frontZ + 0.05f}, paint);
-  mesh.Box({-inner, -0.50f, s.frontZ}, {inner, -0.34f, s.frontZ + 0.05f}, paint);
+           {jamb, jamb, jamb, jamb, paint, jamb});
+  mesh.Box({-inner, s.beltY + 0.06f, s.frontZ}, {inner, -0.82f, s.frontZ + 0.05f},
+           {jamb, jamb, jamb, jamb, jamb, paint});
+  mesh.Box({-inner, -0.50f, s.frontZ}, {inner, -0.34f, s.frontZ + 0.05f}, {jamb, jamb, jamb, jamb, jamb, paint});
 }
 
 }  // namespace
@@ -67,7 +82,7 @@ void AddShell(const CarKit& kit) {
   const float inner = s.halfWidth - 0.18f;
 
   MeshBuilder body;
-  BuildBodyShell(kit, body, look.paint, true);
+  BuildBodyShell(kit, body, look.paint, look.jamb, true);
   // The number plate, reading from behind the car.
   body.Quad({-0.2f, -0.60f, s.rearZ + 0.003f}, {0.2f, -0.60f, s.rearZ + 0.003f},
             {0.2f, -0.50f, s.rearZ + 0.003f}, {-0.2f, -0.50f, s.rearZ + 0.003f}, look.plate);
@@ -115,10 +130,11 @@ void AddShell(const CarKit& kit) {
 
   // One mesh of the whole car, in colours of its own.
   MeshBuilder whole;
-  BuildBodyShell(kit, whole, look.modelBody, false);
+  BuildBodyShell(kit, whole, look.modelBody, look.modelBody, false);
   for (float side : {-1.0f, 1.0f}) {
     const float xo = side * s.halfWidth, xi = side * (s.halfWidth - 0.18f);
-    ArchedSlab(kit, whole, xi, xo, s.frontZ, s.quarterZ, s.sillY, s.beltY, look.modelBody);
+    ArchedSlab(kit, whole, xi, xo, s.frontZ, s.quarterZ, s.sillY, s.beltY,
+               {look.modelBody, look.modelBody, look.modelBody, look.modelBody, look.modelBody});
     whole.Cylinder(0, {side * s.wheelX, -s.wheelRadius, -s.wheelZ}, s.wheelRadius, s.tyreWidth, 12,
                    look.tread, look.sidewall);
     whole.Cylinder(0, {side * s.wheelX, -s.wheelRadius, s.wheelZ}, s.wheelRadius, s.tyreWidth, 12, look.tread,
