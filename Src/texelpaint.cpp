@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "Src/palettewindow.h"
-#include "engine/mesh.h"
+#include "engine/vector.h"
 #include "platform/kit/kitformats.h"
 #include "platform/kit/kitimage.h"
 
@@ -36,37 +36,6 @@ void BuildDistanceTables() {
     DistanceTable[0][i] = DistanceTable[1][i] = DistanceTable[2][i] = d;
   }
   DistanceTableBuilt = true;
-}
-
-// A triangle spans at most this many texture sides from its first corner,
-// which bounds the walk for wild coordinates; real triangles are far
-// smaller.
-constexpr float kMaxSpanSides = 4.0f;
-
-float ClampSpan(float offset, float side) {
-  const float limit = kMaxSpanSides * side;
-  if (offset < -limit) return -limit;
-  return offset <= limit ? offset : limit;
-}
-
-// Moves one axis of the triangle by whole sides when its first corner lies
-// beyond ten sides of the origin (inside that the texel wrap needs no
-// help), and holds the other corners near the first.
-void BringNear(float& a, float& b, float& c, float side) {
-  if (std::fabs(a) > 10.0f * side) {
-    const float shift = std::floor(a / side) * side;
-    b = a + ClampSpan(b - a, side) - shift;
-    c = a + ClampSpan(c - a, side) - shift;
-    a -= shift;
-  } else {
-    b = a + ClampSpan(b - a, side);
-    c = a + ClampSpan(c - a, side);
-  }
-}
-
-int Wrap(int value, int side) {
-  const int r = value % side;
-  return r < 0 ? r + side : r;
 }
 
 }  // namespace
@@ -119,61 +88,6 @@ void PaintPixel(TKitImage* picture, const TVector3& colour, int x, int y) {
     }
     default:
       break;
-  }
-}
-
-void PaintTexelTriangle(TKitImage* picture, const TPolygon* polygon, const TVector3& colour) {
-  if (!picture || !polygon || polygon->cornerCount < 3 || !polygon->uv1) return;
-  const int width = picture->Width();
-  const int height = picture->Height();
-  if (width <= 0 || height <= 0) return;
-  TVector2 corner[3];
-  for (int i = 0; i < 3; ++i) {
-    corner[i].x = polygon->uv1[i].x * static_cast<float>(width);
-    corner[i].y = polygon->uv1[i].y * static_cast<float>(height);
-    if (!std::isfinite(corner[i].x) || !std::isfinite(corner[i].y)) return;
-  }
-  BringNear(corner[0].x, corner[1].x, corner[2].x, static_cast<float>(width));
-  BringNear(corner[0].y, corner[1].y, corner[2].y, static_cast<float>(height));
-  float top = corner[0].y;
-  float bottom = corner[0].y;
-  for (int i = 1; i < 3; ++i) {
-    if (corner[i].y < top) top = corner[i].y;
-    if (corner[i].y > bottom) bottom = corner[i].y;
-  }
-  int lastX = -1;
-  int lastY = -1;
-  const int rows = static_cast<int>((bottom - top) / 0.25f);
-  for (int row = 0; row <= rows; ++row) {
-    const float v = top + static_cast<float>(row) * 0.25f;
-    float left = 0.0f;
-    float right = 0.0f;
-    bool crossed = false;
-    for (int e = 0; e < 3; ++e) {
-      const TVector2& a = corner[e];
-      const TVector2& b = corner[(e + 1) % 3];
-      if (a.y == b.y) continue;
-      const float t = (v - a.y) / (b.y - a.y);
-      if (t < 0.0f || t > 1.0f) continue;
-      const float u = a.x + t * (b.x - a.x);
-      if (!crossed || u < left) left = u;
-      if (!crossed || u > right) right = u;
-      crossed = true;
-    }
-    if (!crossed) continue;
-    // A span wider than the picture only repaints the texels of its first
-    // width.
-    if (right - left > static_cast<float>(width)) right = left + static_cast<float>(width);
-    const int samples = static_cast<int>((right - left) / 0.25f);
-    const int texelY = Wrap(static_cast<int>(v), height);
-    for (int s = 0; s <= samples; ++s) {
-      const float u = left + static_cast<float>(s) * 0.25f;
-      const int texelX = Wrap(static_cast<int>(u), width);
-      if (texelX == lastX && texelY == lastY) continue;
-      PaintPixel(picture, colour, texelX, texelY);
-      lastX = texelX;
-      lastY = texelY;
-    }
   }
 }
 

@@ -1,13 +1,12 @@
 #pragma once
-// Painting single pixels of a picture in the display's pixel format, and the
-// texels of a polygon's texture triangle, as the spray can paints a part.
+// Painting single pixels of a picture in the display's pixel format, as the
+// spray can paints a part's texels.
 
 #include <cstdint>
 
 #include "engine/devicesampling.h"
 
 class TKitImage;
-class TPolygon;
 struct TVector3;
 
 // Writes the colour (components in [0, 1), clamped into it) at (x, y) of an
@@ -23,7 +22,3 @@ int NearestPaletteIndex(const TVector3& colour, const std::uint8_t* palette);
 // The texel of a side of the given length that the software device draws
 // at a texture coordinate in [0, 1].
 int ShownTexel(float coordinate, int side);
-
-// Paints the texels the polygon's first three corners cover in its first
-// texture coordinates, wrapping around the picture's edges.
-void PaintTexelTriangle(TKitImage* picture, const TPolygon* polygon, const TVector3& colour);

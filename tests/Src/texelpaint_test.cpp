@@ -1,6 +1,5 @@
-// Painting pixels and texture triangles, checked in the pictures' bytes and
-// in frames the software device draws from the painted texture; and the
-// body highlight lighting a drawn mesh.
+// Painting pixels, checked in the pictures' bytes; and the body highlight
+// lighting a drawn mesh the software device draws.
 
 #include "Src/texelpaint.h"
 
@@ -29,13 +28,6 @@ class PaintOnDeviceTest : public SoftwareDeviceTest {
     square->Attach(&scene);
   }
 
-  int Texel(int x, int y) const { return texture->Pixels()[y * 64 + x]; }
-
-  // A polygon of one triangle with the given texture coordinates.
-  static std::unique_ptr<TMeshNode> Triangle(TVector2 a, TVector2 b, TVector2 c) {
-    return MakeMeshNode({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {a, b, c}, {{0, 1, 2, nullptr}});
-  }
-
   TScene scene;
   TCamera camera;
   std::unique_ptr<TTexture> texture;
@@ -44,53 +36,6 @@ class PaintOnDeviceTest : public SoftwareDeviceTest {
 };
 
 const TVector3 kYellow(0.99f, 0.99f, 0.0f);
-
-TEST_F(PaintOnDeviceTest, PaintedTriangleShowsOnTheDrawnSquare) {
-  PaintTexelTriangle(texture.get(), &square->mesh->polygons[0], kYellow);
-  int painted = 0;
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      const int t = Texel(x, y);
-      ASSERT_TRUE(t == 0 || t == kYellowIndex) << x << "," << y;
-      if (x + y < 62) ASSERT_EQ(t, kYellowIndex) << x << "," << y;
-      if (x + y > 64) ASSERT_EQ(t, 0) << x << "," << y;
-      painted += t != 0;
-    }
-  EXPECT_GT(painted, 1900);
-  ASSERT_EQ(device->textureManager->UpdateTexture(texture.get()), 1);
-
-  const std::vector<std::uint8_t> frame = DrawFrame(scene, camera);
-  auto at = [&](int x, int y) { return frame[static_cast<std::size_t>(y) * 640 + x]; };
-  // Triangle 0 (x + y < 0 in the square) lies at the lower left on screen.
-  const int paint = at(320 - 40, 240 + 40);
-  EXPECT_NE(paint, 0);
-  for (int d = 10; d < 80; d += 7) {
-    EXPECT_EQ(at(320 - d, 240 + d / 2), paint) << d;
-    EXPECT_EQ(at(320 + d, 240 - d / 2), 0) << d;
-  }
-}
-
-TEST_F(PaintOnDeviceTest, TrianglesWrapAroundTheTextureEdges) {
-  // Across the right edge, and far below zero.
-  auto across = Triangle({0.9f, 0.1f}, {1.1f, 0.1f}, {0.9f, 0.3f});
-  PaintTexelTriangle(texture.get(), &across->mesh->polygons[0], kYellow);
-  EXPECT_EQ(Texel(60, 8), kYellowIndex);
-  EXPECT_EQ(Texel(2, 7), kYellowIndex);
-  EXPECT_EQ(Texel(30, 8), 0);
-  EXPECT_EQ(Texel(2, 30), 0);
-
-  texture = std::make_unique<TTexture>("paint", 64, 64, plat::kPixelShared11, 0);
-  auto below = Triangle({-30.0f, -30.0f}, {-29.8f, -30.0f}, {-30.0f, -29.8f});
-  PaintTexelTriangle(texture.get(), &below->mesh->polygons[0], kYellow);
-  EXPECT_EQ(Texel(1, 1), kYellowIndex);
-  EXPECT_EQ(Texel(40, 40), 0);
-
-  // Coordinates far out of any texture still paint inside the picture.
-  texture = std::make_unique<TTexture>("paint", 64, 64, plat::kPixelShared11, 0);
-  auto wild = Triangle({-1e7f, -1e7f}, {1e7f, -1e7f}, {0.0f, 1e7f});
-  PaintTexelTriangle(texture.get(), &wild->mesh->polygons[0], kYellow);
-  EXPECT_EQ(Texel(32, 32), kYellowIndex);
-}
 
 TEST_F(PaintOnDeviceTest, PixelsOfEachPictureType) {
   TKitImage shared(4, 4, plat::kPixelShared11);

@@ -239,7 +239,9 @@ TEST_F(AuctionScreenTest, TheOutcomesOfALot) {
     // A won car that happens to be perfect is met by "Car Complete" in the
     // workshop.
     ASSERT_GE(mechanic.messages.size(), 1u);
-    if (c.selling) EXPECT_EQ(mechanic.messages.size(), 1u);
+    if (c.selling) {
+      EXPECT_EQ(mechanic.messages.size(), 1u);
+    }
     EXPECT_EQ(mechanic.messages[0].first, c.title);
     EXPECT_TRUE(WorkShopActive());
     EXPECT_EQ(Auction->carOnSale, nullptr);
@@ -421,9 +423,9 @@ TEST_F(AuctionScreenTest, WithoutCarFilesTheMessageOpensOverTheEmptyStage) {
   mechanic.autoJobRequest = false;
   seller = std::move(owned);
   CurrentMechanic = &mechanic;
-  const TCarFileUnderTest files[] = {TCarFileUnderTest("Data/Cars/mustang.car"),
-                                     TCarFileUnderTest("Data/Cars/cab.car")};
-  for (const TCarFileUnderTest& file : files) file.Damage(CarFileDamages[0]);
+  const TDataFileUnderTest files[] = {TDataFileUnderTest("Data/Cars/mustang.car"),
+                                     TDataFileUnderTest("Data/Cars/cab.car")};
+  for (const TDataFileUnderTest& file : files) file.Damage(DataFileDamages[0]);
   DeleteAllAutoData();
   InitAllAutoData();
   Auction->selling = 0;
@@ -432,7 +434,7 @@ TEST_F(AuctionScreenTest, WithoutCarFilesTheMessageOpensOverTheEmptyStage) {
   const std::vector<int> withoutCars = mechanic.screen;
   ASSERT_EQ(withoutCars.size(), 640u * 480u);
 
-  for (const TCarFileUnderTest& file : files) file.Mend();
+  for (const TDataFileUnderTest& file : files) file.Mend();
   DeleteAllAutoData();
   InitAllAutoData();
   Auction->SetActive();
