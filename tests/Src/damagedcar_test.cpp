@@ -16,7 +16,7 @@
 #include "Src/Job/job.h"
 #include "Src/auto.h"
 #include "Src/autodata.h"
-#include "Src/damaged_data_files.h"
+#include "Src/damaged_sample_fixture.h"
 #include "Src/globauto.h"
 #include "Src/log_capture.h"
 #include "Src/mechanic_fixture.h"
@@ -41,43 +41,26 @@ constexpr float kNewMechanicCash = 5000.0f;
 constexpr const char* kMustangFile = "Data/Cars/mustang.car";
 constexpr const char* kCabFile = "Data/Cars/cab.car";
 
-class DamagedCarFile : public testing::Test {
+class DamagedCarFile : public DamagedSampleFiles {
  protected:
-  void SetUp() override {
-    ResetGameGlobals();
-    SoundDevice.Release();
-    SoundQuality = 0;
-    CopySampleData();
-    mustang = std::make_unique<TDataFileUnderTest>(kMustangFile);
-    cab = std::make_unique<TDataFileUnderTest>(kCabFile);
-    ASSERT_TRUE(mustang->IsIntact());
-    ASSERT_TRUE(cab->IsIntact());
-  }
+  DamagedCarFile() : DamagedSampleFiles(kMustangFile, kCabFile) {}
+
   void TearDown() override {
     for (std::unique_ptr<TTestMechanic>* mechanic : {&player, &reloaded})
       if (*mechanic) (*mechanic)->Clear();
     CurrentMechanic = nullptr;
-    DeleteAllJobs();
-    DeleteAllAutoData();
-    Resourcer.UnrefAll();
-    Resourcer.DetachUnused();
-    SoundDevice.Release();
-    SoundQuality = 3;
+    DamagedSampleFiles::TearDown();
   }
 
-  // The start-up's loading of the car models and the jobs, afresh. The
-  // mechanics made before go first: their cars are of the models let go.
+  // The start-up's loading, afresh. The mechanics made before go first:
+  // their cars are of the models let go.
   void Start() {
     for (std::unique_ptr<TTestMechanic>* mechanic : {&player, &reloaded}) {
       if (*mechanic) (*mechanic)->Clear();
       mechanic->reset();
     }
     CurrentMechanic = nullptr;
-    DeleteAllJobs();
-    DeleteAllAutoData();
-    TLogCapture::Lines().clear();
-    InitAllAutoData();
-    LoadAllJobs();
+    LoadModelsAndJobs();
   }
 
   // A new mechanic as the sign-in screen makes one, signed in.
@@ -87,10 +70,8 @@ class DamagedCarFile : public testing::Test {
     return *player;
   }
 
-  TGameFolder folder;
-  TLogCapture log;
-  std::unique_ptr<TDataFileUnderTest> mustang;
-  std::unique_ptr<TDataFileUnderTest> cab;
+  std::unique_ptr<TDataFileUnderTest>& mustang = files[0];
+  std::unique_ptr<TDataFileUnderTest>& cab = files[1];
   std::unique_ptr<TTestMechanic> player;
   std::unique_ptr<TTestMechanic> reloaded;
   TAuction auction;

@@ -12,7 +12,7 @@
 
 #include "Src/Job/globjob.h"
 #include "Src/Job/job.h"
-#include "Src/damaged_data_files.h"
+#include "Src/damaged_sample_fixture.h"
 #include "Src/globauto.h"
 #include "Src/log_capture.h"
 #include "Src/mechanic_fixture.h"
@@ -29,40 +29,14 @@ constexpr int kTopSkill = 4;
 constexpr const char* kTutorialFile = "Data/Jobs/tutorial.jpk";
 constexpr const char* kCabFile = "Data/Jobs/cab.jpk";
 
-class DamagedJobFile : public testing::Test {
+class DamagedJobFile : public DamagedSampleFiles {
  protected:
-  void SetUp() override {
-    ResetGameGlobals();
-    SoundDevice.Release();
-    SoundQuality = 0;
-    CopySampleData();
-    tutorial = std::make_unique<TDataFileUnderTest>(kTutorialFile);
-    cab = std::make_unique<TDataFileUnderTest>(kCabFile);
-    ASSERT_TRUE(tutorial->IsIntact());
-    ASSERT_TRUE(cab->IsIntact());
-  }
-  void TearDown() override {
-    DeleteAllJobs();
-    DeleteAllAutoData();
-    Resourcer.UnrefAll();
-    Resourcer.DetachUnused();
-    SoundDevice.Release();
-    SoundQuality = 3;
-  }
+  DamagedJobFile() : DamagedSampleFiles(kTutorialFile, kCabFile) {}
 
-  // The start-up's loading of the car models and the jobs, afresh.
-  static void Start() {
-    DeleteAllJobs();
-    DeleteAllAutoData();
-    TLogCapture::Lines().clear();
-    InitAllAutoData();
-    LoadAllJobs();
-  }
+  static void Start() { LoadModelsAndJobs(); }
 
-  TGameFolder folder;
-  TLogCapture log;
-  std::unique_ptr<TDataFileUnderTest> tutorial;
-  std::unique_ptr<TDataFileUnderTest> cab;
+  std::unique_ptr<TDataFileUnderTest>& tutorial = files[0];
+  std::unique_ptr<TDataFileUnderTest>& cab = files[1];
 };
 
 // However the tutorial's file is damaged, one line names it and none of its
