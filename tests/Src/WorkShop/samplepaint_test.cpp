@@ -37,6 +37,10 @@ const TPoint kColourButton(400, 260);
 constexpr int kLeft = 5, kTop = 85, kRight = 385, kBottom = 342;
 // Changes allowed beyond the brush's footprint, in pixels.
 constexpr float kSlack = 2.0f;
+// A repaint must change at least this many pixels of a view for the view to
+// tell anything; seen from the front, the Mustang's nose shows its skin only
+// between the dark jambs of its panels.
+constexpr int kEnoughPaintInSight = 1000;
 
 using Screen = std::vector<std::uint8_t>;
 
@@ -493,7 +497,7 @@ TEST_F(SamplePaintTest, ThePartBrushOnEveryPartLeavesNoEarlierColourInAnyView) {
       const Screen after = Shot();
       FillPaint(stroke);
       const Screen whole = Shot();
-      ASSERT_GT(Differing(old, whole), 1500) << name << " " << view << ": too little paint in sight";
+      ASSERT_GT(Differing(old, whole), kEnoughPaintInSight) << name << " " << view << ": too little paint in sight";
       const int left = Differing(after, whole);
       EXPECT_EQ(left, 0) << name << " " << view << ": " << left << " pixels keep an earlier colour";
       earlier += left;
@@ -541,9 +545,7 @@ TEST_F(SamplePaintTest, RandomPaintOnEveryPartLeavesNoEarlierColourInAnyView) {
       Can().UploadPaint();
       const Screen second = Shot();
       FillPaint(base);
-      // Seen from the front, the Mustang's nose shows its skin between the
-      // jambs of its panels.
-      ASSERT_GT(Differing(second, Shot()), 1000) << name << " " << view << ": too little paint in sight";
+      ASSERT_GT(Differing(second, Shot()), kEnoughPaintInSight) << name << " " << view << ": too little paint in sight";
       const int left = Differing(first, second);
       EXPECT_EQ(left, 0) << name << " " << view << ": " << left << " pixels keep an earlier colour";
       earlier += left;
