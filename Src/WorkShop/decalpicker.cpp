@@ -225,12 +225,13 @@ void TDecalPicker::DrawPreview() {
   PasteBitmapToScreen(kBackBuffer, at, previewBackground);
   if (!image.decal || !image.workingImage) {
     const bool offered = CurrentMechanic && !OfferedDecals(CurrentMechanic->decals).empty();
+    const bool unknown = OwnsUnknownDecal();
     const char* hint = "You have no decals. Buy them in the catalog.";
-    if (OwnsUnknownDecal() && offered) {
+    if (unknown && offered) {
       hint =
           "The pack of some of your decals is missing or damaged. They are kept for when it is back. "
           "Choose a decal.";
-    } else if (OwnsUnknownDecal()) {
+    } else if (unknown) {
       hint = "The pack of your decals is missing or damaged. They are kept for when it is back.";
     } else if (offered) {
       hint = "Choose a decal.";
