@@ -9,10 +9,10 @@
 inline constexpr float kDeviceCoordinateScale = 255.0f;
 
 // The rasterizer sets a projected point (X, Y) up at (X + kDeviceSetupX,
-// Y + kDeviceSetupY) and evaluates depth, texture coordinates and shade of
-// the pixel (x, y) at the set-up point (x, y): on the screen, a pixel left
-// of the pixel's centre on the centre's row. With its rounding of edges and
-// rows, it draws the pixels whose centres lie in the polygon.
+// Y + kDeviceSetupY) and evaluates texture coordinates and shade of the
+// pixel (x, y) at the set-up point (x, y): on the screen, a pixel left of the
+// pixel's centre on the centre's row. With its rounding of edges and rows, it
+// draws the pixels whose centres lie in the polygon.
 inline constexpr float kDeviceSetupX = 0.5f;
 inline constexpr float kDeviceSetupY = -0.5f;
 inline constexpr float kPixelCentre = 0.5f;
@@ -20,6 +20,17 @@ inline constexpr float kPixelCentre = 0.5f;
 // The screen point where the rasterizer evaluates a pixel's column or row.
 constexpr float DeviceReadX(float pixelX) { return pixelX - kDeviceSetupX; }
 constexpr float DeviceReadY(float pixelY) { return pixelY - kDeviceSetupY; }
+
+// Depth alone is tested at the pixel's centre. A face seen nearly edge-on
+// changes depth by many steps a pixel, so read a pixel away from where the
+// pixel lies, its depth could put a face behind the surface in front of it.
+constexpr float DeviceDepthX(float pixelX) { return pixelX + kPixelCentre; }
+
+// A face drawn from behind is taken this many steps of the depth buffer
+// farther than it is. On a closed body it lies behind the surface in front,
+// but where the two meet, or lie closer together than a step, it would show
+// as often as not: the inside of a panel seen through its own skin.
+inline constexpr int kDeviceBackFaceDepthSteps = 1;
 
 // The rasterizer divides by w only at the start of a span and after every run
 // of this many pixels, and steps the texture coordinates linearly in between.

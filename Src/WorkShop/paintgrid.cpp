@@ -110,6 +110,10 @@ int TPaintGrid::DepthStep(float depth) const {
   return static_cast<int>(std::clamp(std::floor(static_cast<double>(depthScale) / depth), 0.0, 65535.0));
 }
 
+int TPaintGrid::ShownStep(const TPaintTriangle& t, float depth) const {
+  return DepthStep(depth) - (t.SeenFromBehind() ? kDeviceBackFaceDepthSteps : 0);
+}
+
 bool TPaintGrid::KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, float y,
                              TPaintHit& nearest) const {
   const float centreX = x + kPixelCentre, centreY = y + kPixelCentre;
@@ -119,9 +123,9 @@ bool TPaintGrid::KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, flo
     float weights[3];
     if (!Contains(*t, centreX, centreY, weights)) continue;
     float at[3];
-    WeightsAt(*t, DeviceReadX(x), DeviceReadY(y), at);
+    WeightsAt(*t, DeviceDepthX(x), centreY, at);
     const float depth = 1.0f / (at[0] / t->distances[0] + at[1] / t->distances[1] + at[2] / t->distances[2]);
-    if (nearest.triangle && DepthStep(depth) < DepthStep(nearest.depth)) continue;
+    if (nearest.triangle && ShownStep(*t, depth) < ShownStep(*nearest.triangle, nearest.depth)) continue;
     nearest.weights[0] = weights[0];
     nearest.weights[1] = weights[1];
     nearest.weights[2] = weights[2];

@@ -72,14 +72,16 @@ class TPaintGrid {
   // centimetres apart at the workshop's distance may share a step, and the
   // one drawn later shows.
   int DepthStep(float depth) const;
+  // The step the device tests the triangle at, at that depth: a triangle
+  // seen from behind is taken a little farther.
+  int ShownStep(const TPaintTriangle& triangle, float depth) const;
   // Every entry of the cell competes with nearest for the screen pixel
   // (x, y), as the device decides what it shows there: a triangle covers
-  // the pixel when it holds the pixel's centre, and its depth is taken a
-  // pixel left of the centre, where the device reads depth and texel. The
-  // nearest by depth step is kept (of equal steps the later, as the device
-  // draws them in the order they were added); false when nearest holds no
-  // triangle afterwards. However many triangles a cell lists, the one in
-  // front can be anywhere among them.
+  // the pixel when it holds the pixel's centre, and its depth is taken at
+  // the centre too. The nearest by shown step is kept (of equal steps the
+  // later, as the device draws them in the order they were added); false
+  // when nearest holds no triangle afterwards. However many triangles a
+  // cell lists, the one in front can be anywhere among them.
   bool KeepNearest(const TPtrArray<TPaintTriangle>& cell, float x, float y, TPaintHit& nearest) const;
   // The triangle the device shows at the screen pixel (x, y); false when
   // none of the grid's covers it.

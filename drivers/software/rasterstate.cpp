@@ -70,6 +70,7 @@ struct PolygonSetup {
   double uC, uDx, uDy;
   double vC, vDx, vDy;
   int64_t dz;  // depth step per pixel (z = 1/w x kDepthScale)
+  int64_t zBias;  // taken off z: a face drawn from behind lies farther
   int64_t di;  // intensity step per pixel (I = intensity x 2048)
   // Gouraud: shade entries of the colour (untextured) or of colour 0
   // (textured), level by level.
@@ -130,7 +131,9 @@ void FillSpan(const PolygonSetup& p, int y, int x0, int x1, double edge) {
   const int oddRow = y & 1;
 
   const double wRow = p.wC + y * p.wDy;
-  int64_t z = RoundClamped((wRow + x0 * p.wDx) * kDepthScale);
+  // Depth at the pixel's centre: the set-up point lies a pixel left of it.
+  constexpr double kCentre = DeviceDepthX(0.0f) + kDeviceSetupX;
+  int64_t z = RoundClamped((wRow + (x0 + kCentre) * p.wDx) * kDepthScale) - p.zBias;
   const int64_t dz = p.dz * kStep;
   int64_t i = 0;
   int64_t di = 0;
@@ -500,6 +503,7 @@ void TRasterState::DrawPolygonSpans(ScreenVertex* const* corners, int count) {
   setup.wDx = planes[kPlaneW].dx;
   setup.wDy = planes[kPlaneW].dy;
   setup.dz = RoundClamped(setup.wDx * kDepthScale);
+  setup.zBias = front ? 0 : int64_t{kDeviceBackFaceDepthSteps} << 12;
   if (gouraud) {
     setup.iC = planes[kPlaneIntensity].c;
     setup.iDx = planes[kPlaneIntensity].dx;

@@ -128,9 +128,10 @@ TEST(PaintGridTest, ASlantingTriangleIsNearerThanItsCornersMeanSays) {
   const float behind[3] = {5.0f, -1.0f, 5.0f};
   EXPECT_FALSE(grid.Add(points, behind, nullptr)) << "a corner behind the eye";
   grid.Finish();
-  // At the middle, 1 / ((1/5 + 1/100 + 1/100) / 3) = 13.6 against 20.
+  // At the middle, 1 / ((1/5 + 1/100 + 1/100) / 3) = 13.6 against 20: the
+  // pixel whose centre it is.
   TPaintHit hit;
-  ASSERT_TRUE(grid.KeepNearest(*grid.CellAt(30.0f, 30.0f), 30.0f, 30.0f, hit));
+  ASSERT_TRUE(grid.KeepNearest(*grid.CellAt(30.0f, 30.0f), 29.5f, 29.5f, hit));
   EXPECT_EQ(hit.triangle, &grid.triangles[1]);
   EXPECT_NEAR(hit.depth, 3.0f / 0.22f, 0.01f);
 }
@@ -192,10 +193,10 @@ TEST(PaintGridTest, TextureCoordinatesAreInterpolatedThroughThePerspective) {
   EXPECT_LT(out.y, 0.0f);
 }
 
-// The device tests depth a pixel left of the pixel's centre, where it also
-// reads the texel, and in steps of 65535 x the focal length over the
-// depth. On the left edge of a level panel the surface slanting away
-// behind it is nearer there, and shows.
+// The device tests depth at the pixel's centre, and in steps of 65535 x the
+// focal length over the depth. On the left edge of a level panel, a surface
+// slanting away behind it would be nearer a pixel farther left, but at the
+// centre it lies behind and the panel shows.
 TEST(PaintGridTest, DepthIsTestedWhereTheDeviceTestsIt) {
   TPaintGrid grid;
   grid.Begin(2.0f);
@@ -215,17 +216,48 @@ TEST(PaintGridTest, DepthIsTestedWhereTheDeviceTestsIt) {
   grid.Finish();
   TPaintHit hit;
   ASSERT_TRUE(grid.KeepNearest(*grid.CellAt(10.5f, 5.5f), 10.0f, 5.0f, hit));
-  EXPECT_EQ(hit.triangle, &grid.triangles[1]);
-  EXPECT_NEAR(hit.depth, 99.5f, 0.01f);
-  // A pixel farther in shows the panel.
-  TPaintHit inside;
-  ASSERT_TRUE(grid.KeepNearest(*grid.CellAt(12.5f, 5.5f), 12.0f, 5.0f, inside));
-  EXPECT_EQ(inside.triangle, &grid.triangles[0]);
-  // Coverage goes by the centre: the pixel whose centre lies left of the
-  // panel's edge is the slanting surface's whatever its depth.
+  EXPECT_EQ(hit.triangle, &grid.triangles[0]);
+  EXPECT_NEAR(hit.depth, 100.0f, 0.01f);
+  // Coverage goes by the centre too: the pixel whose centre lies left of
+  // the panel's edge is the slanting surface's whatever its depth.
   TPaintHit outside;
   ASSERT_TRUE(grid.KeepNearest(*grid.CellAt(9.5f, 5.5f), 9.0f, 5.0f, outside));
   EXPECT_EQ(outside.triangle, &grid.triangles[1]);
+  EXPECT_NEAR(outside.depth, 99.5f, 0.01f);
+}
+
+// Two surfaces at the same step of the depth buffer: of two seen from the
+// front the later shows, as the device draws them in order; one seen from
+// behind never shows over one seen from the front, whichever comes first.
+TEST(PaintGridTest, AFaceSeenFromBehindGivesWayAtTheSameDepthStep) {
+  const TVector2 front[3] = {{0.0f, 0.0f}, {60.0f, 0.0f}, {0.0f, 60.0f}};
+  const TVector2 back[3] = {{0.0f, 0.0f}, {0.0f, 60.0f}, {60.0f, 0.0f}};
+  const float depth[3] = {100.0f, 100.0f, 100.0f};
+  const float aLittleNearer[3] = {99.99f, 99.99f, 99.99f};
+  const struct {
+    const TVector2 (*first)[3];
+    const float (*firstDepth)[3];
+    const TVector2 (*second)[3];
+    int shown;
+  } cases[] = {
+      {&front, &depth, &front, 1},
+      {&front, &depth, &back, 0},
+      {&back, &depth, &front, 1},
+      {&front, &aLittleNearer, &back, 0},
+  };
+  for (const auto& c : cases) {
+    TPaintGrid grid;
+    grid.Begin(2.0f);
+    ASSERT_EQ(grid.DepthStep((*c.firstDepth)[0]), grid.DepthStep(100.0f));
+    ASSERT_TRUE(grid.Add(*c.first, *c.firstDepth, nullptr));
+    ASSERT_TRUE(grid.Add(*c.second, depth, nullptr));
+    grid.Finish();
+    TPaintHit hit;
+    ASSERT_TRUE(grid.ShownAt(10.0f, 10.0f, hit));
+    EXPECT_EQ(hit.triangle, &grid.triangles[static_cast<std::size_t>(c.shown)])
+        << "case " << (&c - cases) << ": first seen from behind " << grid.triangles[0].SeenFromBehind()
+        << ", second " << grid.triangles[1].SeenFromBehind();
+  }
 }
 
 // The grid against what the software device draws on the sample cars. The
@@ -235,7 +267,7 @@ TEST(PaintGridTest, DepthIsTestedWhereTheDeviceTestsIt) {
 // answer there, the triangle the device shows and the texel it reads (the
 // device reads the texture through the perspective only at the ends of
 // runs of pixels, along a straight line between them, and from a pixel
-// left of the centre), is that texel.
+// left of the centre, though it tests depth at the centre), is that texel.
 class PaintGridOnTheDeviceTest : public SampleCarTest {
  protected:
   static constexpr int kLeft = 5, kTop = 85, kRight = 385, kBottom = 342;

@@ -2,9 +2,10 @@
 // the software device, a stroke is made through the mouse, the view is
 // drawn again and the two screens are compared, from the body view's camera
 // (the spray can's only view) and three views turned with the mouse, with
-// the parts in every condition and with each brush. No pixel anywhere on
-// the screen changes beyond the brush's reach, and at least 95% of the
-// pixels under each stroke that show paint change.
+// the parts in every condition and with each brush, strokes spread over the
+// view and strokes across seams and arches. No pixel anywhere on the screen
+// changes beyond the brush's reach, and every pixel under each stroke that
+// showed the car's paint shows the new colour.
 
 #include <gtest/gtest.h>
 
@@ -141,49 +142,6 @@ class SamplePaintTest : public SampleCarTest {
     return backs;
   }
 
-  // The texels of the paint the view shows only from behind, with their
-  // margins: those of paint faces turned away that no pixel of a face
-  // turned towards the camera shows, nor the largest brush's square round
-  // such a texel reaches. On a fold, and across a face seen nearly edge-on,
-  // the device shows texels of the turned-away neighbour.
-  std::vector<char> FarSideTexels() {
-    constexpr int kLargestBrush = 2;
-    Can().UpdatePaintGrid();
-    const TPaintGrid& grid = Can().grid;
-    const int width = Paint()->Width(), height = Paint()->Height();
-    std::vector<char> near(static_cast<std::size_t>(width * height), 0);
-    for (int y = kTop; y < kBottom; ++y)
-      for (int x = kLeft; x < kRight; ++x) {
-        TPaintHit shown;
-        if (!grid.ShownAt(static_cast<float>(x), static_cast<float>(y), shown) ||
-            shown.triangle->polygon->material != car->paintMaterial || shown.triangle->SeenFromBehind())
-          continue;
-        const TVector2 uv =
-            grid.ShownCoordinate(*shown.triangle, static_cast<float>(x), static_cast<float>(y));
-        const int tx = ShownTexel(std::clamp(uv.x, 0.0f, 1.0f), width);
-        const int ty = ShownTexel(std::clamp(uv.y, 0.0f, 1.0f), height);
-        for (int ny = std::max(ty - kLargestBrush, 0); ny <= std::min(ty + kLargestBrush, height - 1); ++ny)
-          for (int nx = std::max(tx - kLargestBrush, 0); nx <= std::min(tx + kLargestBrush, width - 1); ++nx)
-            near[static_cast<std::size_t>(ny * width + nx)] = 1;
-      }
-    std::vector<char> turnedAway(near.size(), 0);
-    for (int k = 0; k < grid.Count(); ++k) {
-      const TPaintTriangle& t = grid.triangles[static_cast<std::size_t>(k)];
-      if (t.polygon->material != car->paintMaterial || !t.SeenFromBehind()) continue;
-      for (const int texel : TouchedTexels(*t.polygon, width, height))
-        turnedAway[static_cast<std::size_t>(texel)] = 1;
-    }
-    const TPaintMargin& margin = car->PaintMargin();
-    std::vector<char> far(near.size(), 0);
-    for (int t = 0; t < width * height; ++t) {
-      const int source = margin.Source(t % width, t / width);
-      far[static_cast<std::size_t>(t)] = source >= 0 && turnedAway[static_cast<std::size_t>(source)] &&
-                                         !near[static_cast<std::size_t>(source)] &&
-                                         !near[static_cast<std::size_t>(t)];
-    }
-    return far;
-  }
-
   // Turns the view by dragging with the right button.
   void Turn(int dx, int dy) {
     plat::ScriptMouseMove(Next(), 200, 200);
@@ -288,22 +246,58 @@ class SamplePaintTest : public SampleCarTest {
     return largest;
   }
 
-  // Strokes through the paint the view shows, centred on points of it
-  // spread over the view, each with each brush; checks every screen pixel.
+  // The mesh the polygon belongs to.
+  const TMesh* MeshOf(const TPolygon* polygon) {
+    for (const TMeshNode* node : car->model->mainMeshes)
+      if (node && node->mesh && polygon >= node->mesh->polygons.get() &&
+          polygon < node->mesh->polygons.get() + node->mesh->polygonCount)
+        return node->mesh.get();
+    return nullptr;
+  }
+
+  // Of the paint pixels, those at seams and arches: two pixels away the view
+  // shows a part of the car that is no paint (a jamb, a wheel well) or
+  // another part's paint. Every third pixel each way is looked at.
+  std::vector<TPoint> SeamPixels(const std::vector<TPoint>& paint) {
+    Can().UpdatePaintGrid();
+    const TPaintGrid& grid = Can().grid;
+    std::vector<TPoint> seams;
+    for (const TPoint& p : paint) {
+      if (p.x % 3 || p.y % 3) continue;
+      TPaintHit here;
+      if (!grid.ShownAt(static_cast<float>(p.x), static_cast<float>(p.y), here) ||
+          here.triangle->polygon->material != car->paintMaterial)
+        continue;
+      const TMesh* mesh = MeshOf(here.triangle->polygon);
+      bool seam = false;
+      for (int dy = -2; dy <= 2 && !seam; dy += 2)
+        for (int dx = -2; dx <= 2 && !seam; dx += 2) {
+          TPaintHit there;
+          if (!grid.ShownAt(static_cast<float>(p.x + dx), static_cast<float>(p.y + dy), there)) continue;
+          seam = there.triangle->polygon->material != car->paintMaterial ||
+                 MeshOf(there.triangle->polygon) != mesh;
+        }
+      if (seam) seams.push_back(p);
+    }
+    return seams;
+  }
+
+  // Strokes through the paint the view shows, with each brush: two centred
+  // on points of it spread over the view, two across seams and arches;
+  // checks every screen pixel.
   void SprayAndCompare(const std::string& view) {
     FillPaint(base);
     Screen before = Shot();
-    // Faces seen from behind take no paint.
-    const std::vector<char> behind = SeenFromBehind();
     FillPaint(stroke);
     const Screen allPainted = Shot();
     FillPaint(base);
     std::vector<TPoint> paint;
     for (int y = kTop + 14; y < kBottom - 14; ++y)
       for (int x = kLeft + 14; x < kRight - 14; ++x)
-        if (allPainted[y * 640 + x] != before[y * 640 + x] && !behind[y * 640 + x])
-          paint.push_back(TPoint(x, y));
+        if (allPainted[y * 640 + x] != before[y * 640 + x]) paint.push_back(TPoint(x, y));
     ASSERT_GT(paint.size(), 500u) << view;
+    const std::vector<TPoint> seams = SeamPixels(paint);
+    ASSERT_GT(seams.size(), 20u) << view << ": no seam or arch in sight";
     const float texel = TexelOnScreen();
     ASSERT_GT(texel, 0.0f) << view;
     for (int b = 0; b < 3; ++b) {
@@ -314,8 +308,9 @@ class SamplePaintTest : public SampleCarTest {
       before = Shot();
       // The Small brush sweeps pixel by pixel, the others faster.
       const int step = b == 0 ? 1 : 2 + b;
-      for (int k = 0; k < 2; ++k) {
-        const TPoint centre = paint[(paint.size() * (2 * k + 1 + b)) / 7 % paint.size()];
+      for (int k = 0; k < 4; ++k) {
+        const std::vector<TPoint>& from = k < 2 ? paint : seams;
+        const TPoint centre = from[(from.size() * (2 * (k % 2) + 1 + b)) / 7 % from.size()];
         Stroke s;
         const int dy = k == 0 ? 0 : 1;
         for (int d = -30; d <= 30; d += step) {
@@ -323,7 +318,8 @@ class SamplePaintTest : public SampleCarTest {
                          std::clamp(centre.y + d * dy / 2, kTop + 12, kBottom - 12));
           s.path.push_back(p);
         }
-        const std::string what = view + ", brush " + std::to_string(b) + ", stroke through " +
+        const std::string what = view + ", brush " + std::to_string(b) + (k < 2 ? ", stroke" : ", seam stroke") +
+                                 " through " +
                                  std::to_string(centre.x) + "," + std::to_string(centre.y);
         FillPaint(base);
         Spray(s);
@@ -346,20 +342,22 @@ class SamplePaintTest : public SampleCarTest {
         for (int i = 0; i < 640 * 480; ++i) {
           const bool changed = after[i] != before[i];
           if (changed && !near[i] && stray++ == 0) firstStray = TPoint(i % 640, i / 640);
-          if (under[i] && allPainted[i] != before[i] && !behind[i]) {
+          if (under[i] && allPainted[i] != before[i]) {
             ++shown;
             covered += changed;
           }
         }
         EXPECT_EQ(stray, 0) << what << ": " << stray << " pixels changed farther than " << reach
                             << " px from the brush, the first at " << firstStray.x << "," << firstStray.y;
-        // The grid and the device may disagree at a pixel or two of a view
-        // (see the paint grid's tests).
-        EXPECT_LE(shown - covered, 1)
+        EXPECT_EQ(shown - covered, 0)
             << what << ": " << covered << " of the " << shown << " paint pixels under the brush changed";
         ++strokes;
         painted += shown;
         unchanged += shown - covered;
+        if (k >= 2) {
+          seamPainted += shown;
+          seamUnchanged += shown - covered;
+        }
       }
     }
   }
@@ -379,19 +377,38 @@ class SamplePaintTest : public SampleCarTest {
     }
   }
 
+  // From the views the stroke tests see, views all round and steep tilts.
+  void ExpectNoPaintFromBehind(int modelId, const std::string& name) {
+    Enter(modelId, false);
+    const auto check = [&](const std::string& view) {
+      const std::vector<TPoint> backs = BackPixels(0);
+      EXPECT_TRUE(backs.empty()) << name << " " << view << ": " << backs.size()
+                                 << " pixels show paint from behind, the first at " << backs[0].x << ","
+                                 << backs[0].y;
+    };
+    check("from the body camera");
+    Turn(-45, -12);
+    check("turned to the front, from above");
+    Turn(100, 14);
+    check("turned round to the rear, from a little below");
+    FromAllRound(check);
+    FromSteepTilts(check, 6);
+  }
+
   // The car with its parts perfect, then in every condition.
   void SprayTheCar(int modelId, const std::string& name) {
     for (const bool mixed : {false, true}) {
       Enter(modelId, mixed);
       SprayFromEveryView(mixed ? name + " with parts in every condition" : name);
     }
-    EXPECT_EQ(strokes, 48);
+    EXPECT_EQ(strokes, 96);
     EXPECT_GT(painted, 5000);
-    // No more than the grid's disagreements with the device, 2 in 10,000.
-    EXPECT_LE(unchanged * 10000, painted * 2)
-        << unchanged << " of " << painted << " pixels kept their colour";
+    EXPECT_GT(seamPainted, 2000);
+    EXPECT_EQ(unchanged, 0) << unchanged << " of " << painted << " pixels kept their colour";
     ::testing::Test::RecordProperty(name + "PixelsUnderTheBrush", painted);
     ::testing::Test::RecordProperty(name + "PixelsUnchanged", unchanged);
+    ::testing::Test::RecordProperty(name + "SeamPixelsUnderTheBrush", seamPainted);
+    ::testing::Test::RecordProperty(name + "SeamPixelsUnchanged", seamUnchanged);
   }
 
   TAuto* car = nullptr;
@@ -400,6 +417,8 @@ class SamplePaintTest : public SampleCarTest {
   int strokes = 0;
   int painted = 0;  // paint pixels under the brushes
   int unchanged = 0;  // of those, the ones that kept their colour
+  int seamPainted = 0;  // the same, of the strokes across seams and arches
+  int seamUnchanged = 0;
 };
 
 TEST_F(SamplePaintTest, StrokesOnTheMustangShowOnlyUnderTheBrush) { SprayTheCar(1, "Mustang"); }
@@ -419,7 +438,6 @@ TEST_F(SamplePaintTest, EachPixelPaintsTheTexelItShowsAndNothingWhereItShowsNoPa
       Enter(modelId, mixed);
       FillPaint(base);
       const Screen before = Shot();
-      const std::vector<char> behind = SeenFromBehind();
       FillPaint(stroke);
       const Screen allPainted = Shot();
       FillPaint(base);
@@ -441,7 +459,6 @@ TEST_F(SamplePaintTest, EachPixelPaintsTheTexelItShowsAndNothingWhereItShowsNoPa
             const int texel = static_cast<int>(t) / bytes;
             pieces += margin.Source(texel % Paint()->Width(), texel / Paint()->Width()) == texel;
           }
-          if (behind[y * 640 + x]) continue;
           if (allPainted[y * 640 + x] == before[y * 640 + x]) {
             ++otherPoints;
             paintedWhereNone += changed != 0;
@@ -458,7 +475,7 @@ TEST_F(SamplePaintTest, EachPixelPaintsTheTexelItShowsAndNothingWhereItShowsNoPa
       for (int y = kTop + 2; y < kBottom - 2; y += 7)
         for (int x = kLeft + 2; x < kRight - 2; x += 7) {
           const int i = y * 640 + x;
-          if (allPainted[i] == before[i] || behind[i]) continue;
+          if (allPainted[i] == before[i]) continue;
           ++paintShown;
           shownPainted += after[i] != before[i];
         }
@@ -554,80 +571,12 @@ TEST_F(SamplePaintTest, RandomPaintOnEveryPartLeavesNoEarlierColourInAnyView) {
   }
 }
 
-// Through an open arch the view shows the back of the far side's panels,
-// whose texels are those of their outward faces. A spray on any pixel of a
-// face seen from behind, from views all round, paints nothing of the far
-// side; the face still hides the paint behind it.
-TEST_F(SamplePaintTest, FacesSeenFromBehindTakeNoPaint) {
-  for (const int modelId : {1, 2}) {
-    const std::string name = modelId == 1 ? "Mustang" : "Cab";
-    Enter(modelId, false);
-    int backPixels = 0;
-    FromAllRound([&](const std::string& view) {
-      const std::vector<TPoint> backs = BackPixels(0);
-      backPixels += static_cast<int>(backs.size());
-      const std::vector<char> farSide = FarSideTexels();
-      const Screen texels = Texels();
-      for (const TPoint& p : backs)
-        Can().PaintAt(static_cast<float>(p.x), static_cast<float>(p.y), 2, stroke);
-      const Screen after = Texels();
-      const int bytes = Paint()->BytesPerPixel();
-      int farChanged = 0;
-      for (std::size_t t = 0; t < farSide.size(); ++t)
-        farChanged += farSide[t] && std::memcmp(&after[t * static_cast<std::size_t>(bytes)],
-                                                &texels[t * static_cast<std::size_t>(bytes)],
-                                                static_cast<std::size_t>(bytes)) != 0;
-      EXPECT_EQ(farChanged, 0) << name << " " << view << ": a spray on " << backs.size()
-                               << " pixels of faces seen from behind painted " << farChanged
-                               << " texels of the far side";
-    });
-    EXPECT_GT(backPixels, 100) << name << ": the views show few faces from behind";
-  }
-}
+// The bodies are closed: from the body camera, from the views the stroke
+// tests turn to, from views all round and from steep tilts, the view shows
+// no paint face from behind, neither the inside of a panel through a seam
+// or where two faces meet, nor the far side through an arch.
+TEST_F(SamplePaintTest, TheMustangShowsNoPaintFromBehindInAnyView) { ExpectNoPaintFromBehind(1, "Mustang"); }
 
-// From the body camera the arches are open: strokes on the near side round
-// an arch cross what shows through it, the back of the far side's panels.
-// No texel of a panel the view shows only from behind changes.
-TEST_F(SamplePaintTest, StrokesRoundAnOpenArchLeaveTheFarSideAlone) {
-  for (const int modelId : {1, 2}) {
-    const std::string name = modelId == 1 ? "Mustang" : "Cab";
-    Enter(modelId, false);
-    const std::vector<TPoint> backs = BackPixels(14);
-    ASSERT_GT(backs.size(), 50u) << name << ": the body camera shows little through the arches";
-    const std::vector<char> farSide = FarSideTexels();
-    ASSERT_GT(std::count(farSide.begin(), farSide.end(), 1), 500) << name << ": no far side in the view";
-    const int width = Paint()->Width(), height = Paint()->Height();
-    Click(kBrushButtons[2].x, kBrushButtons[2].y);
-    const Screen texels = Texels();
-    const int bytes = Paint()->BytesPerPixel();
-    // Strokes across the view through what shows from behind, till they
-    // have crossed it all.
-    std::vector<char> crossedAt(640 * 480, 0);
-    int strokes = 0;
-    for (const TPoint& centre : backs) {
-      if (crossedAt[centre.y * 640 + centre.x] || strokes++ == 12) continue;
-      Stroke s;
-      for (int d = -30; d <= 30; d += 4)
-        s.path.push_back(TPoint(std::clamp(centre.x + d, kLeft + 12, kRight - 12), centre.y));
-      Spray(s);
-      const std::vector<char> under = Footprint(s);
-      for (int i = 0; i < 640 * 480; ++i) crossedAt[i] |= under[i];
-    }
-    int crossed = 0;
-    for (const TPoint& b : backs) crossed += crossedAt[b.y * 640 + b.x];
-    const Screen after = Texels();
-    int changed = 0, farChanged = 0;
-    for (int t = 0; t < width * height; ++t) {
-      const std::size_t at = static_cast<std::size_t>(t * bytes);
-      if (std::memcmp(&after[at], &texels[at], static_cast<std::size_t>(bytes)) == 0) continue;
-      ++changed;
-      farChanged += farSide[static_cast<std::size_t>(t)];
-    }
-    EXPECT_GE(crossed * 10, static_cast<int>(backs.size()) * 9)
-        << name << ": the strokes crossed few pixels of faces seen from behind";
-    EXPECT_GT(changed, 100) << name << ": the strokes painted little of the near side";
-    EXPECT_EQ(farChanged, 0) << name << ": " << farChanged << " texels of the far side's paint changed";
-  }
-}
+TEST_F(SamplePaintTest, TheCabShowsNoPaintFromBehindInAnyView) { ExpectNoPaintFromBehind(2, "Cab"); }
 
 }  // namespace

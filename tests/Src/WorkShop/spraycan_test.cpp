@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Src/Decals/decal.h"
@@ -591,6 +592,49 @@ TEST_F(SprayCanTest, PaintHiddenBehindWhatIsNotPaintIsNotPainted) {
     EXPECT_EQ(ChangedTexels(before), coverNearer ? 0 : 25) << coverNearer;
   }
   body->mesh->polygons[2].material = car->paintMaterial;
+}
+
+// A paint face the view shows from behind is the inside of a part, whose
+// texels are those of an outside facing a place the view does not show: the
+// device draws it, but a spray there paints nothing, nor does the part
+// brush.
+TEST_F(SprayCanTest, APaintFaceSeenFromBehindTakesNoPaint) {
+  EnterBodyWithSprayCan();
+  Click(kBrushButtons[2].x, kBrushButtons[2].y);
+  Click(kColourButton0.x, kColourButton0.y);
+  const TPoint at = PanelPoint();
+  // Every triangle of the panel turned away from the camera.
+  Can().UpdatePaintGrid();
+  TMesh& mesh = *body->mesh;
+  for (int k = 0; k < Can().grid.Count(); ++k) {
+    const TPaintTriangle& t = Can().grid.triangles[static_cast<std::size_t>(k)];
+    if (t.SeenFromBehind()) continue;
+    std::swap(t.polygon->corners[1], t.polygon->corners[2]);
+    std::swap(t.polygon->uv1[1], t.polygon->uv1[2]);
+  }
+  for (int p = 0; p < mesh.polygonCount; ++p) mesh.polygons[p].ComputeFaceNormal();
+  body->Prepare();
+  Can().InvalidatePaintGrid();
+  WorkShop->carView.SetDirty(true);
+  Frame();
+  Can().UpdatePaintGrid();
+  ASSERT_EQ(Can().grid.Count(), mesh.polygonCount);
+  for (int k = 0; k < Can().grid.Count(); ++k)
+    ASSERT_TRUE(Can().grid.triangles[static_cast<std::size_t>(k)].SeenFromBehind()) << k;
+  TPaintHit shown;
+  ASSERT_TRUE(Can().grid.ShownAt(static_cast<float>(at.x), static_cast<float>(at.y), shown));
+  const int panelPixels = CarViewCount(Front(at.x, at.y));
+  EXPECT_GT(panelPixels, 1000) << "the device draws the panel's back";
+
+  const std::vector<std::uint8_t> before = Texels();
+  Can().PaintAt(static_cast<float>(at.x), static_cast<float>(at.y), 2, TVector3(0.99f, 0.0f, 0.0f));
+  Hold(at, 3);
+  EXPECT_EQ(ChangedTexels(before), 0);
+  Click(kBrushButtons[3].x, kBrushButtons[3].y);
+  ASSERT_TRUE(Can().partBrush);
+  Hold(at, 1);
+  EXPECT_EQ(ChangedTexels(before), 0);
+  EXPECT_EQ(CarViewCount(kFirstPaintIndex), 0);
 }
 
 // A refit that moves only the point the camera looks at leaves the angles
