@@ -50,6 +50,27 @@ function(pm_folder_tests name)
                     SHARDS "${ARG_SHARDS}")
 endfunction()
 
+# What a test program runs or reads while it runs but does not link: other
+# programs, plug-ins and the build's data (a custom target names its files
+# in its BUILT_FILES property). Under Ninja they only have to be there
+# before the program is linked, so that its own files compile meanwhile;
+# other generators have no such dependency across folders and build them
+# before the program's first file.
+#   pm_test_needs(<target> <targets...>)
+function(pm_test_needs target)
+  if(NOT CMAKE_GENERATOR MATCHES "Ninja")
+    add_dependencies(${target} ${ARGN})
+    return()
+  endif()
+  foreach(need ${ARGN})
+    get_target_property(files ${need} BUILT_FILES)
+    if(NOT files)
+      set(files $<TARGET_FILE:${need}>)
+    endif()
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${files})
+  endforeach()
+endfunction()
+
 # Test files are compiled several to one translation unit (a unity build):
 # most of a test file's compile time goes to parsing GoogleTest and the
 # project's headers, which a batch then parses once.
@@ -137,7 +158,7 @@ function(pm_fuzz_target name)
   target_include_directories(fuzz_${name}_replay PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(fuzz_${name}_replay PRIVATE fuzz_replay_main ${ARG_DEPS})
   if(ARG_BUILT_BY)
-    add_dependencies(fuzz_${name}_replay ${ARG_BUILT_BY})
+    pm_test_needs(fuzz_${name}_replay ${ARG_BUILT_BY})
   endif()
   add_test(NAME fuzz_${name}_replay
            COMMAND fuzz_${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name} ${ARG_SEEDS})
