@@ -73,7 +73,9 @@ endfunction()
 
 # Test files are compiled several to one translation unit (a unity build):
 # most of a test file's compile time goes to parsing GoogleTest and the
-# project's headers, which a batch then parses once.
+# project's headers, which a batch then parses once. The files of one test
+# program therefore keep their file-local helpers' names apart, and share
+# what they have in common from a test header.
 function(pm_unity_tests target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON
                         UNITY_BUILD_BATCH_SIZE ${PELLMOOR_TEST_UNITY_BATCH})
