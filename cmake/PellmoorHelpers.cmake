@@ -42,11 +42,43 @@ function(pm_folder_tests name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  pm_unity_tests(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE PELLMOOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   pm_register_gtest(${name} ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;PELLMOOR_UNATTENDED=1;${ARG_ENVIRONMENT}"
                     SHARDS "${ARG_SHARDS}")
+endfunction()
+
+# What a test program runs or reads while it runs but does not link: other
+# programs, plug-ins and the build's data (a custom target names its files
+# in its BUILT_FILES property). Under Ninja they only have to be there
+# before the program is linked, so that its own files compile meanwhile;
+# other generators have no such dependency across folders and build them
+# before the program's first file.
+#   pm_test_needs(<target> <targets...>)
+function(pm_test_needs target)
+  if(NOT CMAKE_GENERATOR MATCHES "Ninja")
+    add_dependencies(${target} ${ARGN})
+    return()
+  endif()
+  foreach(need ${ARGN})
+    get_target_property(files ${need} BUILT_FILES)
+    if(NOT files)
+      set(files $<TARGET_FILE:${need}>)
+    endif()
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${files})
+  endforeach()
+endfunction()
+
+# Test files are compiled several to one translation unit (a unity build):
+# most of a test file's compile time goes to parsing GoogleTest and the
+# project's headers, which a batch then parses once. The files of one test
+# program therefore keep their file-local helpers' names apart, and share
+# what they have in common from a test header.
+function(pm_unity_tests target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                        UNITY_BUILD_BATCH_SIZE ${PELLMOOR_TEST_UNITY_BATCH})
 endfunction()
 
 # Registers a GoogleTest program with CTest, per case or whole (see above).
@@ -120,11 +152,15 @@ endfunction()
 function(pm_fuzz_target name)
   cmake_parse_arguments(ARG "" "SEEDS;BUILT_BY" "DEPS" ${ARGN})
   set(src ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
-  add_executable(fuzz_${name}_replay ${src} ${CMAKE_CURRENT_SOURCE_DIR}/replay_main.cpp)
+  # The replay main is the same for every target: compiled once.
+  if(NOT TARGET fuzz_replay_main)
+    add_library(fuzz_replay_main OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/replay_main.cpp)
+  endif()
+  add_executable(fuzz_${name}_replay ${src})
   target_include_directories(fuzz_${name}_replay PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(fuzz_${name}_replay PRIVATE ${ARG_DEPS})
+  target_link_libraries(fuzz_${name}_replay PRIVATE fuzz_replay_main ${ARG_DEPS})
   if(ARG_BUILT_BY)
-    add_dependencies(fuzz_${name}_replay ${ARG_BUILT_BY})
+    pm_test_needs(fuzz_${name}_replay ${ARG_BUILT_BY})
   endif()
   add_test(NAME fuzz_${name}_replay
            COMMAND fuzz_${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name} ${ARG_SEEDS})

@@ -17,6 +17,9 @@
 #include "Src/sounddevice.h"
 #include "Src/startup_fixture.h"
 
+// The sample data's tutorial job, on the Mustang.
+inline constexpr int kTutorialJob = 0;
+
 class DamagedSampleFiles : public testing::Test {
  protected:
   DamagedSampleFiles(const char* first, const char* second) : paths{first, second} {}

@@ -25,25 +25,22 @@
 #include "Src/sounddevice.h"
 #include "Src/startup_fixture.h"
 #include "platform/random.h"
+#include "tools/sampledata/cars.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The sample data's models and its tutorial job, on the Mustang.
-constexpr int kMustang = 1;
-constexpr int kCab = 2;
-constexpr int kTutorialJob = 0;
 // What the sign-in screen gives a new mechanic.
 constexpr int kNewMechanicSkill = 4;
 constexpr float kNewMechanicCash = 5000.0f;
 
 constexpr const char* kMustangFile = "Data/Cars/mustang.car";
-constexpr const char* kCabFile = "Data/Cars/cab.car";
+constexpr const char* kCabCarFile = "Data/Cars/cab.car";
 
 class DamagedCarFile : public DamagedSampleFiles {
  protected:
-  DamagedCarFile() : DamagedSampleFiles(kMustangFile, kCabFile) {}
+  DamagedCarFile() : DamagedSampleFiles(kMustangFile, kCabCarFile) {}
 
   void TearDown() override {
     for (std::unique_ptr<TTestMechanic>* mechanic : {&player, &reloaded})
@@ -86,15 +83,15 @@ TEST_F(DamagedCarFile, TheStartUpNamesTheFileAndOnlyTheOtherModelIsUsed) {
     Start();
     EXPECT_EQ(CountLines(TLogCapture::Lines(), "Couldn't read car file \"Data\\Cars\\mustang.car\""), 1);
     EXPECT_EQ(CountLines(TLogCapture::Lines(), "Couldn't read car file"), 1);
-    EXPECT_EQ(FindAutoData(kMustang, true), nullptr);
+    EXPECT_EQ(FindAutoData(sampledata::kMustangModel, true), nullptr);
     // A model that was never read would have the number 0.
     EXPECT_EQ(FindAutoData(0, true), nullptr);
-    const TAutoData* cabModel = FindAutoData(kCab, true);
+    const TAutoData* cabModel = FindAutoData(sampledata::kCabModel, true);
     ASSERT_NE(cabModel, nullptr);
     EXPECT_GT(cabModel->partTypes.GetCount(), 0u);
     EXPECT_EQ(UnusableCarFiles(), "Data\\Cars\\mustang.car");
     plat::SeedRandom(3);
-    for (int i = 0; i < 200; ++i) ASSERT_EQ(GetRandomModelNumber(), kCab) << "draw " << i;
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(GetRandomModelNumber(), sampledata::kCabModel) << "draw " << i;
   }
   // Intact, both models are drawn and nothing is named.
   mustang->Mend();
@@ -102,7 +99,7 @@ TEST_F(DamagedCarFile, TheStartUpNamesTheFileAndOnlyTheOtherModelIsUsed) {
   EXPECT_EQ(CountLines(TLogCapture::Lines(), "Couldn't read car file"), 0);
   EXPECT_EQ(UnusableCarFiles(), "");
   int mustangs = 0;
-  for (int i = 0; i < 200; ++i) mustangs += GetRandomModelNumber() == kMustang;
+  for (int i = 0; i < 200; ++i) mustangs += GetRandomModelNumber() == sampledata::kMustangModel;
   EXPECT_GT(mustangs, 0);
   EXPECT_LT(mustangs, 200);
 }
@@ -120,7 +117,7 @@ TEST_F(DamagedCarFile, ManyAuctionDrawsBringOnlyCarsThatLoad) {
       for (int i = 0; i < 100; ++i) {
         std::unique_ptr<TAuto> car(auction.NewRandomCar());
         ASSERT_NE(car, nullptr) << "draw " << i;
-        ASSERT_EQ(car->model->modelNumber, kCab) << "draw " << i;
+        ASSERT_EQ(car->model->modelNumber, sampledata::kCabModel) << "draw " << i;
         ASSERT_GT(car->parts.GetCount(), 0u) << "draw " << i;
       }
     }
@@ -166,14 +163,14 @@ TEST_F(DamagedCarFile, TheTutorialJobIsNotOfferedWithoutItsCarAndTheLogSaysWhy) 
     TJob* job = ChooseNextJob(mechanic);
     ASSERT_NE(job, nullptr);
     EXPECT_NE(job->id, kTutorialJob);
-    EXPECT_EQ(job->modelNumber, kCab);
+    EXPECT_EQ(job->modelNumber, sampledata::kCabModel);
     EXPECT_EQ(CountLines(TLogCapture::Lines(), "Job 0 not offered: its car model 1 cannot be loaded"), 1);
     EXPECT_EQ(FindJob(kTutorialJob), nullptr);
     EXPECT_EQ(CountLines(TLogCapture::Lines(), "Job 0 not offered: its car model 1 cannot be loaded"), 2);
     // The job's car is a whole Cab.
     job->CreateCar();
     ASSERT_NE(job->car, nullptr);
-    EXPECT_EQ(job->car->model->modelNumber, kCab);
+    EXPECT_EQ(job->car->model->modelNumber, sampledata::kCabModel);
     EXPECT_GT(job->car->parts.GetCount(), 0u);
     job->FreeCar();
 
@@ -198,7 +195,7 @@ TEST_F(DamagedCarFile, AProfileSavedMeanwhileLoadsOnceTheFileIsBack) {
     ASSERT_EQ(mechanic.CarCount(), 6);
     std::vector<unsigned int> partCounts;
     for (const TAuto* car : mechanic.cars) {
-      ASSERT_EQ(car->model->modelNumber, kCab);
+      ASSERT_EQ(car->model->modelNumber, sampledata::kCabModel);
       partCounts.push_back(car->parts.GetCount());
     }
     ASSERT_TRUE(mechanic.Save());
@@ -210,7 +207,7 @@ TEST_F(DamagedCarFile, AProfileSavedMeanwhileLoadsOnceTheFileIsBack) {
     ASSERT_TRUE(reloaded->Load());
     ASSERT_EQ(reloaded->CarCount(), 6);
     for (int i = 0; i < 6; ++i) {
-      EXPECT_EQ(reloaded->cars[i]->model->modelNumber, kCab) << i;
+      EXPECT_EQ(reloaded->cars[i]->model->modelNumber, sampledata::kCabModel) << i;
       EXPECT_EQ(reloaded->cars[i]->parts.GetCount(), partCounts[static_cast<std::size_t>(i)]) << i;
     }
     EXPECT_EQ(reloaded->currentCar, reloaded->cars[5]);
@@ -219,7 +216,7 @@ TEST_F(DamagedCarFile, AProfileSavedMeanwhileLoadsOnceTheFileIsBack) {
     bool boughtMustang = false;
     for (int i = 0; i < 100 && !boughtMustang; ++i) {
       std::unique_ptr<TAuto> car(auction.NewRandomCar());
-      boughtMustang = car->model->modelNumber == kMustang && car->parts.GetCount() > 0;
+      boughtMustang = car->model->modelNumber == sampledata::kMustangModel && car->parts.GetCount() > 0;
     }
     EXPECT_TRUE(boughtMustang);
   }
@@ -239,12 +236,12 @@ TEST_F(DamagedCarFile, AProfileHoldingWhatCannotBeLoadedIsRefusedAndLeftAsItIs) 
     const char* missing;
   };
   const Case cases[] = {
-      {"a Mustang", [](TTestMechanic& m) { m.AddNewCar(kMustang); }, true, "car model 1"},
+      {"a Mustang", [](TTestMechanic& m) { m.AddNewCar(sampledata::kMustangModel); }, true, "car model 1"},
       {"the Mustang spare parts of the first job",
        [](TTestMechanic& m) {
          auto* bank = new TPartsBank;
-         bank->modelNumber = kMustang;
-         bank->binParts.Add(new TPart(kMustang, kStarter, 2));
+         bank->modelNumber = sampledata::kMustangModel;
+         bank->binParts.Add(new TPart(sampledata::kMustangModel, kStarter, 2));
          m.partsBanks.Add(bank);
        },
        true, "car model 1"},
@@ -252,8 +249,8 @@ TEST_F(DamagedCarFile, AProfileHoldingWhatCannotBeLoadedIsRefusedAndLeftAsItIs) 
        [](TTestMechanic& m) {
          static TPartData unknown;
          unknown.id = 9999;
-         unknown.modelNumber = kMustang;
-         m.AddNewCar(kMustang)->parts[0]->partData = &unknown;
+         unknown.modelNumber = sampledata::kMustangModel;
+         m.AddNewCar(sampledata::kMustangModel)->parts[0]->partData = &unknown;
        },
        false, "part 9999 of the Mustang"},
       {"a model number no car file has",
@@ -263,7 +260,7 @@ TEST_F(DamagedCarFile, AProfileHoldingWhatCannotBeLoadedIsRefusedAndLeftAsItIs) 
          unknown.modelNumber = 7;
          auto* bank = new TPartsBank;
          bank->modelNumber = 7;
-         bank->yardParts.Add(new TPart(kCab, FindAutoData(kCab, true)->partTypes[0]->id, 1));
+         bank->yardParts.Add(new TPart(sampledata::kCabModel, FindAutoData(sampledata::kCabModel, true)->partTypes[0]->id, 1));
          bank->yardParts[0]->partData = &unknown;
          m.partsBanks.Add(bank);
        },
@@ -278,7 +275,7 @@ TEST_F(DamagedCarFile, AProfileHoldingWhatCannotBeLoadedIsRefusedAndLeftAsItIs) 
     ASSERT_TRUE(mechanic.Save());
     const std::string saved = ReadWholeFile("Data/Mechanics/1.mek");
     TTestMechanic& other = SignUp(2);
-    other.AddNewCar(kCab);
+    other.AddNewCar(sampledata::kCabModel);
     ASSERT_TRUE(other.Save());
     for (const TDataFileDamage& damage : DataFileDamages) {
       if (!c.damagesMustang && &damage != &DataFileDamages[0]) break;

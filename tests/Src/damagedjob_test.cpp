@@ -21,17 +21,16 @@
 
 namespace {
 
-// The sample data's jobs: the tutorial on the Mustang, two on the Cab.
-constexpr int kTutorialJob = 0;
+// The sample data's jobs on the Cab.
 const std::vector<int> kCabJobsByFee = {2, 1};
 constexpr int kTopSkill = 4;
 
 constexpr const char* kTutorialFile = "Data/Jobs/tutorial.jpk";
-constexpr const char* kCabFile = "Data/Jobs/cab.jpk";
+constexpr const char* kCabJobFile = "Data/Jobs/cab.jpk";
 
 class DamagedJobFile : public DamagedSampleFiles {
  protected:
-  DamagedJobFile() : DamagedSampleFiles(kTutorialFile, kCabFile) {}
+  DamagedJobFile() : DamagedSampleFiles(kTutorialFile, kCabJobFile) {}
 
   static void Start() { LoadModelsAndJobs(); }
 

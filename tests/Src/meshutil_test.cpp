@@ -17,14 +17,9 @@
 #include "engine/mesh.h"
 #include "engine/primitives.h"
 #include "engine/scene.h"
+#include "common/math_checks.h"
 
 namespace {
-
-void ExpectNear(const TVector3& a, const TVector3& b, float tolerance = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 // The square of MakeSquare turned to face +z, away from a camera at the
 // origin: its node is drawn but none of its pixels.

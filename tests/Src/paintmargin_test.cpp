@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kSide = 16;
-const TVector3 kRed(0.9f, 0.1f, 0.1f);
+const TVector3 kRedPaint(0.9f, 0.1f, 0.1f);
 
 class PaintMarginTest : public ::testing::Test {
  protected:
@@ -54,8 +54,8 @@ TEST_F(PaintMarginTest, TexelsOutsideTheMapPaintNothing) {
   // -1, and (side, y) and (x, side), whose index is a texel's of the map.
   for (int k = -3; k < kSide + 3; ++k) {
     for (const int edge : {-1, -2, kSide, kSide + 1}) {
-      margin.Paint(&picture, kRed, k, edge);
-      margin.Paint(&picture, kRed, edge, k);
+      margin.Paint(&picture, kRedPaint, k, edge);
+      margin.Paint(&picture, kRedPaint, edge, k);
     }
   }
   const std::vector<std::uint8_t> untouched(kSide * kSide * 2, 0);
@@ -74,9 +74,9 @@ TEST_F(PaintMarginTest, ABrushOnTheMapsEdgesPaintsOnlyWhatItCoversInside) {
         std::memset(inside.Pixels(), 0, kSide * kSide * 2);
         for (int dy = -size; dy <= size; ++dy)
           for (int dx = -size; dx <= size; ++dx) {
-            margin.Paint(&brush, kRed, x + dx, y + dy);
+            margin.Paint(&brush, kRedPaint, x + dx, y + dy);
             if (x + dx >= 0 && y + dy >= 0 && x + dx < kSide && y + dy < kSide)
-              margin.Paint(&inside, kRed, x + dx, y + dy);
+              margin.Paint(&inside, kRedPaint, x + dx, y + dy);
           }
         ASSERT_EQ(Bytes(brush), Bytes(inside)) << "brush " << size << " at " << x << "," << y;
         // The texel under the brush's centre is painted.

@@ -12,6 +12,7 @@
 #include "Src/pick_fixture.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
+#include "common/math_checks.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ TPickRay Ray(const TVector3& origin, const TVector3& direction) {
   ray.origin = origin;
   ray.direction = direction;
   return ray;
-}
-
-void ExpectNear(const TVector3& a, const TVector3& b, float tolerance = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
 TEST(PickRay, SphereTakesTheNearerRootInFrontOfTheOrigin) {

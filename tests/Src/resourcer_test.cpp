@@ -22,7 +22,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A 24-bit BMP of one colour under Data/GfxDemo.
-void WriteColourPicture(const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+void WriteColourBmp(const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   TKitImage picture(6, 4, plat::kPixelBgr24);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x) {
@@ -51,7 +51,7 @@ TEST(ResourcePaths, JoinTheDataFolderAndKeepLongNamesWhole) {
 using ResourcerTest = SoftwareScreenTest;
 
 TEST_F(ResourcerTest, APictureLoadedTwiceIsSharedUntilBothReferencesAreBack) {
-  WriteColourPicture("Panel.bmp", 255, 0, 0);
+  WriteColourBmp("Panel.bmp", 255, 0, 0);
   TKitImage* first = Resourcer.LoadBitmap("Panel.bmp", true);
   TKitImage* second = Resourcer.LoadBitmap("Panel.bmp", true);
   ASSERT_NE(first, nullptr);
@@ -75,7 +75,7 @@ TEST_F(ResourcerTest, APictureLoadedTwiceIsSharedUntilBothReferencesAreBack) {
 }
 
 TEST_F(ResourcerTest, PathsThatDifferInLetterCaseNameOneEntry) {
-  WriteColourPicture("Panel.bmp", 0, 0, 255);
+  WriteColourBmp("Panel.bmp", 0, 0, 255);
   TKitImage* picture = Resourcer.LoadBitmap("Panel.bmp", true);
   EXPECT_EQ(Resourcer.LoadBitmap("PANEL.bmp", true), picture);
   EXPECT_EQ(Resourcer.LoadBitmap("data\\gfxdemo\\panel.BMP", false), picture);
@@ -87,7 +87,7 @@ TEST_F(ResourcerTest, PathsThatDifferInLetterCaseNameOneEntry) {
 }
 
 TEST_F(ResourcerTest, ObjectsNoEntryHoldsAreNotCounted) {
-  WriteColourPicture("Panel.bmp", 255, 0, 0);
+  WriteColourBmp("Panel.bmp", 255, 0, 0);
   TKitImage* picture = Resourcer.LoadBitmap("Panel.bmp", true);
   TKitImage stranger(2, 2, plat::kPixelShared11);
   EXPECT_FALSE(Resourcer.Unref(nullptr));
@@ -98,7 +98,7 @@ TEST_F(ResourcerTest, ObjectsNoEntryHoldsAreNotCounted) {
 }
 
 TEST_F(ResourcerTest, AnEntryOfAnotherKindIsNotHandedOutAsABitmap) {
-  WriteColourPicture("Panel.bmp", 255, 0, 0);
+  WriteColourBmp("Panel.bmp", 255, 0, 0);
   TKitImage* picture = Resourcer.LoadBitmap("Panel.bmp", true);
   TResourceEntry* entry = Resourcer.FindByObject(picture);
   entry->kind = kResourceSound;
@@ -110,7 +110,7 @@ TEST_F(ResourcerTest, AnEntryOfAnotherKindIsNotHandedOutAsABitmap) {
 }
 
 TEST_F(ResourcerTest, DetachingFreesUnheldEntriesAndClosesTheGaps) {
-  for (const char* name : {"A.bmp", "B.bmp", "C.bmp", "D.bmp"}) WriteColourPicture(name, 255, 255, 0);
+  for (const char* name : {"A.bmp", "B.bmp", "C.bmp", "D.bmp"}) WriteColourBmp(name, 255, 255, 0);
   TKitImage* a = Resourcer.LoadBitmap("A.bmp", true);
   TKitImage* b = Resourcer.LoadBitmap("B.bmp", true);
   TKitImage* c = Resourcer.LoadBitmap("C.bmp", true);
@@ -135,7 +135,7 @@ TEST_F(ResourcerTest, DetachingFreesUnheldEntriesAndClosesTheGaps) {
 }
 
 TEST_F(ResourcerTest, TheSoundListNamesOnlySoundEntries) {
-  WriteColourPicture("Panel.bmp", 255, 0, 0);
+  WriteColourBmp("Panel.bmp", 255, 0, 0);
   TKitImage* picture = Resourcer.LoadBitmap("Panel.bmp", true);
   LoggedLines().clear();
   Resourcer.LogSounds();
@@ -189,7 +189,7 @@ TEST(ResourcerDirect3D, PicturesBecome16BitWhenTheDisplayIs16Bit) {
   CreateVideoSystem();
   VideoSystem->pixelFormat = plat::kPixelRgb565;
   SoftwareMode = false;
-  WriteColourPicture("Panel.bmp", 255, 0, 0);
+  WriteColourBmp("Panel.bmp", 255, 0, 0);
   const TKitImage* picture = Resourcer.LoadBitmap("Panel.bmp", true);
   ASSERT_EQ(picture->PixelType(), plat::kPixelRgb565);
   EXPECT_EQ(picture->PixelAt(0, 0)[0], 0x00);

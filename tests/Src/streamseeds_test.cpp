@@ -28,7 +28,7 @@ Bytes Tone8(std::size_t n) {
   return b;
 }
 
-std::vector<TCorpusSeed> Seeds() {
+std::vector<TCorpusSeed> StreamSeeds() {
   Bytes cut = Wave({.rate = 100, .bits = 8}, Tone8(300));
   cut[40] = 0xF4;  // the data chunk claims 500 bytes of the 300 there are
   cut[41] = 0x01;
@@ -49,7 +49,7 @@ class StreamSeedCorpus : public SoundTest {};
 TEST_F(StreamSeedCorpus, ValidSeedsOpenAsStreamsAndBrokenSeedsAreRefused) {
   WorkingFolder folder;
   TVSound first;  // opens the device, as the game's first sound does
-  CheckSeedCorpus(SeedCorpusFolder("stream_sound"), "PELLMOOR_WRITE_STREAM_SEEDS", Seeds(), 2048,
+  CheckSeedCorpus(SeedCorpusFolder("stream_sound"), "PELLMOOR_WRITE_STREAM_SEEDS", StreamSeeds(), 2048,
                   [&](const Bytes& bytes) {
                     WriteWholeFile(folder / "seed.wav", AsString(bytes));
                     TStreamSound stream;

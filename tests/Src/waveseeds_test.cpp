@@ -22,7 +22,7 @@ Bytes Patched(Bytes b, std::size_t at, std::initializer_list<std::uint8_t> bytes
   return b;
 }
 
-std::vector<TCorpusSeed> Seeds() {
+std::vector<TCorpusSeed> WaveSeeds() {
   const Bytes mono16 = Wave({}, Samples16(Ramp(24)));
   Bytes nonPcm = FormatPayload({.tag = 2, .bits = 4, .avgBytes = 4000, .align = 32});
   Put16(nonPcm, 2);
@@ -52,7 +52,7 @@ std::vector<TCorpusSeed> Seeds() {
 fs::path CorpusFolder() { return SeedCorpusFolder("wave_reader"); }
 
 TEST(WaveSeedCorpus, ValidSeedsParseAndBrokenSeedsAreRefused) {
-  CheckSeedCorpus(CorpusFolder(), "PELLMOOR_WRITE_WAVE_SEEDS", Seeds(), 512, [](const Bytes& bytes) {
+  CheckSeedCorpus(CorpusFolder(), "PELLMOOR_WRITE_WAVE_SEEDS", WaveSeeds(), 512, [](const Bytes& bytes) {
     TWaveFile wave;
     return wave.OpenMemory(Bytes(bytes)) ? 1u : 0u;
   });

@@ -34,7 +34,7 @@ class TextHolder {
   const char* text;
 };
 
-void Record(int level, TDebugger* log) { received.push_back({level, log->line}); }
+void RecordLine(int level, TDebugger* log) { received.push_back({level, log->line}); }
 
 // Info lines to stderr as well, so that a child's whole output can be checked.
 void InfoToStderr(int level, TDebugger* log) {
@@ -49,7 +49,7 @@ class DebuggerTest : public testing::Test {
  protected:
   void SetUp() override {
     received.clear();
-    CreateDebugger(Record);
+    CreateDebugger(RecordLine);
   }
   void TearDown() override {
     DestroyDebugger();
@@ -65,7 +65,7 @@ TEST_F(DebuggerTest, CreateDebuggerMakesBothLogsAndSetsTheGuard) {
   EXPECT_EQ(FatalLog->level, 1);
   EXPECT_TRUE(FatalLog->withLocation);
   EXPECT_FALSE(InfoLog->pending);
-  EXPECT_EQ(DebugOutputCallback, &Record);
+  EXPECT_EQ(DebugOutputCallback, &RecordLine);
   EXPECT_EQ(DebuggerInitter.initialised, 1);
   EXPECT_STREQ(DebuggerInitter.name, "Debugger");
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(std::uint64_t v) {
+std::vector<std::uint8_t> BigEndianBytes(std::uint64_t v) {
   std::vector<std::uint8_t> b(8);
   for (int i = 7; i >= 0; --i, v >>= 8) b[std::size_t(i)] = std::uint8_t(v);
   return b;
@@ -30,23 +30,23 @@ TEST_P(IceVectorTest, EncryptsAndDecryptsThePublishedVector) {
   TIceKey key(v.level);
   ASSERT_EQ(key.KeySize(), int(v.key.size()));
   key.Set(v.key.data());
-  std::vector<std::uint8_t> plain = Bytes(0xfedcba9876543210ull), out(8), back(8);
+  std::vector<std::uint8_t> plain = BigEndianBytes(0xfedcba9876543210ull), out(8), back(8);
   key.Encrypt(plain.data(), out.data());
-  EXPECT_EQ(out, Bytes(v.cipher));
+  EXPECT_EQ(out, BigEndianBytes(v.cipher));
   key.Decrypt(out.data(), back.data());
   EXPECT_EQ(back, plain);
 }
 
 std::vector<std::uint8_t> Concat(std::uint64_t a, std::uint64_t b) {
-  std::vector<std::uint8_t> k = Bytes(a), t = Bytes(b);
+  std::vector<std::uint8_t> k = BigEndianBytes(a), t = BigEndianBytes(b);
   k.insert(k.end(), t.begin(), t.end());
   return k;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Published, IceVectorTest,
-    testing::Values(TIceVector{0, Bytes(0xdeadbeef01234567ull), 0xde240d83a00a9cc0ull},
-                    TIceVector{1, Bytes(0xdeadbeef01234567ull), 0x7d6ef1ef30d47a96ull},
+    testing::Values(TIceVector{0, BigEndianBytes(0xdeadbeef01234567ull), 0xde240d83a00a9cc0ull},
+                    TIceVector{1, BigEndianBytes(0xdeadbeef01234567ull), 0x7d6ef1ef30d47a96ull},
                     TIceVector{2, Concat(0x0011223344556677ull, 0x8899aabbccddeeffull), 0xf94840d86972f21cull}));
 
 TEST(IceKeyTest, LevelsSetRoundsAndKeySizes) {
@@ -57,7 +57,7 @@ TEST(IceKeyTest, LevelsSetRoundsAndKeySizes) {
 }
 
 TEST(IceKeyTest, ThinIceAndLevelOneDifferOnTheSameKey) {
-  std::vector<std::uint8_t> k = Bytes(0x0123456789abcdefull), p = Bytes(42), a(8), b(8);
+  std::vector<std::uint8_t> k = BigEndianBytes(0x0123456789abcdefull), p = BigEndianBytes(42), a(8), b(8);
   TIceKey thin(0), one(1);
   thin.Set(k.data());
   one.Set(k.data());
@@ -86,7 +86,7 @@ TEST(IceKeyTest, RoundTripsInPlaceAtEveryLevel) {
 }
 
 TEST(IceKeyTest, ResettingTheKeyReplacesTheSchedule) {
-  std::vector<std::uint8_t> k1 = Bytes(1), k2 = Bytes(2), p = Bytes(0xfedcba9876543210ull), a(8), b(8), c(8);
+  std::vector<std::uint8_t> k1 = BigEndianBytes(1), k2 = BigEndianBytes(2), p = BigEndianBytes(0xfedcba9876543210ull), a(8), b(8), c(8);
   TIceKey key(0);
   key.Set(k1.data());
   key.Encrypt(p.data(), a.data());

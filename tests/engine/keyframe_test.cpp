@@ -4,11 +4,10 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
+
+#include "common/math_checks.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 void ExpectQuaternion(const TQuaternion& q, float x, float y, float z, float w, float tolerance = 1e-5f) {
   EXPECT_NEAR(q.x, x, tolerance);

@@ -2,19 +2,11 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "engine/matrix.h"
+#include "common/math_checks.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-
-void ExpectNear(const TVector3& v, float x, float y, float z) {
-  EXPECT_NEAR(v.x, x, 1e-6f);
-  EXPECT_NEAR(v.y, y, 1e-6f);
-  EXPECT_NEAR(v.z, z, 1e-6f);
-}
 
 TEST(VectorMath, NormalizeRule) {
   struct Case {

@@ -8,6 +8,7 @@
 #include "engine/enginefatal.h"
 #include "engine/scenenode.h"
 #include "recordingdevice.h"
+#include "common/math_checks.h"
 
 namespace {
 
@@ -15,12 +16,6 @@ std::vector<TSceneNode*> Children(const TSceneNode& parent) {
   std::vector<TSceneNode*> out;
   for (TSceneNode* c = parent.firstChild; c; c = c->nextSibling) out.push_back(c);
   return out;
-}
-
-void ExpectNear(const TVector3& v, float x, float y, float z) {
-  EXPECT_NEAR(v.x, x, 1e-6f);
-  EXPECT_NEAR(v.y, y, 1e-6f);
-  EXPECT_NEAR(v.z, z, 1e-6f);
 }
 
 TEST(SceneNode, AttachPutsNewestFirstAndCarriesTheScene) {

@@ -129,6 +129,9 @@ inline ::testing::AssertionResult RefusesEveryPrefix(Reader reader, const Bytes&
   return ::testing::AssertionSuccess();
 }
 
+// The bytes of a text, as a text-based format holds them.
+inline Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
 inline void Put16LE(Bytes& b, unsigned v) {
   b.push_back(std::uint8_t(v));
   b.push_back(std::uint8_t(v >> 8));

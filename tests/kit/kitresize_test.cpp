@@ -23,7 +23,7 @@ TKitImage Grey(std::vector<std::uint8_t> values, int width, int height) {
   return image;
 }
 
-std::vector<int> Bytes(const TKitImage& image) {
+std::vector<int> PixelValues(const TKitImage& image) {
   return {image.Pixels(), image.Pixels() + image.PixelBytes()};
 }
 
@@ -58,7 +58,7 @@ TEST(KitResize, PaletteTypesTakeTheNearestPixel) {
       EXPECT_EQ(image.Height(), c.toH);
       EXPECT_EQ(image.PixelCount(), c.toW * c.toH);
       EXPECT_EQ(image.Pitch(), c.toW);
-      EXPECT_EQ(Bytes(image), c.expected) << c.fromW << "x" << c.fromH << " -> " << c.toW << "x" << c.toH;
+      EXPECT_EQ(PixelValues(image), c.expected) << c.fromW << "x" << c.fromH << " -> " << c.toW << "x" << c.toH;
       EXPECT_EQ(image.Palette()[27], 1);
     }
   }
@@ -87,7 +87,7 @@ TEST(KitResize, TrueColourAveragesOrInterpolates) {
   for (const Case& c : cases) {
     TKitImage image = Grey(c.pixels, c.fromW, c.fromH);
     ASSERT_TRUE(image.Resize(c.toW, c.toH));
-    EXPECT_EQ(Bytes(image), c.expected) << c.fromW << "x" << c.fromH << " -> " << c.toW << "x" << c.toH;
+    EXPECT_EQ(PixelValues(image), c.expected) << c.fromW << "x" << c.fromH << " -> " << c.toW << "x" << c.toH;
   }
 }
 
@@ -119,13 +119,13 @@ TEST(KitResize, DropsMipLevelsAndHonoursPitch) {
   ASSERT_TRUE(image.SetPixelBuffer(std::vector<std::uint8_t>{10, 20, 30, 40, 99}, 5));
   ASSERT_TRUE(image.Resize(2, 2));
   EXPECT_EQ(image.PixelCount(), 4);
-  EXPECT_EQ(Bytes(image), (std::vector<int>{10, 20, 30, 40}));
+  EXPECT_EQ(PixelValues(image), (std::vector<int>{10, 20, 30, 40}));
 
   std::vector<std::uint8_t> memory = {1, 2, 0xEE, 3, 4, 0xEE};  // 2x2, pitch 3
   TKitImage attached;
   attached.Attach(memory.data(), 2, 2, 8, 3);
   ASSERT_TRUE(attached.Resize(1, 2));
-  EXPECT_EQ(Bytes(attached), (std::vector<int>{2, 4}));
+  EXPECT_EQ(PixelValues(attached), (std::vector<int>{2, 4}));
 }
 
 // Lets this process map at most `headroom` more bytes than it holds now.

@@ -9,7 +9,7 @@ namespace {
 using kitwrite::Bytes;
 using kitwrite::Picture;
 
-Picture Runs() {
+Picture PcxRuns() {
   // Long runs, a run that crosses the padding and a byte with the top bits
   // set, which must be written as a run of one.
   Bytes indices;
@@ -24,7 +24,7 @@ TEST(PcxReader, LoadsEightBitAndPlanarColour) {
     Picture picture;
   } cases[] = {
       {"palette 3x2", kitwrite::Indexed3x2()},
-      {"palette with runs", Runs()},
+      {"palette with runs", PcxRuns()},
       {"24-bit 3x2", kitwrite::Colour(3, 2, plat::kPixelBgr24)},
       {"24-bit 4x3", kitwrite::Colour(4, 3, plat::kPixelBgr24)},
   };
@@ -38,7 +38,7 @@ TEST(PcxReader, LoadsEightBitAndPlanarColour) {
 
 TEST(PcxReader, RefusesTruncatedFiles) {
   EXPECT_TRUE(kitwrite::RefusesEveryPrefix(plat::ReadPcx, kitwrite::Pcx(kitwrite::Indexed3x2())));
-  EXPECT_TRUE(kitwrite::RefusesEveryPrefix(plat::ReadPcx, kitwrite::Pcx(Runs())));
+  EXPECT_TRUE(kitwrite::RefusesEveryPrefix(plat::ReadPcx, kitwrite::Pcx(PcxRuns())));
   EXPECT_TRUE(kitwrite::RefusesEveryPrefix(plat::ReadPcx, kitwrite::Pcx(kitwrite::Colour(3, 2, 24))));
   EXPECT_TRUE(kitwrite::RefusesEveryPrefix(plat::ReadPcx, kitwrite::Pcx(kitwrite::Colour(3, 2, 24), false)));
 }

@@ -7,8 +7,7 @@ namespace {
 
 using kitwrite::Bytes;
 using kitwrite::Picture;
-
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+using kitwrite::Text;
 
 TEST(PpmReader, LoadsEveryKind) {
   const Picture grey = kitwrite::Colour(3, 2, plat::kPixelGrey9);

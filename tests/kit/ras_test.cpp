@@ -9,7 +9,7 @@ using kitwrite::Bytes;
 using kitwrite::Picture;
 using kitwrite::RasOptions;
 
-Picture Runs() {
+Picture RasRuns() {
   // Runs, a lone 0x80, a pair of 0x80 and a long run of 0x80.
   Bytes indices(3 * 300, 9);
   indices[5] = 0x80;
@@ -36,7 +36,7 @@ TEST(RasReader, LoadsEveryDepthRawAndEncoded) {
   rgb32.depth = 32;
   const Case cases[] = {
       {"8-bit with a map", kitwrite::Indexed3x2(), RasOptions{}},
-      {"8-bit with runs", Runs(), RasOptions{}},
+      {"8-bit with runs", RasRuns(), RasOptions{}},
       {"8-bit grey", kitwrite::Colour(3, 2, plat::kPixelGrey9), RasOptions{}},
       {"24-bit", kitwrite::Colour(3, 2, plat::kPixelBgr24), depth24},
       {"32-bit", kitwrite::Colour(3, 2, plat::kPixelBgr24), depth32},
@@ -75,12 +75,12 @@ TEST(RasReader, RefusesTruncatedFiles) {
   RasOptions rle;
   rle.rle = true;
   EXPECT_TRUE(kitwrite::RefusesEveryPrefix(plat::ReadRas, kitwrite::Ras(kitwrite::Indexed3x2())));
-  EXPECT_TRUE(kitwrite::RefusesEveryPrefix(plat::ReadRas, kitwrite::Ras(Runs(), rle)));
+  EXPECT_TRUE(kitwrite::RefusesEveryPrefix(plat::ReadRas, kitwrite::Ras(RasRuns(), rle)));
   rle.depth = 32;
   EXPECT_TRUE(kitwrite::RefusesEveryPrefix(plat::ReadRas, kitwrite::Ras(kitwrite::Colour(3, 2, 24), rle)));
 }
 
-Bytes Header(std::uint32_t width, std::uint32_t height, std::uint32_t depth, std::uint32_t type,
+Bytes RasHeader(std::uint32_t width, std::uint32_t height, std::uint32_t depth, std::uint32_t type,
              std::uint32_t mapType = 0, std::uint32_t mapLength = 0) {
   Bytes b;
   for (std::uint32_t v : {0x59a66a95u, width, height, depth, 0u, type, mapType, mapLength})
@@ -93,7 +93,7 @@ TEST(RasReader, RefusesBrokenAndHostileFiles) {
     b.insert(b.end(), tail);
     return b;
   };
-  Bytes badMagic = with(Header(1, 1, 8, 1), {0, 0});
+  Bytes badMagic = with(RasHeader(1, 1, 8, 1), {0, 0});
   badMagic[0] = 0x5a;
   const struct {
     const char* name;
@@ -101,16 +101,16 @@ TEST(RasReader, RefusesBrokenAndHostileFiles) {
   } cases[] = {
       {"empty", {}},
       {"wrong magic", badMagic},
-      {"zero width", with(Header(0, 1, 8, 1), {0, 0})},
-      {"huge", with(Header(16384, 16384, 8, 2), {0x80, 0xff, 1})},
-      {"too wide", with(Header(0x40000000, 1, 8, 1), {0, 0})},
-      {"depth 4", with(Header(1, 1, 4, 1), {0, 0})},
-      {"unknown type", with(Header(1, 1, 8, 5), {0, 0})},
-      {"raw map", with(Header(1, 1, 8, 1, 2, 3), {0, 0, 0, 0, 0})},
-      {"map longer than the file", with(Header(1, 1, 8, 1, 1, 3000), {0, 0})},
-      {"taller than the data", with(Header(2, 50, 8, 1), {0, 0})},
-      {"escape at the end", with(Header(2, 1, 8, 2), {0x80})},
-      {"run without its value", with(Header(2, 1, 8, 2), {0x80, 0x01})},
+      {"zero width", with(RasHeader(0, 1, 8, 1), {0, 0})},
+      {"huge", with(RasHeader(16384, 16384, 8, 2), {0x80, 0xff, 1})},
+      {"too wide", with(RasHeader(0x40000000, 1, 8, 1), {0, 0})},
+      {"depth 4", with(RasHeader(1, 1, 4, 1), {0, 0})},
+      {"unknown type", with(RasHeader(1, 1, 8, 5), {0, 0})},
+      {"raw map", with(RasHeader(1, 1, 8, 1, 2, 3), {0, 0, 0, 0, 0})},
+      {"map longer than the file", with(RasHeader(1, 1, 8, 1, 1, 3000), {0, 0})},
+      {"taller than the data", with(RasHeader(2, 50, 8, 1), {0, 0})},
+      {"escape at the end", with(RasHeader(2, 1, 8, 2), {0x80})},
+      {"run without its value", with(RasHeader(2, 1, 8, 2), {0x80, 0x01})},
   };
   TKitImage image;
   for (const auto& c : cases) EXPECT_FALSE(kitwrite::Read(plat::ReadRas, c.bytes, image)) << c.name;

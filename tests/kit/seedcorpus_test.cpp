@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using kitwrite::Bytes;
 using kitwrite::Picture;
+using kitwrite::Text;
 
 struct Seed {
   std::string name;  // "ok-..." or "bad-..."
@@ -38,8 +39,6 @@ Bytes Patched(Bytes b, std::size_t at, std::initializer_list<std::uint8_t> bytes
   std::copy(bytes.begin(), bytes.end(), b.begin() + std::ptrdiff_t(at));
   return b;
 }
-
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 Picture Small(int colours) {
   Bytes indices;

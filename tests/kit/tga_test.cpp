@@ -119,7 +119,7 @@ TEST(TgaReader, RefusesTruncatedFiles) {
   EXPECT_TRUE(kitwrite::RefusesEveryPrefix(plat::ReadTga, kitwrite::Tga(kitwrite::Colour(5, 3, 24))));
 }
 
-Bytes Header(int imageType, int width, int height, int depth, int mapType = 0, int mapBits = 0) {
+Bytes TgaHeader(int imageType, int width, int height, int depth, int mapType = 0, int mapBits = 0) {
   Bytes b = {0, std::uint8_t(mapType), std::uint8_t(imageType), 0, 0};
   kitwrite::Put16LE(b, mapType ? 1 : 0);
   b.push_back(std::uint8_t(mapBits));
@@ -143,21 +143,21 @@ TEST(TgaReader, RefusesBrokenAndHostileHeaders) {
   };
   const Case cases[] = {
       {"empty", {}},
-      {"zero width", with(Header(2, 0, 1, 24), {1, 2, 3})},
-      {"zero height", with(Header(2, 1, 0, 24), {1, 2, 3})},
-      {"huge, uncompressed", with(Header(2, 65535, 65535, 24), {1, 2, 3})},
-      {"huge, run-length", with(Header(10, 16384, 16384, 32), {0xff, 1, 2, 3, 4})},
-      {"more pixels than the data holds", with(Header(2, 4, 4, 24), {1, 2, 3, 4, 5, 6})},
-      {"run past the last pixel", with(Header(10, 2, 1, 24), {0x83, 1, 2, 3})},
-      {"raw packet past the last pixel", with(Header(10, 1, 1, 24), {0x01, 1, 2, 3, 4, 5, 6})},
-      {"no image", Header(0, 1, 1, 8)},
-      {"colour-mapped without a map", with(Header(1, 1, 1, 8), {0})},
-      {"16-bit indices", with(Header(1, 1, 1, 16, 1, 24), {0, 0})},
-      {"12-bit map entries", with(Header(1, 1, 1, 8, 1, 12), {0})},
-      {"grey with alpha", with(Header(3, 1, 1, 16), {0, 0})},
-      {"8-bit true colour", with(Header(2, 1, 1, 8), {0})},
-      {"unknown map type", with(Header(2, 1, 1, 24, 2, 24), {1, 2, 3})},
-      {"Huffman compressed", with(Header(32, 1, 1, 8), {0})},
+      {"zero width", with(TgaHeader(2, 0, 1, 24), {1, 2, 3})},
+      {"zero height", with(TgaHeader(2, 1, 0, 24), {1, 2, 3})},
+      {"huge, uncompressed", with(TgaHeader(2, 65535, 65535, 24), {1, 2, 3})},
+      {"huge, run-length", with(TgaHeader(10, 16384, 16384, 32), {0xff, 1, 2, 3, 4})},
+      {"more pixels than the data holds", with(TgaHeader(2, 4, 4, 24), {1, 2, 3, 4, 5, 6})},
+      {"run past the last pixel", with(TgaHeader(10, 2, 1, 24), {0x83, 1, 2, 3})},
+      {"raw packet past the last pixel", with(TgaHeader(10, 1, 1, 24), {0x01, 1, 2, 3, 4, 5, 6})},
+      {"no image", TgaHeader(0, 1, 1, 8)},
+      {"colour-mapped without a map", with(TgaHeader(1, 1, 1, 8), {0})},
+      {"16-bit indices", with(TgaHeader(1, 1, 1, 16, 1, 24), {0, 0})},
+      {"12-bit map entries", with(TgaHeader(1, 1, 1, 8, 1, 12), {0})},
+      {"grey with alpha", with(TgaHeader(3, 1, 1, 16), {0, 0})},
+      {"8-bit true colour", with(TgaHeader(2, 1, 1, 8), {0})},
+      {"unknown map type", with(TgaHeader(2, 1, 1, 24, 2, 24), {1, 2, 3})},
+      {"Huffman compressed", with(TgaHeader(32, 1, 1, 8), {0})},
   };
   for (const Case& c : cases) {
     TKitImage image;

@@ -10,16 +10,9 @@
 #include <vector>
 
 #include "common/temp_folder.h"
+#include "launcher/le_fields.h"
 
 namespace {
-
-void Put16(std::string& s, unsigned v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& s, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
 
 struct BmpLayout {
   std::int32_t width = 2, height = 2;
@@ -61,7 +54,7 @@ std::vector<std::uint32_t> Greys(unsigned n) {
   return c;
 }
 
-std::uint32_t Rgb(const wxImage& image, int x, int y) {
+std::uint32_t RgbAt(const wxImage& image, int x, int y) {
   return static_cast<std::uint32_t>(image.GetRed(x, y)) << 16 |
          static_cast<std::uint32_t>(image.GetGreen(x, y)) << 8 | image.GetBlue(x, y);
 }
@@ -131,10 +124,10 @@ TEST_F(DibSectionTest, A24BitFileHasNoColourTableAndTheHalftonePalette) {
   EXPECT_EQ(dib.Palette().Entries.size(), 256u);
   EXPECT_EQ(dib.Info().Header.SizeImage, 16u);
   const wxImage image = dib.ToImage();
-  EXPECT_EQ(Rgb(image, 0, 0), 0xFF0000u);
-  EXPECT_EQ(Rgb(image, 1, 0), 0xFFFFFFu);
-  EXPECT_EQ(Rgb(image, 0, 1), 0x0000FFu);
-  EXPECT_EQ(Rgb(image, 1, 1), 0x00FF00u);
+  EXPECT_EQ(RgbAt(image, 0, 0), 0xFF0000u);
+  EXPECT_EQ(RgbAt(image, 1, 0), 0xFFFFFFu);
+  EXPECT_EQ(RgbAt(image, 0, 1), 0x0000FFu);
+  EXPECT_EQ(RgbAt(image, 1, 1), 0x00FF00u);
 }
 
 TEST_F(DibSectionTest, PalettedFilesTakeTheirPaletteFromTheColourTable) {
@@ -159,9 +152,9 @@ TEST_F(DibSectionTest, PalettedFilesTakeTheirPaletteFromTheColourTable) {
     ASSERT_EQ(dib.Palette().Entries.size(), dib.ColourCount());
     EXPECT_EQ(dib.Palette().Entries.back().Red, 255);
     const wxImage image = dib.ToImage();
-    EXPECT_EQ(Rgb(image, 0, 0), c.topLeft);
-    EXPECT_EQ(Rgb(image, 2, 0), c.topRight);
-    EXPECT_EQ(Rgb(image, 1, 1), c.bottomMiddle);
+    EXPECT_EQ(RgbAt(image, 0, 0), c.topLeft);
+    EXPECT_EQ(RgbAt(image, 2, 0), c.topRight);
+    EXPECT_EQ(RgbAt(image, 1, 1), c.bottomMiddle);
   }
 }
 
@@ -191,9 +184,9 @@ TEST_F(DibSectionTest, RunLengthCodedFilesReadAsThePlainRowsTheyStandFor) {
     EXPECT_EQ(dib.Info().Header.Compression, 0u);
     EXPECT_EQ(dib.Bits().size(), 8u);
     const wxImage image = dib.ToImage();
-    EXPECT_EQ(Rgb(image, 0, 0), c.topLeft);
-    EXPECT_EQ(Rgb(image, 2, 0), c.topRight);
-    EXPECT_EQ(Rgb(image, 1, 1), c.bottomMiddle);
+    EXPECT_EQ(RgbAt(image, 0, 0), c.topLeft);
+    EXPECT_EQ(RgbAt(image, 2, 0), c.topRight);
+    EXPECT_EQ(RgbAt(image, 1, 1), c.bottomMiddle);
   }
 }
 
@@ -205,8 +198,8 @@ TEST_F(DibSectionTest, ATopDownFileKeepsItsRowOrder) {
   ASSERT_TRUE(Read(MakeBmp(b)));
   const wxImage image = dib.ToImage();
   EXPECT_EQ(image.GetHeight(), 2);
-  EXPECT_EQ(Rgb(image, 0, 0), 0xFF0000u);
-  EXPECT_EQ(Rgb(image, 0, 1), 0x0000FFu);
+  EXPECT_EQ(RgbAt(image, 0, 0), 0xFF0000u);
+  EXPECT_EQ(RgbAt(image, 0, 1), 0x0000FFu);
 }
 
 TEST_F(DibSectionTest, RefusesWhatIsNotAPlainBmpAndStaysEmpty) {
@@ -340,11 +333,11 @@ TEST_F(DibSectionTest, StretchingPicksTheNearestPixelsOnly) {
     ASSERT_TRUE(stretched.IsOk());
     const wxImage expected = whole.Scale(w, h, wxIMAGE_QUALITY_NEAREST);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) ASSERT_EQ(Rgb(stretched, x, y), Rgb(expected, x, y)) << x << "," << y;
+      for (int x = 0; x < w; ++x) ASSERT_EQ(RgbAt(stretched, x, y), RgbAt(expected, x, y)) << x << "," << y;
   }
-  EXPECT_EQ(Rgb(dib.StretchedImage(10, 6), 4, 2), 0x111111u);
+  EXPECT_EQ(RgbAt(dib.StretchedImage(10, 6), 4, 2), 0x111111u);
   // Shrinking never blends: one pixel is the top-left one, not an average.
-  EXPECT_EQ(Rgb(dib.StretchedImage(1, 1), 0, 0), 0u);
+  EXPECT_EQ(RgbAt(dib.StretchedImage(1, 1), 0, 0), 0u);
   EXPECT_FALSE(dib.StretchedImage(0, 5).IsOk());
   EXPECT_FALSE(dib.StretchedImage(8192, 8192).IsOk());  // more than any picture may have
   EXPECT_FALSE(TDibSection().StretchedImage(5, 5).IsOk());
@@ -356,8 +349,8 @@ TEST_F(DibSectionTest, RowsTheFileDoesNotReachStayBlack) {
   b.rows = std::string(8, '\xFF');  // the bottom row only
   ASSERT_TRUE(Read(MakeBmp(b)));
   const wxImage image = dib.ToImage();
-  EXPECT_EQ(Rgb(image, 0, 2), 0xFFFFFFu);
-  EXPECT_EQ(Rgb(image, 0, 0), 0u);
+  EXPECT_EQ(RgbAt(image, 0, 2), 0xFFFFFFu);
+  EXPECT_EQ(RgbAt(image, 0, 0), 0u);
 }
 
 TEST_F(DibSectionTest, CreateFromInfoNeverCopiesMoreThanThePictureHolds) {
@@ -383,9 +376,9 @@ TEST_F(DibSectionTest, ColourTableAndPaletteStayInStep) {
   EXPECT_TRUE(dib.SetPaletteEntries(reds));
   EXPECT_EQ(dib.Palette().Entries.size(), 4u);
   EXPECT_EQ(dib.Info().Colors[3].Red, 180);
-  EXPECT_EQ(Rgb(dib.ToImage(), 0, 0), 0xB40000u);
-  EXPECT_EQ(Rgb(dib.ToImage(), 1, 0), 0x040404u);  // beyond the new entries: unchanged
-  EXPECT_EQ(Rgb(dib.ToImage(), 0, 1), 0x3C0000u);
+  EXPECT_EQ(RgbAt(dib.ToImage(), 0, 0), 0xB40000u);
+  EXPECT_EQ(RgbAt(dib.ToImage(), 1, 0), 0x040404u);  // beyond the new entries: unchanged
+  EXPECT_EQ(RgbAt(dib.ToImage(), 0, 1), 0x3C0000u);
 
   TPalette none;
   EXPECT_FALSE(dib.SetPaletteEntries(none));  // rebuilt from the colour table
@@ -410,7 +403,7 @@ TEST_F(DibSectionTest, WithoutAColourTableOnlyThePaletteChanges) {
   one.Entries.push_back({1, 2, 3, 0});
   EXPECT_TRUE(dib.SetPaletteFrom(one));
   EXPECT_EQ(dib.Palette().Entries.size(), 1u);
-  EXPECT_EQ(Rgb(dib.ToImage(), 0, 0), 0x101010u);
+  EXPECT_EQ(RgbAt(dib.ToImage(), 0, 0), 0x101010u);
 }
 
 TEST_F(DibSectionTest, ResetEmptiesThePictureButKeepsThePalette) {
@@ -443,7 +436,7 @@ TEST_F(DibSectionTest, CreateFromBitmapMakesA24BitBottomUpDib) {
   EXPECT_EQ(dib.Bits()[12], 30);
   EXPECT_EQ(dib.Bits()[13], 20);
   EXPECT_EQ(dib.Bits()[14], 10);
-  EXPECT_EQ(Rgb(dib.ToImage(), 2, 1), 0xC86432u);
+  EXPECT_EQ(RgbAt(dib.ToImage(), 2, 1), 0xC86432u);
 
   TPalette given;
   given.Entries.assign(8, {9, 9, 9, 0});

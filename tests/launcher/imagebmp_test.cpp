@@ -9,16 +9,9 @@
 #include "common/temp_folder.h"
 #include "launcher/dibblock.h"
 #include "launcher/image.h"
+#include "launcher/le_fields.h"
 
 namespace {
-
-void Put16(std::string& s, unsigned v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& s, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
 
 std::string InfoHeader(std::int32_t w, std::int32_t h, unsigned bits, std::uint32_t compression,
                        std::uint32_t imageSize, std::uint32_t colours) {

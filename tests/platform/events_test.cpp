@@ -16,31 +16,15 @@
 #include "platform/keyboard.h"
 #include "platform/messagequeue.h"
 #include "platform/mouse.h"
+#include "platform/recorded_input.h"
 #include "platform/scancodes.h"
 
 namespace {
 
-struct KeyCall {
-  int scanCode;
-  int character;
-  bool operator==(const KeyCall&) const = default;
-};
-
-std::vector<KeyCall> keyCalls;
-std::vector<plat::Message> focusMessages;
-
-void RecordKey(void*, int scanCode, int character) { keyCalls.push_back({scanCode, character}); }
-
-std::intptr_t FocusProc(plat::WindowHandle, std::uint32_t message, std::uintptr_t wParam,
-                        std::intptr_t lParam) {
-  focusMessages.push_back(plat::Message{nullptr, message, wParam, lParam, 0});
-  return 0;
-}
-
 // A modal wait inside a dispatched message, as a dialog runs it.
-bool nestedPumpSawQuit = false;
-std::intptr_t NestedPumpProc(plat::WindowHandle, std::uint32_t message, std::uintptr_t, std::intptr_t) {
-  if (message == plat::MsgUser) nestedPumpSawQuit = !plat::DispatchWaitingMessages();
+bool modalWaitSawQuit = false;
+std::intptr_t ModalWaitProc(plat::WindowHandle, std::uint32_t message, std::uintptr_t, std::intptr_t) {
+  if (message == plat::MsgUser) modalWaitSawQuit = !plat::DispatchWaitingMessages();
   return 0;
 }
 
@@ -54,10 +38,10 @@ class EventsTest : public ::testing::Test {
     plat::ResetInput();
     keyCalls.clear();
     focusMessages.clear();
-    nestedPumpSawQuit = false;
+    modalWaitSawQuit = false;
     ASSERT_TRUE(plat::RegisterWindowClass("EventsFocus", FocusProc));
     plat::SetFocusWindow(plat::CreateWindow("EventsFocus", ""));
-    plat::InstallKeyCallback(RecordKey, nullptr);
+    plat::InstallKeyCallback(RecordKey, &keyCalls);
   }
   void TearDown() override {
     plat::SetFocusWindow(nullptr);
@@ -178,8 +162,8 @@ TEST_F(EventsTest, ClosingTheWindowIsAQuitRequestNoPumpCanSwallow) {
   for (bool wholeProgram : {false, true}) {
     SCOPED_TRACE(wholeProgram ? "SDL_QUIT" : "window close");
     plat::ResetMessageQueue();
-    nestedPumpSawQuit = false;
-    ASSERT_TRUE(plat::RegisterWindowClass("EventsNested", NestedPumpProc));
+    modalWaitSawQuit = false;
+    ASSERT_TRUE(plat::RegisterWindowClass("EventsNested", ModalWaitProc));
     plat::WindowHandle nested = plat::CreateWindow("EventsNested", "");
     ASSERT_TRUE(plat::PostMessage(nested, plat::MsgUser, 0, 0));
     if (wholeProgram) {
@@ -196,7 +180,7 @@ TEST_F(EventsTest, ClosingTheWindowIsAQuitRequestNoPumpCanSwallow) {
     ASSERT_TRUE(plat::GetMessage(m));
     EXPECT_TRUE(plat::QuitRequested());
     plat::DispatchMessage(m);
-    EXPECT_TRUE(nestedPumpSawQuit);
+    EXPECT_TRUE(modalWaitSawQuit);
     EXPECT_FALSE(plat::GetMessage(m));
     EXPECT_EQ(m.message, plat::MsgQuit);
     EXPECT_FALSE(plat::GetMessage(m));

@@ -369,8 +369,6 @@ pid_t EndedProcess() {
   return child;
 }
 
-}  // namespace
-
 // A save killed part-way leaves its temporary file; the next run removes it,
 // and leaves alone what a running process is writing and every other name.
 TEST_F(FilesTest, StaleReplacementsAreRemovedAndOthersKept) {
@@ -408,3 +406,5 @@ TEST_F(FilesTest, StaleReplacementsAreRemovedAndOthersKept) {
   EXPECT_EQ(listed, left);
   EXPECT_TRUE(plat::RemoveStaleReplacements(Game("Data\\Missing")).empty());
 }
+
+}  // namespace

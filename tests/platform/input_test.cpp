@@ -10,32 +10,13 @@
 #include "platform/keyboard.h"
 #include "platform/messagequeue.h"
 #include "platform/mouse.h"
+#include "platform/recorded_input.h"
 #include "platform/scancodes.h"
 #include "platform/scriptedinput.h"
 
 namespace {
 
-struct KeyCall {
-  int scanCode;
-  int character;
-  bool operator==(const KeyCall&) const = default;
-};
-
-std::vector<KeyCall> keyCalls;
-
-void RecordKey(void* context, int scanCode, int character) {
-  static_cast<std::vector<KeyCall>*>(context)->push_back({scanCode, character});
-}
-
 void OtherKeyCallback(void*, int, int) {}
-
-std::vector<plat::Message> focusMessages;
-
-std::intptr_t FocusProc(plat::WindowHandle, std::uint32_t message, std::uintptr_t wParam,
-                        std::intptr_t lParam) {
-  focusMessages.push_back(plat::Message{nullptr, message, wParam, lParam, 0});
-  return 0;
-}
 
 // A window whose procedure runs a nested pump, as a modal wait inside a
 // dispatched message does.

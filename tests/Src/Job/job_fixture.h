@@ -160,7 +160,7 @@ inline std::vector<std::string>& LogLines() {
   return lines;
 }
 
-inline void CaptureLog(int level, TDebugger* log) {
+inline void CaptureJobLog(int level, TDebugger* log) {
   if (level == 1) FAIL() << "fatal line: " << log->line;
   if (level == 0) LogLines().push_back(log->line);
 }
@@ -172,7 +172,7 @@ class JobWorld : public ::testing::Test {
   JobWorld() {
     ResetGameGlobals();
     LogLines().clear();
-    CreateDebugger(CaptureLog);
+    CreateDebugger(CaptureJobLog);
     for (const char* sub : {"Data/Cars", "Data/Jobs", "Data/Mechanics"})
       std::filesystem::create_directories(folder.Path() + "/" + sub);
     WriteCarModel(folder / "Data/Cars/test.car", kTestModel, "Testa", 2, TestPartTypes());

@@ -28,8 +28,8 @@ std::unique_ptr<TMeshNode> BoxNode(const TVector3& position, float halfX, float 
 
 // A part shown by a mesh whose vertices lie at the radius from its origin,
 // lowest at -radius.
-struct TTestPart {
-  explicit TTestPart(float radius) : node(BoxNode({0.0f, 0.0f, 0.0f}, radius, radius, 0.0f)) {
+struct TShelfPart {
+  explicit TShelfPart(float radius) : node(BoxNode({0.0f, 0.0f, 0.0f}, radius, radius, 0.0f)) {
     TMesh& mesh = *node->mesh;
     // Two corners on the x axis and one below: the mesh's radius is exact.
     mesh.SetSize(3, 0);
@@ -81,8 +81,8 @@ TEST_F(ShelfTest, PartsLieSideBySideTwoUnitsAboveTheShelf) {
   auto mesh = BoxNode({0.0f, 80.0f, 0.0f}, 200.0f, 5.0f, 30.0f);
   TShelf shelf(&scene);
   shelf.SetGeometry(mesh.get());
-  TTestPart first(20.0f);
-  TTestPart second(20.0f);
+  TShelfPart first(20.0f);
+  TShelfPart second(20.0f);
   ASSERT_TRUE(shelf.PlacePart(&first.part));
   ASSERT_TRUE(shelf.PlacePart(&second.part));
   ASSERT_EQ(shelf.placed.GetCount(), 2u);
@@ -102,9 +102,9 @@ TEST_F(ShelfTest, APartThatDoesNotFitMakesTheShelfFullUntilCleared) {
   auto mesh = BoxNode({0.0f, 0.0f, 0.0f}, 50.0f, 5.0f, 10.0f);
   TShelf shelf(&scene);
   shelf.SetGeometry(mesh.get());
-  TTestPart big(30.0f);
-  TTestPart bigger(40.0f);
-  TTestPart small(1.0f);
+  TShelfPart big(30.0f);
+  TShelfPart bigger(40.0f);
+  TShelfPart small(1.0f);
   ASSERT_TRUE(shelf.PlacePart(&big.part));
   EXPECT_FALSE(shelf.PlacePart(&bigger.part));
   EXPECT_TRUE(shelf.full);

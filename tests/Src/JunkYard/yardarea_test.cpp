@@ -55,8 +55,8 @@ void WriteYard(const std::vector<float>& shelfLengths) {
 }
 
 // A part shown by a mesh of the radius about its origin.
-struct TTestPart {
-  explicit TTestPart(float radius) : node(std::make_unique<TMeshNode>(3, 0)) {
+struct TYardPart {
+  explicit TYardPart(float radius) : node(std::make_unique<TMeshNode>(3, 0)) {
     TMesh& mesh = *node->mesh;
     mesh.vertices[0].position.Set(-radius, 0.0f, 0.0f);
     mesh.vertices[1].position.Set(radius, 0.0f, 0.0f);
@@ -104,9 +104,9 @@ TEST_F(YardAreaTest, PartsFillTheShelvesInOrderUntilFull) {
   // lie 50 apart, from 20 in, so two fit on the first and four on the
   // second.
   Load({100, 200, 500});
-  std::vector<std::unique_ptr<TTestPart>> parts;
+  std::vector<std::unique_ptr<TYardPart>> parts;
   for (int i = 0; i < 8; ++i) {
-    parts.push_back(std::make_unique<TTestPart>(20.0f));
+    parts.push_back(std::make_unique<TYardPart>(20.0f));
     area.AddPart(&parts.back()->part);
   }
   const int expected[] = {1, 1, 2, 2, 2, 2, 3, 3};
@@ -117,12 +117,12 @@ TEST_F(YardAreaTest, PartsFillTheShelvesInOrderUntilFull) {
 
   // A small part that would fit on the first shelf still goes on: a full
   // shelf stays full until it is cleared.
-  TTestPart small(2.0f);
+  TYardPart small(2.0f);
   area.AddPart(&small.part);
   EXPECT_EQ(ShelfOf(&small.part), 3);
 
   // A part too big for every shelf is not shown.
-  TTestPart huge(400.0f);
+  TYardPart huge(400.0f);
   area.AddPart(&huge.part);
   EXPECT_EQ(ShelfOf(&huge.part), 0);
   area.AddPart(nullptr);
@@ -142,7 +142,7 @@ TEST_F(YardAreaDeathTest, AnAreaWithoutShelvesRefusesItsFirstPart) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   Load({});
   ASSERT_EQ(area.shelves.GetCount(), 0u);
-  TTestPart part(10.0f);
+  TYardPart part(10.0f);
   area.AddPart(nullptr);
   EXPECT_EXIT(area.AddPart(&part.part), ::testing::ExitedWithCode(4),
               "Src.JunkYard.yardarea.*No shelves for this JunkYard Area!");

@@ -21,11 +21,9 @@
 #include "engine/material.h"
 #include "engine/spriteset.h"
 #include "tools/sampledata/toolart.h"
+#include "tools/sampledata/cars.h"
 
 namespace {
-
-constexpr int kMustang = 1;
-constexpr int kCab = 2;
 
 class BoltSightTest : public SampleCarTest, public testing::WithParamInterface<int> {
  protected:
@@ -316,7 +314,7 @@ TEST_P(BoltSightTest, TheSightIsFoundAgainOnlyWhenTheViewChanges) {
 // that the player sees two bolts and can aim at each.
 using FirstJobBoltSightTest = BoltSightTest;
 TEST_F(FirstJobBoltSightTest, InTheEngineViewTheMustangsStarterRingsStandApart) {
-  TAuto* car = EnterRegion(kMustang, 1);
+  TAuto* car = EnterRegion(sampledata::kMustangModel, 1);
   TPart* starter = nullptr;
   for (TPart* part : WorkedParts(car, 1))
     if (part->partData->name == "Starter motor") starter = part;
@@ -372,9 +370,9 @@ TEST_P(BoltSightTest, TheZoomShowsEveryRingOfThePartWhole) {
   EXPECT_GE(parts, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSampleCars, BoltSightTest, testing::Values(kMustang, kCab),
+INSTANTIATE_TEST_SUITE_P(BothSampleCars, BoltSightTest, testing::Values(sampledata::kMustangModel, sampledata::kCabModel),
                          [](const testing::TestParamInfo<int>& info) {
-                           return info.param == kMustang ? std::string("Mustang") : std::string("Cab");
+                           return info.param == sampledata::kMustangModel ? std::string("Mustang") : std::string("Cab");
                          });
 
 }  // namespace

@@ -21,11 +21,9 @@
 #include "engine/mesh.h"
 #include "engine/meshnode.h"
 #include "engine/spriteset.h"
+#include "tools/sampledata/cars.h"
 
 namespace {
-
-constexpr int kMustang = 1;
-constexpr int kCab = 2;
 
 struct TTurn {
   float yaw, pitch;
@@ -129,9 +127,9 @@ TEST_P(EyePickTest, RaysAtTheCornersOfWhatTheViewDrewMeetWhatAPickOfEachMeets) {
   EXPECT_GT(elsewhere, 100) << "corners hidden behind other nodes";
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSampleCars, EyePickTest, testing::Values(kMustang, kCab),
+INSTANTIATE_TEST_SUITE_P(BothSampleCars, EyePickTest, testing::Values(sampledata::kMustangModel, sampledata::kCabModel),
                          [](const testing::TestParamInfo<int>& info) {
-                           return info.param == kMustang ? std::string("Mustang") : std::string("Cab");
+                           return info.param == sampledata::kMustangModel ? std::string("Mustang") : std::string("Cab");
                          });
 
 }  // namespace

@@ -15,11 +15,9 @@
 #include "engine/material.h"
 #include "engine/mesh.h"
 #include "engine/texture.h"
+#include "tools/sampledata/cars.h"
 
 namespace {
-
-constexpr int kMustang = 1;
-constexpr int kCab = 2;
 
 bool Add(TPaintGrid& grid, float x0, float y0, float x1, float y1, float x2, float y2) {
   const TVector2 points[3] = {{x0, y0}, {x1, y1}, {x2, y2}};
@@ -367,7 +365,7 @@ class PaintGridOnEachCarTest : public PaintGridOnTheDeviceTest, public testing::
 // sample cars.
 TEST_P(PaintGridOnEachCarTest, TheGridFindsTheTexelTheDeviceShowsAtEveryPixel) {
   const int modelId = GetParam();
-  const std::string name = modelId == kMustang ? "Mustang" : "Cab";
+  const std::string name = modelId == sampledata::kMustangModel ? "Mustang" : "Cab";
   car = EnterRegion(modelId, 2);
   Click(440, 200);
   ASSERT_TRUE(WorkShop->IsToolCurrent(kToolSprayCan));
@@ -392,9 +390,9 @@ TEST_P(PaintGridOnEachCarTest, TheGridFindsTheTexelTheDeviceShowsAtEveryPixel) {
   RecordProperty(name + "PixelsDiffering", differing);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSampleCars, PaintGridOnEachCarTest, testing::Values(kMustang, kCab),
+INSTANTIATE_TEST_SUITE_P(BothSampleCars, PaintGridOnEachCarTest, testing::Values(sampledata::kMustangModel, sampledata::kCabModel),
                          [](const testing::TestParamInfo<int>& info) {
-                           return info.param == kMustang ? std::string("Mustang") : std::string("Cab");
+                           return info.param == sampledata::kMustangModel ? std::string("Mustang") : std::string("Cab");
                          });
 
 // What is read outside a triangle's own texels is measured in texels, and

@@ -20,17 +20,16 @@
 #include "Src/partcheck.h"
 #include "Src/partdata.h"
 #include "Src/partsbank.h"
+#include "tools/sampledata/cars.h"
 
 namespace {
-
-constexpr int kCab = 2;
 
 class SampleCabTest : public SampleCarTest {
  protected:
   void SetUp() override {
     SampleCarTest::SetUp();
     if (HasFatalFailure()) return;
-    model = FindAutoData(kCab, true);
+    model = FindAutoData(sampledata::kCabModel, true);
     ASSERT_NE(model, nullptr);
   }
 
@@ -47,7 +46,7 @@ class SampleCabTest : public SampleCarTest {
   }
 
   // A new cab with every part, in the workshop, in the region.
-  TAuto* EnterRegion(int region) { return SampleCarTest::EnterRegion(kCab, region); }
+  TAuto* EnterRegion(int region) { return SampleCarTest::EnterRegion(sampledata::kCabModel, region); }
 
   // The sample job with the id under way, its car in the workshop.
   TAuto* BeginSampleJob(int id, int region) {
@@ -211,7 +210,7 @@ TEST_F(SampleCabTest, InTheFrontEndJobANewLeftHeadlightGoesOnBoltByBolt) {
   for (TPartData* each : model->partTypes)
     if (std::string(each->name.GetText()) == "Left headlight") type = each;
   ASSERT_NE(type, nullptr);
-  auto* lamp = new TPart(kCab, type->id, 3);
+  auto* lamp = new TPart(sampledata::kCabModel, type->id, 3);
   CurrentMechanic->currentPartsBank->binParts.Add(lamp);
   WorkShop->airRatchet.StartAttach(lamp);
   ASSERT_EQ(WorkShop->airRatchet.mode, TAirRatchet::kAttaching);

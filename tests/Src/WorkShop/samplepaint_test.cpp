@@ -31,7 +31,6 @@
 
 namespace {
 
-const TPoint kBrushButtons[3] = {{407, 241}, {432, 241}, {457, 241}};
 const TPoint kSprayButton(440, 200);
 const TPoint kColourButton(400, 260);
 // The car view's pixels.

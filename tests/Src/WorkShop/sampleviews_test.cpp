@@ -22,7 +22,7 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
-using Screen = std::vector<Rgb>;
+using RgbScreen = std::vector<Rgb>;
 
 class SampleViewsTest : public SampleCarTest {
  protected:
@@ -41,9 +41,9 @@ class SampleViewsTest : public SampleCarTest {
   }
 
   // The front buffer in the colours of the shared palette.
-  Screen Shown() const {
+  RgbScreen Shown() const {
     const std::uint8_t* palette = GetSharedPalette();
-    Screen screen;
+    RgbScreen screen;
     screen.reserve(640 * 480);
     TKitImage* front = device->Lock(kFrontBuffer);
     for (int y = 0; y < 480; ++y)
@@ -59,7 +59,7 @@ class SampleViewsTest : public SampleCarTest {
   // to the same spot of the top band for every picture. The camera stops
   // within a hair of its targets, wherever it eased from; the picture is
   // drawn from the targets themselves so that one view always looks alike.
-  Screen Choose(int view) {
+  RgbScreen Choose(int view) {
     const TRect& r = WorkShop->viewSelect.buttons[view].rect;
     Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     EXPECT_EQ(WorkShop->currentRegion, view);
@@ -73,7 +73,7 @@ class SampleViewsTest : public SampleCarTest {
   // then the move onto this one and the press come in the same instant. The
   // main loop's look at its messages takes them in, and the frame that
   // follows comes sooner than the pointer follows the cursor.
-  Screen ChooseQuickly(int view, int restingOn) {
+  RgbScreen ChooseQuickly(int view, int restingOn) {
     const TRect& from = WorkShop->viewSelect.buttons[restingOn].rect;
     plat::ScriptMouseMove(Next(), (from.left + from.right) / 2, (from.top + from.bottom) / 2);
     Frame();
@@ -102,7 +102,7 @@ struct Look {
   int lamp = 0;          // pixels of a lamp that is on
 };
 
-Look LookOf(const Screen& screen, const TRect& r) {
+Look LookOf(const RgbScreen& screen, const TRect& r) {
   Look look;
   int count = 0;
   for (int y = r.top; y < r.bottom; ++y)
@@ -126,11 +126,11 @@ TEST_F(SampleViewsTest, TheChosenViewGlowsAndChoosingOneChangesOnlyItsButtonsAnd
   for (int modelId : {1, 2}) {
     SCOPED_TRACE(modelId);
     EnterRegion(modelId, 0);
-    Screen before = Choose(3);
+    RgbScreen before = Choose(3);
     for (int view : {0, 1, 2, 3}) {
       SCOPED_TRACE(view);
       const int previous = view == 0 ? 3 : view - 1;
-      const Screen shown = Choose(view);
+      const RgbScreen shown = Choose(view);
       const TRect& chosen = WorkShop->viewSelect.buttons[view].rect;
       const Look on = LookOf(shown, chosen);
       EXPECT_GT(on.lit, (chosen.right - chosen.left) * (chosen.bottom - chosen.top) / 2);
@@ -176,9 +176,9 @@ TEST_F(SampleViewsTest, AQuickMoveAndClickChoosesTheViewItLandsOn) {
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << "model " << modelId << ", view " << c.view);
       EnterRegion(modelId, c.restingOn);
-      const Screen slow = Choose(c.view);
+      const RgbScreen slow = Choose(c.view);
       Choose(c.restingOn);
-      const Screen quick = ChooseQuickly(c.view, c.restingOn);
+      const RgbScreen quick = ChooseQuickly(c.view, c.restingOn);
       int differing = 0;
       for (std::size_t i = 0; i < quick.size(); ++i) differing += !(quick[i] == slow[i]);
       EXPECT_EQ(differing, 0);

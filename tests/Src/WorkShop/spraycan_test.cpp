@@ -32,7 +32,6 @@ constexpr int kFirstPaintIndex = Cube(5, 0, 0);
 // The decals panel's buttons on the screen.
 const TPoint kColourButton0(400, 260);
 const TPoint kColourButton1(440, 260);
-const TPoint kBrushButtons[4] = {{407, 241}, {432, 241}, {457, 241}, {482, 241}};
 const TPoint kDecalsButton(446, 349);
 
 class SprayCanTest : public WorkShopTest {

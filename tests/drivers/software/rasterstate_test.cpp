@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kWidth = 64;
-constexpr int kHeight = 48;
+constexpr int kTargetWidth = 64;
+constexpr int kTargetHeight = 48;
 constexpr uint8_t kBackground = 250;
 
 // Recognisable shade entries: darken (level, colour, byte) is byte x 64 +
@@ -65,7 +65,7 @@ class RasterTest : public ::testing::Test {
     }
     // By default a translucent pixel counts how often it was drawn.
     SetBlend([](int d, int) { return d == kBackground ? 1 : d + 1; });
-    image = std::make_unique<TKitImage>(kWidth, kHeight, plat::kPixelShared11);
+    image = std::make_unique<TKitImage>(kTargetWidth, kTargetHeight, plat::kPixelShared11);
     ASSERT_TRUE(image->IsOk());
     raster.AttachBackBuffer(*image, *tables);
     ASSERT_TRUE(raster.ready);
@@ -87,8 +87,8 @@ class RasterTest : public ::testing::Test {
   }
 
   void ClearFrame() {
-    std::memset(image->Pixels(), kBackground, static_cast<size_t>(kWidth) * kHeight);
-    const int all[4] = {0, 0, kWidth, kHeight};
+    std::memset(image->Pixels(), kBackground, static_cast<size_t>(kTargetWidth) * kTargetHeight);
+    const int all[4] = {0, 0, kTargetWidth, kTargetHeight};
     raster.ClearDepth(all);
   }
 
@@ -105,17 +105,17 @@ class RasterTest : public ::testing::Test {
     raster.DrawPolygonSpans(list.data(), static_cast<int>(list.size()));
   }
 
-  uint8_t Pixel(int x, int y) const { return image->Pixels()[y * kWidth + x]; }
+  uint8_t Pixel(int x, int y) const { return image->Pixels()[y * kTargetWidth + x]; }
   uint16_t Depth(int x, int y) const { return raster.DepthAt(x, y); }
 
   // The pixels that differ from the background, as a mask.
   std::vector<bool> Drawn() const {
-    std::vector<bool> mask(kWidth * kHeight);
-    for (int i = 0; i < kWidth * kHeight; ++i) mask[i] = image->Pixels()[i] != kBackground;
+    std::vector<bool> mask(kTargetWidth * kTargetHeight);
+    for (int i = 0; i < kTargetWidth * kTargetHeight; ++i) mask[i] = image->Pixels()[i] != kBackground;
     return mask;
   }
   std::vector<uint8_t> Frame() const {
-    return std::vector<uint8_t>(image->Pixels(), image->Pixels() + kWidth * kHeight);
+    return std::vector<uint8_t>(image->Pixels(), image->Pixels() + kTargetWidth * kTargetHeight);
   }
 
   std::unique_ptr<TPaletteTables> tables;
@@ -143,8 +143,8 @@ TEST_F(RasterTest, RectanglesCoverThePixelsOfTheFillRule) {
     ClearFrame();
     Draw({Corner(c.x0, c.y0), Corner(c.x1, c.y0), Corner(c.x1, c.y1), Corner(c.x0, c.y1)});
     // Unlit: the base level 7, plain byte of colour 3.
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kTargetHeight; ++y) {
+      for (int x = 0; x < kTargetWidth; ++x) {
         const bool inside = x >= c.firstColumn && x < c.endColumn && y >= c.firstRow && y < c.endRow;
         ASSERT_EQ(Pixel(x, y), inside ? DarkenEntry(7, 3, 0) : kBackground) << c.x0 << ": " << x << "," << y;
       }
@@ -286,7 +286,7 @@ TEST_F(RasterTest, GouraudLevelsComeFromTheIntensity) {
   // pixel 8k + 1; pixel 0 lies below 0 and takes level 0.
   ClearFrame();
   Draw({Corner(0, 0, 1, 0), Corner(64, 0, 1, 256), Corner(64, 4, 1, 256), Corner(0, 4, 1, 0)});
-  for (int x = 0; x < kWidth; ++x) {
+  for (int x = 0; x < kTargetWidth; ++x) {
     const int level = x == 0 ? 0 : (x - 1) / 8;
     ASSERT_EQ(Pixel(x, 1), DarkenEntry(level, 3, 0)) << x;
   }
@@ -504,7 +504,7 @@ TEST_F(RasterTest, LowQualityDrawsEvenRowsInPairsAndDoublesRowsAtTheEnd) {
   EXPECT_EQ(raster.lowQualityFirstRow, 10);
   EXPECT_EQ(raster.lowQualityEndRow, 15);
   for (int y : {11, 13, 15}) {
-    for (int x = 0; x < kWidth; ++x) ASSERT_EQ(Pixel(x, y), kBackground) << x << "," << y;
+    for (int x = 0; x < kTargetWidth; ++x) ASSERT_EQ(Pixel(x, y), kBackground) << x << "," << y;
   }
   for (int y : {10, 12, 14}) {
     EXPECT_EQ(Pixel(1, y), kBackground);
@@ -521,10 +521,10 @@ TEST_F(RasterTest, LowQualityDrawsEvenRowsInPairsAndDoublesRowsAtTheEnd) {
   EXPECT_EQ(Pixel(2, 10), DarkenEntry(0, 3, 0));
   EXPECT_EQ(Pixel(6, 10), DarkenEntry(2, 3, 0));
 
-  const int viewport[4] = {0, 0, kWidth, kHeight};
+  const int viewport[4] = {0, 0, kTargetWidth, kTargetHeight};
   raster.EndFrame(viewport);
   for (int y : {10, 12, 14}) {
-    for (int x = 0; x < kWidth; ++x) ASSERT_EQ(Pixel(x, y + 1), Pixel(x, y)) << x << "," << y;
+    for (int x = 0; x < kTargetWidth; ++x) ASSERT_EQ(Pixel(x, y + 1), Pixel(x, y)) << x << "," << y;
   }
   EXPECT_EQ(Pixel(4, 16), kBackground);
 }
@@ -537,7 +537,7 @@ TEST_F(RasterTest, LowQualityRowRangeAndViewportColumns) {
   EXPECT_EQ(raster.lowQualityFirstRow, 6);                                         // rounded down to even
   EXPECT_EQ(raster.lowQualityEndRow, 26);
   // Only the viewport's columns are copied.
-  const int viewport[4] = {0, 0, 36, kHeight};
+  const int viewport[4] = {0, 0, 36, kTargetHeight};
   raster.EndFrame(viewport);
   EXPECT_EQ(Pixel(32, 9), Pixel(32, 8));
   EXPECT_NE(Pixel(32, 8), kBackground);
@@ -548,7 +548,7 @@ TEST_F(RasterTest, LowQualityRowRangeAndViewportColumns) {
 
   // A new frame forgets the range: nothing is copied.
   raster.BeginFrame();
-  std::memset(image->Pixels() + 30 * kWidth, 9, kWidth);
+  std::memset(image->Pixels() + 30 * kTargetWidth, 9, kTargetWidth);
   raster.EndFrame(viewport);
   EXPECT_EQ(Pixel(4, 31), kBackground);
 }
@@ -582,15 +582,15 @@ TEST_F(RasterTest, PolygonsReachingPastTheBufferAreCut) {
   material.SetBlend(4, 5);
   UseMaterial();
   Draw({Corner(-500, -300), Corner(5000, -300), Corner(5000, 4000), Corner(-500, 4000)});
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) ASSERT_EQ(Pixel(x, y), 1) << x << "," << y;
+  for (int y = 0; y < kTargetHeight; ++y) {
+    for (int x = 0; x < kTargetWidth; ++x) ASSERT_EQ(Pixel(x, y), 1) << x << "," << y;
   }
   raster.lowQuality = true;
   raster.BeginFrame();
   Draw({Corner(-500, -300), Corner(5000, -300), Corner(5000, 4000), Corner(-500, 4000)});
   const int viewport[4] = {-10, -10, 1000, 1000};
   raster.EndFrame(viewport);
-  EXPECT_EQ(Pixel(kWidth - 1, kHeight - 1), 2);
+  EXPECT_EQ(Pixel(kTargetWidth - 1, kTargetHeight - 1), 2);
 }
 
 TEST_F(RasterTest, EdgesFromFarAboveTheBufferSaturate) {
@@ -598,52 +598,52 @@ TEST_F(RasterTest, EdgesFromFarAboveTheBufferSaturate) {
   // beyond 16.16: stepping it down to row 0 must not overflow, and it lies
   // far to the left of every row of the buffer. The right edge is x = 20.
   Draw({Corner(20, -1e9f), Corner(20, 1e9f), Corner(-3e20f, 1e9f)});
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x)
+  for (int y = 0; y < kTargetHeight; ++y) {
+    for (int x = 0; x < kTargetWidth; ++x)
       ASSERT_EQ(Pixel(x, y), x < 20 ? DarkenEntry(7, 3, 0) : kBackground) << x << "," << y;
   }
 }
 
 TEST_F(RasterTest, LinesAreHorizontalOrVerticalAndStayInsideTheViewport) {
-  const int full[4] = {0, 0, kWidth, kHeight};
+  const int full[4] = {0, 0, kTargetWidth, kTargetHeight};
   const uint8_t colour = raster.colorIndex;
   auto line = [&](float x0, float y0, float x1, float y1, const int* viewport) {
     raster.DrawLine(Corner(x0, y0), Corner(x1, y1), viewport);
   };
   line(5, 3, 5, 9, full);
-  for (int y = 0; y < kHeight; ++y) EXPECT_EQ(Pixel(5, y), y >= 3 && y <= 9 ? colour : kBackground) << y;
+  for (int y = 0; y < kTargetHeight; ++y) EXPECT_EQ(Pixel(5, y), y >= 3 && y <= 9 ? colour : kBackground) << y;
   line(5.7f, 3, 5.2f, 9, full);  // not exactly vertical: nothing
   EXPECT_EQ(Pixel(6, 4), kBackground);
   line(12.9f, 20.4f, 7.2f, 20.4f, full);  // columns 7 to 12 of row 20
-  for (int x = 0; x < kWidth; ++x) EXPECT_EQ(Pixel(x, 20), x >= 7 && x <= 12 ? colour : kBackground) << x;
+  for (int x = 0; x < kTargetWidth; ++x) EXPECT_EQ(Pixel(x, 20), x >= 7 && x <= 12 ? colour : kBackground) << x;
   EXPECT_EQ(Depth(8, 20), 0);  // no depth
 
   // On the right or bottom bound of the viewport: outside, nothing drawn
   // (ASan would see a write past the buffer).
   ClearFrame();
-  line(kWidth, 0, kWidth, kHeight, full);
-  line(0, kHeight, kWidth, kHeight, full);
+  line(kTargetWidth, 0, kTargetWidth, kTargetHeight, full);
+  line(0, kTargetHeight, kTargetWidth, kTargetHeight, full);
   for (bool drawn : Drawn()) ASSERT_FALSE(drawn);
-  line(0, kHeight - 1, kWidth, kHeight - 1, full);
-  for (int x = 0; x < kWidth; ++x) ASSERT_EQ(Pixel(x, kHeight - 1), colour);
+  line(0, kTargetHeight - 1, kTargetWidth, kTargetHeight - 1, full);
+  for (int x = 0; x < kTargetWidth; ++x) ASSERT_EQ(Pixel(x, kTargetHeight - 1), colour);
 
   // A smaller viewport cuts lines at its sides.
   ClearFrame();
   const int small[4] = {10, 10, 20, 15};
   line(0, 12, 60, 12, small);
   line(15, 0, 15, 40, small);
-  for (int x = 0; x < kWidth; ++x) EXPECT_EQ(Pixel(x, 12), x >= 10 && x < 30 ? colour : kBackground) << x;
-  for (int y = 0; y < kHeight; ++y) EXPECT_EQ(Pixel(15, y), y >= 10 && y < 25 ? colour : kBackground) << y;
+  for (int x = 0; x < kTargetWidth; ++x) EXPECT_EQ(Pixel(x, 12), x >= 10 && x < 30 ? colour : kBackground) << x;
+  for (int y = 0; y < kTargetHeight; ++y) EXPECT_EQ(Pixel(15, y), y >= 10 && y < 25 ? colour : kBackground) << y;
 }
 
 TEST_F(RasterTest, ClearDepthStaysInsideTheBuffer) {
-  Draw({Corner(0, 0), Corner(kWidth, 0), Corner(kWidth, kHeight), Corner(0, kHeight)});
+  Draw({Corner(0, 0), Corner(kTargetWidth, 0), Corner(kTargetWidth, kTargetHeight), Corner(0, kTargetHeight)});
   const int rect[4] = {60, 40, 100, 100};
   raster.ClearDepth(rect);
   // Exactly columns 60 to 63 of rows 40 to 47 are cleared: a row cut at the
   // buffer's right edge does not run on into the start of the next row.
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
+  for (int y = 0; y < kTargetHeight; ++y) {
+    for (int x = 0; x < kTargetWidth; ++x) {
       const bool cleared = x >= 60 && y >= 40;
       ASSERT_EQ(Depth(x, y), cleared ? 0 : 65535) << x << "," << y;
     }

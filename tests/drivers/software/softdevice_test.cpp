@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kWidth = 160;
-constexpr int kHeight = 120;
+constexpr int kScreenWidth = 160;
+constexpr int kScreenHeight = 120;
 
 class SoftDeviceTest : public ::testing::Test {
  protected:
@@ -29,7 +29,7 @@ class SoftDeviceTest : public ::testing::Test {
     RgbPalette grey = GreyPalette();
     ASSERT_NE(SetSharedPalette(grey.data()), nullptr);
   }
-  void OpenDevice(int width = kWidth, int height = kHeight) {
+  void OpenDevice(int width = kScreenWidth, int height = kScreenHeight) {
     ASSERT_EQ(device.Open(width, height), 1);
     ASSERT_NE(device.backBuffer, nullptr);
   }
@@ -103,15 +103,15 @@ TEST_F(SoftDeviceTest, RenderStatesAreRecordedAndAnswered) {
 
 TEST_F(SoftDeviceTest, OpenAttachesTheBackBufferAndTakesTheSharedPalette) {
   OpenDevice();
-  EXPECT_EQ(device.backBuffer->Width(), kWidth);
-  EXPECT_EQ(device.backBuffer->Height(), kHeight);
+  EXPECT_EQ(device.backBuffer->Width(), kScreenWidth);
+  EXPECT_EQ(device.backBuffer->Height(), kScreenHeight);
   EXPECT_EQ(device.backBuffer->BytesPerPixel(), 1);
   EXPECT_TRUE(plat::IsDisplayModeSet());
   EXPECT_TRUE(device.rasterState.ready);
-  EXPECT_EQ(device.rasterState.width, kWidth);
+  EXPECT_EQ(device.rasterState.width, kScreenWidth);
   EXPECT_NE(device.rasterState.depthBuffer, nullptr);
   EXPECT_TRUE(device.paletteTables.IsBuilt());
-  const int expected[4] = {0, 0, kWidth, kHeight};
+  const int expected[4] = {0, 0, kScreenWidth, kScreenHeight};
   EXPECT_TRUE(std::equal(device.viewport, device.viewport + 4, expected));
   EXPECT_TRUE(std::equal(device.transform.viewport, device.transform.viewport + 4, expected));
   // The hardware palette is the game's.
@@ -204,8 +204,8 @@ TEST_F(SoftDeviceTest, OneLockAtATime) {
   ASSERT_NE(visible, nullptr);
   EXPECT_NE(visible, device.backBuffer);
   EXPECT_EQ(visible, device.lockedVisible);
-  EXPECT_EQ(visible->Width(), kWidth);
-  EXPECT_EQ(visible->Height(), kHeight);
+  EXPECT_EQ(visible->Width(), kScreenWidth);
+  EXPECT_EQ(visible->Height(), kScreenHeight);
   EXPECT_EQ(visible->BytesPerPixel(), 1);
   // The display's front buffer is the locked memory.
   EXPECT_FALSE(plat::LockFrontBuffer());
@@ -225,7 +225,7 @@ TEST_F(SoftDeviceTest, ClearFillsExactlyTheViewport) {
   device.SetViewport(10, 20, 100, 50);
   EXPECT_EQ(device.Clear(1), 1);
   EXPECT_EQ(CountBytes(255), 100 * 50);
-  EXPECT_EQ(CountBytes(0xAA), kWidth * kHeight - 100 * 50);
+  EXPECT_EQ(CountBytes(0xAA), kScreenWidth * kScreenHeight - 100 * 50);
   EXPECT_EQ(*device.backBuffer->PixelAt(10, 20), 255);
   EXPECT_EQ(*device.backBuffer->PixelAt(109, 69), 255);
   EXPECT_EQ(*device.backBuffer->PixelAt(9, 20), 0xAA);
@@ -233,7 +233,7 @@ TEST_F(SoftDeviceTest, ClearFillsExactlyTheViewport) {
   EXPECT_EQ(*device.backBuffer->PixelAt(10, 70), 0xAA);
 
   // Depth only with bit 1.
-  std::fill(device.rasterState.depthBuffer, device.rasterState.depthBuffer + kWidth * kHeight, 0x1234);
+  std::fill(device.rasterState.depthBuffer, device.rasterState.depthBuffer + kScreenWidth * kScreenHeight, 0x1234);
   EXPECT_EQ(device.Clear(2), 1);
   EXPECT_EQ(device.rasterState.DepthAt(10, 20), 0);
   EXPECT_EQ(device.rasterState.DepthAt(109, 69), 0);
@@ -247,22 +247,22 @@ TEST_F(SoftDeviceTest, ClearStaysInsideTheBufferWhateverTheViewport) {
   FillBack(0xAA);
   const TVector3 black(0.0f, 0.0f, 0.0f);
   device.SetClearColour(&black);
-  device.SetViewport(-20, -10, kWidth * 2, kHeight * 2);
+  device.SetViewport(-20, -10, kScreenWidth * 2, kScreenHeight * 2);
   EXPECT_EQ(device.Clear(3), 1);
-  EXPECT_EQ(CountBytes(0), kWidth * kHeight);
-  device.SetViewport(kWidth + 5, 0, 50, 50);
+  EXPECT_EQ(CountBytes(0), kScreenWidth * kScreenHeight);
+  device.SetViewport(kScreenWidth + 5, 0, 50, 50);
   EXPECT_EQ(device.Clear(3), 1);
 
   // Bounds beyond the range of int are cut at the buffer, not wrapped.
   FillBack(0xAA);
   device.SetViewport(10, 20, INT_MAX, INT_MAX);
   EXPECT_EQ(device.Clear(3), 1);
-  EXPECT_EQ(CountBytes(0), (kWidth - 10) * (kHeight - 20));
-  EXPECT_EQ(device.rasterState.DepthAt(kWidth - 1, kHeight - 1), 0);
+  EXPECT_EQ(CountBytes(0), (kScreenWidth - 10) * (kScreenHeight - 20));
+  EXPECT_EQ(device.rasterState.DepthAt(kScreenWidth - 1, kScreenHeight - 1), 0);
   FillBack(0xAA);
   device.SetViewport(INT_MAX - 5, INT_MAX - 5, 100, 100);
   EXPECT_EQ(device.Clear(3), 1);
-  EXPECT_EQ(CountBytes(0xAA), kWidth * kHeight);
+  EXPECT_EQ(CountBytes(0xAA), kScreenWidth * kScreenHeight);
 }
 
 TEST_F(SoftDeviceTest, ClearColourIsTheNearestPaletteEntry) {
@@ -287,7 +287,7 @@ TEST_F(SoftDeviceTest, FramePhases) {
   FillBack(7);
   EXPECT_EQ(device.Frame(3), 0);
   EXPECT_EQ(device.Frame(-1), 0);
-  EXPECT_EQ(CountBytes(7), kWidth * kHeight);
+  EXPECT_EQ(CountBytes(7), kScreenWidth * kScreenHeight);
 
   EXPECT_EQ(device.Frame(0), 1);
   FillBack(9);
