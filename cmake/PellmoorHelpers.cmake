@@ -119,28 +119,26 @@ function(pm_register_gtest target)
   endif()
 endfunction()
 
-# A test program in a real window: run under xvfb-run on a display of its
-# own, with SDL's X11 driver whatever the run sets for the other tests. The
-# X11 and OpenGL libraries SDL loads keep some memory to the end of the
-# process, so leak checking is left to the headless tests of the same code.
-# The server is kept from resetting when its last client leaves, which it
-# would do between two cases and refuse the next case's connection meanwhile.
-# xvfb-run -a picks the first free display number, which two servers started
-# at once can both pick: the xvfb lock keeps these tests, and every other
-# that starts an X server, one at a time. Being one chain, they start first
-# (COST).
+# A test program in a real window: run on an Xvfb display of its own
+# (tests/launcher/xvfb-openbox without a window manager), with SDL's X11
+# driver whatever the run sets for the other tests. The X11 and OpenGL
+# libraries SDL loads keep some memory to the end of the process, so leak
+# checking is left to the headless tests of the same code. Xvfb picks a free
+# display number itself, so these run side by side with every other test
+# that starts an X server; being the longest, they start first (COST).
 #   pm_xvfb_test(<name> <program> SCREEN <WxHxD> [TIMEOUT <s>] [PROPERTIES <...>])
 function(pm_xvfb_test name program)
   cmake_parse_arguments(ARG "" "SCREEN;TIMEOUT" "PROPERTIES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 400)
   endif()
-  find_program(XVFB_RUN xvfb-run REQUIRED)
+  find_program(XVFB Xvfb REQUIRED)
   add_test(NAME ${name}
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 ${ARG_SCREEN} -noreset" $<TARGET_FILE:${program}> --gtest_shuffle)
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/launcher/xvfb-openbox --screen ${ARG_SCREEN} --no-wm
+                   $<TARGET_FILE:${program}> --gtest_shuffle)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;PELLMOOR_UNATTENDED=1;ASAN_OPTIONS=detect_leaks=0"
-    RESOURCE_LOCK xvfb COST 1000 TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
+    COST 1000 TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
 endfunction()
 
 # A fuzz target <name>.cpp in fuzz/ that defines LLVMFuzzerTestOneInput.

@@ -104,10 +104,15 @@ TEST(CarLotUnderX, TheLotAndTheJunkyardShowTheirScenes) {
   Look("carlot_start");
   EXPECT_EQ(CarLot->lotPane.selectedCar, mechanic->cars[0]);
 
-  // Walking right: the second car comes to the middle.
+  // Walking right: the second car comes to the middle. The walk goes by the
+  // clock, and a busy machine draws few frames a second, so the key is held
+  // till the selection moves on (or for 10 s).
   plat::ScriptKeyDown(plat::NowMs() + 10, plat::ScanRight);
-  plat::ScriptKeyUp(plat::NowMs() + 700, plat::ScanRight);
-  RunFor(1200);
+  const std::uint32_t giveUp = plat::NowMs() + 10000;
+  RunFor(700);
+  while (CarLot->lotPane.selectedCar == mechanic->cars[0] && plat::NowMs() < giveUp) RunFor(50);
+  plat::ScriptKeyUp(plat::NowMs() + 10, plat::ScanRight);
+  RunFor(500);
   Look("carlot_walked");
   EXPECT_NE(CarLot->lotPane.selectedCar, mechanic->cars[0]);
 
