@@ -159,7 +159,7 @@ void TAuto::Load(TTagReader& reader) {
       reader, [this](int modelNumber) { SetModel(modelNumber); },
       [this](const TPartRecord& record) {
         auto part = new TPart;
-        part->Bind(record.modelNumber, record.partId, record.condition, record.wiggle);
+        part->Bind(record);
         parts.Add(part);
       },
       [&](TTagReader& child) {

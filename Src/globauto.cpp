@@ -72,7 +72,7 @@ TString UnusableCarFiles() {
   TString files;
   for (const TAutoData* model : AllAutoData) {
     if (!model || model->usable) continue;
-    files = files.IsEmpty() ? model->path : files + ", " + model->path;
+    AppendListed(files, model->path);
   }
   return files;
 }

@@ -41,7 +41,7 @@ class TContentCheck {
     for (const TString& seen : noted)
       if (seen == what) return;
     noted.push_back(what);
-    missing = missing.IsEmpty() ? what : missing + ", " + what;
+    AppendListed(missing, what);
   }
 
   std::vector<TString> noted;

@@ -61,12 +61,12 @@ TPartRecord ReadPartRecord(TTagReader& reader) {
   return part;
 }
 
-bool WalkCar(TTagReader& reader, const std::function<void(int modelNumber)>& begin, const TPartStep& part,
+void WalkCar(TTagReader& reader, const std::function<void(int modelNumber)>& begin, const TPartStep& part,
              const TRecordStep& other) {
   int modelNumber = 0;
   if (!PeekCarModel(reader, modelNumber)) {
     ForEachChild(reader, [](TTagReader&) {});
-    return false;
+    return;
   }
   begin(modelNumber);
   ForEachChild(reader, [&](TTagReader& child) {
@@ -76,7 +76,6 @@ bool WalkCar(TTagReader& reader, const std::function<void(int modelNumber)>& beg
       other(child);
     }
   });
-  return true;
 }
 
 void WalkBank(TTagReader& reader, const std::function<void(bool inBin, const TPartRecord& part)>& part,

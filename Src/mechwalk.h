@@ -32,9 +32,8 @@ TPartRecord ReadPartRecord(TTagReader& reader);
 // Walks the CAR record at the reader. A car is read only with its model
 // number, its first CAR_ID that holds an int wherever it stands among the
 // car's keys: then begin gets the number, each CAR_PART goes to part and
-// every other child to other. Without one the car is skipped whole and the
-// result is false.
-bool WalkCar(TTagReader& reader, const std::function<void(int modelNumber)>& begin, const TPartStep& part,
+// every other child to other. Without one the car is skipped whole.
+void WalkCar(TTagReader& reader, const std::function<void(int modelNumber)>& begin, const TPartStep& part,
              const TRecordStep& other);
 
 // Walks the PBANK record at the reader: each part of the bin or the yard goes

@@ -100,10 +100,11 @@ void TPart::ApplyRandomPaint(TAuto& car) {
   ApplyMaterials(car);
 }
 
-void TPart::Load(TTagReader& reader) {
-  const TPartRecord part = ReadPartRecord(reader);
-  Bind(part.modelNumber, part.partId, part.condition, part.wiggle);
+void TPart::Bind(const TPartRecord& record) {
+  Bind(record.modelNumber, record.partId, record.condition, record.wiggle);
 }
+
+void TPart::Load(TTagReader& reader) { Bind(ReadPartRecord(reader)); }
 
 void TPart::Save(int chunkId, TTagWriter& writer) {
   writer.BeginChunk(static_cast<std::uint32_t>(chunkId) | TagTypeRaw);

@@ -9,6 +9,7 @@
 class TAuto;
 class TMeshNode;
 class TPartData;
+struct TPartRecord;
 struct TMultiMaterial;
 
 enum : int {
@@ -29,6 +30,8 @@ class TPart : public TSerializable {
   // model or part id is fatal. The condition is clamped to 0..3, and is 3
   // for an always-perfect type.
   void Bind(int modelNumber, int partId, int aCondition, float wiggle);
+  // Binds as a saved PART record gives it.
+  void Bind(const TPartRecord& record);
 
   float GetValue() const;
   float GetScrapValue() const;

@@ -31,7 +31,7 @@ void TPartsBank::Load(TTagReader& reader) {
       reader,
       [this](bool inBin, const TPartRecord& record) {
         auto part = new TPart;
-        part->Bind(record.modelNumber, record.partId, record.condition, record.wiggle);
+        part->Bind(record);
         (inBin ? binParts : yardParts).Add(part);
       },
       [this](TTagReader& child) {

@@ -89,3 +89,9 @@ void AppendBounded(char* buffer, const char* text, int size) {
   }
   CopyBounded(buffer + used, text, size - used);
 }
+
+void AppendListed(TString& list, const TString& item) {
+  if (item.IsEmpty()) return;
+  if (!list.IsEmpty()) list += ", ";
+  list += item;
+}

@@ -114,3 +114,5 @@ TString FormatDuration(int seconds, bool clockForm);
 void CopyBounded(char* destination, const char* source, int size);
 // Appends behind the buffer's text, keeping the whole within size - 1 characters.
 void AppendBounded(char* buffer, const char* text, int size);
+// Adds an item to a list written "a, b, c"; an empty item adds nothing.
+void AppendListed(TString& list, const TString& item);

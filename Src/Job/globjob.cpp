@@ -143,13 +143,12 @@ bool JobsWaitForCarFiles(const TMechanic& mechanic) {
 
 TString UnreadableJobFiles() {
   TString files;
-  for (const TString& path : UnreadableFiles()) files = files.IsEmpty() ? path : files + ", " + path;
+  for (const TString& path : UnreadableFiles()) AppendListed(files, path);
   return files;
 }
 
 TString FilesTheJobsWaitFor(const TMechanic& mechanic) {
   TString files = UnreadableJobFiles();
-  if (JobsWaitForCarFiles(mechanic))
-    files = files.IsEmpty() ? UnusableCarFiles() : files + ", " + UnusableCarFiles();
+  if (JobsWaitForCarFiles(mechanic)) AppendListed(files, UnusableCarFiles());
   return files;
 }

@@ -141,9 +141,9 @@ bool TPaintGrid::ShownAt(float x, float y, TPaintHit& shown) const {
 }
 
 TVector2 TPaintGrid::ShownCoordinate(const TPaintTriangle& t, float x, float y) const {
-  // The span: the columns whose centres lie in the triangle on this row,
-  // which is also the row the device reads.
-  const float rowY = y + kPixelCentre;
+  // The span: the columns whose centres lie in the triangle on the row the
+  // device reads.
+  const float rowY = DeviceReadY(y);
   float left = spanRight, right = spanLeft;
   for (int e = 0; e < 3; ++e) {
     const TVector2& a = t.points[e];

@@ -13,11 +13,8 @@
 #include "Src/Job/globjob.h"
 #include "Src/Job/job.h"
 #include "Src/damaged_sample_fixture.h"
-#include "Src/globauto.h"
 #include "Src/log_capture.h"
 #include "Src/mechanic_fixture.h"
-#include "Src/sounddevice.h"
-#include "Src/startup_fixture.h"
 
 namespace {
 
@@ -32,8 +29,6 @@ class DamagedJobFile : public DamagedSampleFiles {
  protected:
   DamagedJobFile() : DamagedSampleFiles(kTutorialFile, kCabJobFile) {}
 
-  static void Start() { LoadModelsAndJobs(); }
-
   std::unique_ptr<TDataFileUnderTest>& tutorial = files[0];
   std::unique_ptr<TDataFileUnderTest>& cab = files[1];
 };
@@ -46,7 +41,7 @@ TEST_F(DamagedJobFile, TheFileIsNamedItsJobsAreLeftOutAndTheirEndIsNotTheEnd) {
   for (const TDataFileDamage& damage : DataFileDamages) {
     SCOPED_TRACE(damage.what);
     tutorial->Damage(damage);
-    Start();
+    LoadModelsAndJobs();
     EXPECT_EQ(CountLines(TLogCapture::Lines(), "Couldn't read job file \"Data\\Jobs\\tutorial.jpk\""), 1);
     EXPECT_EQ(CountLines(TLogCapture::Lines(), "Couldn't read job file"), 1);
     EXPECT_EQ(UnreadableJobFiles(), "Data\\Jobs\\tutorial.jpk");
@@ -64,7 +59,7 @@ TEST_F(DamagedJobFile, TheFileIsNamedItsJobsAreLeftOutAndTheirEndIsNotTheEnd) {
   }
   // Mended, every job is back, and running out of them is their end.
   tutorial->Mend();
-  Start();
+  LoadModelsAndJobs();
   EXPECT_EQ(CountLines(TLogCapture::Lines(), "Couldn't read job file"), 0);
   EXPECT_EQ(UnreadableJobFiles(), "");
   ASSERT_EQ(AllJobs.GetCount(), 3u);
@@ -85,7 +80,7 @@ TEST_F(DamagedJobFile, WithEveryJobFileDamagedBothAreNamed) {
     SCOPED_TRACE(damage.what);
     tutorial->Damage(damage);
     cab->Damage(damage);
-    Start();
+    LoadModelsAndJobs();
     EXPECT_EQ(CountLines(TLogCapture::Lines(), "Couldn't read job file"), 2);
     EXPECT_EQ(CountLines(TLogCapture::Lines(), "..Done"), 1) << "the car models' line only";
     EXPECT_EQ(AllJobs.GetCount(), 0u);
@@ -98,13 +93,13 @@ TEST_F(DamagedJobFile, WithEveryJobFileDamagedBothAreNamed) {
   tutorial->Mend();
   cab->Mend();
   mustang.Damage(DataFileDamages[0]);
-  Start();
+  LoadModelsAndJobs();
   TTestMechanic mechanic("Ann", 1, 5000.0f, kTopSkill);
   for (const int id : kCabJobsByFee) mechanic.MarkJobCompleted(id);
   EXPECT_EQ(ChooseNextJob(mechanic), nullptr);
   EXPECT_EQ(FilesTheJobsWaitFor(mechanic), "Data\\Cars\\mustang.car");
   cab->Damage(DataFileDamages[0]);
-  Start();
+  LoadModelsAndJobs();
   EXPECT_EQ(FilesTheJobsWaitFor(mechanic), "Data\\Jobs\\cab.jpk, Data\\Cars\\mustang.car");
 }
 

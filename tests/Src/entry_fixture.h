@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Src/startup_fixture.h"
+#include "common/environment_setting.h"
 #include "platform/spawn.h"
 
 inline std::vector<std::string> LogLines() {
@@ -28,31 +29,6 @@ inline std::vector<std::string> LogLines() {
 inline bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
-
-// An environment variable set (or, with a null value, removed) while it
-// lives, for the programs started meanwhile.
-class TEnvironmentSetting {
- public:
-  TEnvironmentSetting(const char* name, const char* value) : name(name) {
-    if (const char* old = std::getenv(name)) previous = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~TEnvironmentSetting() {
-    if (previous)
-      setenv(name, previous->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  TEnvironmentSetting(const TEnvironmentSetting&) = delete;
-  TEnvironmentSetting& operator=(const TEnvironmentSetting&) = delete;
-
- private:
-  const char* name;
-  std::optional<std::string> previous;
-};
 
 // Leak checking off for the programs started while it lives: after a fault
 // the program ends without tearing down what it had loaded.

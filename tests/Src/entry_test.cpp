@@ -17,7 +17,6 @@
 
 #include "Src/entry_fixture.h"
 #include "Src/winmain.h"
-#include "platform/spawn.h"
 
 namespace {
 

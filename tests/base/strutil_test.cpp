@@ -106,6 +106,17 @@ TEST(StrUtilTest, CopyBoundedNeverWritesPastTheSize) {
   EXPECT_STREQ(buffer, "");
 }
 
+TEST(StrUtilTest, AppendListedSeparatesItemsWithACommaAndSkipsEmptyOnes) {
+  TString list;
+  AppendListed(list, "");
+  EXPECT_STREQ(list.GetText(), "");
+  AppendListed(list, "a.car");
+  EXPECT_STREQ(list.GetText(), "a.car");
+  AppendListed(list, "");
+  AppendListed(list, "b.jpk");
+  EXPECT_STREQ(list.GetText(), "a.car, b.jpk");
+}
+
 TEST(StrUtilTest, AppendBoundedKeepsTheWholeWithinTheSize) {
   char buffer[8] = "abc";
   AppendBounded(buffer, "de", sizeof buffer);

@@ -9,34 +9,13 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "common/environment_setting.h"
 #include "common/temp_folder.h"
 #include "platform/audiooutput.h"
 
 namespace {
-
-// Sets an environment variable for the test's time.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (previous_)
-      setenv(name_, previous_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
 
 // What the process wrote to stderr while the work ran.
 std::string StderrDuring(const TempFolder& folder, const std::function<void()>& work) {
@@ -59,8 +38,8 @@ TEST(AlsaQuiet, NoSoundDeviceIsReportedToTheProgramAndNotPrinted) {
   // A sound library configuration that names no device at all, as on a
   // machine without a sound card.
   WriteWholeFile(folder / "alsa.conf", "");
-  ScopedVariable driver("SDL_AUDIODRIVER", "alsa");
-  ScopedVariable config("ALSA_CONFIG_PATH", folder / "alsa.conf");
+  TEnvironmentSetting driver("SDL_AUDIODRIVER", "alsa");
+  TEnvironmentSetting config("ALSA_CONFIG_PATH", (folder / "alsa.conf").c_str());
   std::string why;
   std::unique_ptr<plat::AudioOutput> output;
   const std::string printed = StderrDuring(folder, [&] { output = plat::OpenAudioOutput(&why); });

@@ -123,18 +123,18 @@ class SamplePaintTest : public SampleCarTest {
     return behind;
   }
 
-  // The pixels, at least inset pixels inside the view, where a paint face
-  // shows its back: the paint shows there, and the view differs when the
-  // paint shows its front only. The paint is left in the base colour.
-  std::vector<TPoint> BackPixels(int inset) {
+  // The pixels of the view where a paint face shows its back: the paint
+  // shows there, and the view differs when the paint shows its front only.
+  // The paint is left in the base colour.
+  std::vector<TPoint> BackPixels() {
     FillPaint(stroke);
     const Screen painted = Shot();
     FillPaint(base);
     const Screen unpainted = Shot();
     const std::vector<char> behind = SeenFromBehind();
     std::vector<TPoint> backs;
-    for (int y = kTop + inset; y < kBottom - inset; ++y)
-      for (int x = kLeft + inset; x < kRight - inset; ++x) {
+    for (int y = kTop; y < kBottom; ++y)
+      for (int x = kLeft; x < kRight; ++x) {
         const int i = y * 640 + x;
         if (painted[i] != unpainted[i] && behind[i]) backs.push_back(TPoint(x, y));
       }
@@ -380,7 +380,7 @@ class SamplePaintTest : public SampleCarTest {
   void ExpectNoPaintFromBehind(int modelId, const std::string& name) {
     Enter(modelId, false);
     const auto check = [&](const std::string& view) {
-      const std::vector<TPoint> backs = BackPixels(0);
+      const std::vector<TPoint> backs = BackPixels();
       EXPECT_TRUE(backs.empty()) << name << " " << view << ": " << backs.size()
                                  << " pixels show paint from behind, the first at " << backs[0].x << ","
                                  << backs[0].y;

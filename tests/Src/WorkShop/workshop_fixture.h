@@ -27,11 +27,11 @@
 #include "engine/meshnode.h"
 #include "platform/random.h"
 
-// Notes its messages instead of showing them.
 // The spray can panel's brush buttons on the screen: the small, medium and
 // large brush and the part brush.
 inline const TPoint kBrushButtons[4] = {{407, 241}, {432, 241}, {457, 241}, {482, 241}};
 
+// Notes its messages instead of showing them.
 class TQuietMechanic : public TMechanic {
  public:
   TQuietMechanic(int id) : TMechanic("Tester", id, 5000.0f, 0) {}

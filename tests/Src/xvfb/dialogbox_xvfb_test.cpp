@@ -1,5 +1,5 @@
 // The standard message box over a screen in a real window on an X server
-// (run under xvfb-run), with the sample data's pictures and fonts: the window
+// (its own Xvfb server), with the sample data's pictures and fonts: the window
 // shows the dialog, a scripted click on OK answers it, and the window shows
 // the screen again. The window's picture with the dialog open is saved as a
 // PNG beside this program, for a person to look at.

@@ -1,4 +1,4 @@
-// The software mode in a real window on an X server (run under xvfb-run):
+// The software mode in a real window on an X server (its own Xvfb server):
 // the engine's scene drawn by the loaded driver shows in the window, each
 // pixel the palette colour of the visible buffer's index.
 

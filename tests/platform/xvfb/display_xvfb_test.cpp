@@ -1,4 +1,4 @@
-// The display in a real window on an X server (run under xvfb-run): the
+// The display in a real window on an X server (its own Xvfb server): the
 // picture the X server holds for the window is read back with XGetImage and
 // compared with the front buffer through the palette; the pointer moved by
 // the X server arrives in logical coordinates, and a click that gives the
@@ -44,7 +44,7 @@ class XvfbDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     x = XOpenDisplay(nullptr);
-    ASSERT_NE(x, nullptr) << "no X server: run this test under xvfb-run";
+    ASSERT_NE(x, nullptr) << "no X server: run this test on an X server (tests/launcher/xvfb-openbox)";
     palette = TestPalette();
     ASSERT_TRUE(plat::SetDisplayMode(640, 480, 8)) << plat::DisplayError();
     ASSERT_TRUE(plat::DisplayHasWindow());

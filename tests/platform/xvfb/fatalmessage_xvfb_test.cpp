@@ -1,4 +1,4 @@
-// The fatal message on an X server (run under xvfb-run): a program that
+// The fatal message on an X server (its own Xvfb server): a program that
 // cannot go on ends at once with its exit code, and a fresh process shows a
 // box titled with the program's name and waits for the player; in an
 // unattended run, or under SDL's headless driver, nothing is shown.
@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "common/environment_setting.h"
 #include "platform/spawn.h"
 
 // Xlib last: its macros (None, Bool, ...) clash with names in the headers above.
@@ -31,7 +32,7 @@ class FatalMessage : public ::testing::Test {
  protected:
   void SetUp() override {
     x = XOpenDisplay(nullptr);
-    ASSERT_NE(x, nullptr) << "no X server: run this test under xvfb-run";
+    ASSERT_NE(x, nullptr) << "no X server: run this test on an X server (tests/launcher/xvfb-openbox)";
     previousHandler = XSetErrorHandler(IgnoreXError);
   }
   void TearDown() override {
@@ -42,19 +43,11 @@ class FatalMessage : public ::testing::Test {
 
   // Starts the probe as a player's run, or an unattended one.
   void Start(const char* how, bool attended = true) {
-    const char* previous = getenv("PELLMOOR_UNATTENDED");
-    const std::optional<std::string> unattended =
-        previous ? std::optional<std::string>(previous) : std::nullopt;
-    if (attended)
-      unsetenv("PELLMOOR_UNATTENDED");
-    else
-      setenv("PELLMOOR_UNATTENDED", "1", 1);
-    const plat::SpawnResult started =
-        plat::SpawnProcess(FATAL_MESSAGE_PROBE, {FATAL_MESSAGE_PROBE, how}, ".");
-    if (unattended)
-      setenv("PELLMOOR_UNATTENDED", unattended->c_str(), 1);
-    else
-      unsetenv("PELLMOOR_UNATTENDED");
+    plat::SpawnResult started;
+    {
+      const TEnvironmentSetting unattended("PELLMOOR_UNATTENDED", attended ? nullptr : "1");
+      started = plat::SpawnProcess(FATAL_MESSAGE_PROBE, {FATAL_MESSAGE_PROBE, how}, ".");
+    }
     ASSERT_GE(started.pid, 0) << started.error;
     pid = started.pid;
   }

@@ -1,5 +1,5 @@
-// The car lot and the junkyard in a real window on an X server (run under
-// xvfb-run), with the whole sample data set: a mechanic's sample cars
+// The car lot and the junkyard in a real window on an X server (its own
+// Xvfb server), with the whole sample data set: a mechanic's sample cars
 // parked in the outdoor lot, a walk along it, and the junkyard's shelves
 // with the yard's parts. The window's pictures are saved as PNG files beside
 // this program, for a person to look at.
