@@ -1,9 +1,11 @@
 // Reads arbitrary bytes as a font picture file and makes every font of the
 // game from it: each blit font as LoadBlitFonts makes it, on the software
-// display's pixel format, and a fixed font with the file as both its colour
-// and its alpha picture. The seeds are the font files of the sample data, so
-// the pictures have the real fonts' sizes and pixel types (palette for the
-// blit fonts, grey for the fixed ones).
+// display's pixel format, and fixed fonts with the file as both their colour
+// and their alpha picture, as their colour beside an alpha picture of
+// another size, and as their alpha beside a colour picture of another size,
+// which the font stretches to the colour's. The seeds are the font files of
+// the sample data, so the pictures have the real fonts' sizes and pixel types
+// (palette for the blit fonts, grey for the fixed ones).
 //
 // A picture that does not load or holds fewer glyphs than a charset ends the
 // game with a fatal line; here the line throws, and what the font had made
@@ -29,6 +31,19 @@ namespace {
 
 constexpr const char* kTarget = "font_glyphs";
 constexpr const char* kPicture = "Font.tga";
+constexpr const char* kOtherSize = "OtherSize.bmp";
+
+// A grey picture of a size no font of the game has: bars of ink a few
+// pixels apart, as glyphs lie on a font picture.
+void WriteOtherSizePicture() {
+  TKitImage picture(97, 11, plat::kPixelPalette8);
+  for (int k = 0; k < 256; ++k)
+    for (int c = 0; c < 3; ++c) picture.Palette()[k * 3 + c] = static_cast<std::uint8_t>(k);
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      *picture.PixelAt(x, y) = static_cast<std::uint8_t>(x % 6 < 4 && y > 1 ? 255 : 0);
+  if (!picture.SaveBmp(kOtherSize)) std::abort();
+}
 
 // The display's shared palette as the software device keeps it: a colour
 // cube of six levels and a run of greys.
@@ -68,12 +83,12 @@ void MakeBlitFont(const TBlitFontPlan& plan) {
   }
 }
 
-void MakeFixedFont() {
+void MakeFixedFont(const char* colourPath, const char* alphaPath) {
   // The font owns its texture list once it is made; a fatal line leaves the
   // list here.
   auto textures = std::make_unique<TTextureList>();
   try {
-    const TFixedFont font(kPicture, kPicture, FixedFontCharset, 2, textures.get());
+    const TFixedFont font(colourPath, alphaPath, FixedFontCharset, 2, textures.get());
     (void)textures.release();
     for (const char* c = FixedFontCharset; *c; ++c) {
       const TFontGlyph* glyph = font.GetGlyph(static_cast<unsigned char>(*c));
@@ -94,12 +109,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)ready;
   TInGameFolder inside(kTarget);
+  static const bool otherSizeWritten = [] {
+    WriteOtherSizePicture();
+    return true;
+  }();
+  (void)otherSizeWritten;
   {
     std::ofstream file(kPicture, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!file) std::abort();
   }
   for (const TBlitFontPlan& plan : BlitFontPlans) MakeBlitFont(plan);
-  MakeFixedFont();
+  MakeFixedFont(kPicture, kPicture);
+  MakeFixedFont(kPicture, kOtherSize);
+  MakeFixedFont(kOtherSize, kPicture);
   return 0;
 }

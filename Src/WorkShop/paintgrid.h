@@ -69,11 +69,12 @@ class TPaintGrid {
   static bool Contains(const TPaintTriangle& triangle, float x, float y, float (&weights)[3]);
   // The step of the device's depth buffer a depth falls in: it keeps
   // 65535 x the focal length over the depth in 16 bits, so surfaces a few
-  // centimetres apart at the workshop's distance may share a step, and the
-  // one drawn later shows.
+  // centimetres apart at the workshop's distance may share a step.
   int DepthStep(float depth) const;
   // The step the device tests the triangle at, at that depth: a triangle
-  // seen from behind is taken a little farther.
+  // seen from behind is taken a step farther. Of two triangles at one
+  // shown step the one drawn later shows, so a face seen from behind gives
+  // way to a face in front at the same step, whichever was drawn first.
   int ShownStep(const TPaintTriangle& triangle, float depth) const;
   // Every entry of the cell competes with nearest for the screen pixel
   // (x, y), as the device decides what it shows there: a triangle covers

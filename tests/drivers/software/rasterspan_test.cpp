@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -79,10 +83,12 @@ class RasterSpanTest : public ::testing::Test {
 // as the two triangles of a mesh it reads the texels it reads drawn whole,
 // but for the first pixel of a span right of the shared edge, which the
 // device reads just inside the edge instead of a pixel left of the pixel's
-// centre.
+// centre: at most one pixel a row, and a texel of its row at most a pixel's
+// worth of texels from the one the plane drawn whole reads there.
 TEST_F(RasterSpanTest, APlaneCutIntoTwoTrianglesReadsTheTexelsOfThePlaneDrawnWhole) {
   for (const float texelsPerPixel : {0.6f, 1.5f}) {
     const int frames = 16;
+    const int farthestTexel = int(std::ceil(texelsPerPixel));
     int differing = 0;
     int differingAtTheEdge = 0;
     for (int f = 0; f < frames; ++f) {
@@ -98,11 +104,20 @@ TEST_F(RasterSpanTest, APlaneCutIntoTwoTrianglesReadsTheTexelsOfThePlaneDrawnWho
       for (int row = 0; row < kSide; ++row)
         for (int column = kSide - 1; column >= 0; --column)
           if (raster.DepthAt(column, row) != 0) firstOfRow[std::size_t(row)] = column;
+      ASSERT_GE(std::count_if(firstOfRow.begin(), firstOfRow.end(), [](int first) { return first >= 0; }), 149);
       const std::vector<std::uint8_t> whole = Draw({{a, b, c, d}});
       const std::vector<std::uint8_t> cut = Draw({{a, b, c}, {a, c, d}});
       for (int k = 0; k < kSide * kSide; ++k) {
         if (whole[std::size_t(k)] == cut[std::size_t(k)]) continue;
-        ++(k % kSide == firstOfRow[std::size_t(k / kSide)] ? differingAtTheEdge : differing);
+        if (k % kSide != firstOfRow[std::size_t(k / kSide)]) {
+          ++differing;
+          continue;
+        }
+        ++differingAtTheEdge;
+        // A texel is u + 16 v, and v is the same along the row.
+        const int texelsAway = std::int8_t(cut[std::size_t(k)] - whole[std::size_t(k)]);
+        EXPECT_LE(std::abs(texelsAway), farthestTexel)
+            << "row " << k / kSide << " at " << texelsPerPixel << " texels a pixel, frame " << f;
       }
     }
     const std::string density = std::to_string(int(texelsPerPixel * 10)) + "Tenths";

@@ -264,6 +264,63 @@ TEST_F(RasterTest, DepthRuleKeepsNearerPixelsAndLetsTiesThrough) {
   EXPECT_EQ(Depth(5, 5), 32767);
 }
 
+// A face slanting away, its 1/w rising by about 980 depth steps a pixel
+// from left to right: each pixel holds the depth of its centre, not of the
+// point a pixel left of it where texels and shade are read.
+TEST_F(RasterTest, DepthIsTakenAtEachPixelsCentre) {
+  const float left = 2.0f, right = 42.0f, wLeft = 0.2f, wRight = 0.8f;
+  Draw({Corner(left, 2, wLeft), Corner(right, 2, wRight), Corner(right, 12, wRight), Corner(left, 12, wLeft)});
+  const auto stepAt = [&](double screenX) {
+    return (wLeft + (wRight - wLeft) * (screenX - left) / (right - left)) * 65535.0;
+  };
+  for (int x = 4; x < 40; x += 5) {
+    const double centre = x + 0.5;
+    EXPECT_NEAR(Depth(x, 6), stepAt(centre), 2.0) << "pixel " << x;
+    ASSERT_GT(stepAt(centre) - stepAt(centre - 1.0), 900.0);
+  }
+}
+
+// Two faces of a two-sided material at one depth step: the one turned
+// towards the camera shows, drawn before or after the one seen from behind,
+// which is taken a step farther. Nearer by more than that step, the face
+// seen from behind shows.
+TEST_F(RasterTest, AFaceSeenFromBehindGivesWayToOneInFrontAtTheSameDepthStep) {
+  material.flags |= kMaterialTwoSided;
+  // 1/w of the centre of depth step s.
+  const auto wOfStep = [](int step) { return (float(step) + 0.5f) / 65535.0f; };
+  const int frontStep = 32767;
+  struct Case {
+    int backStepsNearer;
+    bool backFirst;
+    bool backShows;
+  };
+  const Case cases[] = {{0, true, false}, {0, false, false}, {1, true, false},
+                        {1, false, true}, {2, true, true},   {2, false, true}};
+  const auto square = [&](int step, bool seenFromBehind) {
+    const float w = wOfStep(step);
+    if (seenFromBehind)
+      Draw({Corner(2, 2, w), Corner(2, 12, w), Corner(12, 12, w), Corner(12, 2, w)});
+    else
+      Draw({Corner(2, 2, w), Corner(12, 2, w), Corner(12, 12, w), Corner(2, 12, w)});
+  };
+  for (const Case& c : cases) {
+    ClearFrame();
+    const int backStep = frontStep + c.backStepsNearer;
+    for (int k = 0; k < 2; ++k) {
+      const bool back = (k == 0) == c.backFirst;
+      material.color = Grey(back ? 5 : 3);
+      UseMaterial();
+      square(back ? backStep : frontStep, back);
+    }
+    EXPECT_EQ(Pixel(5, 5), DarkenEntry(7, c.backShows ? 5 : 3, 0))
+        << c.backStepsNearer << " steps nearer, drawn " << (c.backFirst ? "first" : "last");
+  }
+  // Alone, the face seen from behind holds its depth less one step.
+  ClearFrame();
+  square(frontStep, true);
+  EXPECT_EQ(Depth(5, 5), frontStep - 1);
+}
+
 TEST_F(RasterTest, GouraudLevelsComeFromTheIntensity) {
   material.shadeColor = 2;
   UseMaterial();
