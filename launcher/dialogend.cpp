@@ -37,14 +37,15 @@ wxWindow* FirstTakingKeys(wxWindow* parent) {
   return nullptr;
 }
 
-}  // namespace
-
+// Where a dialog's keys go when no control of it holds them; null when no
+// control can take them.
 wxWindow* DefaultControl(wxWindow* top) {
-  if (!top) return nullptr;
   if (auto* window = wxDynamicCast(top, wxTopLevelWindow); window && TakesKeys(window->GetDefaultItem()))
     return window->GetDefaultItem();
   return FirstTakingKeys(top);
 }
+
+}  // namespace
 
 TFocusReturn::TFocusReturn(wxWindow* opener) {
   wxWindow* focus = wxWindow::FindFocus();

@@ -17,7 +17,8 @@ void CancelOnCloseOrEscape(wxDialog* dialog);
 // when this goes: a dialog or a wait in between leaves the player's keys
 // where they were. When that window can no longer take them (gone, hidden
 // or disabled meanwhile), or none of the top window's had them, they go to
-// the top window's default control (DefaultControl).
+// the top window's default item (wxTopLevelWindow::SetDefaultItem) when that
+// can take them, else to its first control that can.
 class TFocusReturn {
  public:
   explicit TFocusReturn(wxWindow* opener = nullptr);
@@ -29,11 +30,6 @@ class TFocusReturn {
   wxWeakRef<wxWindow> Window;
   wxWeakRef<wxWindow> Top;
 };
-
-// Where a dialog's keys go when no control of it holds them: its default
-// item (wxTopLevelWindow::SetDefaultItem) when that can take them, else its
-// first control that can; null when none can.
-wxWindow* DefaultControl(wxWindow* top);
 
 // Shows the dialog modally, centred on the window it belongs to unless it
 // has placed itself, and gives the keyboard back to the window that had it;
