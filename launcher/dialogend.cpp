@@ -22,23 +22,53 @@ void CancelOnCloseOrEscape(wxDialog* dialog) {
   });
 }
 
+namespace {
+
+bool TakesKeys(const wxWindow* window) {
+  return window && window->IsShownOnScreen() && window->IsEnabled() && window->AcceptsFocus();
+}
+
+wxWindow* FirstTakingKeys(wxWindow* parent) {
+  for (wxWindow* child : parent->GetChildren()) {
+    if (child->IsTopLevel()) continue;
+    if (TakesKeys(child)) return child;
+    if (wxWindow* inner = FirstTakingKeys(child)) return inner;
+  }
+  return nullptr;
+}
+
+// Where a dialog's keys go when no control of it holds them; null when no
+// control can take them.
+wxWindow* DefaultControl(wxWindow* top) {
+  if (auto* window = wxDynamicCast(top, wxTopLevelWindow); window && TakesKeys(window->GetDefaultItem()))
+    return window->GetDefaultItem();
+  return FirstTakingKeys(top);
+}
+
+}  // namespace
+
 TFocusReturn::TFocusReturn(wxWindow* opener) {
   wxWindow* focus = wxWindow::FindFocus();
-  wxWindow* top = opener ? wxGetTopLevelParent(opener) : nullptr;
   // A dialog about to be shown may have taken the keyboard already.
-  Window = focus && (!top || wxGetTopLevelParent(focus) == top) ? focus : top;
+  Top = opener ? wxGetTopLevelParent(opener) : focus ? wxGetTopLevelParent(focus) : nullptr;
+  if (focus && wxGetTopLevelParent(focus) == Top) Window = focus;
 }
 
 TFocusReturn::~TFocusReturn() {
-  if (!Window || !wxTheApp) return;
+  if (!Top || !wxTheApp) return;
   // Once the windows in between are gone: a window destroyed with the
-  // keyboard takes it along.
-  wxTheApp->CallAfter([window = Window] {
-    if (!window || !window->IsShownOnScreen()) return;
+  // keyboard takes it along. Which control can take the keys is decided
+  // then too, after whatever the dialog's end changed.
+  wxTheApp->CallAfter([window = Window, top = Top] {
+    if (!top || !top->IsShownOnScreen()) return;
+    wxWindow* target = TakesKeys(window) ? window.get() : DefaultControl(top);
     // The window manager gives the keyboard to the top window it activates,
-    // which need not be this one's once windows were disabled on the way.
-    if (wxWindow* top = wxGetTopLevelParent(window)) top->Raise();
-    window->SetFocus();
+    // which need not be this one once windows were disabled on the way.
+    top->Raise();
+    if (target)
+      target->SetFocus();
+    else
+      top->SetFocus();
   });
 }
 

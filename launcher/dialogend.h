@@ -13,9 +13,12 @@ void FinishDialog(wxDialog* dialog, int result);
 void CancelOnCloseOrEscape(wxDialog* dialog);
 
 // Remembers the window that has the keyboard, when it is one of `opener`'s
-// top window (or of any, without an opener), else that top window, and
-// gives it the keyboard back when this goes: a dialog or a wait in between
-// leaves the player's keys where they were.
+// top window (or of any, without an opener), and gives it the keyboard back
+// when this goes: a dialog or a wait in between leaves the player's keys
+// where they were. When that window can no longer take them (gone, hidden
+// or disabled meanwhile), or none of the top window's had them, they go to
+// the top window's default item (wxTopLevelWindow::SetDefaultItem) when that
+// can take them, else to its first control that can.
 class TFocusReturn {
  public:
   explicit TFocusReturn(wxWindow* opener = nullptr);
@@ -25,6 +28,7 @@ class TFocusReturn {
 
  private:
   wxWeakRef<wxWindow> Window;
+  wxWeakRef<wxWindow> Top;
 };
 
 // Shows the dialog modally, centred on the window it belongs to unless it

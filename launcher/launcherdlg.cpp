@@ -93,6 +93,8 @@ TLauncherDlg::TLauncherDlg(TLauncherApp& app, std::string programFolder)
   label->Move(label->GetPosition().x,
               DisplayModeCombo->GetPosition().y + (DisplayModeCombo->GetSize().y - label->GetSize().y) / 2);
   SetClientSize(size(233, 188) + wxSize(overflow, 0));
+  // Where the keys go when the control that had them cannot take them back.
+  SetDefaultItem(GoButton);
 
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { SpawnGame(); }, kIdGo);
@@ -183,6 +185,7 @@ void TLauncherDlg::SpawnGame() {
     return;
   }
   GamePid = started.pid;
+  GameFocus.emplace(this);
   Enable(false);
   GameTimer.Start(kGamePollMs);
 }
@@ -196,6 +199,7 @@ void TLauncherDlg::OnGameTimer(wxTimerEvent&) {
   Enable(true);
   wxEndBusyCursor();
   ShowGameExitMessage(*exitCode);
+  GameFocus.reset();
 }
 
 void TLauncherDlg::OnDisplayModeChanged(wxCommandEvent&) {

@@ -9,9 +9,11 @@
 #include <wx/timer.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "launcher/dialogend.h"
 #include "launcher/programfolder.h"
 
 class TLauncherApp;
@@ -87,6 +89,9 @@ class TLauncherDlg : public wxDialog {
 
   wxTimer GameTimer;
   int GamePid = -1;
+  // The control the game was started from gets the keys back once the
+  // dialog, disabled while the game runs, takes them again.
+  std::optional<TFocusReturn> GameFocus;
 
   std::unique_ptr<TKnockHandler> KnockHandler;
   wxEventLoopSource* KnockSource = nullptr;

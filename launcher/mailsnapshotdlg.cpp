@@ -46,6 +46,14 @@ TMailSnapshotDlg::TMailSnapshotDlg(wxWindow* parent) {
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { FinishDialog(this, wxID_CANCEL); }, wxID_CANCEL);
   CancelOnCloseOrEscape(this);
+  SetDefaultItem(Address);
+  // The address takes the keys once the dialog shows, not while it is set
+  // up: until then they belong to the control that opened it, which gets
+  // them back when it closes.
+  Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+    Address->SetFocus();
+    event.Skip();
+  });
 }
 
 int TMailSnapshotDlg::Run(const std::string& name, const std::string& path) {
@@ -70,7 +78,6 @@ void TMailSnapshotDlg::OnInitDialog() {
   } else {
     Address->SetValue(wxString());
   }
-  Address->SetFocus();
 }
 
 std::string TMailSnapshotDlg::BodyFor(const std::string& body, const std::string& name) {

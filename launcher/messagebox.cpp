@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "launcher/dialogend.h"
+#include "launcher/textwrap.h"
 
 namespace {
 
@@ -48,8 +49,14 @@ wxDialog* CreateLauncherMessageDialog(const wxString& text, const wxString& capt
     if (icon.IsOk())
       row->Add(new wxStaticBitmap(dialog, wxID_ANY, icon), wxSizerFlags().Top().Border(wxRIGHT, 12));
   }
-  auto* label = new wxStaticText(dialog, wxID_ANY, text);
-  label->Wrap(kWrapChars * label->GetCharWidth());
+  // The text is the player's as much as ours (an address typed, a stored
+  // setting): an '&' in it is shown, and a word too long for a line is
+  // broken rather than widening the box past the screen.
+  auto* label = new wxStaticText(dialog, wxID_ANY, wxString());
+  label->SetLabelText(WrapText(text, kWrapChars * label->GetCharWidth(), [label](const wxString& line) {
+    // The label rounds its width up to the next pixel.
+    return label->GetTextExtent(line).x + 1;
+  }));
   row->Add(label, wxSizerFlags(1).CenterVertical());
 
   auto* column = new wxBoxSizer(wxVERTICAL);

@@ -38,6 +38,7 @@ TSnapshotBrowserDlg::TSnapshotBrowserDlg(wxWindow* parent, std::string gameFolde
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { FinishDialog(this, wxID_CANCEL); }, kIdDone);
   CancelOnCloseOrEscape(this);
+  SetDefaultItem(Done);
 }
 
 int TSnapshotBrowserDlg::Run(const std::string& name, int mode) {

@@ -108,6 +108,7 @@ TSnapshotViewDlg::TSnapshotViewDlg(wxWindow* parent)
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, kIdDelete);
   CancelOnCloseOrEscape(this);
+  SetDefaultItem(DoneButton);
 }
 
 TIconButton* TSnapshotViewDlg::Button(int id) const {

@@ -186,6 +186,18 @@ TEST_F(ControlsTest, AMessageBoxShowsItsIcon) {
   }
 }
 
+TEST_F(ControlsTest, AMessageBoxShowsAnAmpersandAsTyped) {
+  // An address typed by the player, not a menu's mnemonic.
+  wxDialog* box =
+      CreateLauncherMessageDialog("\"a&b@x\" is not a valid e-mail address.", "Error", wxOK, nullptr);
+  wxStaticText* label = nullptr;
+  for (wxWindow* child : box->GetChildren())
+    if (auto* text = dynamic_cast<wxStaticText*>(child)) label = text;
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetLabelText(), "\"a&b@x\" is not a valid e-mail address.");
+  box->Destroy();
+}
+
 TEST_F(ControlsTest, AMessageBoxReturnsTheButtonChosen) {
   SetMessageBoxHook({});
   const std::pair<int, int> cases[] = {{wxID_OK, wxOK}, {wxID_YES, wxYES}, {wxID_NO, wxNO}};

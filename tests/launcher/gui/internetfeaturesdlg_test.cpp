@@ -4,15 +4,18 @@
 #include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include "launcher/gui/fake_desktop.h"
 #include "launcher/iconbutton.h"
 #include "launcher/internetpages.h"
+#include "launcher/mapimail.h"
 #include "launcher/messagebox.h"
 #include "launcher/selectmechanicdlg.h"
 #include "platform/settingsfile.h"
@@ -204,6 +207,79 @@ TEST_F(InternetFeaturesTest, TheNoMapiBoxBreaksItsLinesAsTheDesktopsBoxesDo) {
   EXPECT_TRUE(wxRect(wxGetDisplaySize()).Contains(box->GetScreenRect()));
   SaveScreenshot(ScreenPixels(), "no-mapi");
   box->Destroy();
+}
+
+TEST_F(InternetFeaturesTest, AWordLongerThanALineIsBrokenAndShownWhole) {
+  // A 94-character address typed in the mail dialog, and a stored contest
+  // page that is no web address, each one word with no blank to break at.
+  const std::string address = std::string(79, 'q') + "@example-com-zz";
+  ASSERT_EQ(address.size(), 94u);
+  const std::string page = "contests.example.com/" + std::string(150, 'p') + "/entry.htm";
+  TInternetFeaturesDlg dialog(nullptr, launcherFolder);
+  IsValidEmailAddress(address, true);
+  plat::SettingsFile(registry).WriteString(kLauncherKeyPath, kContestURLValue, page);
+  Press(dialog, TContestPage::kIdContests);
+  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(boxes[0].text, "\"" + address + "\" is not a valid e-mail address.");
+  ASSERT_EQ(boxes[1].text, "\"" + page + "\" is not a web address.");
+
+  for (const ShownBox& shown : boxes) {
+    SCOPED_TRACE(shown.text);
+    wxDialog* box = CreateLauncherMessageDialog(shown.text, shown.caption, shown.style, nullptr);
+    wxStaticText* label = nullptr;
+    for (wxWindow* child : box->GetChildren())
+      if (auto* text = dynamic_cast<wxStaticText*>(child)) label = text;
+    ASSERT_NE(label, nullptr);
+    // Every character, in lines no wider than the box's 60 characters.
+    const int widest = 60 * label->GetCharWidth();
+    const wxArrayString lines = wxSplit(label->GetLabelText(), '\n', '\0');
+    wxString joined;
+    for (const wxString& line : lines) {
+      EXPECT_LE(label->GetTextExtent(line).x, widest) << line;
+      joined += line;
+    }
+    wxString whole = shown.text;
+    whole.Replace(" ", "");
+    joined.Replace(" ", "");
+    EXPECT_EQ(joined, whole);
+    EXPECT_LE(label->GetSize().x, widest);
+
+    box->Show();
+    ASSERT_TRUE(RunUntil([&] { return box->IsShownOnScreen(); }));
+    RunFor(300ms);
+    box->Update();
+    EXPECT_LT(box->GetSize().x, 640);
+    EXPECT_TRUE(wxRect(wxGetDisplaySize()).Contains(box->GetScreenRect()));
+    EXPECT_TRUE(box->GetClientRect().Contains(label->GetRect()));
+    // Each line drawn to its end within the label: the text's dark pixels
+    // of line i lie in its band and reach as far right as the line does.
+    const wxImage pixels = WindowPixels(*box);
+    const wxRect area = label->GetRect();
+    ASSERT_GE(area.height, label->GetCharHeight() * static_cast<int>(lines.size()));
+    const int lineHeight = area.height / static_cast<int>(lines.size());
+    int inkBeside = 0;
+    std::vector<int> rightmost(lines.size(), -1);
+    for (int y = 0; y < pixels.GetHeight(); ++y)
+      for (int x = 0; x < pixels.GetWidth(); ++x) {
+        const bool ink = pixels.GetRed(x, y) + pixels.GetGreen(x, y) + pixels.GetBlue(x, y) < 3 * 100;
+        if (!ink) continue;
+        if (!area.Contains(x, y)) {
+          // Nothing at the right of the text: no line runs past it.
+          inkBeside += x > area.GetRight() && y >= area.y && y <= area.GetBottom();
+          continue;
+        }
+        const size_t line = static_cast<size_t>((y - area.y) / lineHeight);
+        if (line < lines.size()) rightmost[line] = std::max(rightmost[line], x - area.x);
+      }
+    EXPECT_EQ(inkBeside, 0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const int extent = label->GetTextExtent(lines[i]).x;
+      EXPECT_GE(rightmost[i], extent - label->GetCharWidth()) << lines[i];
+      EXPECT_LE(rightmost[i], extent + 1) << lines[i];
+    }
+    SaveScreenshot(ScreenPixels(), &shown == &boxes[0] ? "long-address-box" : "long-contest-url-box");
+    box->Destroy();
+  }
 }
 
 TEST_F(InternetFeaturesTest, TheWebPagesAreTheStoredAddressesOrTheirDefaults) {

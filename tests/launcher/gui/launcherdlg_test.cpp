@@ -5,6 +5,7 @@
 #include <wx/combobox.h>
 #include <wx/statbox.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -225,6 +226,41 @@ TEST_F(LauncherDlgTest, WhileTheGameRunsTheDialogIsDisabledButStillAnswers) {
   EXPECT_FALSE(wxIsBusy());
   EXPECT_TRUE(dialog.FindWindow(TLauncherDlg::kIdViewSnapshots)->IsEnabled());
   EXPECT_TRUE(dialog.FindWindow(TLauncherDlg::kIdInternetFeatures)->IsEnabled());
+}
+
+TEST_F(LauncherDlgTest, AfterAGameRunTheKeysReachTheDialogAgain) {
+  // Real keys, to whichever window has the keyboard: "Go!" has it at the
+  // start, and has it again once the game has ended.
+  struct Case {
+    int key;
+    bool startsTheGame;  // else it ends the dialog
+  } cases[] = {{WXK_RETURN, true}, {WXK_SPACE, true}, {WXK_ESCAPE, false}};
+  wxUIActionSimulator keys;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    GameEnds(0, 300);
+    TLauncherDlg dialog(App(), launcherFolder);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    dialog.Show();
+    wxWindow* go = dialog.FindWindow(TLauncherDlg::kIdGo);
+    ASSERT_TRUE(RunUntil([&] { return dialog.IsActive() && wxWindow::FindFocus() == go; }));
+    keys.Char(WXK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return dialog.IsWaitingForGame(); }));
+    ASSERT_TRUE(RunUntil([&] { return !dialog.IsWaitingForGame(); }));
+    EXPECT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == go; }, 2000ms));
+
+    std::filesystem::remove(gameRecord);
+    keys.Char(c.key);
+    if (c.startsTheGame) {
+      EXPECT_TRUE(RunUntil([&] { return std::filesystem::exists(gameRecord); }, 3000ms));
+      EXPECT_TRUE(RunUntil([&] { return !dialog.IsWaitingForGame(); }));
+      EXPECT_TRUE(dialog.IsShown());
+    } else {
+      EXPECT_TRUE(RunUntil([&] { return !dialog.IsShown(); }, 3000ms));
+      EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);
+    }
+    App().InstanceBlock().Release();
+  }
 }
 
 TEST_F(LauncherDlgTest, AGameThatCannotStartIsReportedAndTheDialogStaysUsable) {

@@ -185,6 +185,42 @@ void WhenOpen(std::function<void(T&)> step) {
   });
 }
 
+// Runs `step` inside the next modal dialog of type T that opens while this
+// lives, however it is opened: a real click or key is only handled while the
+// test waits, so a timer looks for the dialog from within its own loop.
+template <typename T>
+class WhenOpenedByInput {
+ public:
+  explicit WhenOpenedByInput(std::function<void(T&)> step) : Step(std::move(step)) {
+    Timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->IsModal()) {
+          Timer.Stop();
+          Step(*dialog);
+          return;
+        }
+    });
+    Timer.Start(20);
+  }
+
+ private:
+  std::function<void(T&)> Step;
+  wxTimer Timer;
+};
+
+// Waits until `control` has the keyboard.
+bool KeysOn(const wxWindow* control, std::chrono::milliseconds limit = 3000ms) {
+  return RunUntil([&] { return wxWindow::FindFocus() == control; }, limit);
+}
+
+// A real click in the middle of the control.
+void ClickOn(wxUIActionSimulator& input, const wxWindow& control) {
+  const wxRect place = control.GetScreenRect();
+  input.MouseMove(place.x + place.width / 2, place.y + place.height / 2);
+  RunFor(50ms);
+  input.MouseClick();
+}
+
 // The desktop's print dialog is a GTK window of its own, not a wx one: the
 // test works it through GTK's functions, from the toolkit wx runs on.
 template <class Function>
@@ -955,6 +991,82 @@ TEST_F(SnapshotsTest, TheMailDialogOpensOverItsViewerTakesEscAndGivesTheFocusBac
     if (!RunUntil([&] { return !shown.IsModal(); })) shown.EndModal(wxID_OK);
   });
   EXPECT_EQ(viewer.Run("Pat", folder + "/car.jpg", kSnapshotMail), wxID_CANCEL);
+}
+
+TEST_F(SnapshotsTest, AfterTheViewerIsCancelledEscStillEndsTheBrowser) {
+  Snapshot(Shots("Pat"), "car", {10, 200, 10});
+  wxUIActionSimulator input;
+  bool viewed = false, browserEscaped = false;
+  TSnapshotBrowserDlg browser(parent, launcherFolder);
+  WhenOpen<TSnapshotBrowserDlg>([&](TSnapshotBrowserDlg& shown) {
+    ShownOnScreen(shown, [](const wxImage&) { return true; });
+    LeftDown(shown.Grid()->Button(0));
+    EXPECT_TRUE(RunUntil([&] { return shown.ViewButton()->IsEnabled(); }));
+    // "View" clicked, and the viewer ended with Esc: the browser reloads,
+    // which disables "View".
+    WhenOpenedByInput<TSnapshotViewDlg> viewing([&](TSnapshotViewDlg& viewer) {
+      viewed = true;
+      EXPECT_TRUE(RunUntil([&] { return viewer.IsActive(); }));
+      input.Char(WXK_ESCAPE);
+      if (!RunUntil([&] { return !viewer.IsModal(); })) viewer.EndModal(wxID_CANCEL);
+    });
+    ClickOn(input, *shown.ViewButton());
+    EXPECT_TRUE(RunUntil([&] { return viewed && shown.IsActive(); }));
+    EXPECT_FALSE(shown.ViewButton()->IsEnabled());
+    // The keys go to the browser's other button, and Esc ends the browser.
+    EXPECT_TRUE(KeysOn(shown.FindWindow(TSnapshotBrowserDlg::kIdDone)));
+    input.Char(WXK_ESCAPE);
+    browserEscaped = RunUntil([&] { return !shown.IsModal(); }, 3000ms);
+    if (!browserEscaped) shown.EndModal(wxID_OK);
+  });
+  EXPECT_EQ(browser.Run("Pat", kSnapshotMail), wxID_CANCEL);
+  EXPECT_TRUE(viewed);
+  EXPECT_TRUE(browserEscaped);
+}
+
+TEST_F(SnapshotsTest, AfterASendTheKeysAreBackOnTheButtonThatOpenedTheMail) {
+  const std::string folder = Shots("Pat");
+  Snapshot(folder, "car", {10, 200, 10});
+  const std::string bin = dir / "bin";
+  fs::create_directories(bin);
+  WriteScript(bin + "/xdg-email", "exit 0\n");
+  WriteScript(bin + "/xdg-mime", "echo mail.desktop\n");
+  SetEnv("PATH", (bin + ":/usr/bin:/bin").c_str());
+
+  wxUIActionSimulator input;
+  int mailsOpened = 0;
+  bool sent = false;
+  TSnapshotViewDlg viewer(parent);
+  WhenOpen<TSnapshotViewDlg>([&](TSnapshotViewDlg& shown) {
+    EXPECT_TRUE(RunUntil([&] { return shown.IsActive(); }));
+    wxWindow* email = shown.Button(TSnapshotViewDlg::kIdEmail);
+    // Clicked, the address typed and "Send" clicked.
+    WhenOpenedByInput<TMailSnapshotDlg> sending([&](TMailSnapshotDlg& mail) {
+      ++mailsOpened;
+      EXPECT_TRUE(RunUntil([&] { return mail.IsActive(); }));
+      mail.AddressBox()->SetValue("friend@example.com");
+      ClickOn(input, *mail.FindWindow(TMailSnapshotDlg::kIdSend));
+      sent = RunUntil([&] { return !mail.IsModal(); }, 30000ms) && mail.GetReturnCode() == wxID_OK;
+      if (!sent) mail.EndModal(wxID_CANCEL);
+    });
+    ClickOn(input, *email);
+    EXPECT_TRUE(RunUntil([&] { return sent && shown.IsActive(); }, 30000ms));
+    EXPECT_TRUE(KeysOn(email));
+
+    // Enter presses "E-Mail to a Friend..." again, not "Delete".
+    WhenOpenedByInput<TMailSnapshotDlg> reopening([&](TMailSnapshotDlg& mail) {
+      ++mailsOpened;
+      mail.EndModal(wxID_CANCEL);
+    });
+    input.Char(WXK_RETURN);
+    EXPECT_TRUE(RunUntil([&] { return mailsOpened == 2; }, 3000ms));
+    for (const ShownBox& box : boxes) EXPECT_NE(box.caption, "Verify Delete");
+    shown.EndModal(wxID_OK);
+  });
+  viewer.Run("Pat", folder + "/car.jpg", kSnapshotMail);
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(mailsOpened, 2);
+  EXPECT_TRUE(fs::exists(folder + "/car.jpg"));
 }
 
 TEST_F(SnapshotsTest, AContestEntryGoesToTheContestAddress) {
