@@ -93,9 +93,16 @@ bool CreateWindowObjects(DisplayState& s) {
   s.window = SDL_CreateWindow(ProgramName(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width * scale,
                               s.height * scale, flags);
   if (s.window) {
-    // Synchronised with the screen's refresh, so that an unbounded main loop
-    // does not show frames nobody can see; any renderer will do otherwise.
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    // Drawn by SDL itself into the window's own pixels, never through a GL
+    // library: scaling one 8-bit screen needs no more, a software renderer
+    // starts at once where GL takes a second, and every call it makes on an
+    // X desktop goes through Xlib, which reports a server that ended to
+    // the program (platform/displayloss.h); GL libraries talk to the
+    // server on their own and may crash when it goes. Synchronised with the
+    // screen's refresh where SDL can, so that an unbounded main loop does
+    // not show frames nobody can see.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (s.renderer)
