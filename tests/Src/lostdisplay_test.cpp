@@ -123,18 +123,21 @@ TEST_F(OnAnXServer, ADisplayLostWhileTheGameRunsEndsItWithTheFatalLine) {
   }
 }
 
-// The server ends at moments spread over the start-up, from the game's first
-// instant to its first frames, with SDL left to pick its driver as in a
-// player's run: a server gone before the game connects is no display, and
-// any later it is a lost one, never Xlib's own ending, a fault or a box.
+// The server ends at moments spread over the start-up, from the game's
+// video start (just after "Opening video mode") to its first frames, with
+// SDL left to pick its driver as in a player's run: each ends as a lost
+// display does, never through Xlib's own ending, a fault or a box. (A server
+// gone before the game connects is no display: the test below.)
 TEST_F(OnAnXServer, ADisplayLostDuringTheStartUpEndsItAsALaterLossDoes) {
   using Clock = std::chrono::steady_clock;
+  const auto videoOpening = [] { return HasLine(LogLines(), "Opening video mode: Software 8-bit"); };
   Clock::duration startUp{};
   {
     TXServer server;
-    const auto begun = Clock::now();
     const int pid = StartOn(server, GameKeepingErrors(), true, nullptr);
     ASSERT_GE(pid, 0);
+    ASSERT_FALSE(WaitFor(pid, videoOpening));
+    const auto begun = Clock::now();
     ASSERT_TRUE(WaitForMainLoop(pid));
     startUp = Clock::now() - begun;
     kill(pid, SIGKILL);
@@ -142,26 +145,30 @@ TEST_F(OnAnXServer, ADisplayLostDuringTheStartUpEndsItAsALaterLossDoes) {
   }
   constexpr int Moments = 8;
   int lost = 0;
-  for (int moment = 0; moment < Moments; ++moment) {
+  for (int moment = 1; moment <= Moments; ++moment) {
     SCOPED_TRACE(moment);
     std::filesystem::remove("Output.log");
     std::filesystem::remove("Errors.txt");
     TXServer server;
-    const auto begun = Clock::now();
     const int pid = StartOn(server, GameKeepingErrors(), true, nullptr);
     if (pid < 0) continue;
-    std::this_thread::sleep_until(begun + startUp * moment / Moments);
+    if (WaitFor(pid, videoOpening)) {
+      ADD_FAILURE() << "ended before opening its video mode";
+      continue;
+    }
+    std::this_thread::sleep_for(startUp * moment / Moments);
     server.End();
     EXPECT_EQ(WaitForExit(pid), kExitFatalLog);
     const std::vector<std::string> lines = LogLines();
     ASSERT_FALSE(lines.empty());
+    // Under a heavy load the first moment may still come before the game
+    // connects.
     EXPECT_TRUE(IsLostLine(lines.back()) || lines.back() == NoWindowLine) << lines.back();
     if (IsLostLine(lines.back())) ++lost;
     EXPECT_EQ(FileText("Errors.txt").find("XIO"), std::string::npos) << FileText("Errors.txt");
     EXPECT_TRUE(Boxes(lines.back()).empty()) << "a box process";
   }
-  // Most moments come after the connection.
-  EXPECT_GT(lost, Moments / 2);
+  EXPECT_GE(lost, Moments - 1);
 }
 
 // With no display to show it on, the game does not run unseen on a headless
@@ -169,12 +176,9 @@ TEST_F(OnAnXServer, ADisplayLostDuringTheStartUpEndsItAsALaterLossDoes) {
 // once, with no box. The server that ends as the game connects is stopped
 // first, so that the game's connection waits for it.
 TEST_F(OnAnXServer, WithNoDisplayToShowItOnTheGameSaysWhyAndEnds) {
-  std::string deadDisplay;
-  {
-    TXServer ended;
-    deadDisplay = ended.Display();
-  }
-  ASSERT_FALSE(deadDisplay.empty()) << "Xvfb did not start";
+  // Far above the numbers the servers of tests running meanwhile pick
+  // (the lowest free ones), so that nothing serves it.
+  const std::string deadDisplay = ":64999";
   const struct {
     const char* where;
     bool serverEndsAsTheGameConnects;
