@@ -94,13 +94,12 @@ bool CreateWindowObjects(DisplayState& s) {
                               s.height * scale, flags);
   if (s.window) {
     // Drawn by SDL itself into the window's own pixels, never through a GL
-    // library: scaling one 8-bit screen needs no more, a software renderer
-    // starts at once where GL takes a second, and every call it makes on an
-    // X desktop goes through Xlib, which reports a server that ended to
-    // the program (platform/displayloss.h); GL libraries talk to the
-    // server on their own and may crash when it goes. Synchronised with the
-    // screen's refresh where SDL can, so that an unbounded main loop does
-    // not show frames nobody can see.
+    // library: scaling one 8-bit screen needs no more, it starts at once
+    // where GL took a second, and on an X desktop every call it makes goes
+    // through Xlib, which tells the program when the server has gone
+    // (platform/displayloss.h), where a GL library talks to the server on
+    // its own and crashed when it went. The screen's refresh is still asked
+    // for, so that SDL paces the shows where it can.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
