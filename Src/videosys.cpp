@@ -1,6 +1,7 @@
 #include "Src/videosys.h"
 
 #include <array>
+#include <cstdio>
 
 #include "Src/palettewindow.h"
 #include "Src/resourcer.h"
@@ -11,6 +12,7 @@
 #include "engine/material.h"
 #include "engine/renderdevice.h"
 #include "engine/texture.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/kit/kitformats.h"
 #include "platform/kit/kitimage.h"
@@ -40,6 +42,17 @@ TDebugger& Fatal(int line) { return BeginFatalLine(SourceName, line); }
 // no news for the terminal.
 void LogLoaderError(const TVideoDriver& driver) {
   if (!driver.loaderError.IsEmpty()) Info().Append(driver.loaderError).End();
+}
+
+// Why the display has no window goes to the log and to the terminal as
+// well: the game ends at once, and whoever started it from a terminal,
+// with no window to see, is told why there.
+void ReportDisplayError() {
+  const char* why = plat::DisplayError();
+  if (!*why) return;
+  Info().Append(why).End();
+  std::fprintf(stderr, "Error opening software video mode: %s\n", why);
+  std::fflush(stderr);
 }
 
 TString NotInitialisedLine(const TString& path) {
@@ -233,6 +246,7 @@ void TVideoSystem::OpenSoftwareMode() {
   }
 
   if (!soft->Open(ScreenWidth, ScreenHeight)) {
+    ReportDisplayError();
     Fatal(142).Append("Error opening software video mode").End();
     return;
   }
@@ -446,8 +460,7 @@ void TVideoSystem::MeasureScreenPitch() {
       .End();
   // The software mode does not refuse a pitch; when the pattern was not
   // found the paste functions still get the buffer's real row length.
-  if (SoftwareMode && !IsValidScreenPitch(screenPitch, width) && lockedPitch > 0)
-    screenPitch = lockedPitch;
+  if (SoftwareMode && !IsValidScreenPitch(screenPitch, width) && lockedPitch > 0) screenPitch = lockedPitch;
 }
 
 void TVideoSystem::TakeScreenshot() {

@@ -93,9 +93,15 @@ bool CreateWindowObjects(DisplayState& s) {
   s.window = SDL_CreateWindow(ProgramName(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width * scale,
                               s.height * scale, flags);
   if (s.window) {
-    // Synchronised with the screen's refresh, so that an unbounded main loop
-    // does not show frames nobody can see; any renderer will do otherwise.
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    // Drawn by SDL itself into the window's own pixels, never through a GL
+    // library: scaling one 8-bit screen needs no more, it starts at once
+    // where GL took a second, and on an X desktop every call it makes goes
+    // through Xlib, which tells the program when the server has gone
+    // (platform/displayloss.h), where a GL library talks to the server on
+    // its own and crashed when it went. The screen's refresh is still asked
+    // for, so that SDL paces the shows where it can.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (s.renderer)

@@ -25,14 +25,10 @@ constexpr std::size_t MaxTextLength = 1000;
 // Environment entries passed on to the box process; more are left out.
 constexpr std::size_t MaxEnvironment = 1024;
 
-bool IsHeadlessDriver(const char* driver) {
-  return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
-}
-
 bool HasDesktop() {
-  if (IsDisplayLost()) return false;
+  if (IsDisplayLost() || sdl::FoundNoDisplay()) return false;
   const char* driver = sdl::VideoActive() ? SDL_GetCurrentVideoDriver() : std::getenv("SDL_VIDEODRIVER");
-  if (IsHeadlessDriver(driver)) return false;
+  if (sdl::IsHeadlessDriver(driver)) return false;
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland);

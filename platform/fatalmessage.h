@@ -13,7 +13,7 @@
 //   to anything but "" or "0" (the tour and the tests set it);
 // - where there is nothing to show it on: SDL's headless video drivers (the
 //   one SDL uses or is told to use), no desktop (neither DISPLAY nor
-//   WAYLAND_DISPLAY set), or a display that was lost.
+//   WAYLAND_DISPLAY set, or none that answers), or a display that was lost.
 
 namespace plat {
 

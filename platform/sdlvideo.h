@@ -8,10 +8,16 @@
 
 namespace plat::sdl {
 
-// Starts the video subsystem once; false (with SDL's reason) when it cannot,
-// or when the display was lost or let go of (platform/displayloss.h).
+// Starts the video subsystem once; false (with the reason) when it cannot,
+// when the display was lost or let go of (platform/displayloss.h), or when
+// the only driver SDL could start draws off screen and SDL_VIDEODRIVER did
+// not ask for one: there is no display to show the program on.
 bool EnsureVideo(std::string* why);
 // Started, and neither lost nor let go of: SDL's video may be called.
 bool VideoActive();
+// EnsureVideo found no display of the desktop to connect to.
+bool FoundNoDisplay();
+// SDL's drivers that show nothing on any screen.
+bool IsHeadlessDriver(const char* driver);
 
 }  // namespace plat::sdl

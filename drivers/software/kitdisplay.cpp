@@ -10,8 +10,8 @@ TKitDisplay::~TKitDisplay() {
 
 bool TKitDisplay::SetMode(int width, int height, int bitsPerPixel) {
   bool ok = plat::SetDisplayMode(width, height, bitsPerPixel);
-  // Without a window the buffers exist all the same, so the device still
-  // draws and presents.
+  // Without a window the buffers exist all the same, and Restore gives
+  // them back.
   modeSet = plat::IsDisplayModeSet();
   SetFullScreenWindow(1);
   return ok;

@@ -17,7 +17,8 @@ class TKitDisplay {
   ~TKitDisplay();
 
   // Sets the full-screen mode and makes the helper window the full-screen
-  // window. False when the platform refuses the mode.
+  // window. False when the platform refuses the mode or opens no window
+  // for it.
   bool SetMode(int width, int height, int bitsPerPixel);
   // Gives the screen back and parks the helper window.
   void Restore();

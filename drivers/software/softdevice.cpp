@@ -62,9 +62,12 @@ int TSoftDevice::OpenWindowed(void*) {
 }
 
 int TSoftDevice::Open(int width, int height) {
-  // The mode change is not checked: the platform's display keeps working
-  // buffers even when it has no window to show them in.
-  display.SetMode(width, height, 8);
+  // A screen nobody can see is no screen: a mode without its window leaves
+  // the device closed, and the platform's display says why.
+  if (!display.SetMode(width, height, 8)) {
+    display.Restore();
+    return 0;
+  }
   paletteTables.SetPaletteFromSource(GetSharedPalette());
   if (locked) Unlock();
   delete backBuffer;
@@ -137,7 +140,8 @@ int TSoftDevice::Clear(std::uint32_t flags) {
   const int y1 = static_cast<int>(
       std::clamp<std::int64_t>(std::int64_t{viewport[1]} + viewport[3], y0, backBuffer->Height()));
   if (flags & 1) {
-    for (int y = y0; y < y1; ++y) std::fill(backBuffer->Row(y) + x0, backBuffer->Row(y) + x1, clearColourIndex);
+    for (int y = y0; y < y1; ++y)
+      std::fill(backBuffer->Row(y) + x0, backBuffer->Row(y) + x1, clearColourIndex);
   }
   if (flags & 2) {
     const int rect[4] = {x0, y0, x1 - x0, y1 - y0};

@@ -1,16 +1,19 @@
-// The game on a real X server that goes away under it, and a fault with a
-// player there to see the box: however it ends, it ends at once with its
-// exit code and a line in "Output.log", and a lost display keeps the
-// mechanic as leaving would.
+// The game on a real X server that goes away under it, or with no display
+// to show it on, and a fault with a player there to see the box: however it
+// ends, it ends at once with its exit code and a line in "Output.log", and a
+// lost display keeps the mechanic as leaving would.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Src/entry_fixture.h"
@@ -23,6 +26,7 @@ namespace {
 bool IsLostLine(const std::string& line) {
   return line.starts_with("FATAL ERROR: ") && line.ends_with(" Lost the connection to the display.");
 }
+const std::string NoWindowLine = "FATAL ERROR: (Src\\videosys:142) Error opening software video mode";
 const std::string SaveLine = "Saving Mechanic \"CarDev\" to Disk: Data\\Mechanics\\666.mek";
 
 std::size_t Count(const std::vector<std::string>& lines, const std::string& line) {
@@ -43,17 +47,36 @@ std::vector<int> ProcessesWithEnvironment(const std::string& start) {
   return found;
 }
 
+std::string FileText(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The game program, with its error output kept in "Errors.txt".
+std::vector<std::string> GameKeepingErrors() {
+  return {"/bin/sh", "-c",         "exec \"$0\" \"$@\" 2>Errors.txt", PELLMOOR_PROGRAM_PATH, "-Vid",
+          "soft",    "-MustBeHere"};
+}
+
+// The processes started to show the box of a fatal line of "Output.log".
+std::vector<int> Boxes(const std::string& fatalLine) {
+  return ProcessesWithEnvironment("PELLMOOR_FATAL_MESSAGE=" +
+                                  fatalLine.substr(std::string("FATAL ERROR: ").size()));
+}
+
 class OnAnXServer : public GameEntry {
  protected:
   void SetUp() override { MakeGameFolder(); }
 
   // Starts the program on the server, in a player's run or an unattended
-  // one; -1 when the server or the program did not start.
-  int StartOn(const TXServer& server, const std::vector<std::string>& args, bool attended = false) {
+  // one, with the video driver SDL is told to use or (null) the one it
+  // picks; -1 when the server or the program did not start.
+  int StartOn(const TXServer& server, const std::vector<std::string>& args, bool attended = false,
+              const char* videoDriver = "x11") {
     EXPECT_FALSE(server.Display().empty()) << "Xvfb did not start";
     if (server.Display().empty()) return -1;
     TEnvironmentSetting display("DISPLAY", server.Display().c_str());
-    TEnvironmentSetting driver("SDL_VIDEODRIVER", "x11");
+    TEnvironmentSetting driver("SDL_VIDEODRIVER", videoDriver);
     TEnvironmentSetting unattended("PELLMOOR_UNATTENDED", attended ? nullptr : "1");
     TEnvironmentSetting serverPid("PROBE_X_SERVER_PID", std::to_string(server.Pid()).c_str());
     return Start(args);
@@ -97,6 +120,112 @@ TEST_F(OnAnXServer, ADisplayLostWhileTheGameRunsEndsItWithTheFatalLine) {
     EXPECT_EQ(Count(lines, SaveLine), c.saved ? 1u : 0u);
     EXPECT_EQ(std::filesystem::exists("Data/Mechanics/666.mek"), c.saved);
     EXPECT_FALSE(HasLine(lines, "Gracefully exited main loop."));
+  }
+}
+
+// The server ends at moments spread over the start-up, from the game's
+// video start (just after "Opening video mode") to its first frames, with
+// SDL left to pick its driver as in a player's run: each ends as a lost
+// display does, never through Xlib's own ending, a fault or a box. (A server
+// gone before the game connects is no display: the test below.)
+TEST_F(OnAnXServer, ADisplayLostDuringTheStartUpEndsItAsALaterLossDoes) {
+  using Clock = std::chrono::steady_clock;
+  const auto videoOpening = [] { return HasLine(LogLines(), "Opening video mode: Software 8-bit"); };
+  Clock::duration startUp{};
+  {
+    TXServer server;
+    const int pid = StartOn(server, GameKeepingErrors(), true, nullptr);
+    ASSERT_GE(pid, 0);
+    ASSERT_FALSE(WaitFor(pid, videoOpening));
+    const auto begun = Clock::now();
+    ASSERT_TRUE(WaitForMainLoop(pid));
+    startUp = Clock::now() - begun;
+    kill(pid, SIGKILL);
+    WaitForExit(pid);
+  }
+  constexpr int Moments = 8;
+  int lost = 0;
+  for (int moment = 1; moment <= Moments; ++moment) {
+    SCOPED_TRACE(moment);
+    std::filesystem::remove("Output.log");
+    std::filesystem::remove("Errors.txt");
+    TXServer server;
+    const int pid = StartOn(server, GameKeepingErrors(), true, nullptr);
+    if (pid < 0) continue;
+    if (WaitFor(pid, videoOpening)) {
+      ADD_FAILURE() << "ended before opening its video mode";
+      continue;
+    }
+    std::this_thread::sleep_for(startUp * moment / Moments);
+    server.End();
+    EXPECT_EQ(WaitForExit(pid), kExitFatalLog);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    // Under a heavy load the first moment may still come before the game
+    // connects.
+    EXPECT_TRUE(IsLostLine(lines.back()) || lines.back() == NoWindowLine) << lines.back();
+    if (IsLostLine(lines.back())) ++lost;
+    EXPECT_EQ(FileText("Errors.txt").find("XIO"), std::string::npos) << FileText("Errors.txt");
+    EXPECT_TRUE(Boxes(lines.back()).empty()) << "a box process";
+  }
+  EXPECT_GE(lost, Moments - 1);
+}
+
+// With no display to show it on, the game does not run unseen on a headless
+// driver: it says why on its error output and in "Output.log" and ends at
+// once, with no box. The server that ends as the game connects is stopped
+// first, so that the game's connection waits for it.
+TEST_F(OnAnXServer, WithNoDisplayToShowItOnTheGameSaysWhyAndEnds) {
+  // Far above the numbers the servers of tests running meanwhile pick
+  // (the lowest free ones), so that nothing serves it.
+  const std::string deadDisplay = ":64999";
+  const struct {
+    const char* where;
+    bool serverEndsAsTheGameConnects;
+    const char* display;
+    std::string reason;
+  } cases[] = {
+      {"DISPLAY not set", false, nullptr, "DISPLAY is not set, so there is no display to open a window on"},
+      {"DISPLAY naming no server", false, deadDisplay.c_str(),
+       "the display \"" + deadDisplay + "\" does not answer"},
+      {"the server ending as the game connects", true, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    std::filesystem::remove("Output.log");
+    std::filesystem::remove("Errors.txt");
+    std::optional<TXServer> server;
+    std::string reason = c.reason;
+    std::optional<TEnvironmentSetting> display;
+    if (c.serverEndsAsTheGameConnects) {
+      server.emplace();
+      ASSERT_FALSE(server->Display().empty()) << "Xvfb did not start";
+      kill(server->Pid(), SIGSTOP);
+      display.emplace("DISPLAY", server->Display().c_str());
+      reason = "the display \"" + server->Display() + "\" does not answer";
+    } else {
+      display.emplace("DISPLAY", c.display);
+    }
+    TEnvironmentSetting wayland("WAYLAND_DISPLAY", nullptr);
+    TEnvironmentSetting driver("SDL_VIDEODRIVER", nullptr);
+    TEnvironmentSetting attended("PELLMOOR_UNATTENDED", nullptr);
+    const int pid = Start(GameKeepingErrors());
+    if (pid < 0) continue;
+    if (server) {
+      WaitFor(pid, [] { return HasLine(LogLines(), "Opening video mode: Software 8-bit"); });
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      server->End();
+    }
+    EXPECT_EQ(WaitForExit(pid), kExitFatalLog);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), NoWindowLine);
+    EXPECT_EQ(lines[lines.size() - 2], "No video device: " + reason);
+    EXPECT_NE(
+        FileText("Errors.txt").find("Error opening software video mode: No video device: " + reason + "\n"),
+        std::string::npos)
+        << FileText("Errors.txt");
+    EXPECT_TRUE(Boxes(lines.back()).empty()) << "a box process";
   }
 }
 

@@ -9,7 +9,10 @@
 
 #include <array>
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -128,6 +131,18 @@ std::string Where(int xx, int y, std::uint32_t got, std::uint32_t want) {
   char text[96];
   std::snprintf(text, sizeof text, "at %d,%d: got %06x, want %06x", xx, y, got, want);
   return text;
+}
+
+// The window is drawn without loading a GL library: such a library talks to
+// the X server on its own and crashed the program when the server went away
+// under it, where every call through Xlib reports the loss to the program.
+TEST_F(XvfbDisplayTest, TheWindowIsDrawnWithoutAGLLibrary) {
+  plat::PumpEvents();
+  std::ifstream in("/proc/self/maps");
+  const std::string maps(std::istreambuf_iterator<char>(in), {});
+  ASSERT_NE(maps.find("libSDL2"), std::string::npos);
+  for (const char* library : {"libGL.so", "libGLX", "libEGL", "libGLESv2"})
+    EXPECT_EQ(maps.find(library), std::string::npos) << library;
 }
 
 TEST_F(XvfbDisplayTest, WindowShowsTheFrontBufferScaledByAWholeFactor) {
