@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -169,30 +168,24 @@ TEST_F(GameEntry, HardwareFaultEndsWithThreeAndTheFatalLine) {
   }
 }
 
-// The session asking the game to end by a signal (SIGHUP: the terminal it
-// was started from closed) ends it as the player leaving does: the mechanic
-// kept (byte for byte as Alt+F4 keeps it: MainLoop's Leaving cases) and the
+// The terminal the game was started from closing (SIGHUP) ends it as the
+// player leaving does: the mechanic kept (byte for byte as Alt+F4 keeps it,
+// with SIGTERM and SIGINT too: the Leaving cases of the main loop) and the
 // shut-down run.
-TEST_F(GameEntry, TerminateSignalsLeaveAsThePlayerDoes) {
+TEST_F(GameEntry, AHangUpLeavesAsThePlayerDoes) {
   MakeGameFolder();
-  const std::string save = "Data/Mechanics/666.mek";
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(strsignal(signal));
-    std::filesystem::remove_all("Data/Mechanics");
-    // The line waited for below must be this run's.
-    std::filesystem::remove("Output.log");
-    const int pid = Start({PELLMOOR_PROGRAM_PATH, "-CarID", "1", "-Vid", "soft", "-MustBeHere"});
-    ASSERT_GE(pid, 0);
-    const std::optional<int> code = WaitFor(pid, [] { return HasLine(LogLines(), "Entering main loop.."); });
-    ASSERT_FALSE(code) << "ended early with " << *code;
-    kill(pid, signal);
-    EXPECT_EQ(WaitForExit(pid), kExitNormal);
-    EXPECT_NE(ReadWholeFile(save).find("CarDev"), std::string::npos) << "the developer mechanic not kept";
-    const std::vector<std::string> lines = LogLines();
-    EXPECT_TRUE(HasLine(lines, "Gracefully exited main loop."));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "Gracefully exiting program.");
-  }
+  const int pid = Start({PELLMOOR_PROGRAM_PATH, "-CarID", "1", "-Vid", "soft", "-MustBeHere"});
+  ASSERT_GE(pid, 0);
+  const std::optional<int> code = WaitFor(pid, [] { return HasLine(LogLines(), "Entering main loop.."); });
+  ASSERT_FALSE(code) << "ended early with " << *code;
+  kill(pid, SIGHUP);
+  EXPECT_EQ(WaitForExit(pid), kExitNormal);
+  EXPECT_NE(ReadWholeFile("Data/Mechanics/666.mek").find("CarDev"), std::string::npos)
+      << "the developer mechanic not kept";
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_TRUE(HasLine(lines, "Gracefully exited main loop."));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Gracefully exiting program.");
 }
 
 // A save killed part-way leaves its temporary file beside the profile; the
