@@ -1,7 +1,5 @@
 #include "Src/winmain.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <ostream>
 
@@ -9,6 +7,7 @@
 #include "Src/blitfont.h"
 #include "Src/cmdline.h"
 #include "Src/eventdispatcher.h"
+#include "Src/faultline.h"
 #include "Src/frameclock.h"
 #include "Src/loadbar.h"
 #include "Src/mechanic.h"
@@ -27,6 +26,7 @@
 #include "platform/messagequeue.h"
 #include "platform/processend.h"
 #include "platform/scancodes.h"
+#include "platform/terminaterequests.h"
 
 namespace {
 
@@ -39,8 +39,15 @@ constexpr int MessagesPerPass = 5;
 // itself needs.
 constexpr int ScanP = 0x19;
 
-// A log that cannot be opened loses its lines; the game runs all the same.
-void OpenLog() { LogFile.open("Output.log", std::ios::out | std::ios::trunc | std::ios::binary); }
+constexpr char LogName[] = "Output.log";
+
+// Emptied, then only ever appended to: a fault's line is appended from
+// outside these streams (platform/faults.h) and must not be written over. A
+// log that cannot be opened loses its lines; the game runs all the same.
+void OpenLog() {
+  if (LogFile.open(LogName, std::ios::out | std::ios::trunc | std::ios::binary)) LogFile.close();
+  LogFile.open(LogName, std::ios::app | std::ios::binary);
+}
 
 // Handles up to MessagesPerPass waiting messages, stopping at the quit
 // request.
@@ -88,6 +95,8 @@ bool RunFrame() {
 int RunGame() {
   InstallHardwareExceptionTranslator();
   OpenLog();
+  plat::SetFaultEnding(LogName, FormatFaultReport, kExitHardwareFault);
+  plat::WatchTerminateRequests();
   EngineLogStream = &FatalStream;
   CreateDebugger(GameLogOutput);
   if (!ParseCommandLine()) return kExitNormal;
@@ -102,22 +111,20 @@ int RunGame() {
   return kExitNormal;
 }
 
-// Gives the display back, says what happened and ends the game. The frames
-// between the entry and the fault were abandoned, so nothing else is torn
-// down, and the fault may have struck inside SDL, X or the allocator with
-// their locks held: the display is let go of without a call into them, the
-// line is formatted without allocating, and the box comes from a fresh
-// process.
+// Gives the display back, shows what happened and ends the game. The fault's
+// line is in the log already, written by the fault's handler before anything
+// here could get stuck, and the handler's alarm ends the game should it get
+// stuck all the same. The frames between the entry and the fault were
+// abandoned, so nothing else is torn down, and the fault may have struck
+// inside SDL, X or the allocator with their locks held: the display is let go
+// of without a call into them, and the box comes from a fresh process.
 [[noreturn]] void ReportHardwareException(const THardwareEx& fault) {
   plat::AbandonDisplay();
-  // A device left broken by the fault must not take the fatal line with it.
+  // A device left broken by the fault must not keep the game from ending.
   if (VideoSystem && VideoSystem->GetDevice())
     plat::RunGuarded([] { VideoSystem->GetDevice()->Close(); }, nullptr);
   char line[256];
-  std::snprintf(line, sizeof line, "FATAL ERROR: Exception [\"%s\" Address: %lx]", fault.text,
-                static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(fault.address)));
-  FatalStream << line << '\n';
-  FatalStream.flush();
+  FormatFaultLine(fault.text, fault.address, line, sizeof line);
   plat::ShowFatalMessage(line);
   plat::EndProcessNow(kExitHardwareFault);
 }

@@ -4,7 +4,8 @@
 // catches processor faults around all of it.
 //
 // Every end but the normal one (a fatal line, the engine's fatal error, a
-// fault, the display lost) writes its line to "Output.log" and ends the
+// fault on any thread, the display lost) writes its line to "Output.log"
+// (a fault's from its signal handler, before anything else) and ends the
 // process at once with its exit code (plat::EndProcessNow), whatever state
 // the display is in; a message box, where one is shown, comes from a fresh
 // process (platform/fatalmessage.h).
@@ -32,7 +33,8 @@ int WinMain(void* instance, void* previousInstance, char* commandLine, int showF
 
 // Messages and frames alternate until the player leaves by Alt+F4 or the
 // game is ending (GameEnding: the sign-in screen's Exit, or the window's
-// close or another quit request).
+// close, a terminate signal such as the SIGHUP of the terminal it was started
+// from closing, or another quit request).
 void RunMainLoop();
 
 // The log objects' output: level 0 to InfoStream, level 1 with "FATAL ERROR: "

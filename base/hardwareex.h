@@ -17,7 +17,10 @@
 // the handler. The price of the jump is that the frames between the guard and
 // the fault are abandoned without their destructors; after a fault the entry
 // only closes the display, writes the fatal line and returns, so nothing
-// relies on them.
+// relies on them. The throw allocates: after a fault inside the allocator,
+// whose lock the fault left held, it can wait for ever, which is why the program
+// has its line written from the handler and an alarm set to end it
+// (plat::SetFaultEnding).
 
 #include <cstdint>
 #include <optional>

@@ -11,6 +11,7 @@
 #include "platform/scancodes.h"
 #include "platform/scriptedinput.h"
 #include "platform/sdlvideo.h"
+#include "platform/terminaterequests.h"
 
 namespace plat {
 
@@ -207,6 +208,7 @@ void PumpSdl() {
 }  // namespace
 
 void PumpEvents() {
+  if (TakeTerminateRequest()) RequestQuit(0);
   RunPumpHook();
   InputEvent event;
   while (TakeDueScriptedInput(NowMs(), event)) feed::Apply(event);

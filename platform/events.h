@@ -8,7 +8,8 @@
 //   pointer moved             MsgMouseMove
 //   button pressed / released MsgLButtonDown, MsgLButtonUp, MsgRButtonDown, MsgRButtonUp
 //   focus gained / lost       MsgActivateApp (1 / 0); losing it also lets go of keys and buttons
-// The player closing the window (or the session asking the program to end)
+// The player closing the window, or the session asking the program to end
+// (SDL's quit, or a terminate signal: platform/terminaterequests.h),
 // becomes RequestQuit(0).
 //
 // Every peek and get of the message queue runs it. Long work that does not

@@ -1,5 +1,6 @@
 #include "platform/faults.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <setjmp.h>
 #include <signal.h>
@@ -7,7 +8,12 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
+
+#include "platform/fatalmessage.h"
 
 namespace plat {
 namespace {
@@ -39,6 +45,47 @@ __attribute__((tls_model("initial-exec"))) thread_local bool threadReady = false
 
 struct sigaction previousActions[FaultSignalCount];
 bool handlersInstalled = false;
+
+// What a fault leaves behind once the program has set it (SetFaultEnding).
+// Everything the handler needs is here, made before any fault.
+struct Ending {
+  bool set = false;
+  int log = -1;  // open for appending; -1: the line goes to stderr
+  FaultLineFormat format = nullptr;
+  int exitCode = 0;
+  char line[1024] = {};  // the first fault's line, for the box
+};
+Ending ending;
+std::atomic<bool> faultSeen{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void EndOnAlarm(int) { _exit(ending.exitCode); }
+
+void WriteAll(int file, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(file, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+// The first fault: the alarm first, so that not even a write that blocks
+// can keep the process alive, then the line. Only calls that are safe in a
+// signal handler.
+void BeginEnding(const FaultReport& report) {
+  struct sigaction onAlarm {};
+  onAlarm.sa_handler = EndOnAlarm;
+  sigemptyset(&onAlarm.sa_mask);
+  sigaction(SIGALRM, &onAlarm, nullptr);
+  alarm(FaultGraceSeconds);
+  std::size_t length = ending.format(report, ending.line, sizeof ending.line - 1);
+  if (length > sizeof ending.line - 2) length = sizeof ending.line - 2;
+  ending.line[length] = '\n';
+  WriteAll(ending.log >= 0 ? ending.log : STDERR_FILENO, ending.line, length + 1);
+  ending.line[length] = '\0';
+}
 
 void* ProgramCounter(const ucontext_t* context, [[maybe_unused]] const siginfo_t* info) {
 #if defined(__x86_64__)
@@ -155,6 +202,22 @@ int SignalIndex(int signal) {
 void OnFault(int signal, siginfo_t* info, void* rawContext) {
   const auto* context = static_cast<const ucontext_t*>(rawContext);
   Guard* guard = currentGuard;
+  if (ending.set) {
+    const FaultReport report{Classify(signal, info, context), ProgramCounter(context, info)};
+    const bool first = !faultSeen.exchange(true);
+    if (first) BeginEnding(report);
+    if (guard) {
+      guard->report = report;
+      siglongjmp(guard->jump, 1);
+    }
+    if (first) {
+      ShowFatalMessage(ending.line);
+      _exit(ending.exitCode);
+    }
+    // The first fault is ending the process; its ending or its alarm ends
+    // this thread too.
+    for (;;) pause();
+  }
   if (!guard) {
     // Not ours to catch: give the signal back to whoever had it before
     // (the default action, or a sanitizer's report). A processor fault
@@ -212,6 +275,14 @@ bool InstallFaultHandlers() {
   }
   handlersInstalled = true;
   return true;
+}
+
+void SetFaultEnding(const char* logPath, FaultLineFormat format, int exitCode) {
+  if (ending.log >= 0) close(ending.log);
+  ending.log = open(logPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  ending.format = format;
+  ending.exitCode = exitCode;
+  ending.set = true;
 }
 
 bool RunGuarded(void (*body)(void* context), void* context, FaultReport* report) {

@@ -6,6 +6,7 @@
 // The codes are the Windows structured-exception codes, the vocabulary the
 // rest of the program names faults by.
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -44,7 +45,8 @@ bool InstallFaultHandlers();
 // Runs body(context). Returns true when it returns normally; when a fault
 // is caught inside it, fills *report and returns false at once. Guards nest.
 // A fault outside any guard (or before InstallFaultHandlers) ends the
-// process with the signal, as it would without handlers.
+// process with the signal, as it would without handlers, unless a fault
+// ending is set (below).
 bool RunGuarded(void (*body)(void* context), void* context, FaultReport* report);
 
 template <class F>
@@ -53,5 +55,31 @@ bool RunGuarded(F&& body, FaultReport* report) {
   return RunGuarded([](void* context) { (*static_cast<Body*>(context))(); },
                     const_cast<void*>(static_cast<const void*>(&body)), report);
 }
+
+// Fills the buffer with the program's line about a fault (no newline) and
+// returns its length, at most size - 1. It runs inside the signal handler,
+// so it must neither allocate nor take a lock.
+using FaultLineFormat = std::size_t (*)(const FaultReport& report, char* buffer, std::size_t size);
+
+// How long the program's own handling of a fault may take before the
+// process is ended regardless.
+inline constexpr unsigned FaultGraceSeconds = 2;
+
+// Makes every fault the handlers catch from now on the end of the program,
+// on whatever thread it strikes:
+// 1. The first fault's line is appended to the log file at once, from the
+//    handler, with nothing allocated: a fault inside the allocator or the
+//    C library holds their locks, and the line must not wait on them. A
+//    later fault writes none.
+// 2. An alarm is set that ends the process with exitCode FaultGraceSeconds
+//    later, in case the program's handling gets stuck on such a lock.
+// 3. A fault inside a guard then returns to the guard, for the program's own
+//    handling, which ends the process. A fault on a thread no guard covers
+//    (a sound or driver thread) ends it there: the line in the fatal box
+//    (ShowFatalMessage) and exitCode, as the program's handling would.
+// The log file is opened here, for appending; where the program writes it
+// too, it should append as well, so that no later write lands on the line.
+// When it cannot be opened, the line goes to stderr.
+void SetFaultEnding(const char* logPath, FaultLineFormat format, int exitCode);
 
 }  // namespace plat

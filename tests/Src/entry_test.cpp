@@ -143,19 +143,49 @@ TEST_F(GameEntry, ATextureThatCannotBeLoadedIsNamedInTheLog) {
   }
 }
 
+// A fault on the game's thread, on another thread, or inside the C
+// library's malloc with its lock held (where the exception the fault becomes
+// cannot be made): the fatal line, once, and exit 3, never a hang.
 TEST_F(GameEntry, HardwareFaultEndsWithThreeAndTheFatalLine) {
   MakeGameFolder();
   TNoLeakCheck noLeakCheck;
-  EXPECT_EQ(Run({ENTRY_PROBE_PATH, "fault", "-Vid", "soft", "-MustBeHere"}), kExitHardwareFault);
+  for (const char* where : {"fault", "threadfault", "allocfault"}) {
+    SCOPED_TRACE(where);
+    std::filesystem::remove("ScreenSaver.txt");
+    EXPECT_EQ(Run({ENTRY_PROBE_PATH, where, "-Vid", "soft", "-MustBeHere"}), kExitHardwareFault);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(std::regex_match(
+        lines.back(), std::regex(R"(FATAL ERROR: Exception \["access violation" Address: [0-9a-f]+\])")))
+        << lines.back();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("FATAL ERROR", 0) == 0; }),
+              1);
+    EXPECT_FALSE(HasLine(lines, "Gracefully exited main loop."));
+    // Held off while the game ran; the fault ended the process there and
+    // then (the desktop ends the suppression with it).
+    EXPECT_EQ(ReadWholeFile("ScreenSaver.txt"), "1");
+  }
+}
+
+// The terminal the game was started from closing (SIGHUP) ends it as the
+// player leaving does: the mechanic kept (byte for byte as Alt+F4 keeps it,
+// with SIGTERM and SIGINT too: the Leaving cases of the main loop) and the
+// shut-down run.
+TEST_F(GameEntry, AHangUpLeavesAsThePlayerDoes) {
+  MakeGameFolder();
+  const int pid = Start({PELLMOOR_PROGRAM_PATH, "-CarID", "1", "-Vid", "soft", "-MustBeHere"});
+  ASSERT_GE(pid, 0);
+  const std::optional<int> code = WaitFor(pid, [] { return HasLine(LogLines(), "Entering main loop.."); });
+  ASSERT_FALSE(code) << "ended early with " << *code;
+  kill(pid, SIGHUP);
+  EXPECT_EQ(WaitForExit(pid), kExitNormal);
+  EXPECT_NE(ReadWholeFile("Data/Mechanics/666.mek").find("CarDev"), std::string::npos)
+      << "the developer mechanic not kept";
   const std::vector<std::string> lines = LogLines();
+  EXPECT_TRUE(HasLine(lines, "Gracefully exited main loop."));
   ASSERT_FALSE(lines.empty());
-  EXPECT_TRUE(std::regex_match(
-      lines.back(), std::regex(R"(FATAL ERROR: Exception \["access violation" Address: [0-9a-f]+\])")))
-      << lines.back();
-  EXPECT_FALSE(HasLine(lines, "Gracefully exited main loop."));
-  // Held off while the game ran; the fault ended the process there and then
-  // (the desktop ends the suppression with it).
-  EXPECT_EQ(ReadWholeFile("ScreenSaver.txt"), "1");
+  EXPECT_EQ(lines.back(), "Gracefully exiting program.");
 }
 
 // A save killed part-way leaves its temporary file beside the profile; the

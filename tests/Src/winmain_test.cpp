@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -33,6 +34,7 @@
 #include "platform/mouse.h"
 #include "platform/scancodes.h"
 #include "platform/scriptedinput.h"
+#include "platform/terminaterequests.h"
 #include "platform/windowlist.h"
 
 namespace {
@@ -197,13 +199,27 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 }
 
 // How the player leaves, as the system posts it: Alt+F4 typed, the window's
-// close button, the session asking the program to end.
-enum class Leave { AltF4, CloseWindow, SessionEnd };
+// close button, the session asking the program to end, and the signals that
+// ask it: a shut-down's or kill's SIGTERM, Ctrl+C's SIGINT, and the SIGHUP
+// of the terminal it was started from closing.
+enum class Leave { AltF4, CloseWindow, SessionEnd, Terminate, Interrupt, HangUp };
 
 const char* Name(Leave how) {
-  return how == Leave::AltF4         ? "Alt+F4"
-         : how == Leave::CloseWindow ? "the window's close"
-                                     : "the session's end";
+  switch (how) {
+    case Leave::AltF4:
+      return "Alt+F4";
+    case Leave::CloseWindow:
+      return "the window's close";
+    case Leave::SessionEnd:
+      return "the session's end";
+    case Leave::Terminate:
+      return "SIGTERM";
+    case Leave::Interrupt:
+      return "SIGINT";
+    case Leave::HangUp:
+      return "SIGHUP";
+  }
+  return "";
 }
 
 void Post(SDL_Event& event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
@@ -232,11 +248,27 @@ void PostLeave(Leave how) {
       event.type = SDL_QUIT;
       Post(event);
       break;
+    case Leave::Terminate:
+      raise(SIGTERM);
+      break;
+    case Leave::Interrupt:
+      raise(SIGINT);
+      break;
+    case Leave::HangUp:
+      raise(SIGHUP);
+      break;
   }
 }
 
 class Leaving : public MainLoop {
  protected:
+  // The game's handlers for the signals that ask it to end, and the test
+  // program's own back after each case.
+  void SetUp() override {
+    MainLoop::SetUp();
+    for (int i = 0; i < 3; ++i) sigaction(TerminateSignals[i], nullptr, &previousActions[i]);
+    plat::WatchTerminateRequests();
+  }
   // The mechanic's sounds and pictures go with it, and the sound output it
   // opened closes, so that the next case opens its own.
   void TearDown() override {
@@ -245,8 +277,13 @@ class Leaving : public MainLoop {
     Resourcer.UnrefAll();
     Resourcer.DetachUnused();
     SoundDevice.Release();
+    plat::TakeTerminateRequest();
+    for (int i = 0; i < 3; ++i) sigaction(TerminateSignals[i], &previousActions[i], nullptr);
     MainLoop::TearDown();
   }
+
+  static constexpr int TerminateSignals[] = {SIGTERM, SIGINT, SIGHUP};
+  struct sigaction previousActions[3]{};
 
   static TMechanic* SignInAs(const char* name, int id) {
     delete CurrentMechanic;
@@ -256,9 +293,9 @@ class Leaving : public MainLoop {
   }
 };
 
-// The mechanic is kept (a developer's too) and the game ends; during a job
-// the file keeps the profile from before the job, and before sign-in there
-// is nothing to keep.
+// The mechanic is kept (a developer's too), in the same bytes however the
+// game is left, and the game ends; during a job the file keeps the profile
+// from before the job, and before sign-in there is nothing to keep.
 TEST_F(Leaving, TheMechanicIsSavedAndTheGameEnds) {
   TJob job;
   const struct {
@@ -266,8 +303,12 @@ TEST_F(Leaving, TheMechanicIsSavedAndTheGameEnds) {
     bool inJob;
     bool saved;
   } cases[] = {{3, false, true}, {666, false, true}, {3, true, false}, {-1, false, false}};
-  for (Leave how : {Leave::AltF4, Leave::CloseWindow, Leave::SessionEnd}) {
-    for (const auto& c : cases) {
+  // What Alt+F4, the first way, keeps of each mechanic.
+  std::vector<std::vector<std::uint8_t>> altF4Saves(std::size(cases));
+  for (Leave how : {Leave::AltF4, Leave::CloseWindow, Leave::SessionEnd, Leave::Terminate, Leave::Interrupt,
+                    Leave::HangUp}) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const auto& c = cases[i];
       SCOPED_TRACE(testing::Message() << Name(how) << ", mechanic " << c.id << (c.inJob ? " in a job" : ""));
       std::filesystem::remove_all("Data/Mechanics");
       delete CurrentMechanic;
@@ -275,7 +316,11 @@ TEST_F(Leaving, TheMechanicIsSavedAndTheGameEnds) {
       if (c.id >= 0) SignInAs("Dee", c.id)->currentJob = c.inJob ? &job : nullptr;
       PostLeave(how);
       RunMainLoop();
-      EXPECT_EQ(std::filesystem::exists("Data/Mechanics/" + std::to_string(c.id) + ".mek"), c.saved);
+      const std::string file = "Data/Mechanics/" + std::to_string(c.id) + ".mek";
+      EXPECT_EQ(std::filesystem::exists(file), c.saved);
+      if (c.saved && how == Leave::AltF4) altF4Saves[i] = ReadFileBytes(file);
+      if (c.saved && how != Leave::AltF4)
+        EXPECT_TRUE(ReadFileBytes(file) == altF4Saves[i]) << "not as Alt+F4 keeps it";
       EXPECT_EQ(plat::QuitRequested(), how != Leave::AltF4);
       if (CurrentMechanic) CurrentMechanic->currentJob = nullptr;
       plat::ResetInput();
@@ -309,7 +354,7 @@ void ReadAndAnswerTheMessage() {
 // A save on the way out that the disk does not take is said on screen, and
 // the game ends once the player has read it; the profile saved before stays.
 TEST_F(Leaving, AFailedSaveIsShownBeforeTheGameEnds) {
-  for (Leave how : {Leave::AltF4, Leave::CloseWindow}) {
+  for (Leave how : {Leave::AltF4, Leave::CloseWindow, Leave::HangUp}) {
     SCOPED_TRACE(Name(how));
     std::filesystem::remove_all("Data/Mechanics");
     TMechanic* mechanic = SignInAs("Dee", 4);

@@ -9,7 +9,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 // Each fault is raised for real in a child process (a death test): the
 // child installs the handlers, faults inside a guard, and exits with 0 when
@@ -223,6 +227,111 @@ TEST(FaultsTest, ExceptionLeavesTheGuardAndPassesThrough) {
   // The guard is gone: a later guard still catches its own fault.
   EXPECT_FALSE(plat::RunGuarded([] { StoreThrough(nullTarget, 4); }, &report));
   EXPECT_EQ(report.code, plat::FaultAccessViolation);
+}
+
+// Once the program has set how a fault ends it, every fault writes its line
+// to the log from the handler and ends the process with the program's code.
+class FaultEndingDeathTest : public testing::Test {
+ protected:
+  static constexpr int EndCode = 3;
+
+  void SetUp() override { std::remove(LogPath().c_str()); }
+  void TearDown() override { std::remove(LogPath().c_str()); }
+
+  static std::string LogPath() { return testing::TempDir() + "fault_ending.log"; }
+
+  static std::string Log() {
+    std::ifstream in(LogPath(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // "fault <code>", in hex, formatted as the handler requires: by hand.
+  static std::size_t FormatLine(const plat::FaultReport& report, char* buffer, std::size_t size) {
+    const char prefix[] = "fault ";
+    std::size_t length = 0;
+    for (const char* c = prefix; *c && length + 1 < size; ++c) buffer[length++] = *c;
+    for (int shift = 28; shift >= 0 && length + 1 < size; shift -= 4)
+      buffer[length++] = "0123456789abcdef"[(report.code >> shift) & 0xF];
+    buffer[length] = '\0';
+    return length;
+  }
+
+  static void SetUpChild() {
+    if (!plat::InstallFaultHandlers()) std::_Exit(4);
+    // The box on a fault outside a guard is not for a test run.
+    setenv("PELLMOOR_UNATTENDED", "1", 1);
+    // Another line before the fault's: the fault's is appended after it.
+    std::ofstream(LogPath(), std::ios::binary) << "before\n";
+    plat::SetFaultEnding(LogPath().c_str(), FormatLine, EndCode);
+  }
+};
+
+// A sound or driver thread of the program faults while the thread with the
+// guard waits for it: the line, and the program's code, not the signal.
+TEST_F(FaultEndingDeathTest, AFaultOnAnotherThreadWritesItsLineAndEndsWithTheCode) {
+  const struct {
+    const char* what;
+    void (*fault)();
+    const char* line;
+  } cases[] = {
+      {"null write", [] { StoreThrough(nullTarget, 5); }, "fault c0000005"},
+      {"integer division", [] { depth = Divide(3, zero); }, "fault c0000094"},
+      {"trap", [] { __builtin_trap(); }, "fault c000001d"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool guardedMain : {false, true}) {
+      SCOPED_TRACE(guardedMain ? "the main thread in a guard" : "no guard anywhere");
+      std::remove(LogPath().c_str());
+      EXPECT_EXIT(
+          {
+            SetUpChild();
+            std::thread other(c.fault);
+            if (guardedMain) {
+              plat::FaultReport report{};
+              plat::RunGuarded([&] { other.join(); }, &report);
+            } else {
+              other.join();
+            }
+            std::_Exit(0);
+          },
+          ExitedWithCode(EndCode), "");
+      EXPECT_EQ(Log(), std::string("before\n") + c.line + "\n");
+    }
+  }
+}
+
+// The line is in the log before the guard gets the fault back, so that it is
+// written even when what the program does next gets stuck (on a lock the
+// fault left held, say); and then the alarm ends the process with the code.
+TEST_F(FaultEndingDeathTest, TheLineComesFirstAndAStuckEndingEndsWithTheCode) {
+  EXPECT_EXIT(
+      {
+        SetUpChild();
+        plat::FaultReport report{};
+        const bool completed = plat::RunGuarded([] { StoreThrough(nullTarget, 6); }, &report);
+        std::fprintf(stderr, "completed=%d log=[%s]\n", completed ? 1 : 0, Log().c_str());
+        std::fflush(stderr);
+        for (;;) pause();
+      },
+      ExitedWithCode(EndCode), "completed=0 log=\\[before\nfault c0000005\n\\]");
+}
+
+// Only the first fault has a line: a fault while the program handles the
+// first one (closing a device the fault left broken) adds none.
+TEST_F(FaultEndingDeathTest, OnlyTheFirstFaultWritesALine) {
+  EXPECT_EXIT(
+      {
+        SetUpChild();
+        plat::FaultReport first{};
+        plat::FaultReport second{};
+        plat::RunGuarded([] { depth = Divide(1, zero); }, &first);
+        plat::RunGuarded([] { StoreThrough(nullTarget, 7); }, &second);
+        std::fprintf(stderr, "second=%08x\n", static_cast<unsigned>(second.code));
+        std::_Exit(0);
+      },
+      ExitedWithCode(0), "second=c0000005");
+  EXPECT_EQ(Log(), "before\nfault c0000094\n");
 }
 
 }  // namespace

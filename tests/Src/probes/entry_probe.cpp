@@ -2,6 +2,11 @@
 // it that the game program cannot take from outside:
 //   entry_probe altf4 <game words...>   the player presses Alt+F4 after a while
 //   entry_probe fault <game words...>   a message whose handling faults
+//   entry_probe threadfault <game words...>  a message whose handling starts
+//                                       a thread that faults, and waits for it
+//   entry_probe allocfault <game words...>   a message whose handling damages
+//                                       the C library's heap and faults inside
+//                                       its malloc, with the heap's lock held
 //   entry_probe quit <game words...>    the first message handled asks the
 //                                       program to quit, as closing the window
 //                                       does; "QuitAtSplash.txt" says whether
@@ -19,6 +24,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -36,11 +42,21 @@
 #include "platform/scriptedinput.h"
 #include "platform/windowlist.h"
 
+// The C library's own allocator. In the sanitizer build malloc is the
+// sanitizer's, and these still reach the C library's heap: the fault strikes
+// inside its malloc there too, though the program's own allocations after it
+// (the thrown exception) then go to the sanitizer's allocator and do not wait
+// on the lock the fault left held.
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void __libc_free(void* block);
+
 namespace {
 
 constexpr std::uint32_t RecordMessage = plat::MsgUser + 1;
 constexpr std::uint32_t FaultMessage = plat::MsgUser + 2;
 constexpr std::uint32_t QuitMessage = plat::MsgUser + 3;
+constexpr std::uint32_t ThreadFaultMessage = plat::MsgUser + 4;
+constexpr std::uint32_t AllocatorFaultMessage = plat::MsgUser + 5;
 
 volatile int* volatile NullTarget = nullptr;
 
@@ -74,9 +90,33 @@ void EndXServerBeforeTheDisplayCloses(int level, TDebugger* log) {
 // Out of the sanitizer's sight, so that the store reaches the processor.
 __attribute__((noinline, no_sanitize("undefined"))) void StoreThrough(volatile int* target) { *target = 1; }
 
+// The per-thread cache of small blocks emptied, so that whatever the program
+// allocates after the fault (the exception it throws) needs the heap's lock,
+// as it does whenever that cache has no block of the size. Then a free block
+// too large for the cache goes to the heap's unsorted list (the block after
+// it, in use, keeps it from merging with the heap's top); its link back,
+// overwritten with an address nothing is mapped at, is followed by the next
+// malloc that walks that list, with the heap's lock held. The size is one no
+// other free block is likely to fit exactly, so that the walk gets to it. The
+// heap takes its lock only once the process has had a second thread.
+__attribute__((noinline, no_sanitize("address", "undefined"))) void FaultInsideMalloc() {
+  std::thread([] {}).join();
+  constexpr std::size_t CachedSizes = 1024, BlocksCachedPerSize = 7;
+  for (std::size_t size = 16; size <= CachedSizes; size += 16)
+    for (std::size_t i = 0; i <= BlocksCachedPerSize; ++i) (void)__libc_malloc(size);
+  constexpr std::size_t Size = 0x1234;
+  auto* block = static_cast<volatile std::uintptr_t*>(__libc_malloc(Size));
+  void* next = __libc_malloc(Size);
+  __libc_free(const_cast<std::uintptr_t*>(block));
+  block[1] = 0x10;
+  __libc_free(__libc_malloc(Size));
+  __libc_free(next);
+}
+
 std::intptr_t ProbeProc(plat::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                         std::intptr_t lParam) {
-  if (message == RecordMessage || message == FaultMessage) {
+  if (message == RecordMessage || message == FaultMessage || message == ThreadFaultMessage ||
+      message == AllocatorFaultMessage) {
     std::ofstream("ScreenSaver.txt") << plat::IsScreenSaverSuppressed();
   }
   if (message == RecordMessage && EndXServerOnLeaving && !GameOutput) {
@@ -84,6 +124,8 @@ std::intptr_t ProbeProc(plat::WindowHandle window, std::uint32_t message, std::u
     DebugOutputCallback = EndXServerBeforeTheDisplayCloses;
   }
   if (message == FaultMessage) StoreThrough(NullTarget);
+  if (message == ThreadFaultMessage) std::thread([] { StoreThrough(NullTarget); }).join();
+  if (message == AllocatorFaultMessage) FaultInsideMalloc();
   if (message == QuitMessage) {
     std::ofstream("QuitAtSplash.txt") << (Splash != nullptr);
     plat::RequestQuit(0);
@@ -110,6 +152,10 @@ int main(int argc, char** argv) {
     plat::ScriptKeyDown(at, plat::ScanF4);
   } else if (std::strcmp(argv[1], "fault") == 0) {
     plat::PostMessage(window, FaultMessage, 0, 0);
+  } else if (std::strcmp(argv[1], "threadfault") == 0) {
+    plat::PostMessage(window, ThreadFaultMessage, 0, 0);
+  } else if (std::strcmp(argv[1], "allocfault") == 0) {
+    plat::PostMessage(window, AllocatorFaultMessage, 0, 0);
   } else if (std::strcmp(argv[1], "quit") == 0) {
     plat::PostMessage(window, QuitMessage, 0, 0);
   } else {
