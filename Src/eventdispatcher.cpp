@@ -43,6 +43,7 @@ void TEventDispatcher::PumpFrame() {
   // The tool stays meanwhile, so that nothing drawn on the way (the host's
   // frame before the car view hears of the pointer) shows the glove over it.
   pointer.toolTaken = false;
+  pointer.StartFrameEvents();
   if (target) SendMouseEvents();
   if (!pointer.toolTaken) pointer.ResetCursor();
   pointer.ShowPictureChange();
@@ -55,6 +56,7 @@ void TEventDispatcher::PumpFrame() {
 void TEventDispatcher::SendMouseEvents() {
   const int buttons = pointer.Buttons();
   const int before = pointer.previousButtons;
+  const TPoint from = pointer.previousPosition;
   const int x = pointer.position.x;
   const int y = pointer.position.y;
   auto send = [&](std::int32_t code) {
@@ -65,7 +67,7 @@ void TEventDispatcher::SendMouseEvents() {
     if (!(before & plat::MouseRight)) send(kEventRightDown);
   }
   send(kEventFrame);
-  if (!(pointer.position == pointer.previousPosition)) send(kEventMouseMove);
+  if (!(TPoint(x, y) == from)) send(kEventMouseMove);
   if (buttons & plat::MouseLeft) {
     send(kEventLeftHeld);
     if (!(before & plat::MouseLeft)) send(kEventLeftDown);

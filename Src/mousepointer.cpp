@@ -20,7 +20,8 @@ constexpr int kStartY = 200;
 
 }  // namespace
 
-TMousePointer::TMousePointer() : position(kStartX, kStartY), previousPosition(kStartX, kStartY) {
+TMousePointer::TMousePointer()
+    : position(kStartX, kStartY), previousPosition(kStartX, kStartY), eventPosition(kStartX, kStartY) {
   plat::SetFocusWindow(GetHelperWindow());
   plat::SetCursorPosition(kStartX, kStartY);
 }
@@ -59,9 +60,6 @@ void TMousePointer::ReadButtons() {
 }
 
 void TMousePointer::Update(bool redraw) {
-  // The previous position is where this update starts, even one that does
-  // not follow the cursor: a movement counts in the one frame that made it.
-  previousPosition = position;
   const std::uint32_t now = plat::NowMs();
   if (updatedOnce && now - lastUpdate < kUpdateIntervalMs) return;
   updatedOnce = true;
@@ -78,6 +76,12 @@ void TMousePointer::Update(bool redraw) {
     y -= VideoSystem->GetWindowOriginY();
   }
   MoveTo(x, y, redraw);
+}
+
+void TMousePointer::StartFrameEvents() {
+  previousPosition = eventPosition;
+  eventPosition = position;
+  ++eventFrames;
 }
 
 void TMousePointer::MoveTo(int x, int y, bool redraw) {

@@ -28,10 +28,16 @@ class TMousePointer {
   void LoadImages();
   // Follows the platform pointer and pumps the waiting messages, at most
   // every 17 ms; with redraw set, redraws the pointer when it moved or when
-  // the picture it should show is not the one on screen. The previous
-  // position becomes the one this call starts from, even when it does
-  // nothing else, so that a movement counts in one frame only.
+  // the picture it should show is not the one on screen.
   void Update(bool redraw);
+  // Starts a frame's mouse events: the previous position becomes where the
+  // last frame's were due, and this frame's are due at the position now.
+  // However often the pointer follows the cursor in between, and wherever in
+  // a frame it does, each movement counts in one frame's events.
+  void StartFrameEvents();
+  // Frames whose mouse events were due, so that whoever takes a movement
+  // outside the events can tell which frame it belongs to.
+  unsigned EventFrames() const { return eventFrames; }
   void Hide();
   void Show();
   void RestoreBackground(int buffer, TPoint at);
@@ -56,6 +62,9 @@ class TMousePointer {
   void ReadButtons();
   // The button mask (bit 0 left, bit 1 right) this frame read.
   int Buttons() const { return buttons; }
+  // Whether the button went down or up in this frame; for its mouse events.
+  bool Pressed(int button) const { return (buttons & button) && !(previousButtons & button); }
+  bool Released(int button) const { return !(buttons & button) && (previousButtons & button); }
 
   TKitImage* glove = nullptr;
   TKitImage* tool = nullptr;
@@ -69,6 +78,7 @@ class TMousePointer {
   bool carrying = false;
   TKitImage* carried = nullptr;
   TPoint position;
+  // Where the pointer stood when the last frame's mouse events were due.
   TPoint previousPosition;
   int previousButtons = 0;
   int buttons = 0;
@@ -87,6 +97,9 @@ class TMousePointer {
   const TKitImage* drawnPicture = nullptr;
   std::uint32_t lastUpdate = 0;
   bool updatedOnce = false;
+  // Where this frame's mouse events were due, or the last frame's.
+  TPoint eventPosition;
+  unsigned eventFrames = 0;
 };
 
 // The only area where a carried picture is drawn (the car view).

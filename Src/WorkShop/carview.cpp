@@ -24,6 +24,7 @@
 #include "engine/meshnode.h"
 #include "engine/texture.h"
 #include "platform/kit/kitformats.h"
+#include "platform/mouse.h"
 
 TVector3 FitRing[40];
 
@@ -414,7 +415,13 @@ void TCarView::OnArrowKey(int scanCode) {
   FitCamera();
 }
 
+// A drag starts where its press was made: the movement that brought the
+// pointer there turns nothing.
 void TCarView::OnRightHeld(TPoint point) {
+  if (!EventDispatcher.pointer.Pressed(plat::MouseRight)) Orbit(point);
+}
+
+void TCarView::Orbit(TPoint point) {
   const TPoint previous = EventDispatcher.pointer.previousPosition;
   if (inputBlocked || point == previous) return;
   targetAngles.y -= float(point.x - previous.x) * kOrbitPerPixel;
@@ -424,6 +431,9 @@ void TCarView::OnRightHeld(TPoint point) {
 }
 
 void TCarView::OnFrame(TPoint point) {
+  // A drag ends where its release was made, and no event reports the
+  // release: the movement up to it turns the car here.
+  if (EventDispatcher.pointer.Released(plat::MouseRight)) Orbit(point);
   if (!CurrentCar() || inputBlocked) return;
   pointerInside = true;
   EventDispatcher.pointer.TakeForTool();

@@ -59,6 +59,8 @@ class TCarView : public TPanel {
   void OnRightDown(TPoint point) override;
   void OnRightHeld(TPoint point) override;
   void OnRefresh() override;
+  // Turns the camera by the pointer's movement in this frame.
+  void Orbit(TPoint point);
 
   TTextureList textures;
   TScene scene;

@@ -34,8 +34,6 @@ constexpr int kDecalInkMean = 8;
 // The pointer has to move this far up or down to rattle the bead.
 constexpr int kRattleStep = 17;
 
-bool BeadDown = false;
-
 TAuto* CurrentCar() { return CurrentMechanic ? CurrentMechanic->currentCar : nullptr; }
 
 bool Owns(const TMechanic& mechanic, const TDecal* decal) {
@@ -292,17 +290,26 @@ void TSprayCan::OnLeftUp(TPoint) {
   if (spraySound) spraySound->Stop();
 }
 
+bool TSprayCan::beadDown = false;
+
 void TSprayCan::OnFrame(TPoint) {
   const TMousePointer& pointer = EventDispatcher.pointer;
   if ((pointer.Buttons() & 1) == 0) heldAfterDecal = false;
+  // From where it looked last, when that was in this frame or the last one;
+  // otherwise the pointer came over the view in this frame.
+  const bool recent = shakeTracked && pointer.EventFrames() - shakeFrame <= 1;
+  const TPoint from = recent ? shakeFrom : pointer.previousPosition;
+  shakeFrom = pointer.position;
+  shakeFrame = pointer.EventFrames();
+  shakeTracked = true;
   if (currentDecal) return;
-  const int moved = pointer.position.y - pointer.previousPosition.y;
+  const int moved = pointer.position.y - from.y;
   if (std::abs(moved) < kRattleStep) return;
-  if (!BeadDown && moved > 0) {
-    BeadDown = true;
+  if (!beadDown && moved > 0) {
+    beadDown = true;
     if (beadDownSound) beadDownSound->Play();
-  } else if (BeadDown && moved < 0) {
-    BeadDown = false;
+  } else if (beadDown && moved < 0) {
+    beadDown = false;
     if (beadUpSound) beadUpSound->Play();
   }
 }

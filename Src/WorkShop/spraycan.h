@@ -57,6 +57,10 @@ class TSprayCan : public TTool {
   // view is drawn.
   void UploadPaint();
 
+  // Where the bead lies: down after a shake down, up after one up. One bead
+  // for every can.
+  static bool beadDown;
+
   TPaintGrid grid;
   TVector3 colour{0.0f, 0.0f, 0.0f};
   TKitImage* brush = nullptr;
@@ -75,6 +79,13 @@ class TSprayCan : public TTool {
   // from the camera along its view.
   void ProjectCorners(TScreenProjector& projector, const TPolygon& polygon, const TMeshNode& node,
                       TVector2 (&points)[3], float (&distances)[3]) const;
+
+  // Where the pointer was when the can last looked for a shake, and in which
+  // frame: the workshop may show it the pointer again after the frame's
+  // events (as it leaves the car view), and a movement shakes it once.
+  TPoint shakeFrom;
+  unsigned shakeFrame = 0;
+  bool shakeTracked = false;
 
   // Private.
   TVSound* spraySound = nullptr;

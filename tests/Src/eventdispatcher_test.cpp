@@ -80,6 +80,45 @@ TEST_F(DispatcherTest, AMoveIsSentOnceWhateverTheFrameRate) {
   EXPECT_EQ(EventDispatcher.pointer.previousPosition, TPoint(100, 50));
 }
 
+// A screen that follows the pointer again while it draws, as the workshop
+// and the catalog do, with time passing meanwhile.
+class TDrawingScreen : public TPanel {
+ public:
+  void OnMouseMove(TPoint point) override { moves.push_back(point); }
+  void OnRefresh() override {
+    plat::AdvanceClock(drawMs[draws++ % 4]);
+    const TPoint before = EventDispatcher.pointer.position;
+    EventDispatcher.pointer.Update(true);
+    followedWhileDrawing += !(EventDispatcher.pointer.position == before);
+  }
+  std::vector<TPoint> moves;
+  int draws = 0;
+  int followedWhileDrawing = 0;
+  const std::uint32_t drawMs[4] = {0, 17, 5, 20};
+};
+
+// Each movement is one move event to the position it reached, whether the
+// pointer followed the cursor as the frame began or while the screen drew.
+TEST_F(DispatcherTest, EachMovementIsOneMoveEventWhereverInTheFrameThePointerFollowedIt) {
+  TDrawingScreen drawing;
+  EventDispatcher.SetTarget(&drawing);
+  EventDispatcher.defaultTarget = &drawing;
+  const std::uint32_t gaps[] = {3, 9, 17, 26, 5, 1};
+  std::vector<TPoint> expected;
+  int frames = 0;
+  for (int i = 1; i <= 24; ++i) {
+    const TPoint to(100 + 10 * i, 50 + i % 3);
+    expected.push_back(to);
+    plat::ScriptMouseMove(Next(), to.x, to.y);
+    // Until the pointer has followed, and one frame more to send its events.
+    for (int frame = 0; frame < 50 && !(EventDispatcher.pointer.position == to); ++frame)
+      Frame(gaps[frames++ % 6]);
+    Frame(gaps[frames++ % 6]);
+  }
+  EXPECT_EQ(drawing.moves, expected);
+  EXPECT_GT(drawing.followedWhileDrawing, 3);
+}
+
 // The pointer follows the cursor at most every 17 ms, but a press or a
 // release acts where it was made: the main loop's look at its messages takes
 // in the input, and the frames that follow come sooner than the pointer's

@@ -80,7 +80,6 @@ TEST_F(PointerTest, AnUpdateWithoutRedrawMovesButDrawsNothing) {
   plat::AdvanceClock(20);
   pointer.Update(false);
   EXPECT_EQ(pointer.position, TPoint(200, 200));
-  EXPECT_EQ(pointer.previousPosition, TPoint(100, 100));
   EXPECT_EQ(plat::ScriptedInputPending(), 0u);
   EXPECT_EQ(Front(200, 200), kBackground);
   EXPECT_EQ(Front(100, 100), kGlove);

@@ -12,6 +12,7 @@
 #include "Src/Decals/decal.h"
 #include "Src/Decals/decal_fixture.h"
 #include "Src/Decals/decaldata.h"
+#include "Src/WorkShop/pointer_player.h"
 #include "Src/WorkShop/workshop_fixture.h"
 #include "Src/paintcolors.h"
 #include "Src/texelpaint.h"
@@ -164,6 +165,49 @@ TEST_F(SprayCanTest, SprayingShowsThePaintOnThePanelInTheNextFrame) {
   Hold(at, 3);
   EXPECT_GT(CarViewCount(kFirstPaintIndex), 20);
   EXPECT_EQ(Back(at.x, at.y), kFirstPaintIndex) << "under the pointer's picture";
+}
+
+// Shaking the can rattles its bead: a movement of 17 px or more down lets it
+// fall, one up lifts it. Each movement shakes it once, wherever in a frame it
+// arrives and the pointer follows it, the drawing step included, and when
+// the pointer leaves the car view in the drawing step right after a shake.
+TEST_F(SprayCanTest, EachShakeRattlesTheBeadOnceWhereverInAFrameThePointerMoves) {
+  using A = Arrival;
+  const std::vector<TPlayerInput> shakes = {
+      {A::Drawing, 0, 30},      // down
+      {A::FrameStart, 0, -30},  // up
+      {A::Drawing, 0, -20},     // up again: it is up already
+      {A::BetweenFrames, 0, 70},
+      {A::Drawing, 0, -40},
+      {A::FrameStart, 70, 0},  // across: no shake
+      {A::FrameStart, 0, 30, 0, 0, false},
+      // Out of the view across its right edge, in the same frame when it
+      // can: up from where the last shake left it.
+      {A::Drawing, 20, -20},
+      {A::Drawing, -20, 20},  // back in: down
+      {A::BetweenFrames, 0, -20},
+  };
+  const std::vector<bool> rattles = {true, false, true, false, true, false, true, false};
+  EnterBodyWithSprayCan();
+  static std::vector<bool> seen;
+  TPointerPlayer player;
+  player.observe = [] {
+    if (seen.empty() || seen.back() != TSprayCan::beadDown) seen.push_back(TSprayCan::beadDown);
+  };
+  for (const TPlayerTiming& timing : PlayerTimings) {
+    SCOPED_TRACE(timing.what);
+    plat::ScriptMouseMove(Next(), 300, 200);
+    Frame();
+    Frame();
+    ASSERT_TRUE(WorkShop->carView.pointerInside);
+    TSprayCan::beadDown = false;
+    seen.assign(1, false);
+    player.Play(timing, shakes);
+    seen.erase(seen.begin());
+    EXPECT_EQ(seen, rattles);
+  }
+  EXPECT_GT(player.watch.movedWhileDrawing, 8);
+  for (int arrived : player.arrived) EXPECT_GT(arrived, 4);
 }
 
 TEST_F(SprayCanTest, EachDarkBrushPixelPaintsASquareOfTheBrushSize) {

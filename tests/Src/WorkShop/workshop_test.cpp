@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Src/Job/job.h"
+#include "Src/WorkShop/pointer_player.h"
 #include "Src/WorkShop/viewselect.h"
 #include "Src/WorkShop/workshop_fixture.h"
 #include "Src/part.h"
@@ -127,6 +128,79 @@ TEST_F(WorkShopTest, ADragInStepsTurnsByItsLengthAtAnyFrameRate) {
     plat::ScriptButtonUp(Next(), plat::MouseRight);
     Frame();
   }
+}
+
+// A right-drag turns the car by its length, 0.03 rad a pixel, wherever in a
+// frame its movements arrive and the pointer follows them (the drawing step
+// included); it starts where the press was made, so a movement that comes
+// with the press turns nothing, and it ends where the release was made.
+TEST_F(WorkShopTest, ADragTurnsByItsLengthWhereverInAFrameThePointerMoves) {
+  using A = Arrival;
+  constexpr int R = plat::MouseRight;
+  const struct {
+    const char* what;
+    std::vector<TPlayerInput> input;
+    TPoint turn;  // pixels
+  } cases[] = {
+      {"five 2-px steps",
+       {{A::BetweenFrames, 0, 0, R},
+        {A::Drawing, 2, 1},
+        {A::FrameStart, 2, 1},
+        {A::BetweenFrames, 2, 1},
+        {A::Drawing, 2, 1},
+        {A::Drawing, 2, 1},
+        {A::FrameStart, 0, 0, 0, R}},
+       {10, 5}},
+      {"50 px in one move",
+       {{A::FrameStart, 0, 0, R}, {A::Drawing, 50, 0}, {A::Drawing, 0, 0, 0, R}},
+       {50, 0}},
+      {"1 px at a time",
+       {{A::Drawing, 0, 0, R},
+        {A::Drawing, 1, 0},
+        {A::Drawing, 0, 1},
+        {A::FrameStart, 1, 0},
+        {A::BetweenFrames, 0, -1},
+        {A::Drawing, -1, 0},
+        {A::Drawing, 0, 1},
+        {A::BetweenFrames, 0, 0, 0, R}},
+       {1, 1}},
+      {"a move with the press, at a frame's start",
+       {{A::FrameStart, 40, 0, R}, {A::Drawing, 0, 0, 0, R}},
+       {0, 0}},
+      {"a move with the press, while drawing", {{A::Drawing, 40, 0, R}, {A::FrameStart, 0, 0, 0, R}}, {0, 0}},
+      {"a move with the press, between frames",
+       {{A::BetweenFrames, 40, 0, R}, {A::BetweenFrames, 0, 0, 0, R}},
+       {0, 0}},
+      {"a move with the press, steps in quick turn, a move with the release",
+       {{A::Drawing, 30, 10, R, 0, false},
+        {A::FrameStart, -4, 2, 0, 0, false},
+        {A::Drawing, -4, 2, 0, 0, false},
+        {A::BetweenFrames, -4, 2},
+        {A::Drawing, 6, 0, 0, R}},
+       {-6, 6}},
+  };
+  SignInWithCar();
+  WorkShop->SetActive();
+  TCarView& view = WorkShop->carView;
+  TPointerPlayer player;
+  for (const TPlayerTiming& timing : PlayerTimings) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", " + timing.what);
+      plat::ScriptMouseMove(Next(), 200, 200);
+      Frame();
+      Frame();
+      // Level, so that no drag meets the pitch's limits.
+      view.targetAngles.x = 1.5707964f;
+      const TVector3 start = view.targetAngles;
+      player.Play(timing, c.input);
+      EXPECT_NEAR(view.targetAngles.y, start.y - float(c.turn.x) * 0.03f, 1e-4f);
+      EXPECT_NEAR(view.targetAngles.x, start.x - float(c.turn.y) * 0.03f, 1e-4f);
+    }
+  }
+  // The pointer did follow the cursor while the workshop drew, and input
+  // arrived at every point of a frame.
+  EXPECT_GT(player.watch.movedWhileDrawing, 20);
+  for (int arrived : player.arrived) EXPECT_GT(arrived, 10);
 }
 
 TEST_F(WorkShopTest, PitchStopsAtAnEighthOfATurnFromEitherPole) {
