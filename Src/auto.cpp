@@ -188,11 +188,11 @@ void TAuto::Load(TTagReader& reader) {
           haveLayout = child.ReadInt(layout);
         }
       });
-  if (paintRead) KeepPaintInItsLayout(haveLayout, static_cast<std::uint32_t>(layout));
+  if (paintRead && haveLayout) KeepPaintInItsLayout(static_cast<std::uint32_t>(layout));
 }
 
-void TAuto::KeepPaintInItsLayout(bool known, std::uint32_t layout) {
-  if (known && layout == model->paintLayout) return;
+void TAuto::KeepPaintInItsLayout(std::uint32_t layout) {
+  if (layout == model->paintLayout) return;
   // Spots laid out for another paint map would land elsewhere on the car.
   FillWithCommonestTexel(*GetPaintTexture());
   if (InfoLog)
@@ -201,8 +201,7 @@ void TAuto::KeepPaintInItsLayout(bool known, std::uint32_t layout) {
         .Append(careerNumber)
         .Append(" (")
         .Append(model->name)
-        .Append(known ? "): its paint was laid out for another paint map of the model"
-                      : "): its paint was saved without the paint map it was laid out for")
+        .Append("): its paint was laid out for another paint map of the model")
         .Append("; it is shown in its own colour")
         .End();
 }

@@ -82,9 +82,10 @@ class TAuto : public TSerializable {
 
  private:
   void DeletePaint();
-  // Paint read from a save stays when it was laid out for the model's paint
-  // map; otherwise, or when the save does not say, the car takes its own
-  // colour and the log says why.
-  void KeepPaintInItsLayout(bool known, std::uint32_t layout);
+  // Paint read from a save that names the paint map it was laid out for
+  // stays when that is the model's; laid out for another, the car takes its
+  // own colour and the log says why. A save that names none keeps its paint
+  // as it was written.
+  void KeepPaintInItsLayout(std::uint32_t layout);
   void MoveRegionMeshes(const TVector3& offset);
 };

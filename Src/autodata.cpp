@@ -358,7 +358,7 @@ std::uint32_t TAutoData::MeasurePaintLayout() const {
       if (!IsRepaintableMaterial(polygon.material) || !polygon.uv1) continue;
       feed(j);
       feed(static_cast<std::uint32_t>(p));
-      for (int c = 0; c < 3 && c < polygon.cornerCount; ++c) {
+      for (int c = 0; c < polygon.cornerCount; ++c) {
         feedFloat(polygon.uv1[c].x);
         feedFloat(polygon.uv1[c].y);
       }

@@ -57,8 +57,8 @@ class TAutoData {
   void ShowModelMesh();
   void HideModelMesh();
   void BakeVertexShading();
-  // A fingerprint of the paint map: the texture coordinates of every
-  // repaintable polygon of the main meshes. Paint saved with a car keeps
+  // A fingerprint of the paint map: the texture coordinates of every corner
+  // of every repaintable polygon of the main meshes. Paint saved with a car keeps
   // it, so paint laid out for another map is known for what it is.
   std::uint32_t MeasurePaintLayout() const;
 

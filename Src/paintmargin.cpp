@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Src/texelpaint.h"
 #include "engine/devicesampling.h"
@@ -14,6 +15,13 @@ namespace {
 constexpr int kNone = -1;
 // A margin texel as near to two pieces.
 constexpr int kContested = -2;
+
+// Texel positions this far from the map's own lie between floats farther
+// apart than a texel: no texel is told from its neighbour there.
+constexpr float kFarthestTexel = 1 << 22;
+// A triangle is followed across at most this many maps each way from where
+// it begins; one drawn larger shows the same texels again and again.
+constexpr int kMostMaps = 4;
 
 // The larger of the four corners' values of a + b x + c y over the texel's
 // square: whether some of the square lies on the inner side of an edge.
@@ -32,14 +40,29 @@ std::vector<int> TouchedTexels(const TPolygon& polygon, int width, int height) {
   for (int c = 0; c < 3; ++c) {
     x[c] = polygon.uv1[c].x * sx;
     y[c] = polygon.uv1[c].y * sy;
-    if (!std::isfinite(x[c]) || !std::isfinite(y[c])) return touched;
+    if (!(std::fabs(x[c]) < kFarthestTexel) || !(std::fabs(y[c]) < kFarthestTexel)) return touched;
   }
+  // The device reads a texture as if it lay again beside itself on every
+  // side: laid a whole map away the triangle shows the same texels. Moved by
+  // whole maps (exactly, this near the map) to begin within the map, the
+  // texels it touches beyond the map's right or bottom edge are those at its
+  // left or top.
+  const float shiftX =
+      std::floor(std::min({x[0], x[1], x[2]}) / static_cast<float>(width)) * static_cast<float>(width);
+  const float shiftY =
+      std::floor(std::min({y[0], y[1], y[2]}) / static_cast<float>(height)) * static_cast<float>(height);
+  for (int c = 0; c < 3; ++c) x[c] -= shiftX, y[c] -= shiftY;
   const float area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
   const float turn = area < 0.0f ? -1.0f : 1.0f;
   const int left = std::max(static_cast<int>(std::floor(std::min({x[0], x[1], x[2]}))), 0);
   const int top = std::max(static_cast<int>(std::floor(std::min({y[0], y[1], y[2]}))), 0);
-  const int right = std::min(static_cast<int>(std::floor(std::max({x[0], x[1], x[2]}))), width - 1);
-  const int bottom = std::min(static_cast<int>(std::floor(std::max({y[0], y[1], y[2]}))), height - 1);
+  const int right =
+      std::min(static_cast<int>(std::floor(std::max({x[0], x[1], x[2]}))), kMostMaps * width - 1);
+  const int bottom =
+      std::min(static_cast<int>(std::floor(std::max({y[0], y[1], y[2]}))), kMostMaps * height - 1);
+  // Only a triangle wider or taller than the map comes back to a texel.
+  const bool repeats = right - left >= width || bottom - top >= height;
+  std::vector<char> seen(repeats ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) : 0, 0);
   for (int ty = top; ty <= bottom; ++ty) {
     for (int tx = left; tx <= right; ++tx) {
       bool touches = true;
@@ -50,7 +73,10 @@ std::vector<int> TouchedTexels(const TPolygon& polygon, int width, int height) {
         const float a = -(b * x[e] + c * y[e]);
         touches = MostInside(a, b, c, tx, ty) >= 0.0f;
       }
-      if (touches) touched.push_back(ty * width + tx);
+      if (!touches) continue;
+      const int t = ty % height * width + tx % width;
+      if (repeats && std::exchange(seen[static_cast<std::size_t>(t)], 1)) continue;
+      touched.push_back(t);
     }
   }
   return touched;
@@ -72,13 +98,14 @@ void TPaintMargin::Build(const TPtrArray<TMeshNode>& meshes, int width, int heig
         source[static_cast<std::size_t>(t)] = t;
     }
   }
-  // Pieces: touched texels meeting at a side or a corner.
+  // Pieces: touched texels meeting at a side or a corner, round the map's
+  // edges as the device reads it.
   const auto neighbours = [&](int t, auto visit) {
     const int tx = t % mapWidth, ty = t / mapWidth;
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) {
-        const int nx = tx + dx, ny = ty + dy;
-        if ((dx || dy) && nx >= 0 && ny >= 0 && nx < mapWidth && ny < mapHeight) visit(ny * mapWidth + nx);
+        const int nx = (tx + dx + mapWidth) % mapWidth, ny = (ty + dy + mapHeight) % mapHeight;
+        if (dx || dy) visit(ny * mapWidth + nx);
       }
   };
   int pieces = 0;

@@ -22,7 +22,8 @@ struct TVector3;
 inline constexpr int kPaintMargin = 2;
 
 // The texels of a width x height texture, as y x width + x, that the
-// polygon's first triangle touches in the texels the device draws.
+// polygon's first triangle touches in the texels the device draws, wrapped
+// into the texture as the device reads them.
 std::vector<int> TouchedTexels(const TPolygon& polygon, int width, int height);
 
 class TPaintMargin {

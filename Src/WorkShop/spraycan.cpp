@@ -208,15 +208,18 @@ void TSprayCan::UploadPaint() {
 }
 
 void TSprayCan::PaintPart(TPoint point) {
-  // The part the device shows under the pointer, found as the strokes find
-  // their texels. A surface seen from behind hides what lies beyond it and
-  // is the inside of a part the view does not show.
+  // The part whose paint the device shows under the pointer, found as the
+  // strokes find their texels. What is not paint (a jamb, the far side's
+  // inside seen through the glass) and paint seen from behind (the inside
+  // of a panel) belong to parts the view does not show there, and hide
+  // whatever lies beyond them.
   UpdatePaintGrid();
+  TAuto* car = CurrentCar();
   TPaintHit shown;
   if (!grid.ShownAt(static_cast<float>(point.x), static_cast<float>(point.y), shown) ||
-      shown.triangle->SeenFromBehind())
+      shown.triangle->polygon->material != car->paintMaterial || shown.triangle->SeenFromBehind())
     return;
-  const TMesh* mesh = MeshHolding(*CurrentCar()->model, *shown.triangle->polygon);
+  const TMesh* mesh = MeshHolding(*car->model, *shown.triangle->polygon);
   if (!mesh) return;
   PaintMesh(*mesh);
   UploadPaint();

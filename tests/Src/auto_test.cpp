@@ -275,11 +275,12 @@ TEST_F(AutoTest, CarRecordRoundTripWithTheModelNumberLast) {
   EXPECT_EQ(loaded.textures.GetCount(), 2);
 }
 
-// Paint saved for the model's paint map comes back as it was. Laid out for
-// another map, or saved without saying which, its spots would land in other
-// places: the car shows its own colour, the one most of its texels hold,
-// and the log says why.
-TEST_F(AutoTest, SavedPaintComesBackOnlyOnThePaintMapItWasLaidOutFor) {
+// Paint saved for the model's paint map comes back as it was, and so does
+// paint saved without saying which map it was laid out for, as records
+// written without the key are read. Laid out for another map, its spots
+// would land in other places: the car shows its own colour, the one most
+// of its texels hold, and the log says why.
+TEST_F(AutoTest, SavedPaintComesBackUnlessItWasLaidOutForAnotherPaintMap) {
   const std::string path = folder / "car.mek";
   const auto texels = [](const TAuto& car) {
     const TTexture* paint = car.GetPaintTexture();
@@ -343,9 +344,8 @@ TEST_F(AutoTest, SavedPaintComesBackOnlyOnThePaintMapItWasLaidOutFor) {
   EXPECT_EQ(texels(*load(path)), sprayed);
   EXPECT_FALSE(logged("its own colour"));
 
-  EXPECT_EQ(texels(*load(older)), ownColour);
-  EXPECT_TRUE(logged("Car 4 (Mustang): its paint was saved without the paint map it was laid out for; it is "
-                     "shown in its own colour"));
+  EXPECT_EQ(texels(*load(older)), sprayed);
+  EXPECT_FALSE(logged("its own colour"));
 
   // The model's paint map laid out anew.
   TAutoData* model = Mustang();
@@ -359,11 +359,43 @@ TEST_F(AutoTest, SavedPaintComesBackOnlyOnThePaintMapItWasLaidOutFor) {
   model->paintLayout = model->MeasurePaintLayout();
   EXPECT_NE(model->paintLayout, first);
   EXPECT_EQ(texels(*load(path)), ownColour);
-  EXPECT_TRUE(logged("Car 4 (Mustang): its paint was laid out for another paint map of the model; it is shown "
-                     "in its own colour"));
+  EXPECT_TRUE(
+      logged("Car 4 (Mustang): its paint was laid out for another paint map of the model; it is shown "
+             "in its own colour"));
+  EXPECT_EQ(texels(*load(older)), sprayed);
   painted->uv1[1].x -= 0.25f;
   model->paintLayout = model->MeasurePaintLayout();
   EXPECT_EQ(model->paintLayout, first);
+}
+
+// The fingerprint of the paint map holds every corner's texture
+// coordinates: a polygon of four corners whose last corner moves on the map
+// lays the paint out anew.
+TEST_F(AutoTest, EveryCornerOfAPaintPolygonCountsInThePaintMapsFingerprint) {
+  TAutoData* model = Mustang();
+  TPolygon* painted = nullptr;
+  for (TMeshNode* node : model->mainMeshes)
+    if (!painted && node && node->mesh && IsRepaintableMaterial(node->mesh->polygons[0].material))
+      painted = &node->mesh->polygons[0];
+  ASSERT_NE(painted, nullptr);
+  ASSERT_EQ(painted->cornerCount, 3);
+  const std::uint32_t triangle = model->MeasurePaintLayout();
+  TMeshVertex* corners[3];
+  TVector2 uv[3];
+  for (int c = 0; c < 3; ++c) corners[c] = painted->corners[c], uv[c] = painted->uv1[c];
+  const auto makeQuad = [&](const TVector2& fourth) {
+    painted->SetCornerCount(4);
+    for (int c = 0; c < 3; ++c) painted->corners[c] = corners[c], painted->uv1[c] = uv[c];
+    painted->corners[3] = corners[0];
+    painted->uv1[3] = fourth;
+    return model->MeasurePaintLayout();
+  };
+  const std::uint32_t quad = makeQuad(TVector2(0.25f, 0.5f));
+  EXPECT_NE(makeQuad(TVector2(0.75f, 0.5f)), quad);
+  EXPECT_EQ(makeQuad(TVector2(0.25f, 0.5f)), quad);
+  painted->SetCornerCount(3);
+  for (int c = 0; c < 3; ++c) painted->corners[c] = corners[c], painted->uv1[c] = uv[c];
+  EXPECT_EQ(model->MeasurePaintLayout(), triangle);
 }
 
 TEST_F(AutoTest, CarRecordWithoutModelNumberBindsNothing) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -65,8 +66,8 @@ TEST_F(PaintMarginTest, TexelsOutsideTheMapPaintNothing) {
 TEST_F(PaintMarginTest, ABrushOnTheMapsEdgesPaintsOnlyWhatItCoversInside) {
   for (const int size : {1, 2}) {
     for (int k = 0; k < kSide; ++k) {
-      for (const auto& [x, y] : {std::pair{k, 0}, std::pair{0, k}, std::pair{k, kSide - 1},
-                                 std::pair{kSide - 1, k}}) {
+      for (const auto& [x, y] :
+           {std::pair{k, 0}, std::pair{0, k}, std::pair{k, kSide - 1}, std::pair{kSide - 1, k}}) {
         TKitImage brush(kSide, kSide, plat::kPixelRgb565);
         TKitImage inside(kSide, kSide, plat::kPixelRgb565);
         ASSERT_TRUE(brush.IsOk() && inside.IsOk());
@@ -82,6 +83,38 @@ TEST_F(PaintMarginTest, ABrushOnTheMapsEdgesPaintsOnlyWhatItCoversInside) {
         // The texel under the brush's centre is painted.
         ASSERT_NE(brush.Pixels()[(y * kSide + x) * 2 + 1], 0) << x << "," << y;
       }
+    }
+  }
+}
+
+// A triangle's texels wrap into the map however far off its coordinates
+// lie: each texel at most once, none outside the map, and none at all where
+// floats no longer tell one texel from the next.
+TEST(TouchedTexelsTest, FarOrHugeTrianglesTouchOnlyTexelsOfTheMap) {
+  const float huge = std::numeric_limits<float>::max();
+  const struct {
+    std::vector<TVector2> uvs;
+    std::size_t least, most;
+  } cases[] = {
+      {{{0.2f, 0.2f}, {0.5f, 0.2f}, {0.2f, 0.5f}}, 10, 40},
+      {{{-3000.2f, 0.2f}, {-2999.8f, 0.2f}, {-3000.2f, 0.6f}}, 10, 60},
+      {{{0.0f, 0.0f}, {1000.0f, 0.0f}, {0.0f, 1000.0f}}, kSide * kSide, kSide * kSide},
+      {{{-1e30f, 0.0f}, {1e30f, 0.0f}, {0.0f, 1e30f}}, 0, 0},
+      {{{huge, huge}, {-huge, huge}, {0.0f, -huge}}, 0, 0},
+      {{{1e7f, 0.0f}, {1e7f + 1.0f, 0.0f}, {1e7f, 1.0f}}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<TMeshNode> node =
+        MakeMeshNode({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, c.uvs, {{0, 1, 2, NoMaterialMark()}});
+    const std::vector<int> touched = TouchedTexels(node->mesh->polygons[0], kSide, kSide);
+    SCOPED_TRACE(::testing::Message() << "from " << c.uvs[0].x << ", " << c.uvs[0].y);
+    EXPECT_GE(touched.size(), c.least);
+    EXPECT_LE(touched.size(), c.most);
+    std::vector<char> seen(kSide * kSide, 0);
+    for (const int t : touched) {
+      ASSERT_GE(t, 0);
+      ASSERT_LT(t, kSide * kSide);
+      EXPECT_FALSE(seen[static_cast<std::size_t>(t)]++) << t;
     }
   }
 }

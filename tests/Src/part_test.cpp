@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "Src/auto.h"
 #include "Src/carmodel_fixture.h"
 #include "Src/condmaterial.h"
 #include "Src/partsbank.h"
+#include "Src/texelpaint.h"
 #include "base/tagkey.h"
 #include "base/tagreader.h"
 #include "base/tagwriter.h"
+#include "engine/mesh.h"
 #include "engine/meshnode.h"
+#include "engine/texture.h"
 #include "platform/random.h"
 
 namespace {
@@ -92,6 +98,65 @@ TEST_F(PartTest, LookFollowsTheCondition) {
   perfect.ApplyMaterials(car);
   // The hood's repaintable polygon takes the car's paint once it is perfect.
   EXPECT_EQ(polygon.material, car.paintMaterial);
+}
+
+// The device reads a texture as if it lay again beside itself on every
+// side (a coordinate of 1 falls on texel 255 of 256), and the engine makes
+// coordinates beyond 0..1 itself where it mends a wrap or a seam. A part's
+// random paint lands on the texels the device shows: the hood's triangle
+// moved by whole maps, or across the map's edges, takes the texels it takes
+// inside the map moved as far round the map.
+TEST_F(PartTest, RandomPaintWrapsRoundThePaintMapAsTheDeviceReadsIt) {
+  TAuto car(1);
+  TPart hood;
+  hood.Bind(1, 4, 3, 0.0f);
+  ASSERT_EQ(hood.partData->paintablePolygons.GetCount(), 1u);
+  TPolygon& polygon = *hood.partData->paintablePolygons[0];
+  TTexture* paint = car.GetPaintTexture();
+  const int width = paint->Width(), height = paint->Height();
+  // Texels a coordinate of 1 spans.
+  const int span = static_cast<int>(ShownSpan(width));
+  ASSERT_EQ(span, ShownSpan(width));
+  ASSERT_EQ(ShownSpan(height), span);
+  // The texels painted, as (x, y), with the triangle's corners moved by
+  // (dx, dy) texels from (0.1, 0.402), (0.403, 0.402), (0.1, 0.701), off the
+  // texels' corners.
+  const auto painted = [&](int dx, int dy) {
+    const float corners[3][2] = {{0.1f, 0.402f}, {0.403f, 0.402f}, {0.1f, 0.701f}};
+    for (int c = 0; c < 3; ++c)
+      polygon.uv1[c].Set(corners[c][0] + static_cast<float>(dx) / static_cast<float>(span),
+                         corners[c][1] + static_cast<float>(dy) / static_cast<float>(span));
+    // The margins are laid for the map as it now is.
+    car.model->paintMargin = TPaintMargin();
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) PaintPixel(paint, TVector3(0.0f, 0.0f, 0.0f), x, y);
+    const std::vector<std::uint8_t> before(paint->Pixels(), paint->Pixels() + paint->PixelBytes());
+    hood.ApplyRandomPaint(car);
+    std::set<std::pair<int, int>> texels;
+    const int bytes = paint->BytesPerPixel();
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (std::memcmp(paint->PixelAt(x, y), &before[static_cast<std::size_t>((y * width + x) * bytes)],
+                        static_cast<std::size_t>(bytes)) != 0)
+          texels.insert({x, y});
+    return texels;
+  };
+  plat::SeedRandom(5);
+  const std::set<std::pair<int, int>> inside = painted(0, 0);
+  ASSERT_GT(inside.size(), 2500u);
+  const auto wrap = [](int t, int side) { return ((t % side) + side) % side; };
+  // Whole maps each way, then across the right edge, the bottom edge, both,
+  // and the left and top edges.
+  const struct {
+    int dx, dy;
+  } moves[] = {
+      {span, 0}, {-span, 0}, {0, span},  {0, -span},      {2 * span, -3 * span}, {-4 * span, 5 * span},
+      {200, 0},  {0, 130},   {200, 130}, {200 - span, 0}, {0, 130 - span},       {-60, -120}};
+  for (const auto& move : moves) {
+    std::set<std::pair<int, int>> moved;
+    for (const auto& [x, y] : inside) moved.insert({wrap(x + move.dx, width), wrap(y + move.dy, height)});
+    EXPECT_EQ(painted(move.dx, move.dy), moved) << "moved by " << move.dx << ", " << move.dy << " texels";
+  }
 }
 
 TEST_F(PartTest, PerfectPartTakesItsMultimaterialInPolygonOrder) {

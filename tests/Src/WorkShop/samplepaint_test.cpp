@@ -317,8 +317,8 @@ class SamplePaintTest : public SampleCarTest {
                          std::clamp(centre.y + d * dy / 2, kTop + 12, kBottom - 12));
           s.path.push_back(p);
         }
-        const std::string what = view + ", brush " + std::to_string(b) + (k < 2 ? ", stroke" : ", seam stroke") +
-                                 " through " +
+        const std::string what = view + ", brush " + std::to_string(b) +
+                                 (k < 2 ? ", stroke" : ", seam stroke") + " through " +
                                  std::to_string(centre.x) + "," + std::to_string(centre.y);
         FillPaint(base);
         Spray(s);
@@ -414,8 +414,8 @@ class SamplePaintTest : public SampleCarTest {
   TVector3 stroke{0, 0, 0};
   TVector3 base{0, 0, 0};
   int strokes = 0;
-  int painted = 0;  // paint pixels under the brushes
-  int unchanged = 0;  // of those, the ones that kept their colour
+  int painted = 0;      // paint pixels under the brushes
+  int unchanged = 0;    // of those, the ones that kept their colour
   int seamPainted = 0;  // the same, of the strokes across seams and arches
   int seamUnchanged = 0;
 };
@@ -513,7 +513,8 @@ TEST_F(SamplePaintTest, ThePartBrushOnEveryPartLeavesNoEarlierColourInAnyView) {
       const Screen after = Shot();
       FillPaint(stroke);
       const Screen whole = Shot();
-      ASSERT_GT(Differing(old, whole), kEnoughPaintInSight) << name << " " << view << ": too little paint in sight";
+      ASSERT_GT(Differing(old, whole), kEnoughPaintInSight)
+          << name << " " << view << ": too little paint in sight";
       const int left = Differing(after, whole);
       EXPECT_EQ(left, 0) << name << " " << view << ": " << left << " pixels keep an earlier colour";
       earlier += left;
@@ -523,6 +524,111 @@ TEST_F(SamplePaintTest, ThePartBrushOnEveryPartLeavesNoEarlierColourInAnyView) {
     earlier = 0;
     FromSteepTilts(check);
     RecordProperty(name + "EarlierColourPixelsSteep", earlier);
+  }
+}
+
+// The Part brush clicked on each pixel of the view repaints a part only
+// where that part's paint shows under the pointer: what it changes on the
+// screen is the paint of the part shown there, and a click where no paint
+// shows from the front (a jamb, the far side seen through the glass, a
+// panel's inside) changes no texel, so the far side's paint stays as it
+// was. Every pixel that shows no paint is clicked, and every third pixel
+// each way of those that do; from the body camera, turned round to the
+// other side, and turned back a quarter.
+TEST_F(SamplePaintTest, ThePartBrushRepaintsOnlyAPartWhosePaintShowsUnderThePointer) {
+  for (const int modelId : {1, 2}) {
+    const std::string name = modelId == 1 ? "Mustang" : "Cab";
+    Enter(modelId, false);
+    Click(kBrushButtons[3].x, kBrushButtons[3].y);
+    ASSERT_TRUE(Can().partBrush);
+    int clicks = 0, hidden = 0, elsewhere = 0, unpainted = 0, paintClicks = 0;
+    const auto check = [&](const std::string& view) {
+      FillPaint(base);
+      const Screen texels = Texels();
+      const Screen before = Shot();
+      // Each mesh's paint alone: the texels it takes and where it shows.
+      std::vector<Screen> meshTexels;
+      std::vector<std::vector<char>> shows;
+      std::vector<int> owner(640 * 480, -1);
+      for (TMeshNode* node : car->model->mainMeshes) {
+        if (!node || !node->mesh) continue;
+        std::copy(texels.begin(), texels.end(), Paint()->Pixels());
+        Can().SetColour(stroke);
+        Can().PaintMesh(*node->mesh);
+        Can().UploadPaint();
+        const Screen after = Shot();
+        std::vector<char> here(640 * 480, 0);
+        for (int i = 0; i < 640 * 480; ++i)
+          if (after[i] != before[i]) {
+            here[static_cast<std::size_t>(i)] = 1;
+            owner[static_cast<std::size_t>(i)] = static_cast<int>(shows.size());
+          }
+        meshTexels.push_back(Texels());
+        shows.push_back(std::move(here));
+      }
+      std::copy(texels.begin(), texels.end(), Paint()->Pixels());
+      Can().UploadPaint();
+      // Whether the mesh's paint shows at the pixel or one beside it: where
+      // two surfaces meet the grid and the device may part a pixel either
+      // way.
+      const auto showsNear = [&](std::size_t mesh, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (shows[mesh][static_cast<std::size_t>((y + dy) * 640 + x + dx)]) return true;
+        return false;
+      };
+      int viewClicks = 0, viewHidden = 0, viewElsewhere = 0;
+      TPoint firstHidden(-1, -1), firstElsewhere(-1, -1);
+      for (int y = kTop + 1; y < kBottom - 1; ++y)
+        for (int x = kLeft + 1; x < kRight - 1; ++x) {
+          const int shown = owner[static_cast<std::size_t>(y * 640 + x)];
+          if (shown >= 0 && (x % 3 || y % 3)) continue;
+          ++viewClicks;
+          WorkShop->carView.OnLeftHeld(TPoint(x, y));
+          paintClicks += shown >= 0;
+          if (std::equal(texels.begin(), texels.end(), Paint()->Pixels())) {
+            unpainted += shown >= 0;
+            continue;
+          }
+          const Screen after = Texels();
+          std::copy(texels.begin(), texels.end(), Paint()->Pixels());
+          const auto mesh = std::find(meshTexels.begin(), meshTexels.end(), after);
+          if (mesh == meshTexels.end()) {
+            ADD_FAILURE() << name << " " << view << ": a click at " << x << "," << y
+                          << " painted texels of no one part";
+            continue;
+          }
+          const std::size_t index = static_cast<std::size_t>(mesh - meshTexels.begin());
+          if (!showsNear(index, x, y)) {
+            const bool inSight = std::find(shows[index].begin(), shows[index].end(), 1) != shows[index].end();
+            TPoint& first = inSight ? firstElsewhere : firstHidden;
+            if ((inSight ? viewElsewhere++ : viewHidden++) == 0) first = TPoint(x, y);
+          }
+        }
+      Can().UploadPaint();
+      EXPECT_EQ(viewHidden, 0) << name << " " << view << ": " << viewHidden << " of " << viewClicks
+                               << " clicks repainted a part that does not show, the first at "
+                               << firstHidden.x << "," << firstHidden.y;
+      EXPECT_EQ(viewElsewhere, 0) << name << " " << view << ": " << viewElsewhere << " of " << viewClicks
+                                  << " clicks repainted a part that shows elsewhere, the first at "
+                                  << firstElsewhere.x << "," << firstElsewhere.y;
+      clicks += viewClicks;
+      hidden += viewHidden;
+      elsewhere += viewElsewhere;
+    };
+    check("from the body camera");
+    Turn(105, 0);
+    check("turned round to the other side");
+    Turn(-52, 10);
+    check("turned back a quarter, from a little below");
+    // A click on a part's paint repaints it.
+    EXPECT_GT(paintClicks, 500) << name;
+    EXPECT_LE(unpainted * 100, paintClicks) << name << ": " << unpainted << " of " << paintClicks
+                                            << " clicks on a part's paint repainted nothing";
+    RecordProperty(name + "PartBrushClicks", clicks);
+    RecordProperty(name + "PartBrushClicksOnHiddenParts", hidden);
+    RecordProperty(name + "PartBrushClicksOnPartsShownElsewhere", elsewhere);
+    RecordProperty(name + "PartBrushClicksOnPaintThatRepaintedNothing", unpainted);
   }
 }
 
@@ -561,7 +667,8 @@ TEST_F(SamplePaintTest, RandomPaintOnEveryPartLeavesNoEarlierColourInAnyView) {
       Can().UploadPaint();
       const Screen second = Shot();
       FillPaint(base);
-      ASSERT_GT(Differing(second, Shot()), kEnoughPaintInSight) << name << " " << view << ": too little paint in sight";
+      ASSERT_GT(Differing(second, Shot()), kEnoughPaintInSight)
+          << name << " " << view << ": too little paint in sight";
       const int left = Differing(first, second);
       EXPECT_EQ(left, 0) << name << " " << view << ": " << left << " pixels keep an earlier colour";
       earlier += left;

@@ -680,6 +680,30 @@ TEST_F(SprayCanTest, APaintFaceSeenFromBehindTakesNoPaint) {
   EXPECT_EQ(CarViewCount(kFirstPaintIndex), 0);
 }
 
+// A part whose face under the pointer is not paint (a jamb, a trim) shows
+// none of its paint there: the Part brush paints nothing, though the part's
+// other faces, turned away, are paint.
+TEST_F(SprayCanTest, ThePartBrushOnAFaceThatIsNotPaintPaintsNothing) {
+  TAuto* car = EnterBodyWithSprayCan();
+  Click(kColourButton0.x, kColourButton0.y);
+  Click(kBrushButtons[3].x, kBrushButtons[3].y);
+  ASSERT_TRUE(Can().partBrush);
+  const TPoint at = PanelPoint();
+  TMaterial trim;
+  trim.flags |= kMaterialTwoSided;
+  for (int k = 0; k < Can().grid.Count(); ++k) {
+    const TPaintTriangle& t = Can().grid.triangles[static_cast<std::size_t>(k)];
+    if (!t.SeenFromBehind()) t.polygon->material = &trim;
+  }
+  WorkShop->carView.SetDirty(true);
+  Frame();
+  const std::vector<std::uint8_t> before = Texels();
+  Hold(at, 1);
+  EXPECT_EQ(ChangedTexels(before), 0);
+  EXPECT_EQ(CarViewCount(kFirstPaintIndex), 0);
+  for (int p = 0; p < body->mesh->polygonCount; ++p) body->mesh->polygons[p].material = car->paintMaterial;
+}
+
 // A refit that moves only the point the camera looks at leaves the angles
 // and the distance as they were; the grid must follow it all the same.
 TEST_F(SprayCanTest, MovingTheLookAtPointAloneRebuildsTheGrid) {
