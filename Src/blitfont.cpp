@@ -131,12 +131,14 @@ int TBlitFont::MeasureChars(const char* text, int length) const {
 
 int TBlitFont::MeasureText(TString text) const { return MeasureChars(text.GetText(), text.GetLength()); }
 
-int TBlitFont::BreakLines(const TString& text, int width, TString* lines) const {
+int TBlitFont::BreakLines(const TString& text, int width, TString* lines, int* starts) const {
   TString rest = text;
+  int consumed = 0;
   int count = 0;
   while (count < MaxLines) {
     const char* r = rest.GetText();
     const int length = rest.GetLength();
+    if (starts) starts[count] = consumed;
     if (MeasureChars(r, length) <= width) {
       rest.Trim();
       lines[count++] = rest;
@@ -154,10 +156,31 @@ int TBlitFont::BreakLines(const TString& text, int width, TString* lines) const 
       }
     TString line = rest.Left(g + 1);
     rest.DeleteLeft(g + 1);
+    consumed += g + 1;
     line.Trim();
     lines[count++] = line;
   }
   return count;
+}
+
+TString TBlitFont::FitWithEllipsis(const TString& text, int width) const {
+  if (MeasureText(text) <= width) return text;
+  static const TString ellipsis("...");
+  int dots = ellipsis.GetLength();
+  while (dots > 0 && MeasureChars(ellipsis.GetText(), dots) > width) --dots;
+  if (dots < ellipsis.GetLength()) return ellipsis.Left(dots);
+  const int room = width - MeasureText(ellipsis);
+  int length = text.GetLength();
+  while (length > 0 && MeasureChars(text.GetText(), length) > room) --length;
+  TString start = text.Left(length);
+  start.Trim();
+  return start + ellipsis;
+}
+
+bool TBlitFont::DrawsWhole(const TString& text) const {
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (text[i] != ' ' && !DrawableGlyph(text[i])) return false;
+  return true;
 }
 
 int TBlitFont::TopOfLines(const TRect& rect, int vertical, int count) const {
@@ -170,7 +193,17 @@ int TBlitFont::TopOfLines(const TRect& rect, int vertical, int count) const {
 void TBlitFont::DrawText(TString text, TRect rect, int horizontal, int vertical, int glyphMode,
                          int bufferChoice) {
   TString lines[MaxLines];
-  const int count = BreakLines(text, rect.right - rect.left, lines);
+  int starts[MaxLines];
+  const int width = rect.right - rect.left;
+  int count = BreakLines(text, width, lines, starts);
+  const int room = averageHeight > 0 ? std::max(1, (rect.bottom - rect.top) / averageHeight) : count;
+  count = std::min(count, room);
+  // The last line drawn carries whatever of the text is left, cut.
+  TString rest = text;
+  rest.DeleteLeft(starts[count - 1]);
+  rest.ReplaceAll("\n", " ");
+  rest.Trim();
+  if (MeasureText(rest) > width) lines[count - 1] = FitWithEllipsis(rest, width);
   const int top = TopOfLines(rect, vertical, count);
   const bool keyed = glyphMode == kGlyphFontDefault ? keyedFlag != 0 : glyphMode == kGlyphKeyed;
   TRenderDevice* device = VideoSystem ? VideoSystem->GetDevice() : nullptr;
@@ -236,8 +269,8 @@ void LoadBlitFonts() {
   Info(__LINE__).Append("Loading BlitFonts..").End();
   for (const TBlitFontPlan& plan : BlitFontPlans) {
     const TString path = DataFolder + "GfxCmn\\Fonts\\" + plan.file;
-    *plan.global =
-        new TBlitFont(path.GetText(), plan.charset, plan.spaceWidth, plan.darkInk, plan.keyed, plan.threshold);
+    *plan.global = new TBlitFont(path.GetText(), plan.charset, plan.spaceWidth, plan.darkInk, plan.keyed,
+                                 plan.threshold);
   }
   Info(__LINE__).Append("..Done").End();
 }

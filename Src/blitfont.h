@@ -60,7 +60,9 @@ class TBlitFont {
 
   // Word-wraps the text into the rect's width and draws it with the
   // alignments (kAlign...), glyph mode (kGlyph...) into the buffers
-  // (kDraw...).
+  // (kDraw...). The text stays inside the rect: only the lines its height
+  // holds are drawn (one at least), the last of them ending in an ellipsis
+  // when text is left over.
   void DrawText(TString text, TRect rect, int horizontal, int vertical, int glyphMode, int bufferChoice);
   // The text's width in pixels; blanks, codes 0x80 and above and characters
   // without a glyph count as the space width.
@@ -70,8 +72,14 @@ class TBlitFont {
                  int horizontal, bool keyed);
 
   // DrawText's line breaking: fills at most MaxLines lines, gives their
-  // number.
-  int BreakLines(const TString& text, int width, TString* lines) const;
+  // number; starts, when given, receives where in the text each line began.
+  int BreakLines(const TString& text, int width, TString* lines, int* starts = nullptr) const;
+  // The text when it fits the width on one line; otherwise its longest start
+  // that fits followed by an ellipsis ("..."), or as much of the ellipsis as
+  // fits.
+  TString FitWithEllipsis(const TString& text, int width) const;
+  // Every character of the text has a glyph or is a blank.
+  bool DrawsWhole(const TString& text) const;
   // The y of the first of count lines in the rect.
   int TopOfLines(const TRect& rect, int vertical, int count) const;
 
