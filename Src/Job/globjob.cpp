@@ -205,6 +205,6 @@ TString WhatHoldsTheJobs(const TMechanic& mechanic) {
   TString reasons;
   if (!files.IsEmpty()) reasons = TString("files the jobs need cannot be read (") + files + ")";
   if (!files.IsEmpty() && !jobs.IsEmpty()) reasons += "; ";
-  if (!jobs.IsEmpty()) reasons += TString("jobs cannot be offered as their files give them (") + jobs + ")";
+  if (!jobs.IsEmpty()) reasons += TString("jobs cannot be offered as written (") + jobs + ")";
   return reasons;
 }

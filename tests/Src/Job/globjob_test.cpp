@@ -110,7 +110,7 @@ TEST_F(JobFiles, AJobOfAModelNoCarFileHasIsHeldByItsRecordUntilDone) {
   TTestMechanic mechanic("Ann", 1, 100.0f, 4);
   const char* held = "job 2 in Data\\Jobs\\models.jpk: car model 99 does not exist";
   EXPECT_EQ(JobsHeldByTheirRecords(mechanic), held);
-  const std::string offered = std::string("jobs cannot be offered as their files give them (") + held + ")";
+  const std::string offered = std::string("jobs cannot be offered as written (") + held + ")";
   EXPECT_EQ(WhatHoldsTheJobs(mechanic), offered.c_str());
   LoadJobFile("missing.jpk");
   EXPECT_EQ(WhatHoldsTheJobs(mechanic),
