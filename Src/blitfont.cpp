@@ -55,6 +55,7 @@ TBlitFont::TBlitFont(const char* aPath, const char* aCharset, int aSpaceWidth, b
     return;
   }
   SliceGlyphs(picture, threshold);
+  FindInkRows(picture, threshold);
   int count = 0;
   int widths = 0;
   int heights = 0;
@@ -67,6 +68,23 @@ TBlitFont::TBlitFont(const char* aPath, const char* aCharset, int aSpaceWidth, b
   if (count > 0) {
     averageWidth = widths / count;
     averageHeight = heights / count;
+  }
+}
+
+void TBlitFont::FindInkRows(const TKitImage& picture, float threshold) {
+  inkTop = picture.Height();
+  inkBottom = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      const std::uint8_t* p = picture.PixelAt(x, y);
+      const float brightness = static_cast<float>(p[0] + p[1] + p[2]) / 765.0f;
+      if ((darkInkFlag ? 1.0f - brightness : brightness) < threshold) continue;
+      inkTop = std::min(inkTop, y);
+      inkBottom = std::max(inkBottom, y + 1);
+    }
+  if (inkTop >= inkBottom) {
+    inkTop = 0;
+    inkBottom = picture.Height();
   }
 }
 
@@ -190,14 +208,21 @@ int TBlitFont::TopOfLines(const TRect& rect, int vertical, int count) const {
   return rect.top;
 }
 
+int TBlitFont::LinesThatFit(const TRect& rect, int vertical, int count) const {
+  for (int n = count; n > 1; --n) {
+    const int top = TopOfLines(rect, vertical, n);
+    if (top + inkTop >= rect.top && top + averageHeight * (n - 1) + inkBottom <= rect.bottom) return n;
+  }
+  return 1;
+}
+
 void TBlitFont::DrawText(TString text, TRect rect, int horizontal, int vertical, int glyphMode,
                          int bufferChoice) {
   TString lines[MaxLines];
   int starts[MaxLines];
   const int width = rect.right - rect.left;
   int count = BreakLines(text, width, lines, starts);
-  const int room = averageHeight > 0 ? std::max(1, (rect.bottom - rect.top) / averageHeight) : count;
-  count = std::min(count, room);
+  count = LinesThatFit(rect, vertical, count);
   // The last line drawn carries whatever of the text is left, cut.
   TString rest = text;
   rest.DeleteLeft(starts[count - 1]);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Src/font_pictures.h"
@@ -199,6 +200,22 @@ TEST_F(BlitFontTest, ATextLongerThanItsRectDrawsOnlyInsideIt) {
       EXPECT_LE(ink.bottom, c.rect.bottom);
       EXPECT_EQ(ink.bottom - ink.top, 8 * c.lines);
     }
+  }
+  // Lines whose glyphs are blank at the top and bottom count by their ink:
+  // two such lines show in a rect lower than two whole lines.
+  TKitImage margined = MakeBlitFontPicture(static_cast<int>(std::strlen(FullCharset)), 12, false);
+  for (int y : {0, 1, 10, 11})
+    std::memset(margined.Row(y), 0, static_cast<std::size_t>(margined.Width()) * 3);
+  ASSERT_TRUE(margined.SaveBmp("Data/GfxCmn/Fonts/Margined.bmp"));
+  TBlitFont blank("Data\\GfxCmn\\Fonts\\Margined.bmp", FullCharset, kSpace, false, true, 0.4f);
+  for (const auto& [height, lines] : {std::pair{20, 2}, std::pair{19, 1}}) {
+    FillBuffer(kFrontBuffer, kBlack);
+    const TRect rect(100, 50, 130, 50 + height);
+    blank.DrawText("ABCD ABCD", rect, kAlignCentre, kAlignMiddle, kGlyphFontDefault, kDrawFront);
+    const TRect ink = InkBounds(kFrontBuffer);
+    EXPECT_GE(ink.top, rect.top) << height;
+    EXPECT_LE(ink.bottom, rect.bottom) << height;
+    EXPECT_EQ(ink.bottom - ink.top, 12 * (lines - 1) + 8) << height;
   }
   // A rect lower than a line shows the line's start, dots after it.
   FillBuffer(kFrontBuffer, kBlack);
