@@ -87,6 +87,7 @@ void LoadJobFile(const TString& name) {
   // The file's jobs join the others only once all of it was read: a file
   // that breaks off halfway gives none.
   std::vector<std::unique_ptr<TJob>> jobs;
+  std::vector<TString> refused;
   TTagReader reader;
   bool read = reader.Open(path, JOBFILE.GetId()) == 1;
   if (read) {
@@ -101,7 +102,7 @@ void LoadJobFile(const TString& name) {
       if (!IsUsableJobId(job->id)) {
         TString fault;
         fault.Format("its id is outside 0..%i", CompletedJobBits - 1);
-        RefusedJobs().push_back(DescribeJob(job->id, path, fault));
+        refused.push_back(DescribeJob(job->id, path, fault));
         if (InfoLog) {
           InfoLog->Begin(kSource, __LINE__)
               .Append("Job with id ")
@@ -126,6 +127,7 @@ void LoadJobFile(const TString& name) {
     return;
   }
   for (std::unique_ptr<TJob>& job : jobs) AllJobs.Add(job.release());
+  RefusedJobs().insert(RefusedJobs().end(), refused.begin(), refused.end());
   if (InfoLog) InfoLog->Begin(kSource, __LINE__).Append("..Done").End();
 }
 
