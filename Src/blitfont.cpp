@@ -55,6 +55,7 @@ TBlitFont::TBlitFont(const char* aPath, const char* aCharset, int aSpaceWidth, b
     return;
   }
   SliceGlyphs(picture, threshold);
+  FindInkRows(picture, threshold);
   int count = 0;
   int widths = 0;
   int heights = 0;
@@ -67,6 +68,23 @@ TBlitFont::TBlitFont(const char* aPath, const char* aCharset, int aSpaceWidth, b
   if (count > 0) {
     averageWidth = widths / count;
     averageHeight = heights / count;
+  }
+}
+
+void TBlitFont::FindInkRows(const TKitImage& picture, float threshold) {
+  inkTop = picture.Height();
+  inkBottom = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      const std::uint8_t* p = picture.PixelAt(x, y);
+      const float brightness = static_cast<float>(p[0] + p[1] + p[2]) / 765.0f;
+      if ((darkInkFlag ? 1.0f - brightness : brightness) < threshold) continue;
+      inkTop = std::min(inkTop, y);
+      inkBottom = std::max(inkBottom, y + 1);
+    }
+  if (inkTop >= inkBottom) {
+    inkTop = 0;
+    inkBottom = picture.Height();
   }
 }
 
@@ -131,12 +149,14 @@ int TBlitFont::MeasureChars(const char* text, int length) const {
 
 int TBlitFont::MeasureText(TString text) const { return MeasureChars(text.GetText(), text.GetLength()); }
 
-int TBlitFont::BreakLines(const TString& text, int width, TString* lines) const {
+int TBlitFont::BreakLines(const TString& text, int width, TString* lines, int* starts) const {
   TString rest = text;
+  int consumed = 0;
   int count = 0;
   while (count < MaxLines) {
     const char* r = rest.GetText();
     const int length = rest.GetLength();
+    if (starts) starts[count] = consumed;
     if (MeasureChars(r, length) <= width) {
       rest.Trim();
       lines[count++] = rest;
@@ -154,10 +174,31 @@ int TBlitFont::BreakLines(const TString& text, int width, TString* lines) const 
       }
     TString line = rest.Left(g + 1);
     rest.DeleteLeft(g + 1);
+    consumed += g + 1;
     line.Trim();
     lines[count++] = line;
   }
   return count;
+}
+
+TString TBlitFont::FitWithEllipsis(const TString& text, int width) const {
+  if (MeasureText(text) <= width) return text;
+  static const TString ellipsis("...");
+  int dots = ellipsis.GetLength();
+  while (dots > 0 && MeasureChars(ellipsis.GetText(), dots) > width) --dots;
+  if (dots < ellipsis.GetLength()) return ellipsis.Left(dots);
+  const int room = width - MeasureText(ellipsis);
+  int length = text.GetLength();
+  while (length > 0 && MeasureChars(text.GetText(), length) > room) --length;
+  TString start = text.Left(length);
+  start.Trim();
+  return start + ellipsis;
+}
+
+bool TBlitFont::DrawsWhole(const TString& text) const {
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (text[i] != ' ' && !DrawableGlyph(text[i])) return false;
+  return true;
 }
 
 int TBlitFont::TopOfLines(const TRect& rect, int vertical, int count) const {
@@ -167,10 +208,27 @@ int TBlitFont::TopOfLines(const TRect& rect, int vertical, int count) const {
   return rect.top;
 }
 
+int TBlitFont::LinesThatFit(const TRect& rect, int vertical, int count) const {
+  for (int n = count; n > 1; --n) {
+    const int top = TopOfLines(rect, vertical, n);
+    if (top + inkTop >= rect.top && top + averageHeight * (n - 1) + inkBottom <= rect.bottom) return n;
+  }
+  return 1;
+}
+
 void TBlitFont::DrawText(TString text, TRect rect, int horizontal, int vertical, int glyphMode,
                          int bufferChoice) {
   TString lines[MaxLines];
-  const int count = BreakLines(text, rect.right - rect.left, lines);
+  int starts[MaxLines];
+  const int width = rect.right - rect.left;
+  int count = BreakLines(text, width, lines, starts);
+  count = LinesThatFit(rect, vertical, count);
+  // The last line drawn carries whatever of the text is left, cut.
+  TString rest = text;
+  rest.DeleteLeft(starts[count - 1]);
+  rest.ReplaceAll("\n", " ");
+  rest.Trim();
+  if (MeasureText(rest) > width) lines[count - 1] = FitWithEllipsis(rest, width);
   const int top = TopOfLines(rect, vertical, count);
   const bool keyed = glyphMode == kGlyphFontDefault ? keyedFlag != 0 : glyphMode == kGlyphKeyed;
   TRenderDevice* device = VideoSystem ? VideoSystem->GetDevice() : nullptr;
@@ -236,8 +294,8 @@ void LoadBlitFonts() {
   Info(__LINE__).Append("Loading BlitFonts..").End();
   for (const TBlitFontPlan& plan : BlitFontPlans) {
     const TString path = DataFolder + "GfxCmn\\Fonts\\" + plan.file;
-    *plan.global =
-        new TBlitFont(path.GetText(), plan.charset, plan.spaceWidth, plan.darkInk, plan.keyed, plan.threshold);
+    *plan.global = new TBlitFont(path.GetText(), plan.charset, plan.spaceWidth, plan.darkInk, plan.keyed,
+                                 plan.threshold);
   }
   Info(__LINE__).Append("..Done").End();
 }

@@ -60,7 +60,9 @@ class TBlitFont {
 
   // Word-wraps the text into the rect's width and draws it with the
   // alignments (kAlign...), glyph mode (kGlyph...) into the buffers
-  // (kDraw...).
+  // (kDraw...). The text stays inside the rect: only the lines whose ink
+  // the rect's height holds are drawn (one at least), the last of them
+  // ending in an ellipsis when text is left over.
   void DrawText(TString text, TRect rect, int horizontal, int vertical, int glyphMode, int bufferChoice);
   // The text's width in pixels; blanks, codes 0x80 and above and characters
   // without a glyph count as the space width.
@@ -70,10 +72,19 @@ class TBlitFont {
                  int horizontal, bool keyed);
 
   // DrawText's line breaking: fills at most MaxLines lines, gives their
-  // number.
-  int BreakLines(const TString& text, int width, TString* lines) const;
+  // number; starts, when given, receives where in the text each line began.
+  int BreakLines(const TString& text, int width, TString* lines, int* starts = nullptr) const;
+  // The text when it fits the width on one line; otherwise its longest start
+  // that fits followed by an ellipsis ("..."), or as much of the ellipsis as
+  // fits.
+  TString FitWithEllipsis(const TString& text, int width) const;
+  // Every character of the text has a glyph or is a blank.
+  bool DrawsWhole(const TString& text) const;
   // The y of the first of count lines in the rect.
   int TopOfLines(const TRect& rect, int vertical, int count) const;
+  // The most lines, up to count and one at least, whose ink lies inside the
+  // rect with the vertical alignment.
+  int LinesThatFit(const TRect& rect, int vertical, int count) const;
 
   // The columns of glyph run `index` of a 24-bit picture, one column wider on
   // each side; false when the picture has fewer runs.
@@ -89,6 +100,10 @@ class TBlitFont {
   TPtrArray<TBlitGlyph> glyphs;
   int averageWidth = 0;
   int averageHeight = 0;
+  // The rows of a line that hold ink in some glyph, from inkTop to before
+  // inkBottom; the rows above and below are blank in every glyph.
+  int inkTop = 0;
+  int inkBottom = 0;
   int spaceWidth = 0;
   TString charset;
   unsigned char darkInkFlag = 0;
@@ -98,6 +113,8 @@ class TBlitFont {
   // The glyph drawn for a character; null for a blank, a code 0x80 or above
   // and a character without a glyph, which all advance by the space width.
   const TBlitGlyph* DrawableGlyph(char c) const;
+  // inkTop and inkBottom from the 24-bit font picture.
+  void FindInkRows(const TKitImage& picture, float threshold);
   int MeasureChars(const char* text, int length) const;
 
   TString path;

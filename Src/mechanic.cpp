@@ -8,6 +8,7 @@
 #include "Src/skills.h"
 #include "Src/vsound.h"
 #include "base/fileutil.h"
+#include "base/saturate.h"
 
 TMechanic* CurrentMechanic = nullptr;
 
@@ -111,7 +112,8 @@ TAuto* TMechanic::AddNewCar(int modelNumber) {
   const float fraction = skillLevel->RandomPartFraction();
   car->PopulateRandom(centre, spread, fraction);
   SelectPartsBank(car);
-  car->careerNumber = careerCarCounter++;
+  car->careerNumber = careerCarCounter;
+  careerCarCounter = AddSaturated(careerCarCounter, 1);
   return car;
 }
 

@@ -4,6 +4,7 @@
 #include "Src/blitfont.h"
 #include "Src/mechanic.h"
 #include "Src/vsound.h"
+#include "base/saturate.h"
 
 bool TMechanic::CanAfford(int dollars) const { return cash >= float(dollars); }
 
@@ -28,11 +29,12 @@ void TMechanic::DrawCash() {
   if (!CashFont) return;
   TString text;
   text.Format("$%4.2f", double(cash));
-  cashArea.SetTextDefault(CashFont, text, kAlignRight, kAlignMiddle);
+  cashArea.SetNumberDefault(CashFont, text, double(cash), "$", "", kAlignRight, kAlignMiddle);
 }
 
 void TMechanic::DrawName() {
   if (!StandardFont) return;
+  // A name longer than the field ends in an ellipsis.
   StandardFont->DrawText(name, TRect(335, 15, 454, 33), kAlignCentre, kAlignMiddle, kGlyphKeyed, kDrawBoth);
 }
 
@@ -43,7 +45,7 @@ void TMechanic::BuyCar(TAuto* car, int price) {
   SelectPartsBank(car);
   car->careerNumber = careerCarCounter;
   car->purchaseCost = float(price);
-  ++careerCarCounter;
+  careerCarCounter = AddSaturated(careerCarCounter, 1);
   PlaySound(cashRegisterSound);
 }
 

@@ -8,6 +8,7 @@
 #include "Src/mechanic.h"
 #include "Src/partsbank.h"
 #include "base/random.h"
+#include "base/saturate.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ bool TMechanic::BuyDecal(TDecalData* decalType) {
   if (!decalType || !Spend(int(decalType->cost), true)) return false;
   for (TDecal* decal : decals) {
     if (decal && decal->type && decal->type->id == decalType->id) {
-      decal->copies += decalType->copiesPerPurchase;
+      decal->copies = AddSaturated(decal->copies, decalType->copiesPerPurchase);
       return true;
     }
   }
@@ -166,12 +167,13 @@ void TMechanic::UpdateWorkTime() {
   const int elapsed = GameClock - lastWorkTimeTick;
   if (elapsed > 1000) {
     // The fraction of a second is dropped at each step.
-    totalWorkTime += elapsed / 1000;
+    totalWorkTime = AddSaturated(totalWorkTime, elapsed / 1000);
     lastWorkTimeTick = GameClock;
   }
   AddCarWorkTime();
 }
 
 void TMechanic::AddCarWorkTime() {
-  if (currentCar && !currentCar->finished) currentCar->repairTime += GameClock - GameClockBefore;
+  if (currentCar && !currentCar->finished)
+    currentCar->repairTime = AddSaturated(currentCar->repairTime, GameClock - GameClockBefore);
 }

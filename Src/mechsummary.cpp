@@ -8,9 +8,9 @@
 bool TMechanicSummary::Load(const TString& filePath) {
   path = filePath;
   int skillIndex = 0;
-  int cars = 0;
-  int seconds = 0;
-  float dollars = 0.0f;
+  cars = 0;
+  seconds = 0;
+  dollars = 0.0f;
   TTagReader reader;
   bool read = reader.Open(path, MECHANICFILE.GetId()) == 1 && reader.FindFromStart(MECHANIC.GetId()) == 1 &&
               reader.HasChildren();

@@ -21,4 +21,8 @@ struct TMechanicSummary {
   // "%6.2f"
   TString cash;
   TString path;
+  // The numbers behind the texts, for a row too narrow for a text.
+  int seconds = 0;
+  int cars = 0;
+  float dollars = 0.0f;
 };

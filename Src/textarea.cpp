@@ -2,6 +2,7 @@
 
 #include "Src/blitfont.h"
 #include "Src/eventdispatcher.h"
+#include "Src/numberfit.h"
 #include "Src/pastefuncs.h"
 #include "Src/videosys.h"
 #include "platform/kit/kitimage.h"
@@ -39,4 +40,10 @@ void TTextArea::SetText(TBlitFont* font, const TString& newText, int horizontal,
 void TTextArea::SetTextDefault(TBlitFont* font, const TString& newText, int horizontal, int vertical) {
   Restore(false);
   font->DrawText(newText, rect, horizontal, vertical, kGlyphFontDefault, kDrawBoth);
+}
+
+void TTextArea::SetNumberDefault(TBlitFont* font, const TString& exact, double value, const char* prefix,
+                                 const char* suffix, int horizontal, int vertical) {
+  const TFittedText fitted = FitNumber(font, exact, value, prefix, suffix, rect.Width());
+  SetTextDefault(fitted.font, fitted.text, horizontal, vertical);
 }

@@ -26,6 +26,10 @@ class TTextArea {
   void SetText(TBlitFont* font, const TString& newText, int horizontal, int vertical, bool pointerHidden);
   // As SetText, with the font's own glyph mode.
   void SetTextDefault(TBlitFont* font, const TString& newText, int horizontal, int vertical);
+  // As SetTextDefault, with the number's exact text, or a shorter form of
+  // it, that fits the area on one line (FitNumber).
+  void SetNumberDefault(TBlitFont* font, const TString& exact, double value, const char* prefix,
+                        const char* suffix, int horizontal, int vertical);
 
   TRect rect;
   // Kept for the owner; the area's own operations never touch it.

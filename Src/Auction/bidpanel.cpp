@@ -1,6 +1,7 @@
 #include "Src/Auction/bidpanel.h"
 
 #include <cmath>
+#include <utility>
 
 #include "Src/auto.h"
 #include "Src/autodata.h"
@@ -8,6 +9,7 @@
 #include "Src/eventdispatcher.h"
 #include "Src/frameclock.h"
 #include "Src/mechanic.h"
+#include "Src/numberfit.h"
 #include "Src/part.h"
 #include "Src/partdata.h"
 #include "Src/pastefuncs.h"
@@ -212,9 +214,13 @@ void TBidPanel::Redraw() {
   // Without the game's fonts there is no screen to draw on.
   if (!CashFont || !StandardFont) return;
   const TPointerHidden hidden;
-  currentBidArea.SetText(CashFont, Dollars(currentBid), kAlignRight, kAlignMiddle, true);
-  askingArea.SetText(CashFont, Dollars(askingPrice), kAlignRight, kAlignMiddle, true);
-  playerBidArea.SetText(CashFont, Dollars(playerBid), kAlignRight, kAlignMiddle, true);
+  for (const auto& [area, price] :
+       {std::pair{&currentBidArea, currentBid}, std::pair{&askingArea, askingPrice},
+        std::pair{&playerBidArea, playerBid}}) {
+    const TFittedText fitted =
+        FitNumber(CashFont, Dollars(price), RoundPrice(float(price)), "$ ", "", area->rect.Width());
+    area->SetText(fitted.font, fitted.text, kAlignRight, kAlignMiddle, true);
+  }
   if (PlayerLeads())
     StandardFont->DrawText(">>", currentBidArea.rect, kAlignLeft, kAlignMiddle, kGlyphKeyed, kDrawBoth);
 }

@@ -137,11 +137,14 @@ void TCarLot::UpdateLabels() {
   }
   TString career;
   career.Format("%i", car->careerNumber);
-  careerLabel.SetTextDefault(CashFont, career, kAlignCentre, kAlignMiddle);
-  purchaseLabel.SetTextDefault(CashFont, Dollars(car->purchaseCost), kAlignCentre, kAlignMiddle);
-  repairTimeLabel.SetTextDefault(StandardFont, FormatDuration(car->repairTime / 1000, true), kAlignCentre,
-                                 kAlignMiddle);
-  repairCostLabel.SetTextDefault(CashFont, Dollars(car->repairCost), kAlignCentre, kAlignMiddle);
+  careerLabel.SetNumberDefault(CashFont, career, car->careerNumber, "", "", kAlignCentre, kAlignMiddle);
+  purchaseLabel.SetNumberDefault(CashFont, Dollars(car->purchaseCost), car->purchaseCost, "$ ", "",
+                                 kAlignCentre, kAlignMiddle);
+  const int seconds = car->repairTime / 1000;
+  repairTimeLabel.SetNumberDefault(StandardFont, FormatDuration(seconds, true), seconds / 3600.0, "", "h",
+                                   kAlignCentre, kAlignMiddle);
+  repairCostLabel.SetNumberDefault(CashFont, Dollars(car->repairCost), car->repairCost, "$ ", "",
+                                   kAlignCentre, kAlignMiddle);
 }
 
 void TCarLot::PlayAmbience() {
@@ -193,7 +196,8 @@ void TCarLot::LeaveForJunkYard() {
       choice = TYardChoice::ChosenCar;
     } else if ((bank = CurrentMechanic->currentPartsBank)) {
       const TAuto* inWorkShop = CurrentMechanic->currentCar;
-      const bool sameModel = inWorkShop && inWorkShop->model && inWorkShop->model->modelNumber == bank->modelNumber;
+      const bool sameModel =
+          inWorkShop && inWorkShop->model && inWorkShop->model->modelNumber == bank->modelNumber;
       choice = sameModel ? TYardChoice::WorkShopCar : TYardChoice::LastCar;
     }
   }

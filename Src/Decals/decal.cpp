@@ -32,12 +32,12 @@ void TDecal::Load(TTagReader& reader) {
     }
   }
   type = LookUpDecalData(typeId);
-  if (!type && InfoLog) {
-    InfoLog->Begin(kSource, __LINE__)
-        .Append("Decal ")
-        .Append(typeId)
-        .Append(" is not loaded; kept as it is")
-        .End();
+  if (!type) {
+    TDebugger& line =
+        BeginInfoLine(kSource, __LINE__).Append("Decal ").Append(typeId).Append(" is not loaded");
+    const TString packs = UnreadableDecalPacks();
+    if (!packs.IsEmpty()) line.Append(" (decal packs that cannot be read: ").Append(packs).Append(")");
+    line.Append("; kept as it is").End();
   }
   copies = haveCopies ? copiesRead : type ? type->copiesPerPurchase : 0;
   // A decal is dropped when its last copy is used, so one with none left

@@ -3,6 +3,7 @@
 #include "Src/Decals/decal.h"
 #include "Src/Decals/decaldata.h"
 #include "Src/blitfont.h"
+#include "Src/numberfit.h"
 #include "Src/pastefuncs.h"
 #include "Src/textarea.h"
 #include "Src/videosys.h"
@@ -38,11 +39,15 @@ void TDecalButton::Draw() {
   labelArea->SetText(TinyWhiteFont, decalData ? decalData->name : TString(), kAlignCentre, kAlignMiddle,
                      true);
   if (thumbnail) PasteKeyedBitmapToScreen(kFrontBuffer, rect.TopLeft(), thumbnail.get());
-  // The count goes over the thumbnail so that a picture without a black
-  // corner cannot hide it.
+  // The count goes over the thumbnail's corner so that a picture without a
+  // black corner cannot hide it; a count too long for the corner is
+  // shortened.
   if (decal) {
     TString copies;
     copies.Format("%i", decal->copies);
-    TinyWhiteFont->DrawText(copies, rect, kAlignLeft, kAlignTop, kGlyphFontDefault, kDrawBoth);
+    const TRect corner(rect.left, rect.top, rect.left + kCountWidth,
+                       rect.top + TinyWhiteFont->GetAverageHeight());
+    const TFittedText fitted = FitNumber(TinyWhiteFont, copies, decal->copies, "", "", corner.Width());
+    fitted.font->DrawText(fitted.text, corner, kAlignLeft, kAlignTop, kGlyphFontDefault, kDrawBoth);
   }
 }

@@ -19,6 +19,9 @@ class TDecalButton : public TButton {
   // The label reaches this far into the gaps on either side, so that a name
   // of one long word is not broken between letters.
   static constexpr int kLabelOverhang = 4;
+  // The copies left are drawn into the thumbnail's top left corner, no
+  // wider than this.
+  static constexpr int kCountWidth = kThumbSize / 2;
 
   TDecalButton();
   ~TDecalButton() override;

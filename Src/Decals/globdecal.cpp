@@ -1,6 +1,7 @@
 #include "Src/Decals/globdecal.h"
 
 #include <memory>
+#include <vector>
 
 #include "Src/Decals/decaldata.h"
 #include "Src/resourcer.h"
@@ -13,9 +14,23 @@ namespace {
 
 constexpr const char* kSource = "Src\\Decals\\globdecal";
 
+// The decal packs that could not be read, in load order.
+std::vector<TString>& UnreadablePacks() {
+  static std::vector<TString> packs;
+  return packs;
+}
+
+void LogUnreadablePack(const TString& path) {
+  UnreadablePacks().push_back(path);
+  BeginInfoLine(kSource, __LINE__).Append("Couldn't read decal pack \"").Append(path).Append("\"").End();
+}
+
 void LoadDecalFile(const TString& path) {
   TTagReader reader;
-  if (!reader.Open(path, DECALFILE.GetId())) return;
+  if (!reader.Open(path, DECALFILE.GetId())) {
+    LogUnreadablePack(path);
+    return;
+  }
   while (reader.Next()) {
     if (reader.GetChunkId() != DECALDATA.GetId() || !reader.HasChildren()) {
       reader.Skip();
@@ -37,6 +52,8 @@ void LoadDecalFile(const TString& path) {
     }
     AllDecalData.Add(type.release());
   }
+  // The types read before the damage are kept.
+  if (reader.IsDamaged()) LogUnreadablePack(path);
   reader.Close();
 }
 
@@ -77,5 +94,12 @@ void DeleteAllDecalData() {
     type = nullptr;
   }
   AllDecalData.Clear();
+  UnreadablePacks().clear();
   if (InfoLog) InfoLog->Begin(kSource, __LINE__).Append("..Done").End();
+}
+
+TString UnreadableDecalPacks() {
+  TString packs;
+  for (const TString& path : UnreadablePacks()) AppendListed(packs, path);
+  return packs;
 }

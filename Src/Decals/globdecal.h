@@ -4,6 +4,7 @@
 // DECALDATA record per type; other children are skipped.
 
 #include "base/ptrarray.h"
+#include "base/tstring.h"
 
 class TDecalData;
 
@@ -20,3 +21,6 @@ TDecalData* FindDecalData(int id);
 TDecalData* LookUpDecalData(int id);
 // Deletes every type; called at shut-down.
 void DeleteAllDecalData();
+// The paths of the decal packs that could not be read whole (each named in
+// the log as it was loaded), joined by ", "; empty when every pack was read.
+TString UnreadableDecalPacks();

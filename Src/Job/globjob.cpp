@@ -20,25 +20,57 @@ constexpr const char* kSource = "Src\\Job\\globjob";
 // A job's id is its bit among the mechanic's completed-job bits.
 bool IsUsableJobId(int id) { return id >= 0 && id < CompletedJobBits; }
 
-// The job's car model; a job without one is never offered, and the log says
-// why.
-const TAutoData* JobModel(const TJob& job, bool load) {
-  const TAutoData* model = FindAutoData(job.modelNumber, load);
-  if (!model && InfoLog)
-    InfoLog->Begin(kSource, __LINE__)
-        .Append("Job ")
-        .Append(job.id)
-        .Append(" not offered: its car model ")
-        .Append(job.modelNumber)
-        .Append(" cannot be loaded")
-        .End();
-  return model;
-}
-
 // The job files that could not be read, in load order.
 std::vector<TString>& UnreadableFiles() {
   static std::vector<TString> files;
   return files;
+}
+
+// The jobs a file holds that were refused as they were read, each told as
+// the player reads it.
+std::vector<TString>& RefusedJobs() {
+  static std::vector<TString> jobs;
+  return jobs;
+}
+
+TString FileOf(const TJob& job) {
+  return job.fileIndex >= 0 && unsigned(job.fileIndex) < JobFileNames.GetCount() &&
+                 JobFileNames[job.fileIndex]
+             ? *JobFileNames[job.fileIndex]
+             : TString("no file");
+}
+
+// "job 7 in Data\Jobs\cab.jpk: what is wrong"
+TString DescribeJob(int id, const TString& file, const TString& fault) {
+  TString text;
+  text.Format("job %i in ", id);
+  return text + file + ": " + fault;
+}
+
+// With every car file read, a model no car file has is the job's own fault:
+// waiting for a mended car file would not bring it.
+bool NamesNoModel(const TJob& job) {
+  return UnusableCarFiles().IsEmpty() && !FindAutoData(job.modelNumber, false);
+}
+
+TString NoModelFault(const TJob& job) {
+  TString fault;
+  fault.Format("car model %i does not exist", job.modelNumber);
+  return fault;
+}
+
+// The job's car model; a job without one is never offered, and the log says
+// why.
+const TAutoData* JobModel(const TJob& job, bool load) {
+  const TAutoData* model = FindAutoData(job.modelNumber, load);
+  if (model) return model;
+  TDebugger& line = BeginInfoLine(kSource, __LINE__).Append("Job ").Append(job.id);
+  if (NamesNoModel(job))
+    line.Append(" of \"").Append(FileOf(job)).Append("\" not offered: ").Append(NoModelFault(job));
+  else
+    line.Append(" not offered: its car model ").Append(job.modelNumber).Append(" cannot be loaded");
+  line.End();
+  return model;
 }
 
 }  // namespace
@@ -55,6 +87,7 @@ void LoadJobFile(const TString& name) {
   // The file's jobs join the others only once all of it was read: a file
   // that breaks off halfway gives none.
   std::vector<std::unique_ptr<TJob>> jobs;
+  std::vector<TString> refused;
   TTagReader reader;
   bool read = reader.Open(path, JOBFILE.GetId()) == 1;
   if (read) {
@@ -67,6 +100,9 @@ void LoadJobFile(const TString& name) {
       job->Load(reader);
       job->fileIndex = fileIndex;
       if (!IsUsableJobId(job->id)) {
+        TString fault;
+        fault.Format("its id is outside 0..%i", CompletedJobBits - 1);
+        refused.push_back(DescribeJob(job->id, path, fault));
         if (InfoLog) {
           InfoLog->Begin(kSource, __LINE__)
               .Append("Job with id ")
@@ -91,6 +127,7 @@ void LoadJobFile(const TString& name) {
     return;
   }
   for (std::unique_ptr<TJob>& job : jobs) AllJobs.Add(job.release());
+  RefusedJobs().insert(RefusedJobs().end(), refused.begin(), refused.end());
   if (InfoLog) InfoLog->Begin(kSource, __LINE__).Append("..Done").End();
 }
 
@@ -107,6 +144,7 @@ void DeleteAllJobs() {
   AllJobs.Clear();
   JobFileNames.Clear();
   UnreadableFiles().clear();
+  RefusedJobs().clear();
   JobPhaseImages.Clear();
 }
 
@@ -151,4 +189,24 @@ TString FilesTheJobsWaitFor(const TMechanic& mechanic) {
   TString files = UnreadableJobFiles();
   if (JobsWaitForCarFiles(mechanic)) AppendListed(files, UnusableCarFiles());
   return files;
+}
+
+TString JobsHeldByTheirRecords(const TMechanic& mechanic) {
+  TString jobs;
+  for (const TString& job : RefusedJobs()) AppendListed(jobs, job);
+  for (const TJob* job : AllJobs) {
+    if (job && !mechanic.IsJobCompleted(job->id) && NamesNoModel(*job))
+      AppendListed(jobs, DescribeJob(job->id, FileOf(*job), NoModelFault(*job)));
+  }
+  return jobs;
+}
+
+TString WhatHoldsTheJobs(const TMechanic& mechanic) {
+  const TString files = FilesTheJobsWaitFor(mechanic);
+  const TString jobs = JobsHeldByTheirRecords(mechanic);
+  TString reasons;
+  if (!files.IsEmpty()) reasons = TString("files the jobs need cannot be read (") + files + ")";
+  if (!files.IsEmpty() && !jobs.IsEmpty()) reasons += "; ";
+  if (!jobs.IsEmpty()) reasons += TString("jobs cannot be offered as written (") + jobs + ")";
+  return reasons;
 }

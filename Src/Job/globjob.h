@@ -48,3 +48,12 @@ TString UnreadableJobFiles();
 // not be read and, when jobs wait for their cars, the car files. Empty when
 // running out of jobs is the real end of them.
 TString FilesTheJobsWaitFor(const TMechanic& mechanic);
+// The jobs the mechanic has not completed that their own records keep from
+// being offered: an id outside the completed-job bits, or, once every car
+// file was read, a car model no file has. Each as "job 7 in <file>: <what is
+// wrong>", joined by ", "; empty when there is none.
+TString JobsHeldByTheirRecords(const TMechanic& mechanic);
+// Why no job can be offered although the jobs have not all been completed:
+// the files they wait for and the jobs held by their records. Empty when
+// running out of jobs is the real end of them.
+TString WhatHoldsTheJobs(const TMechanic& mechanic);

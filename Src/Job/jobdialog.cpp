@@ -5,6 +5,7 @@
 #include "Src/Job/job.h"
 #include "Src/blitfont.h"
 #include "Src/eventdispatcher.h"
+#include "Src/numberfit.h"
 #include "Src/pastefuncs.h"
 #include "Src/resourcer.h"
 #include "Src/videosys.h"
@@ -141,7 +142,8 @@ bool TJobDialog::Request(TJob& job, bool okOnly) {
   const TJobPhase* phase = job.NextPhase(TJobPhase::Request);
   char fee[64];
   std::snprintf(fee, sizeof fee, "$%4.2f", static_cast<double>(job.fee));
-  feeText = fee;
+  // A fee too long for its box shows shortened.
+  feeText = FitNumber(StandardFont, fee, job.fee, "$", "", kFeeRect.Width()).text;
   difficultyText = Difficulty(job.fee);
   return Run("Job Request", phase, okOnly ? nullptr : &cancelButton, "Hit OK to begin the job.");
 }

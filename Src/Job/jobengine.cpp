@@ -17,6 +17,7 @@
 #include "Src/resourcer.h"
 #include "Src/screens.h"
 #include "Src/vsound.h"
+#include "base/debugger.h"
 #include "engine/jobrecords.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -102,14 +103,14 @@ void TJobEngine::OfferJob() {
     while (next && !FindAutoData(next->modelNumber, true)) next = ChooseNextJob(*mechanic);
     if (!next) {
       if (IsDeveloper(*mechanic)) return;
-      const TString files = FilesTheJobsWaitFor(*mechanic);
-      if (!files.IsEmpty()) {
+      const TString held = WhatHoldsTheJobs(*mechanic);
+      if (!held.IsEmpty()) {
         // Not the end of the jobs: the profile keeps asking for them.
         mechanic->jobOffersHeld = true;
-        mechanic->ShowMessage("No Jobs Now.",
-                              TString("No job can be offered now: files the jobs need cannot be "
-                                      "read (") +
-                                  files + "). Jobs come again once they are mended.");
+        const TString text =
+            TString("No job can be offered now: ") + held + ". Jobs come again once they are mended.";
+        BeginInfoLine("Src\\Job\\jobengine", __LINE__).Append(text).End();
+        mechanic->ShowMessage("No Jobs Now.", text);
         return;
       }
       mechanic->ShowMessage(

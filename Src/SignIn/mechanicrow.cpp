@@ -3,6 +3,7 @@
 #include "Src/SignIn/signin.h"
 #include "Src/blitfont.h"
 #include "Src/eventdispatcher.h"
+#include "Src/numberfit.h"
 #include "Src/pastefuncs.h"
 #include "Src/screens.h"
 #include "Src/texelpaint.h"
@@ -28,14 +29,6 @@ void PaintFrame(TKitImage* picture) {
     }
 }
 
-// The longest start of the text that fits the width on one line: a row's
-// texts are drawn only inside the row, however long a profile makes them.
-TString FitOneLine(const TBlitFont& font, const TString& text, int width) {
-  int length = text.GetLength();
-  while (length > 0 && font.MeasureText(text.Left(length)) > width) --length;
-  return text.Left(length);
-}
-
 }  // namespace
 
 TMechanicRow::TMechanicRow() {
@@ -52,7 +45,8 @@ void TMechanicRow::Layout(TSignIn* owner, int rowIndex, const TKitImage* screenB
   screen = owner;
   index = rowIndex;
   const int y = kFirstTop + kSpacing * rowIndex;
-  newButton.Load("Overlays\\SignIn\\NewUP.tga", "Overlays\\SignIn\\NewDN.tga", "Overlays\\SignIn\\NewDIS.tga");
+  newButton.Load("Overlays\\SignIn\\NewUP.tga", "Overlays\\SignIn\\NewDN.tga",
+                 "Overlays\\SignIn\\NewDIS.tga");
   deleteButton.Load("Overlays\\SignIn\\DeleteUP.tga", "Overlays\\SignIn\\DeleteDN.tga",
                     "Overlays\\SignIn\\DeleteDIS.tga");
   newButton.MoveTo(TPoint(86, y));
@@ -101,12 +95,24 @@ void TMechanicRow::OnRefresh() {
                          kDrawBoth);
     return;
   }
-  TTextArea* areas[] = {&nameArea, &skillArea, &timeArea, &carsArea, &cashArea};
-  const TString* texts[] = {&summary->name, &summary->skillName, &summary->workTime, &summary->carCount,
-                            &summary->cash};
-  for (int i = 0; i < 5; ++i) {
-    const TRect& area = areas[i]->rect;
-    SignInFont->DrawText(FitOneLine(*SignInFont, *texts[i], area.right - area.left), area, kAlignCentre,
-                         kAlignMiddle, kGlyphFontDefault, kDrawBoth);
+  // The name and the skill end in an ellipsis when they are longer than
+  // their areas; the numbers are shortened.
+  SignInFont->DrawText(summary->name, nameArea.rect, kAlignCentre, kAlignMiddle, kGlyphFontDefault,
+                       kDrawBoth);
+  SignInFont->DrawText(summary->skillName, skillArea.rect, kAlignCentre, kAlignMiddle, kGlyphFontDefault,
+                       kDrawBoth);
+  const struct {
+    const TTextArea& area;
+    const TString& exact;
+    double value;
+    const char* suffix;
+  } numbers[] = {{timeArea, summary->workTime, summary->seconds / 3600.0, "h"},
+                 {carsArea, summary->carCount, double(summary->cars), ""},
+                 {cashArea, summary->cash, double(summary->dollars), ""}};
+  for (const auto& number : numbers) {
+    const TFittedText fitted =
+        FitNumber(SignInFont, number.exact, number.value, "", number.suffix, number.area.rect.Width());
+    fitted.font->DrawText(fitted.text, number.area.rect, kAlignCentre, kAlignMiddle, kGlyphFontDefault,
+                          kDrawBoth);
   }
 }

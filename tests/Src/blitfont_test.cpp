@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Src/font_pictures.h"
@@ -139,6 +140,88 @@ TEST_F(BlitFontTest, LinesBreakAtBlanksAndLineFeedsOnlyWhenTheTextDoesNotFit) {
       {twentyFive.c_str(), 10, Lines(20, "A")},
   };
   for (const Case& c : cases) EXPECT_EQ(Break(*font, c.text, c.width), c.lines) << c.text;
+}
+
+// A text cut to a width keeps the longest start that fits with the dots
+// after it; a width too small for the dots keeps as many dots as fit.
+TEST_F(BlitFontTest, AnEllipsisEndsTheLongestStartThatFits) {
+  const auto font = MakeFont(FullCharset, 8, false, true);
+  const int dots = font->MeasureText("...");
+  struct Case {
+    const char* text;
+    int width;
+    const char* fitted;
+  };
+  const Case cases[] = {
+      {"ABCD", kWidthA + kWidthB + kWidthC + kWidthD, "ABCD"},
+      {"ABCDABCD", kWidthA + kWidthB + dots, "AB..."},
+      {"ABCDABCD", kWidthA + kWidthB + dots + kWidthC - 1, "AB..."},
+      {"AB CDCD", kWidthA + kWidthB + kSpace + dots, "AB..."},
+      {"ABCD", dots, "..."},
+      {"ABCD", dots - 1, ".."},
+      {"ABCD", 0, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_STREQ(font->FitWithEllipsis(c.text, c.width).GetText(), c.fitted) << c.text << " " << c.width;
+}
+
+// However long the text, nothing is drawn outside its rect: only the lines
+// its height holds, the last ending in dots when text is left over; a rect
+// lower than a line still shows one.
+TEST_F(BlitFontTest, ATextLongerThanItsRectDrawsOnlyInsideIt) {
+  const auto font = MakeFont(FullCharset, 8, false, true);
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "ABCD ";
+  const std::string word(300, 'C');
+  struct Case {
+    const char* what;
+    std::string text;
+    TRect rect;
+    int lines;
+  };
+  const Case cases[] = {
+      {"words in two lines", words, TRect(100, 50, 160, 66), 2},
+      {"words in one line", words, TRect(100, 50, 160, 63), 1},
+      {"a long word in one line", word, TRect(100, 50, 200, 58), 1},
+      {"a long word in three lines", word, TRect(100, 50, 200, 75), 3},
+      {"more than twenty lines", words, TRect(100, 0, 130, 480), TBlitFont::MaxLines},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int v : {kAlignTop, kAlignBottom, kAlignMiddle}) {
+      FillBuffer(kFrontBuffer, kBlack);
+      FillBuffer(kBackBuffer, kBlack);
+      font->DrawText(c.text.c_str(), c.rect, kAlignCentre, v, kGlyphFontDefault, kDrawBoth);
+      const TRect ink = InkBounds(kFrontBuffer);
+      EXPECT_EQ(ink, InkBounds(kBackBuffer));
+      EXPECT_GE(ink.left, c.rect.left);
+      EXPECT_LE(ink.right, c.rect.right);
+      EXPECT_GE(ink.top, c.rect.top);
+      EXPECT_LE(ink.bottom, c.rect.bottom);
+      EXPECT_EQ(ink.bottom - ink.top, 8 * c.lines);
+    }
+  }
+  // Lines whose glyphs are blank at the top and bottom count by their ink:
+  // two such lines show in a rect lower than two whole lines.
+  TKitImage margined = MakeBlitFontPicture(static_cast<int>(std::strlen(FullCharset)), 12, false);
+  for (int y : {0, 1, 10, 11})
+    std::memset(margined.Row(y), 0, static_cast<std::size_t>(margined.Width()) * 3);
+  ASSERT_TRUE(margined.SaveBmp("Data/GfxCmn/Fonts/Margined.bmp"));
+  TBlitFont blank("Data\\GfxCmn\\Fonts\\Margined.bmp", FullCharset, kSpace, false, true, 0.4f);
+  for (const auto& [height, lines] : {std::pair{20, 2}, std::pair{19, 1}}) {
+    FillBuffer(kFrontBuffer, kBlack);
+    const TRect rect(100, 50, 130, 50 + height);
+    blank.DrawText("ABCD ABCD", rect, kAlignCentre, kAlignMiddle, kGlyphFontDefault, kDrawFront);
+    const TRect ink = InkBounds(kFrontBuffer);
+    EXPECT_GE(ink.top, rect.top) << height;
+    EXPECT_LE(ink.bottom, rect.bottom) << height;
+    EXPECT_EQ(ink.bottom - ink.top, 12 * (lines - 1) + 8) << height;
+  }
+  // A rect lower than a line shows the line's start, dots after it.
+  FillBuffer(kFrontBuffer, kBlack);
+  font->DrawText(word.c_str(), TRect(100, 50, 200, 54), kAlignLeft, kAlignTop, kGlyphFontDefault, kDrawFront);
+  EXPECT_EQ(InkBounds(kFrontBuffer).bottom, 58);
+  EXPECT_LE(InkBounds(kFrontBuffer).right, 200);
 }
 
 TEST_F(BlitFontTest, LinesStartAtTheTopTheBottomOrAroundTheMiddle) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -409,6 +410,41 @@ TEST_F(MechanicActionTest, WorkTimeCountsWholeSeconds) {
   car->finished = true;
   m.UpdateWorkTime();
   EXPECT_EQ(car->repairTime, 40);
+}
+
+// Counters a damaged profile set to the int's largest value stop there:
+// the work time, a car's repair time, a decal's copies and the career car
+// counter never wrap round to negative values.
+TEST_F(MechanicActionTest, CountersAtTheirLargestValueStopThere) {
+  m.lastWorkTimeTick = 0;
+  m.totalWorkTime = INT_MAX - 1;
+  car->repairTime = INT_MAX - 10;
+  car->finished = false;
+  GameClock = 5000;
+  GameClockBefore = 4980;
+  m.UpdateWorkTime();
+  EXPECT_EQ(m.totalWorkTime, INT_MAX);
+  EXPECT_EQ(car->repairTime, INT_MAX);
+  GameClock = 10000;
+  GameClockBefore = 9980;
+  m.UpdateWorkTime();
+  EXPECT_EQ(m.totalWorkTime, INT_MAX);
+  EXPECT_EQ(car->repairTime, INT_MAX);
+  EXPECT_EQ(FormatDuration(m.totalWorkTime, true).Left(7), "596523:");
+
+  TDecalData* flames = FindDecalData(4);
+  m.cash = 100.0f;
+  ASSERT_TRUE(m.BuyDecal(flames));
+  m.decals[0]->copies = INT_MAX - 1;
+  ASSERT_TRUE(m.BuyDecal(flames));
+  EXPECT_EQ(m.decals[0]->copies, INT_MAX);
+
+  m.careerCarCounter = INT_MAX;
+  m.cash = 1000.0f;
+  auto* bought = new TAuto(1);
+  m.BuyCar(bought, 10);
+  EXPECT_EQ(bought->careerNumber, INT_MAX);
+  EXPECT_EQ(m.careerCarCounter, INT_MAX);
 }
 
 TEST_F(MechanicActionTest, TheCarCompleteMessage) {

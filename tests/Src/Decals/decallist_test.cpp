@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "Src/Decals/decal_fixture.h"
 #include "Src/blitfont.h"
 #include "Src/font_pictures.h"
+#include "Src/numberfit.h"
 #include "Src/textarea.h"
 #include "Src/ui_fixture.h"
 
@@ -160,6 +162,52 @@ TEST_F(DecalListTest, OwnedDecalsShowTheirCopiesLeft) {
     ink |= Front(x, button->rect.top + 1) == Cube(5, 5, 5);
   EXPECT_TRUE(ink);
   EXPECT_EQ(list.buttons[1]->decal, nullptr);
+}
+
+// However many copies a damaged profile gives, the count stays in the
+// thumbnail's corner on one line: against a count of one, every pixel of the
+// screen that differs lies in the corner, and a count that does not fit is
+// shortened, never cut to its first digits.
+TEST_F(DecalListTest, AHugeCountStaysInTheThumbnailsCorner) {
+  TDecalData* red = decalTypes.Add(7, 0, SolidPicture(5, 0, 0));
+  list.LayoutGrid(TRect(100, 100, 300, 300), nullptr);
+  list.SetDecalDataList(&AllDecalData);
+  std::vector<int> screens[2];
+  for (const int copies : {1, 2147483647}) {
+    TPtrArray<TDecal> owned{0, TPtrArray<TDecal>::DeleteItem};
+    auto* decal = new TDecal;
+    decal->type = red;
+    decal->copies = copies;
+    owned.Add(decal);
+    FillScreen(kBackground);
+    list.SetDecalList(&owned);
+    list.HandleEvent(TUIEvent(kEventRefresh));
+    std::vector<int>& screen = screens[copies == 1 ? 0 : 1];
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) screen.push_back(Front(x, y));
+    list.SetDecalList(nullptr);
+  }
+  const TDecalButton& button = *list.buttons[0];
+  const TRect corner(button.rect.left, button.rect.top, button.rect.left + TDecalButton::kCountWidth,
+                     button.rect.top + TinyWhiteFont->GetAverageHeight());
+  int changed = 0, outside = 0;
+  TRect ink(640, 480, 0, 0);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::size_t i = std::size_t(y * 640 + x);
+      if (screens[0][i] == screens[1][i]) continue;
+      ++changed;
+      outside += !corner.Contains(TPoint(x, y));
+      ink = TRect(std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
+                  std::max(ink.bottom, y + 1));
+    }
+  EXPECT_GT(changed, 0);
+  EXPECT_EQ(outside, 0) << "ink from " << ink.left << "," << ink.top << " to " << ink.right << ","
+                        << ink.bottom;
+  // The corner's 24 pixels hold no ten digits: the count is shown in
+  // billions, not cut to its first digits.
+  EXPECT_STREQ(FitNumber(TinyWhiteFont, "2147483647", 2147483647.0, "", "", corner.Width()).text.GetText(),
+               "2.1B");
 }
 
 // Decals whose type is not loaded stay with the mechanic but are not

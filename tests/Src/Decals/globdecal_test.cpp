@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Src/Decals/decal.h"
 #include "Src/Decals/decaldata.h"
+#include "base/tagreader.h"
 #include "common/temp_folder.h"
 #include "decal_fixture.h"
 
@@ -71,8 +73,9 @@ TEST_F(DecalPacks, WithoutPacksNothingIsLoadedAndNoDoneLine) {
 }
 
 // Files that are not decal packs, or are damaged, give no types and no crash;
-// the other packs still load.
-TEST_F(DecalPacks, UnusablePacksAreSkipped) {
+// the other packs still load. Each of them is named in the log, and a decal
+// the profile owns whose type is missing names them too.
+TEST_F(DecalPacks, UnusablePacksAreSkippedAndNamed) {
   WritePack(Pack("good.dpk"), {{.id = 1, .side = 1}});
   WriteWholeFile(Pack("empty.dpk"), "");
   WriteWholeFile(Pack("text.dpk"), "hello, this is not a tagged file");
@@ -89,6 +92,37 @@ TEST_F(DecalPacks, UnusablePacksAreSkipped) {
   LoadAllDecalData();
   ASSERT_EQ(AllDecalData.GetCount(), 1u);
   EXPECT_EQ(AllDecalData[0]->id, 1);
+  const char* unreadable[] = {"cut.dpk", "empty.dpk", "job.dpk", "text.dpk"};
+  std::string all;
+  for (const char* name : unreadable) {
+    const std::string path = std::string("Data\\Decals\\") + name;
+    EXPECT_TRUE(log.Has("Couldn't read decal pack \"" + path + "\"")) << name;
+    all += (all.empty() ? "" : ", ") + path;
+  }
+  EXPECT_FALSE(log.Has("Couldn't read decal pack \"Data\\Decals\\good.dpk\""));
+  EXPECT_EQ(UnreadableDecalPacks(), all.c_str());
+  TDecal owned;
+  {
+    TTagWriter writer;
+    writer.Open(TString((folder / "owned.tag").c_str()), MECHANICFILE.GetId());
+    writer.BeginChunk(std::uint32_t(MECHANIC.GetId()));
+    writer.BeginChunk(std::uint32_t(MECH_DECAL.GetId()));
+    writer.WriteInt(DECAL_ID.GetId(), 5);
+    writer.WriteInt(DECAL_COPIES.GetId(), 2);
+    writer.EndChunk();
+    writer.EndChunk();
+    ASSERT_TRUE(writer.Close());
+  }
+  TTagReader reader;
+  ASSERT_EQ(reader.Open(TString((folder / "owned.tag").c_str()), MECHANICFILE.GetId()), 1);
+  ASSERT_EQ(reader.FindFromStart(MECHANIC.GetId()), 1);
+  ASSERT_TRUE(reader.Next());
+  owned.Load(reader);
+  reader.Close();
+  EXPECT_EQ(log.Lines().back(),
+            "Decal 5 is not loaded (decal packs that cannot be read: " + all + "); kept as it is");
+  DeleteAllDecalData();
+  EXPECT_EQ(UnreadableDecalPacks(), "");
 }
 
 // A purchase gives at least one copy and never pays the mechanic.
@@ -141,7 +175,8 @@ TEST_F(DecalPacks, ATypeWhosePictureCannotBeReadIsLeftOut) {
   EXPECT_EQ(AllDecalData[0]->id, 1);
   EXPECT_TRUE(AllDecalData[0]->HasPicture());
   for (const char* id : {"2", "3"})
-    EXPECT_TRUE(log.Has(std::string("DecalData ") + id + " in \"Data\\Decals\\odd.dpk\" has no picture that can be read"))
+    EXPECT_TRUE(log.Has(std::string("DecalData ") + id +
+                        " in \"Data\\Decals\\odd.dpk\" has no picture that can be read"))
         << id;
 }
 

@@ -91,6 +91,32 @@ TEST_F(JobFiles, AJobIdOutsideTheCompletedJobBitsIsRefused) {
   EXPECT_EQ(AllJobs[1]->id, 2047);
   EXPECT_TRUE(Logged("Job with id 2048 outside 0..2047 skipped"));
   EXPECT_TRUE(Logged("Job with id -5 outside 0..2047 skipped"));
+  // Such a job is never completed: the jobs are never all done while it is
+  // there, and the player is told which it is.
+  TTestMechanic mechanic("Ann", 1, 100.0f, 4);
+  EXPECT_EQ(JobsHeldByTheirRecords(mechanic),
+            "job 2048 in Data\\Jobs\\ids.jpk: its id is outside 0..2047, "
+            "job -5 in Data\\Jobs\\ids.jpk: its id is outside 0..2047");
+  DeleteAllJobs();
+  EXPECT_EQ(JobsHeldByTheirRecords(mechanic), "");
+}
+
+// What keeps the jobs from being offered before they are all done: a job
+// naming a car model no car file has, until it is completed; an unreadable
+// job file beside it is named first.
+TEST_F(JobFiles, AJobOfAModelNoCarFileHasIsHeldByItsRecordUntilDone) {
+  WriteJobFile("models.jpk", {{.id = 1, .model = kEasyModel}, {.id = 2, .model = kUnknownModel}});
+  LoadJobFile("models.jpk");
+  TTestMechanic mechanic("Ann", 1, 100.0f, 4);
+  const char* held = "job 2 in Data\\Jobs\\models.jpk: car model 99 does not exist";
+  EXPECT_EQ(JobsHeldByTheirRecords(mechanic), held);
+  const std::string offered = std::string("jobs cannot be offered as written (") + held + ")";
+  EXPECT_EQ(WhatHoldsTheJobs(mechanic), offered.c_str());
+  LoadJobFile("missing.jpk");
+  EXPECT_EQ(WhatHoldsTheJobs(mechanic),
+            ("files the jobs need cannot be read (Data\\Jobs\\missing.jpk); " + offered).c_str());
+  mechanic.completedJobs[0] |= 1u << 2;
+  EXPECT_EQ(JobsHeldByTheirRecords(mechanic), "");
 }
 
 TEST_F(JobFiles, DeleteAllJobsEmptiesTheLists) {

@@ -375,6 +375,50 @@ TEST_F(JobEngineTest, AJobFileThatCannotBeReadHoldsTheOffersAndIsNamed) {
   EXPECT_EQ(first->id, 0);
 }
 
+// A job whose own record names a car model no car file has is held back as
+// an unreadable job file is: once the other jobs are done the player is told
+// once, with the job and its file named, the log names it too, and the
+// profile keeps asking for jobs. Only the real end of the jobs turns the
+// offers off.
+TEST_F(JobEngineTest, AJobNamingACarModelThatDoesNotExistHoldsTheOffersAndIsNamed) {
+  TJob* cabJob = nullptr;
+  for (TJob* job : AllJobs)
+    if (job && job->id == 1) cabJob = job;
+  ASSERT_NE(cabJob, nullptr);
+  const int model = cabJob->modelNumber;
+  cabJob->modelNumber = 99;
+  LoggedLines().clear();
+  TJobTestMechanic& ann = SignInAs();
+  for (const int id : {0, 2}) ann.MarkJobCompleted(id);
+  ann.titles.clear();
+  ann.texts.clear();
+  JobEngine->Update();
+  EXPECT_EQ(ann.titles, std::vector<std::string>{"No Jobs Now."});
+  ASSERT_EQ(ann.texts.size(), 1u);
+  const std::string named = "job 1 in Data\\Jobs\\cab.jpk: car model 99 does not exist";
+  EXPECT_NE(ann.texts[0].find(named), std::string::npos) << ann.texts[0];
+  EXPECT_EQ(
+      CountLines(LoggedLines(), "Job 1 of \"Data\\Jobs\\cab.jpk\" not offered: car model 99 does not exist"),
+      1);
+  EXPECT_EQ(CountLines(LoggedLines(), named), 1) << "the held offers are named in the log";
+  JobEngine->Update();
+  EXPECT_EQ(ann.titles.size(), 1u) << "told once";
+  EXPECT_TRUE(DialogsSeen().empty());
+  EXPECT_EQ(JobEngine->job, nullptr);
+  EXPECT_TRUE(ann.autoJobRequest);
+  ASSERT_TRUE(ann.Save());
+  EXPECT_TRUE(SavedProfile()->autoJobRequest);
+
+  // With the job's model back and the job done, that is the end of the jobs.
+  cabJob->modelNumber = model;
+  TJobTestMechanic& ben = SignInAs(2);
+  for (const int id : {0, 1, 2}) ben.MarkJobCompleted(id);
+  ben.titles.clear();
+  JobEngine->Update();
+  EXPECT_EQ(ben.titles, std::vector<std::string>{"No More Jobs."});
+  EXPECT_FALSE(ben.autoJobRequest);
+}
+
 // A job taken while the disk is full is not started, as it could never be
 // given up; it is not offered again by itself this session, yet the profile
 // keeps asking for jobs, so a later save still has them come.

@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Src/SignIn/mechanicrow.h"
 #include "Src/SignIn/signin.h"
 #include "Src/blitfont.h"
+#include "Src/damaged_profile.h"
 #include "Src/mechanic.h"
+#include "Src/numberfit.h"
 #include "Src/screens.h"
 #include "Src/startup_fixture.h"
 #include "Src/ui_fixture.h"
@@ -118,7 +121,8 @@ TEST_F(SignInLookTest, TheLongestNamesFitTheFieldAndTheNameBox) {
     const TString name(std::string(17, static_cast<char>(c)).c_str());
     EXPECT_LE(SignInFont->MeasureText(name + "-"), field.Width()) << static_cast<char>(c);
     EXPECT_LE(StandardFont->MeasureText(name), NameBox.Width()) << static_cast<char>(c);
-    EXPECT_LE(SignInFont->MeasureText(TString("Delete ") + name + " ?"), title.Width()) << static_cast<char>(c);
+    EXPECT_LE(SignInFont->MeasureText(TString("Delete ") + name + " ?"), title.Width())
+        << static_cast<char>(c);
   }
   EXPECT_EQ(checked, 75);
   EXPECT_LE(SignInFont->GetAverageHeight(), field.Height());
@@ -307,6 +311,149 @@ TEST_F(SignInLookTest, AnUnreadableProfilesRowSaysSoAndShowsNoNumbers) {
     EXPECT_LE(ink.bottom - ink.top, SignInFont->GetAverageHeight());
   }
   EXPECT_EQ(row.deleteButton.state, kButtonUp);
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels of the buffers that differ between two snapshots.
+struct TChanges {
+  int outside = 0;
+  int inside = 0;
+  TRect ink{640, 480, 0, 0};
+};
+TChanges ChangesAgainst(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
+                        const TRect& place) {
+  TChanges changes;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * 640 + x);
+      if (before[i] == after[i]) continue;
+      if (!place.Contains(TPoint(x, y))) {
+        ++changes.outside;
+        continue;
+      }
+      ++changes.inside;
+      changes.ink = TRect(std::min(changes.ink.left, x), std::min(changes.ink.top, y),
+                          std::max(changes.ink.right, x + 1), std::max(changes.ink.bottom, y + 1));
+    }
+  return changes;
+}
+
+// A damaged profile's 300-character name and numbers at the int's largest
+// value: against a profile of short values, every pixel of the screen that
+// differs lies in the field of the value that differs, each on one line.
+TEST_F(SignInLookTest, ADamagedProfilesLongValuesStayInTheirFields) {
+  constexpr int kRow = 4;
+  const TMechanicRow& row = signIn.rows[kRow];
+  ASSERT_TRUE(TMechanic("Ann", kRow, 12.5f, 4).Save());
+  signIn.SetActive(false);
+  const std::vector<std::uint8_t> normal[] = {Buffer(kBackBuffer), Buffer(kFrontBuffer)};
+  const TTextArea* fields[] = {&row.nameArea, &row.skillArea, &row.timeArea, &row.carsArea, &row.cashArea};
+  for (const std::string& name : {LongNameWithBlanks(), LongNameOneWord()}) {
+    SCOPED_TRACE(name.substr(0, 12));
+    WriteDamagedProfile(kRow, name);
+    signIn.SetActive(false);
+    ASSERT_TRUE(row.summary && row.summary->readable);
+    const std::vector<std::uint8_t> damaged[] = {Buffer(kBackBuffer), Buffer(kFrontBuffer)};
+    for (int buffer : {kBackBuffer, kFrontBuffer}) {
+      SCOPED_TRACE(buffer == kBackBuffer ? "back buffer" : "front buffer");
+      const TRect rowFields(row.nameArea.rect.left, row.rect.top, row.cashArea.rect.right, row.rect.bottom);
+      EXPECT_EQ(ChangesAgainst(normal[buffer], damaged[buffer], rowFields).outside, 0);
+      for (const TTextArea* field : fields) {
+        if (field == &row.skillArea) continue;  // the same skill
+        const TRect& place = field->rect;
+        // The text of a field covers no other field.
+        std::vector<std::uint8_t> onlyThis = normal[buffer];
+        for (int y = place.top; y < place.bottom; ++y)
+          for (int x = place.left; x < place.right; ++x)
+            onlyThis[std::size_t(y * 640 + x)] = damaged[buffer][std::size_t(y * 640 + x)];
+        const TChanges changes = ChangesAgainst(normal[buffer], onlyThis, place);
+        EXPECT_GT(changes.inside, 0) << place.left;
+        EXPECT_LE(changes.ink.bottom - changes.ink.top, SignInFont->GetAverageHeight()) << place.left;
+      }
+    }
+    // The numbers show shortened, not cut: drawing the short form over a
+    // field changes none of its pixels.
+    const std::pair<const TTextArea*, const char*> numbers[] = {
+        {&row.timeArea, "596523h"}, {&row.carsArea, "2147.4M"}, {&row.cashArea, "2147483648"}};
+    for (const auto& [field, shown] : numbers) {
+      SignInFont->DrawText(shown, field->rect, kAlignCentre, kAlignMiddle, kGlyphFontDefault, kDrawBack);
+      EXPECT_EQ(ChangesAgainst(damaged[0], Buffer(kBackBuffer), TRect(0, 0, 640, 480)).inside, 0) << shown;
+    }
+  }
+}
+
+// What the player reads in the row's fields and the cash box: the name ends
+// in dots, a number too long for its field shows in thousands, millions or
+// billions, or in whole units, never its first digits alone.
+TEST_F(SignInLookTest, LongNumbersAreShortenedNotCut) {
+  const TMechanicRow& row = signIn.rows[0];
+  struct Case {
+    TBlitFont* font;
+    const char* exact;
+    double value;
+    const char* prefix;
+    const char* suffix;
+    int width;
+    TBlitFont* shownIn;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {SignInFont, "2147483647", 2147483647.0, "", "", row.carsArea.rect.Width(), SignInFont, "2147.4M"},
+      {SignInFont, "2147483648.00", 2147483648.0, "", "", row.cashArea.rect.Width(), SignInFont,
+       "2147483648"},
+      {SignInFont, "596523:14:07", 2147483647 / 3600.0, "", "h", row.timeArea.rect.Width(), SignInFont,
+       "596523h"},
+      {SignInFont, "12", 12.0, "", "", row.carsArea.rect.Width(), SignInFont, "12"},
+      {CashFont, "$2147483648.00", 2147483648.0, "$", "", 120, StandardFont, "$2147483648.00"},
+      {CashFont, "$1234567.00", 1234567.0, "$", "", 120, CashFont, "$1234567"},
+      {CashFont, "$12.50", 12.5, "$", "", 120, CashFont, "$12.50"},
+  };
+  for (const Case& c : cases) {
+    const TFittedText fitted = FitNumber(c.font, c.exact, c.value, c.prefix, c.suffix, c.width);
+    EXPECT_STREQ(fitted.text.GetText(), c.shown) << c.exact;
+    EXPECT_EQ(fitted.font, c.shownIn) << c.exact;
+    EXPECT_LE(fitted.font->MeasureText(fitted.text), c.width) << c.exact;
+  }
+  const TString name = StandardFont->FitWithEllipsis(LongNameWithBlanks().c_str(), NameBox.Width());
+  EXPECT_EQ(name.Right(3), "...");
+  EXPECT_EQ(name.Left(11), "Sam Wrench ");
+}
+
+// The name in the screens' header and the cash beside it: a damaged
+// profile's long values change no pixel of the screen outside their boxes,
+// and fill them on one line.
+TEST_F(SignInLookTest, ALongNameAndHugeCashStayInTheirBoxes) {
+  const TRect cashBox(515, 49, 635, 82);
+  for (const std::string& name : {LongNameWithBlanks(), LongNameOneWord()}) {
+    SCOPED_TRACE(name.substr(0, 12));
+    signIn.SetActive(false);
+    const std::vector<std::uint8_t> before[] = {Buffer(kBackBuffer), Buffer(kFrontBuffer)};
+    TMechanic mechanic(name.c_str(), 1, 2147483647.0f, 0);
+    mechanic.DrawName();
+    mechanic.DrawCash();
+    for (int buffer : {kBackBuffer, kFrontBuffer}) {
+      SCOPED_TRACE(buffer == kBackBuffer ? "back buffer" : "front buffer");
+      const std::vector<std::uint8_t> after = Buffer(buffer);
+      std::vector<std::uint8_t> withoutCash = after;
+      for (int y = cashBox.top; y < cashBox.bottom; ++y)
+        for (int x = cashBox.left; x < cashBox.right; ++x)
+          withoutCash[std::size_t(y * 640 + x)] = before[buffer][std::size_t(y * 640 + x)];
+      const TChanges name = ChangesAgainst(before[buffer], withoutCash, NameBox);
+      EXPECT_EQ(name.outside, 0);
+      EXPECT_LE(name.ink.bottom - name.ink.top, StandardFont->GetAverageHeight());
+      EXPECT_GE(name.ink.right - name.ink.left, NameBox.Width() - 12);
+      std::vector<std::uint8_t> withoutName = after;
+      for (int y = NameBox.top; y < NameBox.bottom; ++y)
+        for (int x = NameBox.left; x < NameBox.right; ++x)
+          withoutName[std::size_t(y * 640 + x)] = before[buffer][std::size_t(y * 640 + x)];
+      const TChanges cash = ChangesAgainst(before[buffer], withoutName, cashBox);
+      EXPECT_EQ(cash.outside, 0);
+      EXPECT_GT(cash.inside, 0);
+    }
+  }
 }
 
 }  // namespace
