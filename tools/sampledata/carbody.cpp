@@ -29,7 +29,8 @@ void AddDoor(const CarKit& kit, int id, const char* name, const char* meshName, 
   MeshBuilder door;
   const float xo = side * s.halfWidth, xi = side * (s.halfWidth - 0.09f);
   // The door's top is the window's seal.
-  ArchedSlab(kit, door, xi, xo, z0, z1, s.sillY - 0.02f, s.beltY, {look.paint, look.trim, look.jamb, look.jamb, look.jamb});
+  ArchedSlab(kit, door, xi, xo, z0, z1, s.sillY - 0.02f, s.beltY,
+             {look.paint, look.trim, look.jamb, look.jamb, look.jamb});
   DoorGlass(kit, door, side, z0 + 0.03f, zfTop, z1 - 0.03f, zrTop);
   const float hx = side * (s.halfWidth + 0.012f);
   door.Box({std::min(hx, xo), -0.80f, z1 - 0.22f}, {std::max(hx, xo), -0.78f, z1 - 0.10f}, look.chrome);
@@ -295,9 +296,9 @@ void AddBody(const CarKit& kit) {
   kit.Part({kWindshield, "Windshield", 2, {}, {}, 0, false, false, 0, 50, 300}, "windshield", windshield, {});
 
   MeshBuilder rearWindow;
-  rearWindow.Quad({wt, s.roofY + 0.01f, s.roofRearZ}, {-wt, s.roofY + 0.01f, s.roofRearZ},
-                  {-wb + 0.06f, s.beltY - 0.03f, s.deckZ}, {wb - 0.06f, s.beltY - 0.03f, s.deckZ},
-                  look.glass);
+  const TVector2 head = RearGlassHead(s), foot = RearGlassFoot(s);
+  rearWindow.Quad({wt, head.y, head.x}, {-wt, head.y, head.x}, {-wb + 0.06f, foot.y, foot.x},
+                  {wb - 0.06f, foot.y, foot.x}, look.glass);
   kit.Part({kRearWindow, "Rear window", 2, {}, {}, 0, false, false, 0, 40, 220}, "rearwindow", rearWindow,
            {});
 

@@ -134,6 +134,11 @@ struct CarLook {
   TMaterial* modelBody = nullptr;  // the whole-car mesh's own body colour
 };
 
+// The rear window's slope in the (z, y) plane: its head under the roof's
+// rear edge, its foot on the rear deck before the trunk lid.
+inline TVector2 RearGlassHead(const CarShape& s) { return {s.roofRearZ, s.roofY + 0.01f}; }
+inline TVector2 RearGlassFoot(const CarShape& s) { return {s.deckZ, s.beltY - 0.03f}; }
+
 struct CarKit {
   CarModel& model;
   CarShape shape;

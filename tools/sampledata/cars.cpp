@@ -11,6 +11,7 @@
 #include "tools/sampledata/carmodel.h"
 #include "tools/sampledata/carsound.h"
 #include "tools/sampledata/cartextures.h"
+#include "tools/sampledata/palette.h"
 
 namespace sampledata {
 namespace {
@@ -35,7 +36,11 @@ CarLook MakeLook(CarModel& model, const std::string& fonts, const Trim& trim) {
   look.chrome = model.AddMaterial("chrome", 0.86f, 0.88f, 0.92f);
   look.trim = model.AddMaterial("blacktrim", 0.09f, 0.09f, 0.10f);
   look.jamb = model.AddMaterial("jamb", 0.06f, 0.06f, 0.07f);
-  look.glass = model.AddMaterial("glass", 0.30f, 0.42f, 0.52f, nullptr, kMaterialTwoSided);
+  // The glass is a colour of the palette's glass ramp, so that the software
+  // device finds that very entry for it and no paint's tint near it.
+  const Rgb glass = GamePalette()[kGlassFirst + 1];
+  look.glass = model.AddMaterial("glass", (glass.r + 0.5f) / 255, (glass.g + 0.5f) / 255,
+                                 (glass.b + 0.5f) / 255, nullptr, kMaterialTwoSided);
   look.steel = model.AddMaterial("steel", 0.58f, 0.60f, 0.62f);
   look.darkSteel = model.AddMaterial("darksteel", 0.22f, 0.23f, 0.25f);
   const Colour e = trim.enginePaint;

@@ -2,14 +2,19 @@
 // painted shell ("$0"), the engine bay ("#0"), the floor ("^0"), and the
 // single whole-car mesh "model".
 #include <algorithm>
+#include <cmath>
 
 #include "tools/sampledata/carkit.h"
 
 namespace sampledata {
 namespace {
 
+// How far the C pillars' rear faces stand out from the rear window.
+constexpr float kPillarProud = 0.06f;
+
 // The roof, pillars, rear quarters, tail and nose panels.
-void BuildBodyShell(const CarKit& kit, MeshBuilder& mesh, TMaterial* paint, TMaterial* jamb, bool withGlassFrames) {
+void BuildBodyShell(const CarKit& kit, MeshBuilder& mesh, TMaterial* paint, TMaterial* jamb,
+                    bool withGlassFrames) {
   const CarShape& s = kit.shape;
   const CarLook& look = kit.look;
   const float inner = s.halfWidth - 0.18f;
@@ -28,13 +33,25 @@ void BuildBodyShell(const CarKit& kit, MeshBuilder& mesh, TMaterial* paint, TMat
         mesh.Prism(0, {{s.quarterZ + 0.10f, -0.62f}, {s.wheelZ - 0.45f, -0.50f}, {s.wheelZ - 0.45f, -0.74f}},
                    xo, side * (s.halfWidth + 0.02f), look.trim, look.trim);
     }
-    // The C pillar, from the belt line up to the roof.
+    // The C pillar, from the belt line up to the roof. The rear window's
+    // sides run inside it, so its rear face stands kPillarProud out from
+    // the glass all the way down: where both cover a pixel the pillar is
+    // nearer by more than a step of the software device's depth buffer, and
+    // no glass shows on it.
     const float xa = side * (s.halfWidth - 0.07f), xb = side * (s.halfWidth - 0.17f);
     const float top = std::min(s.quarterZ, s.roofRearZ);
-    mesh.Prism(
-        0,
-        {{s.quarterZ, s.beltY}, {s.deckZ, s.beltY}, {s.roofRearZ, s.roofY + 0.01f}, {top, s.roofY + 0.01f}},
-        xa, xb, paint, paint);
+    const TVector2 head = RearGlassHead(s), foot = RearGlassFoot(s);
+    const float length = std::hypot(foot.x - head.x, foot.y - head.y);
+    const TVector2 down((foot.x - head.x) / length, (foot.y - head.y) / length);
+    const TVector2 out(down.y * kPillarProud, -down.x * kPillarProud);
+    // The rear face's line at a height.
+    const auto rearAt = [&](float y) { return head.x + out.x + (y - head.y - out.y) * down.x / down.y; };
+    mesh.Prism(0,
+               {{s.quarterZ, s.beltY},
+                {rearAt(s.beltY), s.beltY},
+                {rearAt(s.roofY + 0.01f), s.roofY + 0.01f},
+                {top, s.roofY + 0.01f}},
+               xa, xb, paint, paint);
     if (withGlassFrames) {
       mesh.Beam({xa, s.beltY - 0.02f, s.cowlZ + 0.02f},
                 {side * (s.halfWidth - 0.20f), s.roofY + 0.01f, s.roofFrontZ}, 0.03f, 0.02f, paint);
@@ -64,14 +81,17 @@ void BuildBodyShell(const CarKit& kit, MeshBuilder& mesh, TMaterial* paint, TMat
               {rw, s.roofY + 0.02f}},
              s.roofFrontZ - 0.02f, s.roofRearZ + 0.02f, paint, paint);
   // Of the cowl only the top shows, of the tail and the nose panels only
-  // their ends; their other faces are jambs hidden in the body.
+  // their ends; their other faces are jambs hidden in the body. The tail
+  // panel fills the space between the rear quarters' ends and no more: two
+  // paint faces in one plane would show whichever the device drew last.
   mesh.Box({-inner, s.beltY - 0.01f, s.cowlZ - 0.02f}, {inner, s.beltY + 0.03f, s.cowlZ + 0.04f},
            {jamb, jamb, jamb, paint, jamb, jamb});
-  mesh.Box({-s.halfWidth + 0.02f, s.beltY + 0.01f, s.rearZ - 0.03f}, {s.halfWidth - 0.02f, -0.34f, s.rearZ},
+  mesh.Box({-inner, s.beltY + 0.01f, s.rearZ - 0.03f}, {inner, -0.34f, s.rearZ},
            {jamb, jamb, jamb, jamb, paint, jamb});
   mesh.Box({-inner, s.beltY + 0.06f, s.frontZ}, {inner, -0.82f, s.frontZ + 0.05f},
            {jamb, jamb, jamb, jamb, jamb, paint});
-  mesh.Box({-inner, -0.50f, s.frontZ}, {inner, -0.34f, s.frontZ + 0.05f}, {jamb, jamb, jamb, jamb, jamb, paint});
+  mesh.Box({-inner, -0.50f, s.frontZ}, {inner, -0.34f, s.frontZ + 0.05f},
+           {jamb, jamb, jamb, jamb, jamb, paint});
 }
 
 }  // namespace

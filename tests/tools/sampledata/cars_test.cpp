@@ -21,6 +21,7 @@
 #include "Src/partdata.h"
 #include "Src/shine.h"
 #include "Src/texelpaint.h"
+#include "cardraw.h"
 #include "engine/meshnode.h"
 #include "engine/renderdevice.h"
 #include "gamedata_fixture.h"
@@ -46,36 +47,9 @@ class EachSampleCar : public SampleCars, public testing::WithParamInterface<int>
   TAutoData* Model() { return FindAutoData(GetParam(), true); }
 
   // One frame of the model's meshes as they are shown, seen from eye
-  // towards target, the body shining as the workshop's car view makes it.
+  // towards target.
   static TKitImage Draw(TAutoData& model, const TVector3& eye, const TVector3& target) {
-    TScene scene;
-    TCamera camera;
-    camera.position = eye;
-    camera.Attach(&scene);
-    TDirectionalLight sun;
-    sun.position.Set(-300.0f, 600.0f, -400.0f);
-    sun.Attach(&scene);
-    // Aiming reads the world position, so the nodes are placed first.
-    scene.Update();
-    camera.LookAt(target);
-    sun.LookAt(TVector3(0.0f, 0.0f, 0.0f));
-    scene.Update();
-    ApplyShineToDollarMeshes(model.mainMeshes, camera.worldMatrix);
-    scene.ambient.Set(0.35f, 0.35f, 0.35f);
-    model.mainNode->Attach(&scene);
-    model.specNode->Attach(&scene);
-    TRenderDevice* device = VideoSystem->GetDevice();
-    const TVector3 sky(0.0f, 0.0f, 0.0f);
-    device->Frame(0);
-    device->SetViewport(0, 0, 640, 480);
-    device->SetClearColour(&sky);
-    device->ClearAll();
-    scene.Update();
-    scene.Cull(&camera);
-    scene.Render(device, &camera);
-    device->Frame(2);
-    model.mainNode->Detach();
-    model.specNode->Detach();
+    DrawSampleModel(model, eye, target);
     return BackBuffer();
   }
 };
