@@ -94,3 +94,9 @@ void PaintPixel(TKitImage* picture, const TVector3& colour, int x, int y) {
 int ShownTexel(float coordinate, int side) {
   return static_cast<int>(std::floor(static_cast<double>(coordinate) * ShownSpan(side)));
 }
+
+TTexelRange ShownTexels(float coordinate, int side) {
+  const double at = static_cast<double>(coordinate) * ShownSpan(side);
+  return {static_cast<int>(std::floor(at - kTexelBorderTolerance)),
+          static_cast<int>(std::floor(at + kTexelBorderTolerance))};
+}

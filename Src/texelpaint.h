@@ -22,3 +22,13 @@ int NearestPaletteIndex(const TVector3& colour, const std::uint8_t* palette);
 // The texel of a side of the given length that the software device draws
 // at a texture coordinate in [0, 1].
 int ShownTexel(float coordinate, int side);
+
+// The texels the device may draw at a coordinate found in floating point,
+// first to last: the device steps in fixed point, so on a texel's border
+// (within kTexelBorderTolerance of it) it may read the texel on either side.
+inline constexpr double kTexelBorderTolerance = 1.0 / 256.0;
+struct TTexelRange {
+  int first;
+  int last;
+};
+TTexelRange ShownTexels(float coordinate, int side);

@@ -59,7 +59,8 @@ void InstallSharedPalette() {
       entry[0] = entry[1] = entry[2] = static_cast<std::uint8_t>((k - 216) * 6);
     }
   }
-  plat::SetKitPaletteSource({[]() -> const std::uint8_t* { return rgb; }, [] { return plat::kRemapNearest; }});
+  plat::SetKitPaletteSource(
+      {[]() -> const std::uint8_t* { return rgb; }, [] { return plat::kRemapNearest; }});
 }
 
 // Only the pixel format of the software display, which the blit glyphs are

@@ -191,11 +191,11 @@ void TSprayCan::PaintAt(float x, float y, int size, const TVector3& paint) {
           static_cast<float>(kPaintMargin) &&
       !grid.Continues(*nearest.triangle, uv, DeviceReadX(x), DeviceReadY(y), texture->Width()))
     return;
-  const int tx = ShownTexel(WrapCoordinate(uv.x), texture->Width());
-  const int ty = ShownTexel(WrapCoordinate(uv.y), texture->Height());
+  const TTexelRange across = ShownTexels(WrapCoordinate(uv.x), texture->Width());
+  const TTexelRange down = ShownTexels(WrapCoordinate(uv.y), texture->Height());
   const TPaintMargin& margin = car->PaintMargin();
-  for (int dy = -size; dy <= size; ++dy) {
-    for (int dx = -size; dx <= size; ++dx) margin.Paint(texture, paint, tx + dx, ty + dy);
+  for (int ty = down.first - size; ty <= down.last + size; ++ty) {
+    for (int tx = across.first - size; tx <= across.last + size; ++tx) margin.Paint(texture, paint, tx, ty);
   }
 }
 

@@ -490,6 +490,57 @@ TEST_F(SamplePaintTest, EachPixelPaintsTheTexelItShowsAndNothingWhereItShowsNoPa
   }
 }
 
+// The smallest dab, one texel, centred on any pixel that shows paint
+// changes that pixel, also where the texel the device reads lies on a
+// texel's border: from the views the stroke tests see, each paint pixel of
+// a 3 x 3 lattice is dabbed at a time, so that no neighbour's dab paints its
+// texel for it. One pixel of the cab's body view, inside a face and away
+// from any border, still reads a texel the grid does not foresee.
+TEST_F(SamplePaintTest, TheSmallestDabOnAPixelShowingPaintChangesThatPixel) {
+  std::vector<std::string> kept;
+  for (const int modelId : {1, 2}) {
+    const std::string name = modelId == 1 ? "Mustang" : "Cab";
+    Enter(modelId, false);
+    const auto check = [&](const std::string& view) {
+      FillPaint(base);
+      const Screen before = Shot();
+      FillPaint(stroke);
+      const Screen allPainted = Shot();
+      Can().UpdatePaintGrid();
+      int shown = 0;
+      for (int phase = 0; phase < 9; ++phase) {
+        FillPaint(base);
+        const auto dabbed = [&](int x, int y) {
+          return x % 3 == phase % 3 && y % 3 == phase / 3 && allPainted[y * 640 + x] != before[y * 640 + x];
+        };
+        for (int y = kTop; y < kBottom; ++y)
+          for (int x = kLeft; x < kRight; ++x)
+            if (dabbed(x, y)) Can().PaintAt(static_cast<float>(x), static_cast<float>(y), 0, stroke);
+        Can().UploadPaint();
+        const Screen after = Shot();
+        for (int y = kTop; y < kBottom; ++y)
+          for (int x = kLeft; x < kRight; ++x) {
+            if (!dabbed(x, y)) continue;
+            ++shown;
+            if (after[y * 640 + x] == before[y * 640 + x])
+              kept.push_back(name + " " + view + " at " + std::to_string(x) + "," + std::to_string(y));
+          }
+      }
+      EXPECT_GT(shown, 1000) << name << " " << view;
+    };
+    check("from the body camera");
+    Turn(-45, -12);
+    check("turned to the front, from above");
+    Turn(100, 14);
+    check("turned round to the rear, from a little below");
+    Turn(-40, -8);
+    check("turned back to the right rear quarter");
+  }
+  std::string where;
+  for (const std::string& k : kept) where += "\n  " + k;
+  EXPECT_LE(kept.size(), 1u) << "paint pixels that kept their colour:" << where;
+}
+
 // The part brush on every paint part of the car, the whole paint map having
 // had another colour before: from the body camera, from views all round and
 // from steep tilts, every pixel of a paint face shows the new colour just as

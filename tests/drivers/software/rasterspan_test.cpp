@@ -39,7 +39,8 @@ class RasterSpanTest : public ::testing::Test {
     // texel it read.
     texture = std::make_unique<TTexture>("span", kTextureSide, kTextureSide, plat::kPixelPalette8, 0);
     for (int v = 0; v < kTextureSide; ++v)
-      for (int u = 0; u < kTextureSide; ++u) texture->Pixels()[v * kTextureSide + u] = std::uint8_t(u + 16 * v);
+      for (int u = 0; u < kTextureSide; ++u)
+        texture->Pixels()[v * kTextureSide + u] = std::uint8_t(u + 16 * v);
     // Unlit and textured: each pixel is the texel itself.
     material.shadeColor = 0;
     material.texture = texture.get();
@@ -104,7 +105,8 @@ TEST_F(RasterSpanTest, APlaneCutIntoTwoTrianglesReadsTheTexelsOfThePlaneDrawnWho
       for (int row = 0; row < kSide; ++row)
         for (int column = kSide - 1; column >= 0; --column)
           if (raster.DepthAt(column, row) != 0) firstOfRow[std::size_t(row)] = column;
-      ASSERT_GE(std::count_if(firstOfRow.begin(), firstOfRow.end(), [](int first) { return first >= 0; }), 149);
+      ASSERT_GE(std::count_if(firstOfRow.begin(), firstOfRow.end(), [](int first) { return first >= 0; }),
+                149);
       const std::vector<std::uint8_t> whole = Draw({{a, b, c, d}});
       const std::vector<std::uint8_t> cut = Draw({{a, b, c}, {a, c, d}});
       for (int k = 0; k < kSide * kSide; ++k) {

@@ -269,7 +269,8 @@ TEST_F(RasterTest, DepthRuleKeepsNearerPixelsAndLetsTiesThrough) {
 // point a pixel left of it where texels and shade are read.
 TEST_F(RasterTest, DepthIsTakenAtEachPixelsCentre) {
   const float left = 2.0f, right = 42.0f, wLeft = 0.2f, wRight = 0.8f;
-  Draw({Corner(left, 2, wLeft), Corner(right, 2, wRight), Corner(right, 12, wRight), Corner(left, 12, wLeft)});
+  Draw(
+      {Corner(left, 2, wLeft), Corner(right, 2, wRight), Corner(right, 12, wRight), Corner(left, 12, wLeft)});
   const auto stepAt = [&](double screenX) {
     return (wLeft + (wRight - wLeft) * (screenX - left) / (right - left)) * 65535.0;
   };
@@ -668,11 +669,13 @@ TEST_F(RasterTest, LinesAreHorizontalOrVerticalAndStayInsideTheViewport) {
     raster.DrawLine(Corner(x0, y0), Corner(x1, y1), viewport);
   };
   line(5, 3, 5, 9, full);
-  for (int y = 0; y < kTargetHeight; ++y) EXPECT_EQ(Pixel(5, y), y >= 3 && y <= 9 ? colour : kBackground) << y;
+  for (int y = 0; y < kTargetHeight; ++y)
+    EXPECT_EQ(Pixel(5, y), y >= 3 && y <= 9 ? colour : kBackground) << y;
   line(5.7f, 3, 5.2f, 9, full);  // not exactly vertical: nothing
   EXPECT_EQ(Pixel(6, 4), kBackground);
   line(12.9f, 20.4f, 7.2f, 20.4f, full);  // columns 7 to 12 of row 20
-  for (int x = 0; x < kTargetWidth; ++x) EXPECT_EQ(Pixel(x, 20), x >= 7 && x <= 12 ? colour : kBackground) << x;
+  for (int x = 0; x < kTargetWidth; ++x)
+    EXPECT_EQ(Pixel(x, 20), x >= 7 && x <= 12 ? colour : kBackground) << x;
   EXPECT_EQ(Depth(8, 20), 0);  // no depth
 
   // On the right or bottom bound of the viewport: outside, nothing drawn
@@ -689,12 +692,15 @@ TEST_F(RasterTest, LinesAreHorizontalOrVerticalAndStayInsideTheViewport) {
   const int small[4] = {10, 10, 20, 15};
   line(0, 12, 60, 12, small);
   line(15, 0, 15, 40, small);
-  for (int x = 0; x < kTargetWidth; ++x) EXPECT_EQ(Pixel(x, 12), x >= 10 && x < 30 ? colour : kBackground) << x;
-  for (int y = 0; y < kTargetHeight; ++y) EXPECT_EQ(Pixel(15, y), y >= 10 && y < 25 ? colour : kBackground) << y;
+  for (int x = 0; x < kTargetWidth; ++x)
+    EXPECT_EQ(Pixel(x, 12), x >= 10 && x < 30 ? colour : kBackground) << x;
+  for (int y = 0; y < kTargetHeight; ++y)
+    EXPECT_EQ(Pixel(15, y), y >= 10 && y < 25 ? colour : kBackground) << y;
 }
 
 TEST_F(RasterTest, ClearDepthStaysInsideTheBuffer) {
-  Draw({Corner(0, 0), Corner(kTargetWidth, 0), Corner(kTargetWidth, kTargetHeight), Corner(0, kTargetHeight)});
+  Draw(
+      {Corner(0, 0), Corner(kTargetWidth, 0), Corner(kTargetWidth, kTargetHeight), Corner(0, kTargetHeight)});
   const int rect[4] = {60, 40, 100, 100};
   raster.ClearDepth(rect);
   // Exactly columns 60 to 63 of rows 40 to 47 are cleared: a row cut at the
