@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/displayfeed.h"
 #include "platform/letterbox.h"
@@ -21,6 +24,8 @@ constexpr int MaxSide = 4096;
 // Share of the desktop's usable area that a new window may take, leaving room
 // for the frame the window manager draws around it.
 constexpr int WindowAreaPercent = 90;
+// Refreshes a second of a screen that does not say its own.
+constexpr int DefaultRefreshRate = 60;
 
 struct DisplayState {
   int width = DefaultWidth;
@@ -41,6 +46,10 @@ struct DisplayState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  // A screen's refresh, between two shows; zero where nothing is seen (a
+  // headless driver), and shows go at once.
+  std::chrono::steady_clock::duration refresh{};
+  std::chrono::steady_clock::time_point lastShown{};
 
   DisplayState() {
     // A grey ramp until the program sets its palette.
@@ -98,11 +107,10 @@ bool CreateWindowObjects(DisplayState& s) {
     // where GL took a second, and on an X desktop every call it makes goes
     // through Xlib, which tells the program when the server has gone
     // (platform/displayloss.h), where a GL library talks to the server on
-    // its own and crashed when it went. The screen's refresh is still asked
-    // for, so that SDL paces the shows where it can.
+    // its own and crashed when it went. It does not wait for the screen's
+    // refresh: WaitForRefresh does.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
-    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (s.renderer)
     s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s.width,
@@ -113,6 +121,15 @@ bool CreateWindowObjects(DisplayState& s) {
     return false;
   }
   SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
+  s.refresh = {};
+  if (!sdl::IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+    SDL_DisplayMode mode;
+    const bool known =
+        SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(s.window), 0), &mode) == 0 &&
+        mode.refresh_rate > 0;
+    s.refresh = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / (known ? mode.refresh_rate : DefaultRefreshRate)));
+  }
   // The game draws its own pointer.
   SDL_ShowCursor(SDL_DISABLE);
   return true;
@@ -135,10 +152,23 @@ void ConvertFront(DisplayState& s) {
   for (std::size_t i = 0; i < s.front.size(); ++i) s.frame[i] = s.colours[s.front[i]];
 }
 
+// The software renderer shows a frame at once, where a screen changes once
+// a refresh: as a flip waits for the vertical blank, a show comes no sooner
+// than a refresh after the last, so that a main loop drawing without end
+// draws no frames nobody sees.
+void WaitForRefresh(DisplayState& s) {
+  if (s.refresh == std::chrono::steady_clock::duration::zero()) return;
+  const auto now = std::chrono::steady_clock::now();
+  const auto due = s.lastShown + s.refresh;
+  if (now < due) std::this_thread::sleep_until(due);
+  s.lastShown = std::max(now, due);
+}
+
 void Show(DisplayState& s) {
   ConvertFront(s);
   if (s.renderer) {
     Render(s);
+    WaitForRefresh(s);
     SDL_RenderPresent(s.renderer);
   }
   s.changed = false;

@@ -145,6 +145,28 @@ TEST_F(XvfbDisplayTest, TheWindowIsDrawnWithoutAGLLibrary) {
     EXPECT_EQ(maps.find(library), std::string::npos) << library;
 }
 
+// Each changed frame is shown no sooner than a refresh of the screen after
+// the one before, as a flip waits for the vertical blank: a main loop that
+// draws without end shows no frames nobody sees.
+TEST_F(XvfbDisplayTest, ShowsComeNoFasterThanTheScreenRefreshes) {
+  SDL_DisplayMode mode;
+  ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &mode), 0) << SDL_GetError();
+  const double refresh = 1.0 / (mode.refresh_rate > 0 ? mode.refresh_rate : 60);
+  const auto show = [] {
+    plat::displayfeed::MarkChanged();
+    plat::PumpEvents();
+  };
+  show();
+  const std::uint32_t first = plat::DisplayShowCount();
+  const auto start = std::chrono::steady_clock::now();
+  const int frames = 30;
+  for (int k = 0; k < frames; ++k) show();
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(plat::DisplayShowCount() - first, std::uint32_t(frames));
+  // The first show may follow the one before the clock started at once.
+  EXPECT_GE(elapsed, (frames - 1) * refresh) << frames << " shows at a refresh of " << refresh << " s";
+}
+
 TEST_F(XvfbDisplayTest, WindowShowsTheFrontBufferScaledByAWholeFactor) {
   // 1600 x 1200 screen: 90 % of it fits the picture twice.
   std::string why = ShowUntil([&](const std::vector<std::uint32_t>& pixels, int w, int h) -> std::string {
