@@ -49,12 +49,12 @@ Palette Build() {
   for (int k = 0; k < kPaintCount; ++k) {
     const Rgb c = paints[k];
     p[kPaintFirst + k] = c;
-    const Rgb white{255, 255, 255};
-    Rgb* shades = &p[kPaintShadeFirst + k * kPaintShades];
-    shades[kPaintDeep] = Scale(c, 0.28);
-    shades[kPaintSheen] = Mix(c, white, 0.25);
-    shades[kPaintHighlight] = Mix(c, white, 0.45);
-    shades[kPaintPale] = Mix(c, white, 0.75);
+    // The darker shades carry the lit car body down towards black, the
+    // highlight towards white, so every paint shades within its own hue.
+    p[kPaintShadeFirst + k * kPaintShades + 0] = Scale(c, 0.28);
+    p[kPaintShadeFirst + k * kPaintShades + 1] = Scale(c, 0.5);
+    p[kPaintShadeFirst + k * kPaintShades + 2] = Scale(c, 0.74);
+    p[kPaintShadeFirst + k * kPaintShades + 3] = Mix(c, Rgb{255, 255, 255}, 0.45);
   }
   const Rgb earth[kEarthCount] = {{36, 24, 18},  {71, 49, 38},    {85, 78, 67},   {112, 70, 40},
                                   {142, 88, 48}, {153, 134, 128}, {182, 122, 70}, {204, 178, 150}};
