@@ -281,6 +281,19 @@ class SnapshotsTest : public LauncherGuiTest {
     return folder;
   }
 
+  // Stand-ins for the desktop's mail programs, first on the PATH: the mail
+  // program writes each of its arguments, bracketed, into the record when
+  // one is named, and succeeds.
+  void FakeMailPrograms(const std::string& record = "") {
+    const std::string bin = dir / "bin";
+    fs::create_directories(bin);
+    WriteScript(bin + "/xdg-email",
+                record.empty() ? "exit 0\n"
+                               : "for a in \"$@\"; do echo \"[$a]\" >> '" + record + "'; done\nexit 0\n");
+    WriteScript(bin + "/xdg-mime", "echo mail.desktop\n");
+    SetEnv("PATH", (bin + ":/usr/bin:/bin").c_str());
+  }
+
   // A snapshot with a thumbnail whose palette runs the other way round, so
   // that a thumbnail shown through another palette without a remap would
   // show wrong colours.
@@ -914,12 +927,8 @@ TEST_F(SnapshotsTest, AfterDeletingTheOnlySnapshotTheBrowserIsEmpty) {
 TEST_F(SnapshotsTest, MailingASnapshotHandsItToTheMailProgram) {
   const std::string folder = Shots("Pat");
   Snapshot(folder, "car", {10, 200, 10});
-  const std::string bin = dir / "bin";
-  fs::create_directories(bin);
   const std::string record = dir / "mail-record";
-  WriteScript(bin + "/xdg-email", "for a in \"$@\"; do echo \"[$a]\" >> '" + record + "'; done\nexit 0\n");
-  WriteScript(bin + "/xdg-mime", "echo mail.desktop\n");
-  SetEnv("PATH", (bin + ":/usr/bin:/bin").c_str());
+  FakeMailPrograms(record);
 
   TSnapshotViewDlg viewer(parent);
   viewer.Prepare("Pat", folder + "/car.jpg", kSnapshotMail);
@@ -943,11 +952,7 @@ TEST_F(SnapshotsTest, MailingASnapshotHandsItToTheMailProgram) {
 TEST_F(SnapshotsTest, TheMailDialogOpensOverItsViewerTakesEscAndGivesTheFocusBack) {
   const std::string folder = Shots("Pat");
   Snapshot(folder, "car", {10, 200, 10});
-  const std::string bin = dir / "bin";
-  fs::create_directories(bin);
-  WriteScript(bin + "/xdg-email", "exit 0\n");
-  WriteScript(bin + "/xdg-mime", "echo mail.desktop\n");
-  SetEnv("PATH", (bin + ":/usr/bin:/bin").c_str());
+  FakeMailPrograms();
 
   // Real keys, to whichever window has the keyboard.
   wxUIActionSimulator keys;
@@ -1027,11 +1032,7 @@ TEST_F(SnapshotsTest, AfterTheViewerIsCancelledEscStillEndsTheBrowser) {
 TEST_F(SnapshotsTest, AfterASendTheKeysAreBackOnTheButtonThatOpenedTheMail) {
   const std::string folder = Shots("Pat");
   Snapshot(folder, "car", {10, 200, 10});
-  const std::string bin = dir / "bin";
-  fs::create_directories(bin);
-  WriteScript(bin + "/xdg-email", "exit 0\n");
-  WriteScript(bin + "/xdg-mime", "echo mail.desktop\n");
-  SetEnv("PATH", (bin + ":/usr/bin:/bin").c_str());
+  FakeMailPrograms();
 
   wxUIActionSimulator input;
   int mailsOpened = 0;
@@ -1072,12 +1073,8 @@ TEST_F(SnapshotsTest, AfterASendTheKeysAreBackOnTheButtonThatOpenedTheMail) {
 TEST_F(SnapshotsTest, AContestEntryGoesToTheContestAddress) {
   const std::string folder = Shots("Pat");
   Snapshot(folder, "car", {10, 200, 10});
-  const std::string bin = dir / "bin";
-  fs::create_directories(bin);
   const std::string record = dir / "mail-record";
-  WriteScript(bin + "/xdg-email", "for a in \"$@\"; do echo \"[$a]\" >> '" + record + "'; done\nexit 0\n");
-  WriteScript(bin + "/xdg-mime", "echo mail.desktop\n");
-  SetEnv("PATH", (bin + ":/usr/bin:/bin").c_str());
+  FakeMailPrograms(record);
 
   TSnapshotViewDlg viewer(parent);
   viewer.Prepare("Pat", folder + "/car.jpg", kSnapshotContest);
