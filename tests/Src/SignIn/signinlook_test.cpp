@@ -437,19 +437,19 @@ TEST_F(SignInLookTest, ALongNameAndHugeCashStayInTheirBoxes) {
     for (int buffer : {kBackBuffer, kFrontBuffer}) {
       SCOPED_TRACE(buffer == kBackBuffer ? "back buffer" : "front buffer");
       const std::vector<std::uint8_t> after = Buffer(buffer);
-      std::vector<std::uint8_t> withoutCash = after;
-      for (int y = cashBox.top; y < cashBox.bottom; ++y)
-        for (int x = cashBox.left; x < cashBox.right; ++x)
-          withoutCash[std::size_t(y * 640 + x)] = before[buffer][std::size_t(y * 640 + x)];
-      const TChanges name = ChangesAgainst(before[buffer], withoutCash, NameBox);
+      // The buffer after drawing, with the box as it was before.
+      const auto without = [&](const TRect& box) {
+        std::vector<std::uint8_t> pixels = after;
+        for (int y = box.top; y < box.bottom; ++y)
+          for (int x = box.left; x < box.right; ++x)
+            pixels[std::size_t(y * 640 + x)] = before[buffer][std::size_t(y * 640 + x)];
+        return pixels;
+      };
+      const TChanges name = ChangesAgainst(before[buffer], without(cashBox), NameBox);
       EXPECT_EQ(name.outside, 0);
       EXPECT_LE(name.ink.bottom - name.ink.top, StandardFont->GetAverageHeight());
       EXPECT_GE(name.ink.right - name.ink.left, NameBox.Width() - 12);
-      std::vector<std::uint8_t> withoutName = after;
-      for (int y = NameBox.top; y < NameBox.bottom; ++y)
-        for (int x = NameBox.left; x < NameBox.right; ++x)
-          withoutName[std::size_t(y * 640 + x)] = before[buffer][std::size_t(y * 640 + x)];
-      const TChanges cash = ChangesAgainst(before[buffer], withoutName, cashBox);
+      const TChanges cash = ChangesAgainst(before[buffer], without(NameBox), cashBox);
       EXPECT_EQ(cash.outside, 0);
       EXPECT_GT(cash.inside, 0);
     }
