@@ -42,19 +42,25 @@ Palette Build() {
   Ramp(p, kPaperFirst, {{0, {150, 140, 118}}, {5, kPaper}, {7, {248, 244, 232}}});
   for (int k = 0; k < kInkBlendCount; ++k) p[kInkBlendFirst + k] = Mix(kPaper, kPaperInk, (k + 1) / 7.0);
   for (int k = 0; k < kPanelBlendCount; ++k) p[kPanelBlendFirst + k] = Mix(kPanel, kPanelInk, (k + 1) / 7.0);
-  const Rgb signals[kSignalCount] = {{120, 20, 16},  {232, 40, 32},  {20, 100, 32}, {64, 222, 72},
-                                     {150, 120, 10}, {242, 222, 40}, {20, 50, 124}, {64, 132, 242}};
+  // The car view adds its assembly badges onto its grey, where the software
+  // device shows four fifths of the badge's colour and a fifth of the grey
+  // as the nearest entry in lightness, saturation and hue. The bright red
+  // leans to crimson, the side of red the paints' reds lie on, and the dim
+  // yellow is the bright one so dulled: that way both badges find their own
+  // colour and not an amber or a lime.
+  const Rgb signals[kSignalCount] = {{120, 20, 16},  {232, 32, 44},  {20, 100, 32}, {64, 222, 72},
+                                     {206, 186, 44}, {242, 222, 40}, {20, 50, 124}, {64, 132, 242}};
   for (int k = 0; k < kSignalCount; ++k) p[kSignalFirst + k] = signals[k];
   const auto& paints = PaintColours();
   for (int k = 0; k < kPaintCount; ++k) {
     const Rgb c = paints[k];
     p[kPaintFirst + k] = c;
-    // The darker shades carry the lit car body down towards black, the
-    // highlight towards white, so every paint shades within its own hue.
-    p[kPaintShadeFirst + k * kPaintShades + 0] = Scale(c, 0.28);
-    p[kPaintShadeFirst + k * kPaintShades + 1] = Scale(c, 0.5);
-    p[kPaintShadeFirst + k * kPaintShades + 2] = Scale(c, 0.74);
-    p[kPaintShadeFirst + k * kPaintShades + 3] = Mix(c, Rgb{255, 255, 255}, 0.45);
+    const Rgb white{255, 255, 255};
+    Rgb* shades = &p[kPaintShadeFirst + k * kPaintShades];
+    shades[kPaintDeep] = Scale(c, 0.28);
+    shades[kPaintSheen] = Mix(c, white, 0.25);
+    shades[kPaintHighlight] = Mix(c, white, 0.45);
+    shades[kPaintPale] = Mix(c, white, 0.75);
   }
   const Rgb earth[kEarthCount] = {{36, 24, 18},  {71, 49, 38},    {85, 78, 67},   {112, 70, 40},
                                   {142, 88, 48}, {153, 134, 128}, {182, 122, 70}, {204, 178, 150}};

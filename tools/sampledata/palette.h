@@ -10,9 +10,9 @@
 //   72-79    paper: the light ground of dialog texts, darkest to lightest
 //   80-85    paper-to-ink blends, so dark text on paper keeps smooth edges
 //   86-91    panel-to-white blends, so light text on steel keeps smooth edges
-//   92-99    signal lamps: red, green, yellow and blue, each dark and bright
+//   92-99    signal lamps: red, green, yellow and blue, each dim and bright
 //   100-126  the 27 paint colours of the cars, in paint table order
-//   127-234  four shades of each paint: deep, dark, mid-dark and highlight
+//   127-234  four shades of each paint: deep, sheen, highlight and pale
 //   235-242  rust and earth browns (worn and scrapped parts, tyres, floors)
 //   243-248  glass and sky blues
 //   249-255  leather and work-glove tans
@@ -47,6 +47,17 @@ inline constexpr int kPaintFirst = 100;
 inline constexpr int kPaintCount = 27;
 inline constexpr int kPaintShadeFirst = 127;
 inline constexpr int kPaintShades = 4;
+// The shades of a paint, in their order after kPaintShadeFirst. The deep
+// shade darkens the paint for the pictures; the other three carry it
+// towards white, a quarter, 45 % and three quarters of the way. The
+// software device draws a car's paint lit by moving it towards white in
+// sevenths and showing the entry nearest in lightness, saturation and hue:
+// spaced so, the paint's own tints are the nearest at every step the
+// workshop's shine reaches, and the car keeps its hue wherever it shines.
+inline constexpr int kPaintDeep = 0;
+inline constexpr int kPaintSheen = 1;
+inline constexpr int kPaintHighlight = 2;
+inline constexpr int kPaintPale = 3;
 inline constexpr int kEarthFirst = 235;
 inline constexpr int kEarthCount = 8;
 inline constexpr int kGlassFirst = 243;

@@ -27,7 +27,7 @@ Colour Earth(int k) { return ToColour(GamePalette()[kEarthFirst + k]); }
 Colour Glass(int k) { return ToColour(GamePalette()[kGlassFirst + k]); }
 Colour Amber(int k) { return ToColour(GamePalette()[kAmberFirst + k]); }
 Colour Signal(int k) { return ToColour(GamePalette()[kSignalFirst + k]); }
-// Shade -1 is the paint itself; 0 deep to 3 highlight.
+// Shade -1 is the paint itself, else one of its shades (kPaintDeep...).
 Colour Paint(int k, int shade) {
   return ToColour(GamePalette()[shade < 0 ? kPaintFirst + k : kPaintShadeFirst + k * kPaintShades + shade]);
 }
@@ -96,10 +96,9 @@ class CarPainter {
                                        256, 30,     300, 62, 400, 70, 432, 82, 440, 100, 438, bottom};
     const int k = look_.paint;
     PolygonFill(body, [k](float, float y) {
-      return y < 50    ? Paint(k, 3)
-             : y < 78  ? Lerp(Paint(k, 3), Paint(k, -1), (y - 50) / 28)
-             : y < 104 ? Paint(k, -1)
-                       : Paint(k, 1);
+      return y < 50   ? Paint(k, kPaintHighlight)
+             : y < 78 ? Lerp(Paint(k, kPaintHighlight), Paint(k, -1), (y - 50) / 28)
+                      : Paint(k, -1);
     });
     // Wheel arches, then the wheels in them.
     for (float cx : {90.0f, 350.0f}) Circle(cx, bottom, 36, Grey(1));
@@ -112,8 +111,8 @@ class CarPainter {
       PolygonFill(window, [](float, float y) { return Lerp(Glass(4), Glass(0), (y - 36) / 34); });
     // Door seams and the sill.
     for (float x : look_.cab ? std::vector<float>{130, 222, 322} : std::vector<float>{160, 290})
-      Rect(x, 66, x + 1.5f, 110, Paint(k, 0));
-    Rect(96, 106, 344, 110, Paint(k, 0));
+      Rect(x, 66, x + 1.5f, 110, Paint(k, kPaintDeep));
+    Rect(96, 106, 344, 110, Paint(k, kPaintDeep));
     // Bumpers and lamps.
     Rect(430, 100, 444, 114, Grey(24));
     Rect(-4, 100, 10, 114, Grey(24));

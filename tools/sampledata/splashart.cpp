@@ -89,14 +89,14 @@ void Garage(Canvas& canvas) {
   const auto body = PolygonShape({322, 352, 318, 312, 334, 298, 388, 290, 420, 252, 446, 244,
                                   520, 244, 552, 258, 574, 290, 620, 298, 632, 318, 630, 352});
   canvas.FillShape(body, 310, 240, 636, 356, [&](int, int y) {
-    return y < 300 ? Lerp(Paint(paint, 3), Paint(paint, -1), (y - 244) / 56.0f)
-                   : Lerp(Paint(paint, -1), Paint(paint, 1), (y - 300) / 52.0f);
+    return y < 300 ? Lerp(Paint(paint, kPaintHighlight), Paint(paint, -1), (y - 244) / 56.0f)
+                   : Lerp(Paint(paint, -1), Paint(paint, kPaintDeep), 0.7f * (y - 300) / 52.0f);
   });
   canvas.FillShape(PolygonShape({428, 292, 448, 256, 482, 252, 482, 292}), 420, 248, 490, 296,
                    [&](int, int y) { return Lerp(Glass(5), Glass(2), (y - 252) / 40.0f); });
   canvas.FillShape(PolygonShape({490, 292, 490, 252, 518, 252, 546, 262, 562, 292}), 486, 248, 566, 296,
                    [&](int, int y) { return Lerp(Glass(5), Glass(2), (y - 252) / 40.0f); });
-  canvas.FillRect(330, 306, 628, 308, Paint(paint, 3));
+  canvas.FillRect(330, 306, 628, 308, Paint(paint, kPaintHighlight));
   canvas.FillShape(RoundRectShape(312, 334, 350, 344, 4), 310, 330, 352, 348, Grey(24));
   canvas.FillShape(RoundRectShape(606, 334, 636, 344, 4), 600, 330, 638, 348, Grey(24));
   canvas.FillShape(RoundRectShape(612, 304, 628, 314, 3), 608, 300, 632, 318, Amber(14));

@@ -180,7 +180,7 @@ TEST_F(SampleDataGame, ThePaletteIsLaidOutInFamilies) {
               Luminance(Shared(sampledata::kPanelBlendFirst + k - 1)));
 
   // The paint colours are the first row of PaintColors.tga, each with its
-  // deep, dark and mid-dark shades below it and its highlight above.
+  // deep shade below it and its sheen, highlight and pale tints above.
   TKitImage paints = LoadPicture("Data\\GfxCmn\\PaintColors.tga");
   ASSERT_TRUE(paints.Convert(plat::kPixelBgr24));
   ASSERT_GE(paints.Width(), 27);
@@ -189,10 +189,14 @@ TEST_F(SampleDataGame, ThePaletteIsLaidOutInFamilies) {
     const Rgb base = Shared(sampledata::kPaintFirst + k);
     EXPECT_TRUE(base.r == bgr[2] && base.g == bgr[1] && base.b == bgr[0]) << "paint " << k;
     const int shades = sampledata::kPaintShadeFirst + k * sampledata::kPaintShades;
-    EXPECT_LT(Luminance(Shared(shades + 0)), Luminance(Shared(shades + 1))) << "paint " << k;
-    EXPECT_LT(Luminance(Shared(shades + 1)), Luminance(Shared(shades + 2))) << "paint " << k;
-    EXPECT_LT(Luminance(Shared(shades + 2)), Luminance(base)) << "paint " << k;
-    EXPECT_GT(Luminance(Shared(shades + 3)), Luminance(base)) << "paint " << k;
+    EXPECT_LT(Luminance(Shared(shades + sampledata::kPaintDeep)), Luminance(base)) << "paint " << k;
+    EXPECT_GT(Luminance(Shared(shades + sampledata::kPaintSheen)), Luminance(base)) << "paint " << k;
+    EXPECT_GT(Luminance(Shared(shades + sampledata::kPaintHighlight)),
+              Luminance(Shared(shades + sampledata::kPaintSheen)))
+        << "paint " << k;
+    EXPECT_GT(Luminance(Shared(shades + sampledata::kPaintPale)),
+              Luminance(Shared(shades + sampledata::kPaintHighlight)))
+        << "paint " << k;
   }
 }
 
