@@ -18,10 +18,11 @@
 #include "Src/part.h"
 #include "Src/partdata.h"
 #include "Src/partsbank.h"
+#include "common/sample_models.h"
 #include "engine/material.h"
 #include "engine/spriteset.h"
-#include "tools/sampledata/toolart.h"
 #include "tools/sampledata/cars.h"
+#include "tools/sampledata/toolart.h"
 
 namespace {
 
@@ -267,8 +268,8 @@ TEST_P(BoltSightTest, TheSightIsFoundAgainOnlyWhenTheViewChanges) {
     TBoltSight fresh;
     int bright = 0;
     for (int i = 0; i < Ratchet().arrows->count; ++i) {
-      const bool seen = fresh.Sees(View().scene, *View().camera, Ratchet().boltCubes,
-                                   Ratchet().boltCubes[unsigned(i)]);
+      const bool seen =
+          fresh.Sees(View().scene, *View().camera, Ratchet().boltCubes, Ratchet().boltCubes[unsigned(i)]);
       EXPECT_EQ(DrawnBright(i), seen) << "bolt " << i;
       bright += seen;
     }
@@ -326,7 +327,8 @@ TEST_F(FirstJobBoltSightTest, InTheEngineViewTheMustangsStarterRingsStandApart) 
   const TVector3& b = Ratchet().boltCubes[1]->position;
   const TPoint pa = OnScreen(a), pb = OnScreen(b);
   EXPECT_TRUE(Inside(pa) && Inside(pb));
-  EXPECT_GE(std::hypot(float(pa.x - pb.x), float(pa.y - pb.y)), RingOuterRadius(a) + RingOuterRadius(b) - 1.0f)
+  EXPECT_GE(std::hypot(float(pa.x - pb.x), float(pa.y - pb.y)),
+            RingOuterRadius(a) + RingOuterRadius(b) - 1.0f)
       << "the rings at " << pa.x << "," << pa.y << " and " << pb.x << "," << pb.y << " overlap";
   EndWork();
 }
@@ -370,9 +372,7 @@ TEST_P(BoltSightTest, TheZoomShowsEveryRingOfThePartWhole) {
   EXPECT_GE(parts, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSampleCars, BoltSightTest, testing::Values(sampledata::kMustangModel, sampledata::kCabModel),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param == sampledata::kMustangModel ? std::string("Mustang") : std::string("Cab");
-                         });
+INSTANTIATE_TEST_SUITE_P(BothSampleCars, BoltSightTest,
+                         testing::Values(sampledata::kMustangModel, sampledata::kCabModel), SampleModelName);
 
 }  // namespace

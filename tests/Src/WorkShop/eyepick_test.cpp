@@ -17,6 +17,7 @@
 #include "Src/part.h"
 #include "Src/partdata.h"
 #include "Src/picking.h"
+#include "common/sample_models.h"
 #include "engine/camera.h"
 #include "engine/mesh.h"
 #include "engine/meshnode.h"
@@ -127,9 +128,7 @@ TEST_P(EyePickTest, RaysAtTheCornersOfWhatTheViewDrewMeetWhatAPickOfEachMeets) {
   EXPECT_GT(elsewhere, 100) << "corners hidden behind other nodes";
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSampleCars, EyePickTest, testing::Values(sampledata::kMustangModel, sampledata::kCabModel),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param == sampledata::kMustangModel ? std::string("Mustang") : std::string("Cab");
-                         });
+INSTANTIATE_TEST_SUITE_P(BothSampleCars, EyePickTest,
+                         testing::Values(sampledata::kMustangModel, sampledata::kCabModel), SampleModelName);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Src/part.h"
 #include "Src/partdata.h"
 #include "Src/texelpaint.h"
+#include "common/sample_models.h"
 #include "engine/material.h"
 #include "engine/mesh.h"
 #include "engine/texture.h"
@@ -390,10 +391,8 @@ TEST_P(PaintGridOnEachCarTest, TheGridFindsTheTexelTheDeviceShowsAtEveryPixel) {
   RecordProperty(name + "PixelsDiffering", differing);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSampleCars, PaintGridOnEachCarTest, testing::Values(sampledata::kMustangModel, sampledata::kCabModel),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param == sampledata::kMustangModel ? std::string("Mustang") : std::string("Cab");
-                         });
+INSTANTIATE_TEST_SUITE_P(BothSampleCars, PaintGridOnEachCarTest,
+                         testing::Values(sampledata::kMustangModel, sampledata::kCabModel), SampleModelName);
 
 // What is read outside a triangle's own texels is measured in texels, and
 // counts as the neighbour's when a triangle of the same material goes on

@@ -16,6 +16,7 @@
 
 #include "Src/autodata.h"
 #include "Src/partdata.h"
+#include "common/sample_models.h"
 #include "engine/matrix.h"
 #include "engine/mesh.h"
 #include "engine/meshnode.h"
@@ -246,8 +247,6 @@ TEST_P(SampleCarBolts, EveryBoltStandsClearAndInSightWhileItsPartComesOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, SampleCarBolts, testing::Values(kMustangModel, kCabModel),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param == kMustangModel ? std::string("Mustang") : std::string("Cab");
-                         });
+                         SampleModelName);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "Src/paintmargin.h"
 #include "Src/partdata.h"
 #include "Src/texelpaint.h"
+#include "common/sample_models.h"
 #include "engine/mesh.h"
 #include "engine/meshnode.h"
 #include "engine/paintmark.h"
@@ -184,8 +185,6 @@ TEST_P(SampleCarPaint, ThePartBrushPaintsItsPartAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, SampleCarPaint, testing::Values(kMustangModel, kCabModel),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == kMustangModel ? "Mustang" : "Cab");
-                         });
+                         SampleModelName);
 
 }  // namespace

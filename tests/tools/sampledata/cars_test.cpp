@@ -22,6 +22,7 @@
 #include "Src/shine.h"
 #include "Src/texelpaint.h"
 #include "cardraw.h"
+#include "common/sample_models.h"
 #include "engine/meshnode.h"
 #include "engine/renderdevice.h"
 #include "gamedata_fixture.h"
@@ -317,8 +318,6 @@ TEST_P(EachSampleCar, TheEngineBayShowsItsParts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, EachSampleCar, testing::Values(kMustangModel, kCabModel),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param == kMustangModel ? std::string("Mustang") : std::string("Cab");
-                         });
+                         SampleModelName);
 
 }  // namespace

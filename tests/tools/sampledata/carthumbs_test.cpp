@@ -15,6 +15,7 @@
 
 #include "Src/autodata.h"
 #include "Src/partdata.h"
+#include "common/sample_models.h"
 #include "engine/matrix.h"
 #include "engine/mesh.h"
 #include "engine/meshnode.h"
@@ -121,8 +122,6 @@ TEST_P(SampleCarThumbnails, EveryPartNodeOnlyTurns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, SampleCarThumbnails, testing::Values(kMustangModel, kCabModel),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param == kMustangModel ? std::string("Mustang") : std::string("Cab");
-                         });
+                         SampleModelName);
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "Src/palettewindow.h"
 #include "Src/texelpaint.h"
 #include "cardraw.h"
+#include "common/sample_models.h"
 #include "engine/texture.h"
 #include "gamedata_fixture.h"
 #include "huecheck.h"
@@ -139,10 +140,6 @@ TEST_P(EachCarPaintHue, EveryPixelOfPaintShowsThePaintsHue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, EachCarPaintHue,
-                         testing::Values(sampledata::kMustangModel, sampledata::kCabModel),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param == sampledata::kMustangModel ? std::string("Mustang")
-                                                                          : std::string("Cab");
-                         });
+                         testing::Values(sampledata::kMustangModel, sampledata::kCabModel), SampleModelName);
 
 }  // namespace
