@@ -339,9 +339,13 @@ void AddBody(const CarKit& kit) {
   const TVector2 head = RearGlassHead(s), foot = RearGlassFoot(s);
   rearWindow.Quad({wt, head.y, head.x}, {-wt, head.y, head.x}, {-wb + 0.06f, foot.y, foot.x},
                   {wb - 0.06f, foot.y, foot.x}, look.glass);
-  // The seal along the foot closes the gap down to the trunk lid.
+  // The seal along the foot closes the gap down to the trunk lid, those
+  // along the sides the gap to the C pillars under the roof.
   rearWindow.Beam({-wb + 0.06f, foot.y, foot.x}, {wb - 0.06f, foot.y, foot.x}, kSealHalf, kSealHalf,
                   look.trim);
+  for (float side : {-1.0f, 1.0f})
+    rearWindow.Beam({side * wt, head.y, head.x}, {side * (wb - 0.06f), foot.y, foot.x}, kSealHalf, kSealHalf,
+                    look.trim);
   kit.Part({kRearWindow, "Rear window", 2, {}, {}, 0, false, false, 0, 40, 220}, "rearwindow", rearWindow,
            {});
 
