@@ -7,31 +7,59 @@
 namespace sampledata {
 namespace {
 
-// The window of a door: glass leaning in from the belt line to the roof.
+// The half size of the rubber seals along a window's edges: the seal spans
+// the gap between the glass and the pillar or deck beside it, so that no
+// other window shows through there.
+constexpr float kSealHalf = 0.02f;
+
+// The window of a door: glass leaning in from the belt line to just under
+// the roof, its frame along the top reaching into the roof and seals along
+// its front and rear edges.
 void DoorGlass(const CarKit& kit, MeshBuilder& mesh, float side, float zfBelt, float zfTop, float zrBelt,
                float zrTop) {
   const CarShape& s = kit.shape;
   const float xb = side * (s.halfWidth - 0.07f), xt = side * (s.halfWidth - 0.20f);
-  const float yb = s.beltY, yt = s.roofY + 0.04f;
+  const float yb = s.beltY, yt = s.roofY + 0.03f;
   const TVector3 a(xb, yb, zfBelt), b(xb, yb, zrBelt), c(xt, yt, zrTop), d(xt, yt, zfTop);
   if (side > 0)
     mesh.Quad(a, b, c, d, kit.look.glass);
   else
     mesh.Quad(a, d, c, b, kit.look.glass);
-  // The frame along the top of the glass.
-  mesh.Beam(d, c, 0.015f, 0.015f, kit.look.chrome);
+  // The seals run on past the glass's corners, into the door and the roof,
+  // and the frame along the top into the C pillar.
+  const auto along = [](const TVector3& from, const TVector3& to) {
+    TVector3 way = to - from;
+    way.Normalize();
+    return way * kSealHalf;
+  };
+  mesh.Beam(d, c + along(d, c), 0.015f, 0.015f, kit.look.chrome);
+  const auto seal = [&](const TVector3& foot, const TVector3& head) {
+    mesh.Beam(foot - along(foot, head), head + along(foot, head), kSealHalf, kSealHalf, kit.look.trim);
+  };
+  seal(a, d);
+  seal(b, c);
 }
 
+// The door's glass runs from zfBelt and zfTop at its front to zrBelt and
+// zrTop at its rear, at the belt line and at the top.
+struct GlassEdges {
+  float zfBelt, zfTop, zrBelt, zrTop;
+};
+
 void AddDoor(const CarKit& kit, int id, const char* name, const char* meshName, float side, float z0,
-             float z1, float zfTop, float zrTop, bool mirror) {
+             float z1, const GlassEdges& glass, bool mirror) {
   const CarShape& s = kit.shape;
   const CarLook& look = kit.look;
   MeshBuilder door;
   const float xo = side * s.halfWidth, xi = side * (s.halfWidth - 0.09f);
+  // The glass comes first, so the door draws it before its frame, seals
+  // and panel: where the glass runs on inside them, closer to their faces
+  // than a step of the software device's depth buffer, they are drawn
+  // over it.
+  DoorGlass(kit, door, side, glass.zfBelt, glass.zfTop, glass.zrBelt, glass.zrTop);
   // The door's top is the window's seal.
   ArchedSlab(kit, door, xi, xo, z0, z1, s.sillY - 0.02f, s.beltY,
              {look.paint, look.trim, look.jamb, look.jamb, look.jamb});
-  DoorGlass(kit, door, side, z0 + 0.03f, zfTop, z1 - 0.03f, zrTop);
   const float hx = side * (s.halfWidth + 0.012f);
   door.Box({std::min(hx, xo), -0.80f, z1 - 0.22f}, {std::max(hx, xo), -0.78f, z1 - 0.10f}, look.chrome);
   // Shut lines at both edges and a chrome strip along the belt, so the
@@ -250,18 +278,27 @@ void AddBody(const CarKit& kit) {
              {TVector3(-inner + 0.1f, s.beltY, z), TVector3(inner - 0.1f, s.beltY, z)});
   }
 
+  // Each window's seals meet the pillars beside it: the A pillar in front,
+  // the centre pillar between the cab's doors, the C pillar's front face
+  // at the rear quarter.
   const float frontDoorEnd = s.fourDoors ? s.doorSplitZ : s.quarterZ;
-  const float frontRearTop = s.fourDoors ? s.doorSplitZ - 0.04f : std::min(s.quarterZ, s.roofRearZ) - 0.04f;
-  AddDoor(kit, kLeftFrontDoor, s.fourDoors ? "Left front door" : "Left door", "door_l", -1, s.cowlZ + 0.03f,
-          frontDoorEnd, s.roofFrontZ + 0.03f, frontRearTop, true);
-  AddDoor(kit, kRightFrontDoor, s.fourDoors ? "Right front door" : "Right door", "door_r", 1, s.cowlZ + 0.03f,
-          frontDoorEnd, s.roofFrontZ + 0.03f, frontRearTop, false);
+  const float quarterTop = CPillarTopFront(s);
+  const float z0 = s.cowlZ + 0.03f;
+  const GlassEdges frontGlass =
+      s.fourDoors
+          ? GlassEdges{z0 + 0.03f, s.roofFrontZ + 0.03f, s.doorSplitZ - 0.03f, s.doorSplitZ - 0.03f}
+          : GlassEdges{z0 + 0.03f, s.roofFrontZ + 0.03f, s.quarterZ - kSealHalf, quarterTop - kSealHalf};
+  AddDoor(kit, kLeftFrontDoor, s.fourDoors ? "Left front door" : "Left door", "door_l", -1, z0, frontDoorEnd,
+          frontGlass, true);
+  AddDoor(kit, kRightFrontDoor, s.fourDoors ? "Right front door" : "Right door", "door_r", 1, z0,
+          frontDoorEnd, frontGlass, false);
   if (s.fourDoors) {
-    const float top = std::min(s.quarterZ, s.roofRearZ) - 0.04f;
-    AddDoor(kit, kLeftRearDoor, "Left rear door", "door_rl", -1, s.doorSplitZ + 0.02f, s.quarterZ,
-            s.doorSplitZ + 0.06f, top, false);
-    AddDoor(kit, kRightRearDoor, "Right rear door", "door_rr", 1, s.doorSplitZ + 0.02f, s.quarterZ,
-            s.doorSplitZ + 0.06f, top, false);
+    const GlassEdges rearGlass{s.doorSplitZ + 0.03f, s.doorSplitZ + 0.03f, s.quarterZ - kSealHalf,
+                               quarterTop - kSealHalf};
+    AddDoor(kit, kLeftRearDoor, "Left rear door", "door_rl", -1, s.doorSplitZ + 0.02f, s.quarterZ, rearGlass,
+            false);
+    AddDoor(kit, kRightRearDoor, "Right rear door", "door_rr", 1, s.doorSplitZ + 0.02f, s.quarterZ, rearGlass,
+            false);
   }
 
   AddFender(kit, kLeftFender, "Left front fender", "fender_l", -1, kLeftHeadlight);
@@ -293,12 +330,22 @@ void AddBody(const CarKit& kit) {
   const float wb = s.halfWidth - 0.07f, wt = s.halfWidth - 0.20f;
   windshield.Quad({-wb, s.beltY - 0.02f, s.cowlZ + 0.02f}, {wb, s.beltY - 0.02f, s.cowlZ + 0.02f},
                   {wt, s.roofY + 0.01f, s.roofFrontZ}, {-wt, s.roofY + 0.01f, s.roofFrontZ}, look.glass);
+  // The seal along the foot closes the gap down to the cowl.
+  windshield.Beam({-wb, s.beltY - 0.02f, s.cowlZ + 0.02f}, {wb, s.beltY - 0.02f, s.cowlZ + 0.02f}, kSealHalf,
+                  kSealHalf, look.trim);
   kit.Part({kWindshield, "Windshield", 2, {}, {}, 0, false, false, 0, 50, 300}, "windshield", windshield, {});
 
   MeshBuilder rearWindow;
   const TVector2 head = RearGlassHead(s), foot = RearGlassFoot(s);
   rearWindow.Quad({wt, head.y, head.x}, {-wt, head.y, head.x}, {-wb + 0.06f, foot.y, foot.x},
                   {wb - 0.06f, foot.y, foot.x}, look.glass);
+  // The seal along the foot closes the gap down to the trunk lid, those
+  // along the sides the gap to the C pillars under the roof.
+  rearWindow.Beam({-wb + 0.06f, foot.y, foot.x}, {wb - 0.06f, foot.y, foot.x}, kSealHalf, kSealHalf,
+                  look.trim);
+  for (float side : {-1.0f, 1.0f})
+    rearWindow.Beam({side * wt, head.y, head.x}, {side * (wb - 0.06f), foot.y, foot.x}, kSealHalf, kSealHalf,
+                    look.trim);
   kit.Part({kRearWindow, "Rear window", 2, {}, {}, 0, false, false, 0, 40, 220}, "rearwindow", rearWindow,
            {});
 

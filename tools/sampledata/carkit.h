@@ -139,6 +139,14 @@ struct CarLook {
 inline TVector2 RearGlassHead(const CarShape& s) { return {s.roofRearZ, s.roofY + 0.01f}; }
 inline TVector2 RearGlassFoot(const CarShape& s) { return {s.deckZ, s.beltY - 0.03f}; }
 
+// Where the C pillar's front face meets the roof: at the rear quarter's
+// front, or, where the rear window's head lies ahead of that, a little ahead
+// of the head, so that the seal at the rear of the door glass keeps clear
+// of the rear window.
+inline float CPillarTopFront(const CarShape& s) {
+  return s.roofRearZ < s.quarterZ ? s.roofRearZ - 0.03f : s.quarterZ;
+}
+
 struct CarKit {
   CarModel& model;
   CarShape shape;

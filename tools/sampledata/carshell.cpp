@@ -39,7 +39,7 @@ void BuildBodyShell(const CarKit& kit, MeshBuilder& mesh, TMaterial* paint, TMat
     // nearer by more than a step of the software device's depth buffer, and
     // no glass shows on it.
     const float xa = side * (s.halfWidth - 0.07f), xb = side * (s.halfWidth - 0.17f);
-    const float top = std::min(s.quarterZ, s.roofRearZ);
+    const float top = CPillarTopFront(s);
     const TVector2 head = RearGlassHead(s), foot = RearGlassFoot(s);
     const float length = std::hypot(foot.x - head.x, foot.y - head.y);
     const TVector2 down((foot.x - head.x) / length, (foot.y - head.y) / length);
@@ -52,12 +52,33 @@ void BuildBodyShell(const CarKit& kit, MeshBuilder& mesh, TMaterial* paint, TMat
                 {rearAt(s.roofY + 0.01f), s.roofY + 0.01f},
                 {top, s.roofY + 0.01f}},
                xa, xb, paint, paint);
+    // Under the roof the pillar reaches in to the roof's edge, past the
+    // seal at the rear of the door glass, which leans in there, as far back
+    // as the rear window's head: no view runs between the roof, the seal
+    // and the pillar into the cabin.
+    const float lipY = s.roofY + 0.12f, lipDepth = head.x - top;
+    const auto frontAt = [&](float y) {
+      return s.quarterZ + (y - s.beltY) * (top - s.quarterZ) / (s.roofY + 0.01f - s.beltY);
+    };
+    mesh.Prism(0,
+               {{frontAt(lipY), lipY},
+                {frontAt(lipY) + lipDepth, lipY},
+                {top + lipDepth, s.roofY + 0.01f},
+                {top, s.roofY + 0.01f}},
+               xb, side * (s.halfWidth - 0.19f), paint, paint);
     if (withGlassFrames) {
       mesh.Beam({xa, s.beltY - 0.02f, s.cowlZ + 0.02f},
                 {side * (s.halfWidth - 0.20f), s.roofY + 0.01f, s.roofFrontZ}, 0.03f, 0.02f, paint);
-      if (s.fourDoors)
+      if (s.fourDoors) {
         mesh.Beam({xa, s.beltY, s.doorSplitZ}, {side * (s.halfWidth - 0.19f), s.roofY + 0.01f, s.doorSplitZ},
                   0.03f, 0.025f, paint);
+        // The post between the doors fills the gap between their ends
+        // below the belt line, so that no view runs through it into the
+        // cabin.
+        const float p0 = side * (s.halfWidth - 0.09f), p1 = side * (s.halfWidth - 0.01f);
+        mesh.Box({std::min(p0, p1), s.beltY, s.doorSplitZ},
+                 {std::max(p0, p1), s.sillY - 0.02f, s.doorSplitZ + 0.02f}, jamb);
+      }
       // The rocker below the doors.
       mesh.Box({std::min(xo, xi + side * 0.1f), s.sillY - 0.02f, s.cowlZ},
                {std::max(xo, xi + side * 0.1f), s.sillY + 0.06f, s.quarterZ}, look.trim);
@@ -73,7 +94,9 @@ void BuildBodyShell(const CarKit& kit, MeshBuilder& mesh, TMaterial* paint, TMat
         mesh.Box({std::min(side * x0, side * x1), s.beltY, z - reach},
                  {std::max(side * x0, side * x1), -0.04f, z + reach}, jamb);
   }
-  const float rw = s.halfWidth - 0.19f;
+  // The roof's sides lie over the door glass's frames and the pillars'
+  // inner edges, so that no crack opens between them.
+  const float rw = s.halfWidth - 0.185f;
   mesh.Prism(2,
              {{-rw, s.roofY + 0.02f},
               {-rw + 0.06f, s.roofY - 0.02f},

@@ -34,6 +34,9 @@ class AssemblyBadge : public SampleGameData {
     view.lookAt = view.targetLookAt;
     view.distance = view.targetDistance;
     view.UpdateCamera();
+    // The first frame after the scene changes shines the body with the
+    // nodes' matrices of before; the frames compared are the later ones.
+    Draw(nullptr);
   }
   void TearDown() override {
     CurrentMechanic = nullptr;
@@ -77,7 +80,8 @@ TEST_F(AssemblyBadge, EachBadgeShowsInItsOwnColourOverTheCarView) {
     int outside = 0;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) {
-        const bool inCorner = x >= left && x < view.rect.right && y >= top && y < top + sampledata::kAssemblySize;
+        const bool inCorner =
+            x >= left && x < view.rect.right && y >= top && y < top + sampledata::kAssemblySize;
         if (!inCorner && shown.Row(y)[x] != plain.Row(y)[x] && outside++ == 0)
           ADD_FAILURE() << "changed outside the badge's corner at " << x << "," << y;
       }

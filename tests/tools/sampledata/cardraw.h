@@ -12,10 +12,12 @@
 #include "engine/scene.h"
 
 // Seen from eye towards target, the body shining as the workshop's car view
-// makes it.
-inline void DrawSampleModel(TAutoData& model, const TVector3& eye, const TVector3& target) {
+// makes it; focal is the camera's (1 / tan of half the field of view).
+inline void DrawSampleModel(TAutoData& model, const TVector3& eye, const TVector3& target,
+                            float focal = TCamera().focal) {
   TScene scene;
   TCamera camera;
+  camera.SetFocal(focal);
   camera.position = eye;
   camera.Attach(&scene);
   TDirectionalLight sun;

@@ -9,24 +9,14 @@
 
 #include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "Src/auto.h"
-#include "Src/autodata.h"
-#include "Src/globauto.h"
-#include "Src/paintcolors.h"
-#include "Src/texelpaint.h"
-#include "cardraw.h"
-#include "engine/material.h"
-#include "engine/mesh.h"
-#include "engine/texture.h"
-#include "gamedata_fixture.h"
+#include "carmarks.h"
 #include "tools/sampledata/cars.h"
 
 namespace {
 
-class RearGlass : public SampleGameData, public testing::WithParamInterface<int> {
+class RearGlass : public MarkedCarTest, public testing::WithParamInterface<int> {
  protected:
   // The polygons of the mesh nodes whose names hold the text, or of the
   // shell "$0body" that face up and back: the C pillars' rear faces.
@@ -49,39 +39,12 @@ class RearGlass : public SampleGameData, public testing::WithParamInterface<int>
     }
     return found;
   }
-
-  // The pixels that change when the polygons take a material of their own.
-  std::vector<char> Showing(TAutoData& model, const std::vector<TPolygon*>& polygons, const TVector3& eye,
-                            const TVector3& target) {
-    TRenderDevice* device = VideoSystem->GetDevice();
-    DrawSampleModel(model, eye, target);
-    const TKitImage plain = BackBuffer();
-    std::vector<TMaterial*> kept;
-    for (TPolygon* polygon : polygons) kept.push_back(polygon->material), polygon->material = &marker;
-    device->SetMaterial(nullptr);
-    DrawSampleModel(model, eye, target);
-    const TKitImage marked = BackBuffer();
-    for (std::size_t i = 0; i < polygons.size(); ++i) polygons[i]->material = kept[i];
-    device->SetMaterial(nullptr);
-    std::vector<char> showing(640 * 480, 0);
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) showing[y * 640 + x] = plain.Row(y)[x] != marked.Row(y)[x];
-    return showing;
-  }
-
-  TMaterial marker{"marker", TVector3(0.0f, 0.99f, 0.0f), kMaterialTwoSided};
 };
 
 TEST_P(RearGlass, ShowsOnNoPillar) {
   TAutoData* model = FindAutoData(GetParam(), true);
   ASSERT_NE(model, nullptr);
-  TAuto car(GetParam());
-  car.PopulateRandom(3.0f, 0.0f, 1.0f);
-  TTexture* paint = car.GetPaintTexture();
-  for (int y = 0; y < paint->Height(); ++y)
-    for (int x = 0; x < paint->Width(); ++x) PaintPixel(paint, PaintColorTable[19], x, y);
-  car.ShowRegion(0, true);
-  car.ApplyPaint();
+  const std::unique_ptr<TAuto> car = PaintedCar(GetParam());
   const std::vector<TPolygon*> glass = Polygons(*model, "rearwindow", false);
   const std::vector<TPolygon*> pillars = Polygons(*model, "$0body", true);
   ASSERT_FALSE(glass.empty());
