@@ -37,6 +37,7 @@
 
 #include "Src/WorkShop/carview.h"
 #include "carmarks.h"
+#include "common/sample_models.h"
 #include "engine/meshnode.h"
 #include "tools/sampledata/cars.h"
 
@@ -244,10 +245,6 @@ TEST_P(GlassSeams, ShowNoGlassThroughTheBody) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, GlassSeams,
-                         testing::Values(sampledata::kMustangModel, sampledata::kCabModel),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param == sampledata::kMustangModel ? std::string("Mustang")
-                                                                          : std::string("Cab");
-                         });
+                         testing::Values(sampledata::kMustangModel, sampledata::kCabModel), SampleModelName);
 
 }  // namespace

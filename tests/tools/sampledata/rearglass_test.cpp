@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "carmarks.h"
+#include "common/sample_models.h"
 #include "tools/sampledata/cars.h"
 
 namespace {
@@ -84,10 +85,6 @@ TEST_P(RearGlass, ShowsOnNoPillar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, RearGlass,
-                         testing::Values(sampledata::kMustangModel, sampledata::kCabModel),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param == sampledata::kMustangModel ? std::string("Mustang")
-                                                                          : std::string("Cab");
-                         });
+                         testing::Values(sampledata::kMustangModel, sampledata::kCabModel), SampleModelName);
 
 }  // namespace
