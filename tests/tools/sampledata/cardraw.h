@@ -2,6 +2,8 @@
 // One frame of a sample car model's meshes as they are shown, drawn by the
 // software device into its back buffer (gamedata_fixture.h reads it).
 
+#include <cmath>
+
 #include "Src/autodata.h"
 #include "Src/shine.h"
 #include "Src/videosys.h"
@@ -10,6 +12,14 @@
 #include "engine/meshnode.h"
 #include "engine/renderdevice.h"
 #include "engine/scene.h"
+
+// Where an eye stands that looks at target from the distance, turned by yaw
+// round the upright axis (0 looks from +z) and raised by pitch.
+inline TVector3 OrbitEye(const TVector3& target, float yaw, float pitch, float distance) {
+  return target +
+         TVector3(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)) *
+             distance;
+}
 
 // Seen from eye towards target, the body shining as the workshop's car view
 // makes it; focal is the camera's (1 / tan of half the field of view).

@@ -163,9 +163,7 @@ TEST_P(GlassSeams, ShowNoGlassThroughTheBody) {
       for (const float distance : {380.0f, 900.0f}) {
         const float yaw = static_cast<float>(step) * 0.3927f;
         const TVector3 target(0.0f, 90.0f, 0.0f);
-        const TVector3 eye = target + TVector3(std::sin(yaw) * std::cos(pitch), std::sin(pitch),
-                                               std::cos(yaw) * std::cos(pitch)) *
-                                          distance;
+        const TVector3 eye = OrbitEye(target, yaw, pitch, distance);
         const TKitImage plain = Plain(*model, eye, target, CarViewFocal);
         std::ostringstream view;
         view << "pitch " << pitch << ", yaw " << yaw << ", distance " << distance;

@@ -62,9 +62,7 @@ TEST_P(RearGlass, ShowsOnNoPillar) {
         // Round the rear half, from one side to the other.
         const float yaw = static_cast<float>(step) * 0.2618f;
         const TVector3 target(0.0f, 80.0f, 100.0f);
-        const TVector3 eye = target + TVector3(std::sin(yaw) * std::cos(pitch), std::sin(pitch),
-                                               std::cos(yaw) * std::cos(pitch)) *
-                                          distance;
+        const TVector3 eye = OrbitEye(target, yaw, pitch, distance);
         const std::vector<char> onGlass = Showing(*model, glass, eye, target);
         for (TMeshNode* node : windows) node->Hide();
         const std::vector<char> onPillar = Showing(*model, pillars, eye, target);
