@@ -19,6 +19,7 @@
 #include "base/tstring.h"
 #include "engine/enginefatal.h"
 #include "engine/renderdevice.h"
+#include "platform/closedpipes.h"
 #include "platform/displayloss.h"
 #include "platform/fatalmessage.h"
 #include "platform/faults.h"
@@ -97,6 +98,8 @@ int RunGame() {
   OpenLog();
   plat::SetFaultEnding(LogName, FormatFaultReport, kExitHardwareFault);
   plat::WatchTerminateRequests();
+  plat::SetTerminateEnding(LogName);
+  plat::IgnoreClosedPipes();
   EngineLogStream = &FatalStream;
   CreateDebugger(GameLogOutput);
   if (!ParseCommandLine()) return kExitNormal;
@@ -111,21 +114,18 @@ int RunGame() {
   return kExitNormal;
 }
 
-// Gives the display back, shows what happened and ends the game. The fault's
-// line is in the log already, written by the fault's handler before anything
-// here could get stuck, and the handler's alarm ends the game should it get
-// stuck all the same. The frames between the entry and the fault were
-// abandoned, so nothing else is torn down, and the fault may have struck
-// inside SDL, X or the allocator with their locks held: the display is let go
-// of without a call into them, and the box comes from a fresh process.
-[[noreturn]] void ReportHardwareException(const THardwareEx& fault) {
+// Gives the display back and ends the game. The fault's handler has written
+// its line to the log and started its box already, before anything here
+// could allocate or wait on a lock the fault holds (inside the allocator,
+// say), and its alarm ends the game should this get stuck all the same. The
+// frames between the entry and the fault were abandoned, so nothing else is
+// torn down, and the fault may have struck inside SDL or X with their locks
+// held: the display is let go of without a call into them.
+[[noreturn]] void ReportHardwareException() {
   plat::AbandonDisplay();
   // A device left broken by the fault must not keep the game from ending.
   if (VideoSystem && VideoSystem->GetDevice())
     plat::RunGuarded([] { VideoSystem->GetDevice()->Close(); }, nullptr);
-  char line[256];
-  FormatFaultLine(fault.text, fault.address, line, sizeof line);
-  plat::ShowFatalMessage(line);
   plat::EndProcessNow(kExitHardwareFault);
 }
 
@@ -137,8 +137,8 @@ std::ostream FatalStream(&LogFile);
 int WinMain(void*, void*, char*, int) {
   try {
     return RunTranslated(RunGame);
-  } catch (const THardwareEx& fault) {
-    ReportHardwareException(fault);
+  } catch (const THardwareEx&) {
+    ReportHardwareException();
   }
 }
 

@@ -8,7 +8,9 @@
 // (a fault's from its signal handler, before anything else) and ends the
 // process at once with its exit code (plat::EndProcessNow), whatever state
 // the display is in; a message box, where one is shown, comes from a fresh
-// process (platform/fatalmessage.h).
+// process (platform/fatalmessage.h). A request to end by a signal that the
+// game cannot take where it stands ends it by that signal, after its line
+// (platform/terminaterequests.h). A closed error output ends nothing.
 
 #include <iosfwd>
 

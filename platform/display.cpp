@@ -50,6 +50,8 @@ struct DisplayState {
   // headless driver), and shows go at once.
   std::chrono::steady_clock::duration refresh{};
   std::chrono::steady_clock::time_point lastShown{};
+  // How long shows were held back for the refresh, all told.
+  std::chrono::steady_clock::duration heldBack{};
 
   DisplayState() {
     // A grey ramp until the program sets its palette.
@@ -160,7 +162,10 @@ void WaitForRefresh(DisplayState& s) {
   if (s.refresh == std::chrono::steady_clock::duration::zero()) return;
   const auto now = std::chrono::steady_clock::now();
   const auto due = s.lastShown + s.refresh;
-  if (now < due) std::this_thread::sleep_until(due);
+  if (now < due) {
+    s.heldBack += due - now;
+    std::this_thread::sleep_until(due);
+  }
   s.lastShown = std::max(now, due);
 }
 
@@ -286,6 +291,8 @@ bool IsDisplayFullScreen() { return State().fullScreen; }
 const std::vector<std::uint32_t>& ShownFrame() { return State().frame; }
 
 std::uint32_t DisplayShowCount() { return State().showCount; }
+
+std::chrono::steady_clock::duration DisplayHeldBack() { return State().heldBack; }
 
 bool ReadWindowPixels(std::vector<std::uint32_t>& pixels, int& width, int& height) {
   auto& s = State();

@@ -18,6 +18,7 @@
 // Without a video device (SDL_VIDEODRIVER=dummy) nothing is shown on screen,
 // but every buffer keeps its pixels and the shown frame can be read back.
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -78,6 +79,9 @@ bool IsDisplayFullScreen();
 // times the display was shown.
 const std::vector<std::uint32_t>& ShownFrame();
 std::uint32_t DisplayShowCount();
+// For tests: how long shows were held back to come no sooner than a refresh
+// after the one before, all told.
+std::chrono::steady_clock::duration DisplayHeldBack();
 
 // For tests: draws the current front buffer into the window's renderer the
 // way a show does and reads the result back (0x00RRGGBB pixels of the

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/displayloss.h"
 #include "platform/sdlvideo.h"
 
 extern char** environ;
@@ -24,15 +23,6 @@ constexpr char MessageVariable[] = "PELLMOOR_FATAL_MESSAGE";
 constexpr std::size_t MaxTextLength = 1000;
 // Environment entries passed on to the box process; more are left out.
 constexpr std::size_t MaxEnvironment = 1024;
-
-bool HasDesktop() {
-  if (IsDisplayLost() || sdl::FoundNoDisplay()) return false;
-  const char* driver = sdl::VideoActive() ? SDL_GetCurrentVideoDriver() : std::getenv("SDL_VIDEODRIVER");
-  if (sdl::IsHeadlessDriver(driver)) return false;
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wayland && *wayland);
-}
 
 // In the box process, before the program's own start-up: shows the box its
 // parent asked for and ends.
@@ -53,7 +43,7 @@ bool IsUnattendedRun() {
 }
 
 void ShowFatalMessage(const char* text) {
-  if (!text || IsUnattendedRun() || !HasDesktop()) return;
+  if (!text || IsUnattendedRun() || !sdl::HasDesktop()) return;
   // Static: after a fault the allocator's lock may be held.
   static char variable[sizeof MessageVariable + 1 + MaxTextLength];
   static char* environment[MaxEnvironment + 2];

@@ -1,6 +1,5 @@
 #include "platform/faults.h"
 
-#include <fcntl.h>
 #include <pthread.h>
 #include <setjmp.h>
 #include <signal.h>
@@ -9,16 +8,17 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstddef>
-#include <cstring>
 
 #include "platform/fatalmessage.h"
+#include "platform/handlerlines.h"
 
 namespace plat {
 namespace {
 
-constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// SIGABRT: abort(), which the C library calls itself when it finds its heap
+// damaged, ends the program as a processor fault does.
+constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int FaultSignalCount = sizeof FaultSignals / sizeof FaultSignals[0];
 
 // Room for the handler itself and for a previous handler (a sanitizer's
@@ -61,30 +61,19 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 void EndOnAlarm(int) { _exit(ending.exitCode); }
 
-void WriteAll(int file, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(file, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
-
 // The first fault: the alarm first, so that not even a write that blocks
-// can keep the process alive, then the line. Only calls that are safe in a
-// signal handler.
+// can keep the process alive, then the line, then the box, before anything
+// that may allocate or wait on a lock the fault holds. Only calls that are
+// safe in a signal handler.
 void BeginEnding(const FaultReport& report) {
   struct sigaction onAlarm {};
   onAlarm.sa_handler = EndOnAlarm;
   sigemptyset(&onAlarm.sa_mask);
   sigaction(SIGALRM, &onAlarm, nullptr);
   alarm(FaultGraceSeconds);
-  std::size_t length = ending.format(report, ending.line, sizeof ending.line - 1);
-  if (length > sizeof ending.line - 2) length = sizeof ending.line - 2;
-  ending.line[length] = '\n';
-  WriteAll(ending.log >= 0 ? ending.log : STDERR_FILENO, ending.line, length + 1);
-  ending.line[length] = '\0';
+  const std::size_t length = ending.format(report, ending.line, sizeof ending.line);
+  WriteHandlerLine(ending.log, ending.line, length);
+  ShowFatalMessage(ending.line);
 }
 
 void* ProgramCounter(const ucontext_t* context, [[maybe_unused]] const siginfo_t* info) {
@@ -210,10 +199,7 @@ void OnFault(int signal, siginfo_t* info, void* rawContext) {
       guard->report = report;
       siglongjmp(guard->jump, 1);
     }
-    if (first) {
-      ShowFatalMessage(ending.line);
-      _exit(ending.exitCode);
-    }
+    if (first) _exit(ending.exitCode);
     // The first fault is ending the process; its ending or its alarm ends
     // this thread too.
     for (;;) pause();
@@ -279,7 +265,7 @@ bool InstallFaultHandlers() {
 
 void SetFaultEnding(const char* logPath, FaultLineFormat format, int exitCode) {
   if (ending.log >= 0) close(ending.log);
-  ending.log = open(logPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  ending.log = OpenForHandlerLines(logPath);
   ending.format = format;
   ending.exitCode = exitCode;
   ending.set = true;

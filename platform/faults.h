@@ -1,7 +1,9 @@
 #pragma once
 // Processor faults (bad memory access, division by zero, illegal instruction,
 // stack overflow) caught from the signals the kernel raises and reported as
-// a 32-bit exception code and the address of the faulting instruction.
+// a 32-bit exception code and the address of the faulting instruction. An
+// abort (the C library's on a damaged heap, or any other) is caught with
+// them, as a fault of no known code.
 //
 // The codes are the Windows structured-exception codes, the vocabulary the
 // rest of the program names faults by.
@@ -36,7 +38,7 @@ struct FaultReport {
   void* address;  // the faulting instruction
 };
 
-// Installs the fault handlers (SIGSEGV, SIGBUS, SIGFPE, SIGILL) and an
+// Installs the fault handlers (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) and an
 // alternate signal stack for the calling thread, so that a stack overflow
 // is caught as well. Call once, early, on the thread that runs the game.
 // Returns false if the handlers could not be installed.
@@ -73,10 +75,12 @@ inline constexpr unsigned FaultGraceSeconds = 2;
 //    later fault writes none.
 // 2. An alarm is set that ends the process with exitCode FaultGraceSeconds
 //    later, in case the program's handling gets stuck on such a lock.
-// 3. A fault inside a guard then returns to the guard, for the program's own
+// 3. The box with the line is started (ShowFatalMessage), from the handler
+//    too, so that no such lock can keep it from the player.
+// 4. A fault inside a guard then returns to the guard, for the program's own
 //    handling, which ends the process. A fault on a thread no guard covers
-//    (a sound or driver thread) ends it there: the line in the fatal box
-//    (ShowFatalMessage) and exitCode, as the program's handling would.
+//    (a sound or driver thread) ends it there with exitCode, as the
+//    program's handling would.
 // The log file is opened here, for appending; where the program writes it
 // too, it should append as well, so that no later write lands on the line.
 // When it cannot be opened, the line goes to stderr.

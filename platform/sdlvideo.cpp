@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "platform/displayfeed.h"
 #include "platform/displayloss.h"
+#include "platform/errorcapture.h"
 #include "platform/processend.h"
 
 namespace plat {
@@ -21,8 +23,10 @@ struct VideoState {
   // Lost or let go of: nothing may call into SDL's video or X any more.
   bool gone = false;
   bool lost = false;
-  // SDL found no display and fell back to a headless driver nobody chose.
+  // SDL found no display and fell back to a headless driver nobody chose;
+  // why, in words.
   bool noDisplay = false;
+  std::string noDisplayReason;
   DisplayLostHandler lostHandler = nullptr;
 };
 
@@ -47,31 +51,55 @@ int OnXConnectionLost(void* /*display*/) {
   EndProcessNow(1);
 }
 
-// SDL loads Xlib itself, by its soname, and connects inside its video
-// start; the handler goes into that same library before then, so that a
-// server ending at any moment after the connection is a lost display, and
-// without this library linking Xlib.
-void WatchXConnection() {
+// SDL loads Xlib itself, by its soname; this library reaches it the same
+// way, without linking it.
+void* Xlib() {
   static void* xlib = dlopen("libX11.so.6", RTLD_LAZY);
-  if (!xlib) return;
+  return xlib;
+}
+
+// SDL connects inside its video start; the handler goes into Xlib before
+// then, so that a server ending at any moment after the connection is a lost
+// display.
+void WatchXConnection() {
+  if (!Xlib()) return;
   using IoErrorHandler = int (*)(void*);
   using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
-  if (auto set = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler")))
+  if (auto set = reinterpret_cast<SetIoErrorHandler>(dlsym(Xlib(), "XSetIOErrorHandler")))
     set(OnXConnectionLost);
 }
 
-bool IsSet(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value && *value;
+// Why the X server of the display refused a connection, as it said it; empty
+// when it took one or did not answer. Xlib writes the server's words to the
+// error output and returns no more than a failure.
+std::string XRefusal(const char* display) {
+  using OpenDisplay = void* (*)(const char*);
+  using CloseDisplay = int (*)(void*);
+  auto openDisplay = Xlib() ? reinterpret_cast<OpenDisplay>(dlsym(Xlib(), "XOpenDisplay")) : nullptr;
+  auto closeDisplay = Xlib() ? reinterpret_cast<CloseDisplay>(dlsym(Xlib(), "XCloseDisplay")) : nullptr;
+  if (!openDisplay || !closeDisplay) return {};
+  void* connection = nullptr;
+  std::string said = CaptureErrorOutput([&] { connection = openDisplay(display); });
+  if (connection) {
+    closeDisplay(connection);
+    return {};
+  }
+  while (!said.empty() && std::isspace(static_cast<unsigned char>(said.back()))) said.pop_back();
+  return said;
 }
 
 // Why SDL could open no display of the desktop and fell back to a headless
 // driver.
 std::string NoDisplayReason() {
-  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
-    return "DISPLAY is not set, so there is no display to open a window on";
-  const char* name = IsSet("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
-  return std::string("the display \"") + name + "\" does not answer";
+  const char* name = sdl::DesktopName();
+  if (!name) return "DISPLAY is not set, so there is no display to open a window on";
+  const std::string display = std::string("the display \"") + name + "\"";
+  const char* x = std::getenv("DISPLAY");
+  if (x && *x) {
+    const std::string refusal = XRefusal(x);
+    if (!refusal.empty()) return display + " refused the connection: " + refusal;
+  }
+  return display + " does not answer";
 }
 
 }  // namespace
@@ -96,7 +124,7 @@ bool EnsureVideo(std::string* why) {
     return false;
   }
   if (video.noDisplay) {
-    if (why) *why = NoDisplayReason();
+    if (why) *why = video.noDisplayReason;
     return false;
   }
   if (video.started) return true;
@@ -118,7 +146,8 @@ bool EnsureVideo(std::string* why) {
   if (IsHeadlessDriver(SDL_GetCurrentVideoDriver()) && !(chosen && *chosen)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video.noDisplay = true;
-    if (why) *why = NoDisplayReason();
+    video.noDisplayReason = NoDisplayReason();
+    if (why) *why = video.noDisplayReason;
     return false;
   }
   video.started = true;
@@ -127,7 +156,19 @@ bool EnsureVideo(std::string* why) {
 
 bool VideoActive() { return State().started && !State().gone; }
 
-bool FoundNoDisplay() { return State().noDisplay; }
+const char* DesktopName() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* name = std::getenv(variable);
+    if (name && *name) return name;
+  }
+  return nullptr;
+}
+
+bool HasDesktop() {
+  if (State().lost || State().noDisplay) return false;
+  const char* driver = VideoActive() ? SDL_GetCurrentVideoDriver() : std::getenv("SDL_VIDEODRIVER");
+  return !IsHeadlessDriver(driver) && DesktopName();
+}
 
 }  // namespace sdl
 

@@ -15,8 +15,13 @@ namespace plat::sdl {
 bool EnsureVideo(std::string* why);
 // Started, and neither lost nor let go of: SDL's video may be called.
 bool VideoActive();
-// EnsureVideo found no display of the desktop to connect to.
-bool FoundNoDisplay();
+// The display of the desktop the environment names (DISPLAY, else
+// WAYLAND_DISPLAY); null when it names none.
+const char* DesktopName();
+// There is a desktop to show a window on: one is named, it was neither lost
+// nor found missing, and SDL does not draw off screen. Safe in a signal
+// handler: it neither allocates nor locks.
+bool HasDesktop();
 // SDL's drivers that show nothing on any screen.
 bool IsHeadlessDriver(const char* driver);
 

@@ -30,6 +30,33 @@ inline bool HasLine(const std::vector<std::string>& lines, const std::string& li
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// The line a request to end by the signal leaves when the game could not
+// take it where it stood: a second request at once, or the first one after
+// its grace.
+inline std::string SecondRequestLine(const std::string& signal) {
+  return "A second request to end (" + signal + ") came before the first was taken: ended at once.";
+}
+inline std::string UntakenRequestLine(const std::string& signal) {
+  return "The request to end (" + signal + ") was not taken within 5 seconds: ended.";
+}
+
+// Sends the signals one after the other, each once the process has taken
+// the one before (signals pending together are taken lowest first).
+inline void SendInTurn(int pid, const std::vector<int>& signals) {
+  const std::string status = "/proc/" + std::to_string(pid) + "/status";
+  for (int signal : signals) {
+    kill(pid, signal);
+    for (int i = 0; i < 10000; ++i) {
+      std::ifstream in(status);
+      std::string line;
+      while (std::getline(in, line) && line.rfind("ShdPnd:", 0) != 0) {
+      }
+      if (!in || !(std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+}
+
 // Leak checking off for the programs started while it lives: after a fault
 // the program ends without tearing down what it had loaded.
 class TNoLeakCheck {

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -145,18 +148,27 @@ TEST_F(GameEntry, ATextureThatCannotBeLoadedIsNamedInTheLog) {
 
 // A fault on the game's thread, on another thread, or inside the C
 // library's malloc with its lock held (where the exception the fault becomes
-// cannot be made): the fatal line, once, and exit 3, never a hang.
+// cannot be made), and an abort (the C library's on a damaged heap too): the
+// fatal line, once, and exit 3, never a hang.
 TEST_F(GameEntry, HardwareFaultEndsWithThreeAndTheFatalLine) {
   MakeGameFolder();
   TNoLeakCheck noLeakCheck;
-  for (const char* where : {"fault", "threadfault", "allocfault"}) {
-    SCOPED_TRACE(where);
+  const struct {
+    const char* where;
+    const char* text;
+  } cases[] = {
+      {"fault", "access violation"},          {"threadfault", "access violation"},
+      {"allocfault", "access violation"},     {"abort", "unknown exception"},
+      {"threaddoublefree", "unknown exception"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
     std::filesystem::remove("ScreenSaver.txt");
-    EXPECT_EQ(Run({ENTRY_PROBE_PATH, where, "-Vid", "soft", "-MustBeHere"}), kExitHardwareFault);
+    EXPECT_EQ(Run({ENTRY_PROBE_PATH, c.where, "-Vid", "soft", "-MustBeHere"}), kExitHardwareFault);
     const std::vector<std::string> lines = LogLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(std::regex_match(
-        lines.back(), std::regex(R"(FATAL ERROR: Exception \["access violation" Address: [0-9a-f]+\])")))
+    EXPECT_TRUE(std::regex_match(lines.back(), std::regex(std::string(R"(FATAL ERROR: Exception \[")") + c.text +
+                                                          R"(" Address: [0-9a-f]+\])")))
         << lines.back();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& line) { return line.rfind("FATAL ERROR", 0) == 0; }),
@@ -186,6 +198,125 @@ TEST_F(GameEntry, AHangUpLeavesAsThePlayerDoes) {
   EXPECT_TRUE(HasLine(lines, "Gracefully exited main loop."));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "Gracefully exiting program.");
+}
+
+// The signals given in /proc/<pid>/status under the heading ("SigIgn",
+// "SigCgt"): ignored, or caught by a handler.
+std::uint64_t SignalMask(int pid, const std::string& heading) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(heading + ":", 0) == 0) return std::stoull(line.substr(heading.size() + 1), nullptr, 16);
+  ADD_FAILURE() << "no " << heading << " for " << pid;
+  return 0;
+}
+
+constexpr std::uint64_t Bit(int signal) { return std::uint64_t{1} << (signal - 1); }
+
+// Started by nohup (SIGHUP ignored) or as a background job of a shell
+// (SIGINT ignored), the game keeps the signal ignored: its terminal closing
+// ends nothing. The signals it was not started ignoring still end it as the
+// player leaving does.
+TEST_F(GameEntry, ASignalIgnoredAtTheStartStaysIgnored) {
+  MakeGameFolder();
+  const struct {
+    const char* how;
+    const char* traps;
+    std::uint64_t ignored;
+  } cases[] = {
+      {"nohup", "HUP", Bit(SIGHUP)},
+      {"a background job", "INT", Bit(SIGINT)},
+      {"both", "HUP INT", Bit(SIGHUP) | Bit(SIGINT)},
+  };
+  const std::uint64_t all = Bit(SIGHUP) | Bit(SIGINT) | Bit(SIGTERM);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    std::filesystem::remove("Output.log");
+    const int pid = Start({"/bin/sh", "-c", std::string("trap '' ") + c.traps + "; exec \"$0\" \"$@\"",
+                           PELLMOOR_PROGRAM_PATH, "-Vid", "soft", "-MustBeHere"});
+    ASSERT_GE(pid, 0);
+    const std::optional<int> code = WaitFor(pid, [] { return HasLine(LogLines(), "Entering main loop.."); });
+    ASSERT_FALSE(code) << "ended early with " << *code;
+    EXPECT_EQ(SignalMask(pid, "SigIgn") & all, c.ignored);
+    EXPECT_EQ(SignalMask(pid, "SigCgt") & all, all & ~c.ignored);
+    for (int signal : {SIGHUP, SIGINT})
+      if (c.ignored & Bit(signal)) kill(pid, signal);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid), kExitNormal);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Gracefully exiting program.");
+  }
+}
+
+// A main loop held in a call that does not return never gets to the pump
+// that takes a request to end: the game ends all the same, by the signal,
+// and its last line says which way: a second request at once, or the first
+// after its grace.
+TEST_F(GameEntry, ARequestTheMainLoopCannotTakeStillEndsTheGame) {
+  MakeGameFolder();
+  TNoLeakCheck noLeakCheck;
+  const struct {
+    const char* how;
+    std::vector<int> signals;
+    int endedBy;
+    std::string line;
+  } cases[] = {
+      {"one request", {SIGTERM}, SIGTERM, UntakenRequestLine("SIGTERM")},
+      {"a second request", {SIGTERM, SIGHUP}, SIGHUP, SecondRequestLine("SIGHUP")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    std::filesystem::remove("Blocked.txt");
+    const int pid = Start({ENTRY_PROBE_PATH, "block", "-Vid", "soft", "-MustBeHere"});
+    ASSERT_GE(pid, 0);
+    const std::optional<int> code = WaitFor(pid, [] { return std::filesystem::exists("Blocked.txt"); });
+    ASSERT_FALSE(code) << "ended early with " << *code;
+    SendInTurn(pid, c.signals);
+    EXPECT_EQ(WaitForExit(pid), 128 + c.endedBy);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.line);
+  }
+}
+
+// With no display and its error output a pipe nobody reads any more (the
+// reader has ended), the game ends as it does with no display: the reason
+// and the fatal line in "Output.log", exit 4, not SIGPIPE.
+TEST_F(GameEntry, AClosedErrorOutputEndsNothing) {
+  MakeGameFolder();
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  close(ends[0]);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], 2);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.Path().c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t plain;
+  sigemptyset(&plain);
+  sigaddset(&plain, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &plain);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  {
+    TEnvironmentSetting display("DISPLAY", nullptr);
+    TEnvironmentSetting wayland("WAYLAND_DISPLAY", nullptr);
+    TEnvironmentSetting driver("SDL_VIDEODRIVER", nullptr);
+    char* arguments[] = {const_cast<char*>(PELLMOOR_PROGRAM_PATH), const_cast<char*>("-Vid"),
+                         const_cast<char*>("soft"), const_cast<char*>("-MustBeHere"), nullptr};
+    EXPECT_EQ(posix_spawn(&pid, PELLMOOR_PROGRAM_PATH, &actions, &attributes, arguments, environ), 0);
+  }
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  close(ends[1]);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(WaitForExit(pid), kExitFatalLog);
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "No video device: DISPLAY is not set, so there is no display to open a window on");
+  EXPECT_EQ(lines.back(), "FATAL ERROR: (Src\\videosys:142) Error opening software video mode");
 }
 
 // A save killed part-way leaves its temporary file beside the profile; the

@@ -229,6 +229,61 @@ TEST_F(OnAnXServer, WithNoDisplayToShowItOnTheGameSaysWhyAndEnds) {
   }
 }
 
+// An authority file of X's own format holding one cookie for every display
+// (each length and the family big-endian).
+void WriteCookieFile(const std::string& path, char cookie) {
+  std::string bytes = "\xff\xff";  // any family and address
+  for (const std::string& field : {std::string(), std::string(), std::string("MIT-MAGIC-COOKIE-1"),
+                                   std::string(16, cookie)}) {
+    bytes += static_cast<char>(field.size() >> 8);
+    bytes += static_cast<char>(field.size() & 0xFF);
+    bytes += field;
+  }
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A server that answers and refuses the game (it asks for a cookie the game
+// lacks or has wrong) is said to refuse it, in the server's words, and the
+// game ends as it does with no display.
+TEST_F(OnAnXServer, ADisplayThatRefusesTheGameIsSaidToRefuseIt) {
+  const std::string serverCookies = std::filesystem::absolute("ServerCookies").string();
+  const std::string gameCookies = std::filesystem::absolute("GameCookies").string();
+  WriteCookieFile(serverCookies, '\x11');
+  WriteCookieFile(gameCookies, '\x22');
+  TXServer server({"-auth", serverCookies});
+  ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+  const struct {
+    const char* how;
+    std::string cookies;
+    const char* said;
+  } cases[] = {
+      {"a wrong cookie", gameCookies, "Invalid MIT-MAGIC-COOKIE-1 key"},
+      {"no cookie", std::filesystem::absolute("NoCookies").string(),
+       "Authorization required, but no authorization protocol specified"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    std::filesystem::remove("Output.log");
+    std::filesystem::remove("Errors.txt");
+    TEnvironmentSetting cookies("XAUTHORITY", c.cookies.c_str());
+    TEnvironmentSetting display("DISPLAY", server.Display().c_str());
+    TEnvironmentSetting wayland("WAYLAND_DISPLAY", nullptr);
+    TEnvironmentSetting driver("SDL_VIDEODRIVER", nullptr);
+    const int pid = Start(GameKeepingErrors());
+    if (pid < 0) continue;
+    EXPECT_EQ(WaitForExit(pid), kExitFatalLog);
+    const std::string reason = "the display \"" + server.Display() + "\" refused the connection: " + c.said;
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), NoWindowLine);
+    EXPECT_EQ(lines[lines.size() - 2], "No video device: " + reason);
+    EXPECT_NE(
+        FileText("Errors.txt").find("Error opening software video mode: No video device: " + reason + "\n"),
+        std::string::npos)
+        << FileText("Errors.txt");
+  }
+}
+
 // The server ends as the shut-down is about to close the display, after the
 // leaving save: the game ends with the fatal line, and saves nothing more.
 TEST_F(OnAnXServer, ADisplayLostWhileTheGameLeavesEndsItWithTheFatalLine) {
@@ -247,20 +302,57 @@ TEST_F(OnAnXServer, ADisplayLostWhileTheGameLeavesEndsItWithTheFatalLine) {
 }
 
 // With a player there, the box comes from a fresh process, which waits for
-// the player while the game has ended already with its exit code.
+// the player while the game has ended already with its exit code: after a
+// fault on the game's thread, inside malloc with its lock held (the box is
+// started before anything that could wait on that lock), and after an abort
+// on the game's thread or on another.
 TEST_F(OnAnXServer, AFaultEndsTheGameAtOnceAndLeavesTheBoxToAProcessOfItsOwn) {
   TXServer server;
-  const int pid = StartOn(server, {ENTRY_PROBE_PATH, "fault", "-Vid", "soft", "-MustBeHere"}, true);
-  ASSERT_GE(pid, 0);
-  EXPECT_EQ(WaitForExit(pid), kExitHardwareFault);
-  const std::vector<std::string> lines = LogLines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back().rfind("FATAL ERROR: Exception [\"access violation\" Address: ", 0), 0u)
-      << lines.back();
-  // SDL may show the box from a child of its own.
-  const std::vector<int> boxes = ProcessesWithEnvironment("PELLMOOR_FATAL_MESSAGE=" + lines.back());
-  EXPECT_FALSE(boxes.empty()) << "no box process";
-  for (int box : boxes) kill(box, SIGKILL);
+  for (const char* where : {"fault", "allocfault", "abort", "threaddoublefree"}) {
+    SCOPED_TRACE(where);
+    std::filesystem::remove("Output.log");
+    const int pid = StartOn(server, {ENTRY_PROBE_PATH, where, "-Vid", "soft", "-MustBeHere"}, true);
+    ASSERT_GE(pid, 0);
+    EXPECT_EQ(WaitForExit(pid), kExitHardwareFault);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("FATAL ERROR: Exception [\"", 0), 0u) << lines.back();
+    // SDL may show the box from a child of its own.
+    const std::vector<int> boxes = ProcessesWithEnvironment("PELLMOOR_FATAL_MESSAGE=" + lines.back());
+    EXPECT_FALSE(boxes.empty()) << "no box process";
+    for (int box : boxes) kill(box, SIGKILL);
+  }
+}
+
+// The game waits for an X server that was stopped while it connects, in a
+// call that does not return: a request to end ends it all the same, by the
+// signal, and its last line says which way.
+TEST_F(OnAnXServer, ARequestToEndEndsAGameWaitingForTheDisplay) {
+  const struct {
+    const char* how;
+    std::vector<int> signals;
+    int endedBy;
+    std::string line;
+  } cases[] = {
+      {"one request", {SIGTERM}, SIGTERM, UntakenRequestLine("SIGTERM")},
+      {"a second request", {SIGTERM, SIGINT}, SIGINT, SecondRequestLine("SIGINT")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    std::filesystem::remove("Output.log");
+    TXServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    kill(server.Pid(), SIGSTOP);
+    const int pid = StartOn(server, GameKeepingErrors(), false, nullptr);
+    ASSERT_GE(pid, 0);
+    ASSERT_FALSE(WaitFor(pid, [] { return HasLine(LogLines(), "Opening video mode: Software 8-bit"); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    SendInTurn(pid, c.signals);
+    EXPECT_EQ(WaitForExit(pid), 128 + c.endedBy);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.line);
+  }
 }
 
 }  // namespace

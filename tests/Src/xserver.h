@@ -12,14 +12,16 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
 class TXServer {
  public:
   // Waits for the server to say its display (it does once it takes
-  // connections); Display() stays empty when it could not start.
-  TXServer() {
+  // connections); Display() stays empty when it could not start. The
+  // options are the server's further words (such as "-auth" and a file).
+  explicit TXServer(const std::vector<std::string>& options = {}) {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -28,12 +30,13 @@ class TXServer {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const std::string fd = std::to_string(DisplayFd);
-    char* arguments[] = {
-        const_cast<char*>("Xvfb"),      const_cast<char*>("-displayfd"), const_cast<char*>(fd.c_str()),
-        const_cast<char*>("-screen"),   const_cast<char*>("0"),          const_cast<char*>("1024x768x24"),
-        const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),        nullptr};
+    std::vector<std::string> words = {"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    words.insert(words.end(), options.begin(), options.end());
+    std::vector<char*> arguments;
+    for (std::string& word : words) arguments.push_back(word.data());
+    arguments.push_back(nullptr);
     pid_t started = -1;
-    const int error = posix_spawnp(&started, "Xvfb", &actions, nullptr, arguments, environ);
+    const int error = posix_spawnp(&started, "Xvfb", &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (error == 0) pid = started;

@@ -165,6 +165,13 @@ TEST(FaultsDeathTest, SentSignalIsAnUnknownFault) {
               "code=00000000");
 }
 
+// The C library's abort (on a damaged heap, say) is caught as a fault of no
+// known code.
+TEST(FaultsDeathTest, AnAbortIsAFaultOfNoKnownCode) {
+  EXPECT_EXIT(FaultAndExit([] { std::abort(); }, plat::FaultUnknown, nullptr), ExitedWithCode(0),
+              "code=00000000");
+}
+
 TEST(FaultsDeathTest, GuardsNestAndEachReturnsToItsOwnCaller) {
   EXPECT_EXIT(
       {
@@ -277,6 +284,7 @@ TEST_F(FaultEndingDeathTest, AFaultOnAnotherThreadWritesItsLineAndEndsWithTheCod
       {"null write", [] { StoreThrough(nullTarget, 5); }, "fault c0000005"},
       {"integer division", [] { depth = Divide(3, zero); }, "fault c0000094"},
       {"trap", [] { __builtin_trap(); }, "fault c000001d"},
+      {"abort", [] { std::abort(); }, "fault 00000000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

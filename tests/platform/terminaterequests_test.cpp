@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "platform/events.h"
@@ -63,6 +66,109 @@ TEST_F(TerminateRequests, EachSignalBecomesAQuitRequestAtTheNextPump) {
       EXPECT_FALSE(plat::TakeTerminateRequest());
     }
   }
+}
+
+// A signal that was ignored when the handlers are installed (nohup, a
+// shell's background job) stays ignored, and the others are watched.
+TEST_F(TerminateRequests, ASignalIgnoredBeforeStaysIgnored) {
+  for (int ignored : Signals) {
+    SCOPED_TRACE(strsignal(ignored));
+    for (int i = 0; i < 3; ++i) sigaction(Signals[i], &previous[i], nullptr);
+    signal(ignored, SIG_IGN);
+    plat::WatchTerminateRequests();
+    for (int other : Signals) {
+      struct sigaction now {};
+      sigaction(other, nullptr, &now);
+      if (other == ignored)
+        EXPECT_EQ(now.sa_handler, SIG_IGN);
+      else
+        EXPECT_NE(now.sa_handler, SIG_IGN);
+    }
+    plat::ResetInput();
+    raise(ignored);
+    plat::PumpEvents();
+    EXPECT_FALSE(plat::QuitRequested());
+    raise(ignored == SIGTERM ? SIGINT : SIGTERM);
+    plat::PumpEvents();
+    EXPECT_TRUE(plat::QuitRequested());
+  }
+}
+
+// Once the program has set how an untaken request ends it, a request that
+// no pump takes ends the process by the signal, with its line in the log.
+class TerminateEndingDeathTest : public testing::Test {
+ protected:
+  void SetUp() override { std::remove(LogPath().c_str()); }
+  void TearDown() override { std::remove(LogPath().c_str()); }
+
+  static std::string LogPath() { return testing::TempDir() + "terminate_ending.log"; }
+
+  static std::string Log() {
+    std::ifstream in(LogPath(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  static void SetUpChild() {
+    plat::WatchTerminateRequests();
+    std::ofstream(LogPath(), std::ios::binary) << "before\n";
+    plat::SetTerminateEnding(LogPath().c_str());
+  }
+};
+
+// A second request before a pump took the first ends the process at once,
+// by the second request's signal.
+TEST_F(TerminateEndingDeathTest, ASecondRequestBeforeAPumpEndsAtOnce) {
+  const struct {
+    int first, second;
+    const char* line;
+  } cases[] = {
+      {SIGTERM, SIGTERM, "A second request to end (SIGTERM) came before the first was taken: ended at once."},
+      {SIGHUP, SIGINT, "A second request to end (SIGINT) came before the first was taken: ended at once."},
+      {SIGINT, SIGHUP, "A second request to end (SIGHUP) came before the first was taken: ended at once."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::remove(LogPath().c_str());
+    EXPECT_EXIT(
+        {
+          SetUpChild();
+          raise(c.first);
+          raise(c.second);
+          std::_Exit(0);
+        },
+        testing::KilledBySignal(c.second), "");
+    EXPECT_EQ(Log(), std::string("before\n") + c.line + "\n");
+  }
+}
+
+// The first request that no pump takes ends the process once its grace is
+// over, by its signal.
+TEST_F(TerminateEndingDeathTest, ARequestNoPumpTakesEndsAfterTheGrace) {
+  EXPECT_EXIT(
+      {
+        SetUpChild();
+        raise(SIGHUP);
+        for (;;) pause();
+      },
+      testing::KilledBySignal(SIGHUP), "");
+  EXPECT_EQ(Log(), "before\nThe request to end (SIGHUP) was not taken within 5 seconds: ended.\n");
+}
+
+// A request a pump takes ends nothing by itself, however long the program
+// then takes to leave, and a later one is a first request again.
+TEST_F(TerminateEndingDeathTest, ARequestAPumpTookEndsNothing) {
+  EXPECT_EXIT(
+      {
+        SetUpChild();
+        for (int signal : {SIGTERM, SIGINT}) {
+          raise(signal);
+          if (!plat::TakeTerminateRequest()) std::_Exit(3);
+        }
+        sleep(plat::TerminateGraceSeconds + 1);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Log(), "before\n");
 }
 
 }  // namespace

@@ -7,6 +7,13 @@
 //   entry_probe allocfault <game words...>   a message whose handling damages
 //                                       the C library's heap and faults inside
 //                                       its malloc, with the heap's lock held
+//   entry_probe abort <game words...>   a message whose handling aborts
+//   entry_probe threaddoublefree <game words...>  a message whose handling
+//                                       starts a thread that frees a block
+//                                       twice, on which the C library aborts
+//   entry_probe block <game words...>   a message whose handling waits in a
+//                                       call that never returns, once it has
+//                                       written "Blocked.txt"
 //   entry_probe quit <game words...>    the first message handled asks the
 //                                       program to quit, as closing the window
 //                                       does; "QuitAtSplash.txt" says whether
@@ -22,6 +29,7 @@
 // after, as "<during> <after>".
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -57,6 +65,9 @@ constexpr std::uint32_t FaultMessage = plat::MsgUser + 2;
 constexpr std::uint32_t QuitMessage = plat::MsgUser + 3;
 constexpr std::uint32_t ThreadFaultMessage = plat::MsgUser + 4;
 constexpr std::uint32_t AllocatorFaultMessage = plat::MsgUser + 5;
+constexpr std::uint32_t AbortMessage = plat::MsgUser + 6;
+constexpr std::uint32_t ThreadDoubleFreeMessage = plat::MsgUser + 7;
+constexpr std::uint32_t BlockMessage = plat::MsgUser + 8;
 
 volatile int* volatile NullTarget = nullptr;
 
@@ -113,10 +124,28 @@ __attribute__((noinline, no_sanitize("address", "undefined"))) void FaultInsideM
   __libc_free(next);
 }
 
+// The C library's own heap, whose check finds the second free (the sanitizer's
+// would report it its own way).
+__attribute__((noinline, no_sanitize("address"))) void FreeTwice() {
+  void* block = __libc_malloc(40);
+  __libc_free(block);
+  __libc_free(block);
+}
+
+// A read of a pipe that nobody writes to: the call never returns, and a
+// signal that lands in it does not end it.
+void WaitForEver() {
+  int ends[2];
+  if (pipe(ends) != 0) return;
+  std::ofstream("Blocked.txt") << "1";
+  char byte = 0;
+  for (;;) (void)read(ends[0], &byte, 1);
+}
+
 std::intptr_t ProbeProc(plat::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                         std::intptr_t lParam) {
   if (message == RecordMessage || message == FaultMessage || message == ThreadFaultMessage ||
-      message == AllocatorFaultMessage) {
+      message == AllocatorFaultMessage || message == AbortMessage || message == ThreadDoubleFreeMessage) {
     std::ofstream("ScreenSaver.txt") << plat::IsScreenSaverSuppressed();
   }
   if (message == RecordMessage && EndXServerOnLeaving && !GameOutput) {
@@ -126,6 +155,9 @@ std::intptr_t ProbeProc(plat::WindowHandle window, std::uint32_t message, std::u
   if (message == FaultMessage) StoreThrough(NullTarget);
   if (message == ThreadFaultMessage) std::thread([] { StoreThrough(NullTarget); }).join();
   if (message == AllocatorFaultMessage) FaultInsideMalloc();
+  if (message == AbortMessage) std::abort();
+  if (message == ThreadDoubleFreeMessage) std::thread(FreeTwice).join();
+  if (message == BlockMessage) WaitForEver();
   if (message == QuitMessage) {
     std::ofstream("QuitAtSplash.txt") << (Splash != nullptr);
     plat::RequestQuit(0);
@@ -156,6 +188,12 @@ int main(int argc, char** argv) {
     plat::PostMessage(window, ThreadFaultMessage, 0, 0);
   } else if (std::strcmp(argv[1], "allocfault") == 0) {
     plat::PostMessage(window, AllocatorFaultMessage, 0, 0);
+  } else if (std::strcmp(argv[1], "abort") == 0) {
+    plat::PostMessage(window, AbortMessage, 0, 0);
+  } else if (std::strcmp(argv[1], "threaddoublefree") == 0) {
+    plat::PostMessage(window, ThreadDoubleFreeMessage, 0, 0);
+  } else if (std::strcmp(argv[1], "block") == 0) {
+    plat::PostMessage(window, BlockMessage, 0, 0);
   } else if (std::strcmp(argv[1], "quit") == 0) {
     plat::PostMessage(window, QuitMessage, 0, 0);
   } else {

@@ -147,24 +147,40 @@ TEST_F(XvfbDisplayTest, TheWindowIsDrawnWithoutAGLLibrary) {
 
 // Each changed frame is shown no sooner than a refresh of the screen after
 // the one before, as a flip waits for the vertical blank: a main loop that
-// draws without end shows no frames nobody sees.
+// draws without end shows no frames nobody sees. And no later: a show is held
+// back for what is left of a refresh at most, and one that comes a refresh or
+// more after the last is not held back at all. (What the display holds back
+// is bounded, not the time it took, which a busy machine stretches.)
 TEST_F(XvfbDisplayTest, ShowsComeNoFasterThanTheScreenRefreshes) {
+  using Clock = std::chrono::steady_clock;
   SDL_DisplayMode mode;
   ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &mode), 0) << SDL_GetError();
-  const double refresh = 1.0 / (mode.refresh_rate > 0 ? mode.refresh_rate : 60);
+  const auto refresh = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(1.0 / (mode.refresh_rate > 0 ? mode.refresh_rate : 60)));
   const auto show = [] {
     plat::displayfeed::MarkChanged();
     plat::PumpEvents();
   };
   show();
   const std::uint32_t first = plat::DisplayShowCount();
-  const auto start = std::chrono::steady_clock::now();
+  const Clock::duration heldBefore = plat::DisplayHeldBack();
+  const auto start = Clock::now();
   const int frames = 30;
   for (int k = 0; k < frames; ++k) show();
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const Clock::duration elapsed = Clock::now() - start;
+  const Clock::duration held = plat::DisplayHeldBack() - heldBefore;
   ASSERT_EQ(plat::DisplayShowCount() - first, std::uint32_t(frames));
   // The first show may follow the one before the clock started at once.
-  EXPECT_GE(elapsed, (frames - 1) * refresh) << frames << " shows at a refresh of " << refresh << " s";
+  EXPECT_GE(elapsed, (frames - 1) * refresh) << frames << " shows at a refresh of " << refresh.count();
+  EXPECT_LE(held, frames * refresh) << frames << " shows at a refresh of " << refresh.count();
+  EXPECT_GT(held, Clock::duration::zero());
+
+  for (int k = 0; k < 3; ++k) {
+    std::this_thread::sleep_for(refresh);
+    const Clock::duration heldBeforeLate = plat::DisplayHeldBack();
+    show();
+    EXPECT_EQ(plat::DisplayHeldBack(), heldBeforeLate) << "a show a refresh after the last, held back";
+  }
 }
 
 TEST_F(XvfbDisplayTest, WindowShowsTheFrontBufferScaledByAWholeFactor) {
