@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -40,22 +41,12 @@ inline std::string UntakenRequestLine(const std::string& signal) {
   return "The request to end (" + signal + ") was not taken within 5 seconds: ended.";
 }
 
-// Sends the signals one after the other, each once the process has taken
-// the one before (signals pending together are taken lowest first).
-inline void SendInTurn(int pid, const std::vector<int>& signals) {
-  const std::string status = "/proc/" + std::to_string(pid) + "/status";
-  for (int signal : signals) {
-    kill(pid, signal);
-    for (int i = 0; i < 10000; ++i) {
-      std::ifstream in(status);
-      std::string line;
-      while (std::getline(in, line) && line.rfind("ShdPnd:", 0) != 0) {
-      }
-      if (!in || !(std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1)) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-}
+// Requests to end sent to a game that cannot take them: one, which ends it
+// after its grace, or two, the second of which ends it at once.
+struct TUntakenRequest {
+  const char* how;
+  std::vector<int> signals;
+};
 
 // Leak checking off for the programs started while it lives: after a fault
 // the program ends without tearing down what it had loaded.
@@ -73,6 +64,21 @@ class TNoLeakCheck {
 
 class GameEntry : public testing::Test {
  protected:
+  // Sends the requests to the game and expects its end by the signal that
+  // ended it, with the line that says which way. Of two different signals
+  // sent together either may be taken first.
+  static void ExpectEndedBy(int pid, const TUntakenRequest& request) {
+    for (int signal : request.signals) kill(pid, signal);
+    const int code = WaitForExit(pid);
+    const int signal = code - 128;
+    ASSERT_NE(std::find(request.signals.begin(), request.signals.end(), signal), request.signals.end())
+        << "ended with " << code;
+    const std::string name = std::string("SIG") + sigabbrev_np(signal);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), request.signals.size() == 1 ? UntakenRequestLine(name) : SecondRequestLine(name));
+  }
+
   // Starts the program in the game folder; -1 when it could not.
   int Start(const std::vector<std::string>& args) {
     const plat::SpawnResult started = plat::SpawnProcess(args[0], args, folder.Path());

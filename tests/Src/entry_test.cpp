@@ -255,14 +255,9 @@ TEST_F(GameEntry, ASignalIgnoredAtTheStartStaysIgnored) {
 TEST_F(GameEntry, ARequestTheMainLoopCannotTakeStillEndsTheGame) {
   MakeGameFolder();
   TNoLeakCheck noLeakCheck;
-  const struct {
-    const char* how;
-    std::vector<int> signals;
-    int endedBy;
-    std::string line;
-  } cases[] = {
-      {"one request", {SIGTERM}, SIGTERM, UntakenRequestLine("SIGTERM")},
-      {"a second request", {SIGTERM, SIGHUP}, SIGHUP, SecondRequestLine("SIGHUP")},
+  const TUntakenRequest cases[] = {
+      {"one request", {SIGTERM}},
+      {"a second request", {SIGTERM, SIGHUP}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
@@ -271,11 +266,7 @@ TEST_F(GameEntry, ARequestTheMainLoopCannotTakeStillEndsTheGame) {
     ASSERT_GE(pid, 0);
     const std::optional<int> code = WaitFor(pid, [] { return std::filesystem::exists("Blocked.txt"); });
     ASSERT_FALSE(code) << "ended early with " << *code;
-    SendInTurn(pid, c.signals);
-    EXPECT_EQ(WaitForExit(pid), 128 + c.endedBy);
-    const std::vector<std::string> lines = LogLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), c.line);
+    ExpectEndedBy(pid, c);
   }
 }
 

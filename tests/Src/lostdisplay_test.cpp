@@ -82,6 +82,21 @@ class OnAnXServer : public GameEntry {
     return Start(args);
   }
 
+  // The game with no display to show it on ends at once with the fatal line,
+  // after the reason, which its error output says too, and with no box.
+  static void ExpectNoDisplayEnding(int pid, const std::string& reason) {
+    EXPECT_EQ(WaitForExit(pid), kExitFatalLog);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), NoWindowLine);
+    EXPECT_EQ(lines[lines.size() - 2], "No video device: " + reason);
+    EXPECT_NE(
+        FileText("Errors.txt").find("Error opening software video mode: No video device: " + reason + "\n"),
+        std::string::npos)
+        << FileText("Errors.txt");
+    EXPECT_TRUE(Boxes(lines.back()).empty()) << "a box process";
+  }
+
   // Waits until the game's main loop runs; false when it ended before.
   static bool WaitForMainLoop(int pid) {
     const std::optional<int> code = WaitFor(pid, [] { return HasLine(LogLines(), "Entering main loop.."); });
@@ -216,16 +231,7 @@ TEST_F(OnAnXServer, WithNoDisplayToShowItOnTheGameSaysWhyAndEnds) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       server->End();
     }
-    EXPECT_EQ(WaitForExit(pid), kExitFatalLog);
-    const std::vector<std::string> lines = LogLines();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines.back(), NoWindowLine);
-    EXPECT_EQ(lines[lines.size() - 2], "No video device: " + reason);
-    EXPECT_NE(
-        FileText("Errors.txt").find("Error opening software video mode: No video device: " + reason + "\n"),
-        std::string::npos)
-        << FileText("Errors.txt");
-    EXPECT_TRUE(Boxes(lines.back()).empty()) << "a box process";
+    ExpectNoDisplayEnding(pid, reason);
   }
 }
 
@@ -271,16 +277,7 @@ TEST_F(OnAnXServer, ADisplayThatRefusesTheGameIsSaidToRefuseIt) {
     TEnvironmentSetting driver("SDL_VIDEODRIVER", nullptr);
     const int pid = Start(GameKeepingErrors());
     if (pid < 0) continue;
-    EXPECT_EQ(WaitForExit(pid), kExitFatalLog);
-    const std::string reason = "the display \"" + server.Display() + "\" refused the connection: " + c.said;
-    const std::vector<std::string> lines = LogLines();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines.back(), NoWindowLine);
-    EXPECT_EQ(lines[lines.size() - 2], "No video device: " + reason);
-    EXPECT_NE(
-        FileText("Errors.txt").find("Error opening software video mode: No video device: " + reason + "\n"),
-        std::string::npos)
-        << FileText("Errors.txt");
+    ExpectNoDisplayEnding(pid, "the display \"" + server.Display() + "\" refused the connection: " + c.said);
   }
 }
 
@@ -328,14 +325,9 @@ TEST_F(OnAnXServer, AFaultEndsTheGameAtOnceAndLeavesTheBoxToAProcessOfItsOwn) {
 // call that does not return: a request to end ends it all the same, by the
 // signal, and its last line says which way.
 TEST_F(OnAnXServer, ARequestToEndEndsAGameWaitingForTheDisplay) {
-  const struct {
-    const char* how;
-    std::vector<int> signals;
-    int endedBy;
-    std::string line;
-  } cases[] = {
-      {"one request", {SIGTERM}, SIGTERM, UntakenRequestLine("SIGTERM")},
-      {"a second request", {SIGTERM, SIGINT}, SIGINT, SecondRequestLine("SIGINT")},
+  const TUntakenRequest cases[] = {
+      {"one request", {SIGTERM}},
+      {"a second request", {SIGTERM, SIGINT}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
@@ -347,11 +339,7 @@ TEST_F(OnAnXServer, ARequestToEndEndsAGameWaitingForTheDisplay) {
     ASSERT_GE(pid, 0);
     ASSERT_FALSE(WaitFor(pid, [] { return HasLine(LogLines(), "Opening video mode: Software 8-bit"); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    SendInTurn(pid, c.signals);
-    EXPECT_EQ(WaitForExit(pid), 128 + c.endedBy);
-    const std::vector<std::string> lines = LogLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), c.line);
+    ExpectEndedBy(pid, c);
   }
 }
 
