@@ -8,7 +8,9 @@
 
 namespace plat {
 
-int OpenForHandlerLines(const char* path) { return open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644); }
+int OpenForHandlerLines(const char* path) {
+  return open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+}
 
 void WriteHandlerLine(int file, const char* text, std::size_t length) {
   const int target = file >= 0 ? file : STDERR_FILENO;

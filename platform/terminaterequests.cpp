@@ -104,7 +104,8 @@ void SetTerminateEnding(const char* logPath) {
     if (timer_create(CLOCK_MONOTONIC, &notice, &ending.grace) != 0) return;
     for (int i = 0; i < SignalCount; ++i) {
       const std::string name = SignalNames[i];
-      ending.secondLine[i] = "A second request to end (" + name + ") came before the first was taken: ended at once.";
+      ending.secondLine[i] =
+          "A second request to end (" + name + ") came before the first was taken: ended at once.";
       ending.graceLine[i] = "The request to end (" + name + ") was not taken within " +
                             std::to_string(TerminateGraceSeconds) + " seconds: ended.";
     }

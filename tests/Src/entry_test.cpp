@@ -2,9 +2,9 @@
 // folder: the built game program, and a probe that runs the same entry with
 // scripted input or a fault.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,8 +157,10 @@ TEST_F(GameEntry, HardwareFaultEndsWithThreeAndTheFatalLine) {
     const char* where;
     const char* text;
   } cases[] = {
-      {"fault", "access violation"},          {"threadfault", "access violation"},
-      {"allocfault", "access violation"},     {"abort", "unknown exception"},
+      {"fault", "access violation"},
+      {"threadfault", "access violation"},
+      {"allocfault", "access violation"},
+      {"abort", "unknown exception"},
       {"threaddoublefree", "unknown exception"},
   };
   for (const auto& c : cases) {
@@ -167,8 +169,8 @@ TEST_F(GameEntry, HardwareFaultEndsWithThreeAndTheFatalLine) {
     EXPECT_EQ(Run({ENTRY_PROBE_PATH, c.where, "-Vid", "soft", "-MustBeHere"}), kExitHardwareFault);
     const std::vector<std::string> lines = LogLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(std::regex_match(lines.back(), std::regex(std::string(R"(FATAL ERROR: Exception \[")") + c.text +
-                                                          R"(" Address: [0-9a-f]+\])")))
+    EXPECT_TRUE(std::regex_match(lines.back(), std::regex(std::string(R"(FATAL ERROR: Exception \[")") +
+                                                          c.text + R"(" Address: [0-9a-f]+\])")))
         << lines.back();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& line) { return line.rfind("FATAL ERROR", 0) == 0; }),
@@ -306,7 +308,8 @@ TEST_F(GameEntry, AClosedErrorOutputEndsNothing) {
   EXPECT_EQ(WaitForExit(pid), kExitFatalLog);
   const std::vector<std::string> lines = LogLines();
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[lines.size() - 2], "No video device: DISPLAY is not set, so there is no display to open a window on");
+  EXPECT_EQ(lines[lines.size() - 2],
+            "No video device: DISPLAY is not set, so there is no display to open a window on");
   EXPECT_EQ(lines.back(), "FATAL ERROR: (Src\\videosys:142) Error opening software video mode");
 }
 

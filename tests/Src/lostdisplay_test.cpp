@@ -239,8 +239,8 @@ TEST_F(OnAnXServer, WithNoDisplayToShowItOnTheGameSaysWhyAndEnds) {
 // (each length and the family big-endian).
 void WriteCookieFile(const std::string& path, char cookie) {
   std::string bytes = "\xff\xff";  // any family and address
-  for (const std::string& field : {std::string(), std::string(), std::string("MIT-MAGIC-COOKIE-1"),
-                                   std::string(16, cookie)}) {
+  for (const std::string& field :
+       {std::string(), std::string(), std::string("MIT-MAGIC-COOKIE-1"), std::string(16, cookie)}) {
     bytes += static_cast<char>(field.size() >> 8);
     bytes += static_cast<char>(field.size() & 0xFF);
     bytes += field;
