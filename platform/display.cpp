@@ -50,6 +50,8 @@ struct DisplayState {
   // headless driver), and shows go at once.
   std::chrono::steady_clock::duration refresh{};
   std::chrono::steady_clock::time_point lastShown{};
+  // Whether the window has shown a picture since it was made.
+  bool pictureShown = false;
 
   DisplayState() {
     // A grey ramp until the program sets its palette.
@@ -121,6 +123,7 @@ bool CreateWindowObjects(DisplayState& s) {
     return false;
   }
   SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
+  s.pictureShown = false;
   s.refresh = {};
   if (!sdl::IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
     SDL_DisplayMode mode;
@@ -170,6 +173,12 @@ void Show(DisplayState& s) {
     Render(s);
     WaitForRefresh(s);
     SDL_RenderPresent(s.renderer);
+    // The window opens with its first picture: it is mapped before the
+    // driver has built its tables, which takes a while on a first run, and
+    // a window manager may have left it behind the launcher it was started
+    // from, or stacked that launcher over it meanwhile.
+    if (!s.pictureShown) SDL_RaiseWindow(s.window);
+    s.pictureShown = true;
   }
   s.changed = false;
   ++s.showCount;
