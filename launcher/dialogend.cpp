@@ -76,10 +76,10 @@ TFocusReturn::TFocusReturn(wxWindow* opener) {
 }
 
 TFocusReturn::~TFocusReturn() {
-  if (!Top || !wxTheApp || !Top->IsShownOnScreen()) return;
+  if (!Top || !wxTheApp) return;
   // At once, so that a box shown straight after this one finds the keys
   // where the player left them;
-  GiveKeysBack(Window, Top, SelectionFrom, SelectionTo, InsertionPoint);
+  if (Top->IsShownOnScreen()) GiveKeysBack(Window, Top, SelectionFrom, SelectionTo, InsertionPoint);
   // and again once the windows in between are gone: a window destroyed with
   // the keyboard takes it along. Which control can take the keys is decided
   // then too, after whatever the dialog's end changed.

@@ -210,7 +210,7 @@ TThumbGrid::TThumbGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
   const int cw = static_cast<int>((client.x - 3 * kMargin) * 0.5);
   const int ch = static_cast<int>((client.y - 3 * kMargin) * 0.5);
   for (int i = 0; i < kButtons; ++i) {
-    const int c = i % 2, r = i / 2;
+    const int c = i % kColumns, r = i / kColumns;
     Buttons[static_cast<size_t>(i)] = new TThumbButton(
         *this, wxPoint(kMargin + c * (cw + kMargin), kMargin + r * (ch + kMargin)), wxSize(cw, ch));
   }
@@ -335,7 +335,7 @@ void TThumbGrid::SelectItem(int item) {
 
 void TThumbGrid::OnKeyDown(wxKeyEvent& event) {
   const int count = static_cast<int>(Paths.size());
-  const int row = SelectedItem / 2, lastRow = (count - 1) / 2;
+  const int row = SelectedItem / kColumns, lastRow = (count - 1) / kColumns;
   int item;
   switch (event.GetKeyCode()) {
     case WXK_LEFT:
@@ -348,12 +348,12 @@ void TThumbGrid::OnKeyDown(wxKeyEvent& event) {
       break;
     case WXK_UP:
     case WXK_NUMPAD_UP:
-      item = row > 0 ? SelectedItem - 2 : SelectedItem;
+      item = row > 0 ? SelectedItem - kColumns : SelectedItem;
       break;
     case WXK_DOWN:
     case WXK_NUMPAD_DOWN:
       // To the row below, or its last item when it ends before this column.
-      item = row < lastRow ? SelectedItem + 2 : SelectedItem;
+      item = row < lastRow ? SelectedItem + kColumns : SelectedItem;
       break;
     case WXK_PAGEUP:
     case WXK_NUMPAD_PAGEUP:
@@ -377,7 +377,9 @@ void TThumbGrid::OnKeyDown(wxKeyEvent& event) {
         event.Skip();
         return;
       }
-      Notify(WM_THUMB_DBLCLK);
+      // After this event, as a double click is: the parent opens the
+      // viewer on it.
+      CallAfter([this] { Notify(WM_THUMB_DBLCLK); });
       return;
     default:
       event.Skip();

@@ -85,6 +85,7 @@ class TThumbButton : public wxWindow {
 class TThumbGrid : public wxWindow {
  public:
   static constexpr int kButtons = 4;
+  static constexpr int kColumns = 2;
   static constexpr int kMargin = 10;
 
   TThumbGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
