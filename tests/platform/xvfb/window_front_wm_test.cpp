@@ -16,7 +16,7 @@
 #include "platform/events.h"
 
 // Xlib last: its macros (None, Bool, ...) clash with names in the headers above.
-#include <SDL_syswm.h>
+#include "platform/xvfb/displaywindow.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -40,11 +40,8 @@ class WindowFrontTest : public ::testing::Test {
     x = XOpenDisplay(nullptr);
     ASSERT_NE(x, nullptr) << "no X server: run this test on an X server (tests/launcher/xvfb-openbox)";
     ASSERT_TRUE(plat::SetDisplayMode(640, 480, 8)) << plat::DisplayError();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo(SDL_GetWindowFromID(plat::displayfeed::WindowId()), &info));
-    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
-    game = info.info.x11.window;
+    game = DisplayXWindow();
+    ASSERT_NE(game, 0u);
   }
   void TearDown() override {
     plat::RestoreDisplay();
