@@ -126,15 +126,22 @@ endfunction()
 # checking is left to the headless tests of the same code. Xvfb picks a free
 # display number itself, so these run side by side with every other test
 # that starts an X server; being the longest, they start first (COST).
-#   pm_xvfb_test(<name> <program> SCREEN <WxHxD> [TIMEOUT <s>] [PROPERTIES <...>])
+# WM runs them with openbox managing the windows, for what a window manager
+# decides (stacking, focus).
+#   pm_xvfb_test(<name> <program> SCREEN <WxHxD> [WM] [TIMEOUT <s>] [PROPERTIES <...>])
 function(pm_xvfb_test name program)
-  cmake_parse_arguments(ARG "" "SCREEN;TIMEOUT" "PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "WM" "SCREEN;TIMEOUT" "PROPERTIES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 400)
   endif()
+  set(wm --no-wm)
+  if(ARG_WM)
+    find_program(OPENBOX openbox REQUIRED)
+    set(wm)
+  endif()
   find_program(XVFB Xvfb REQUIRED)
   add_test(NAME ${name}
-           COMMAND ${PROJECT_SOURCE_DIR}/tests/launcher/xvfb-openbox --screen ${ARG_SCREEN} --no-wm
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/launcher/xvfb-openbox --screen ${ARG_SCREEN} ${wm}
                    $<TARGET_FILE:${program}> --gtest_shuffle)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;PELLMOOR_UNATTENDED=1;ASAN_OPTIONS=detect_leaks=0"

@@ -1,6 +1,7 @@
 #include "launcher/dialogend.h"
 
 #include <wx/app.h>
+#include <wx/textentry.h>
 #include <wx/toplevel.h>
 
 void FinishDialog(wxDialog* dialog, int result) {
@@ -45,30 +46,50 @@ wxWindow* DefaultControl(wxWindow* top) {
   return FirstTakingKeys(top);
 }
 
+// Gives the keys to `window`, or to the default control of `top` when it
+// cannot take them; false when neither can.
+bool GiveKeysBack(wxWindow* window, wxWindow* top, long from, long to, long insertion) {
+  wxWindow* target = TakesKeys(window) ? window : DefaultControl(top);
+  if (!target) return false;
+  target->SetFocus();
+  // Taking the keys selects a text field's whole text on some desktops: the
+  // next letter typed would replace it.
+  if (auto* entry = dynamic_cast<wxTextEntry*>(target); entry && target == window) {
+    if (from != to)
+      entry->SetSelection(from, to);
+    else
+      entry->SetInsertionPoint(insertion);
+  }
+  return true;
+}
+
 }  // namespace
 
 TFocusReturn::TFocusReturn(wxWindow* opener) {
   wxWindow* focus = wxWindow::FindFocus();
-  // A dialog about to be shown may have taken the keyboard already.
-  Top = opener ? wxGetTopLevelParent(opener) : focus ? wxGetTopLevelParent(focus) : nullptr;
-  if (focus && wxGetTopLevelParent(focus) == Top) Window = focus;
+  Window = focus;
+  Top = focus ? wxGetTopLevelParent(focus) : opener ? wxGetTopLevelParent(opener) : nullptr;
+  if (auto* entry = dynamic_cast<wxTextEntry*>(focus)) {
+    entry->GetSelection(&SelectionFrom, &SelectionTo);
+    InsertionPoint = entry->GetInsertionPoint();
+  }
 }
 
 TFocusReturn::~TFocusReturn() {
   if (!Top || !wxTheApp) return;
-  // Once the windows in between are gone: a window destroyed with the
-  // keyboard takes it along. Which control can take the keys is decided
+  // At once, so that a box shown straight after this one finds the keys
+  // where the player left them;
+  if (Top->IsShownOnScreen()) GiveKeysBack(Window, Top, SelectionFrom, SelectionTo, InsertionPoint);
+  // and again once the windows in between are gone: a window destroyed with
+  // the keyboard takes it along. Which control can take the keys is decided
   // then too, after whatever the dialog's end changed.
-  wxTheApp->CallAfter([window = Window, top = Top] {
+  wxTheApp->CallAfter([window = Window, top = Top, from = SelectionFrom, to = SelectionTo,
+                       insertion = InsertionPoint] {
     if (!top || !top->IsShownOnScreen()) return;
-    wxWindow* target = TakesKeys(window) ? window.get() : DefaultControl(top);
     // The window manager gives the keyboard to the top window it activates,
     // which need not be this one once windows were disabled on the way.
     top->Raise();
-    if (target)
-      target->SetFocus();
-    else
-      top->SetFocus();
+    if (!GiveKeysBack(window, top, from, to, insertion)) top->SetFocus();
   });
 }
 

@@ -12,13 +12,17 @@ void FinishDialog(wxDialog* dialog, int result);
 // Closing the window and Escape both finish the dialog with wxID_CANCEL.
 void CancelOnCloseOrEscape(wxDialog* dialog);
 
-// Remembers the window that has the keyboard, when it is one of `opener`'s
-// top window (or of any, without an opener), and gives it the keyboard back
-// when this goes: a dialog or a wait in between leaves the player's keys
-// where they were. When that window can no longer take them (gone, hidden
-// or disabled meanwhile), or none of the top window's had them, they go to
-// the top window's default item (wxTopLevelWindow::SetDefaultItem) when that
-// can take them, else to its first control that can.
+// Remembers the window that has the keyboard, and gives it the keyboard back
+// when this goes: a dialog, a message box or a wait in between leaves the
+// player's keys where they were, in whichever top window that is. A text
+// field gets its selection and insertion point back too, so that what the
+// player types next goes where it went before. Build it before the dialog:
+// a dialog being built may take the keyboard for one of its own controls.
+// When that window can no longer take the keys (gone, hidden or disabled
+// meanwhile), or none had them, they go to the default item
+// (wxTopLevelWindow::SetDefaultItem) of its top window, or of `opener`'s
+// when none had them, when that can take them, else to its first control
+// that can.
 class TFocusReturn {
  public:
   explicit TFocusReturn(wxWindow* opener = nullptr);
@@ -29,6 +33,7 @@ class TFocusReturn {
  private:
   wxWeakRef<wxWindow> Window;
   wxWeakRef<wxWindow> Top;
+  long SelectionFrom = 0, SelectionTo = 0, InsertionPoint = 0;
 };
 
 // Shows the dialog modally, centred on the window it belongs to unless it

@@ -77,8 +77,11 @@ wxDialog* CreateLauncherMessageDialog(const wxString& text, const wxString& capt
 
 int LauncherMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* owner) {
   if (Hook()) return Hook()(text, caption, style, owner);
+  // Taken before the box is built, which gives its own button the keyboard;
+  // given back after the box is gone.
+  TFocusReturn focus(owner);
   std::unique_ptr<wxDialog> dialog(CreateLauncherMessageDialog(text, caption, style, owner));
-  return ResultOf(RunModal(*dialog));
+  return ResultOf(dialog->ShowModal());
 }
 
 void SetMessageBoxHook(TMessageBoxHook hook) { Hook() = std::move(hook); }

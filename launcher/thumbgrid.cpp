@@ -2,6 +2,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/pen.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
@@ -185,6 +186,8 @@ wxColour SelectionFrameColour() {
 
 void TThumbButton::OnLeftDown(wxMouseEvent& event) {
   if (ImagePath.empty()) return;
+  // The arrows move on from the thumbnail clicked.
+  Grid.SetFocus();
   Grid.SetSelected(this);
   // Handed on after this event, as the click the grid itself would get: the
   // parent may open a dialog on it, which must not run inside this handler.
@@ -207,7 +210,7 @@ TThumbGrid::TThumbGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
   const int cw = static_cast<int>((client.x - 3 * kMargin) * 0.5);
   const int ch = static_cast<int>((client.y - 3 * kMargin) * 0.5);
   for (int i = 0; i < kButtons; ++i) {
-    const int c = i % 2, r = i / 2;
+    const int c = i % kColumns, r = i / kColumns;
     Buttons[static_cast<size_t>(i)] = new TThumbButton(
         *this, wxPoint(kMargin + c * (cw + kMargin), kMargin + r * (ch + kMargin)), wxSize(cw, ch));
   }
@@ -224,6 +227,16 @@ TThumbGrid::TThumbGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
   Bind(wxEVT_MOUSEWHEEL, &TThumbGrid::OnMouseWheel, this);
   Bind(wxEVT_LEFT_DOWN, &TThumbGrid::OnLeftDown, this);
   Bind(wxEVT_LEFT_DCLICK, &TThumbGrid::OnLeftDClick, this);
+  Bind(wxEVT_KEY_DOWN, &TThumbGrid::OnKeyDown, this);
+  Bind(wxEVT_PAINT, &TThumbGrid::OnPaint, this);
+  Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+    wxWindow::Refresh();
+    event.Skip();
+  });
+  Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+    wxWindow::Refresh();
+    event.Skip();
+  });
 }
 
 TThumbGrid::~TThumbGrid() { Clear(); }
@@ -311,6 +324,81 @@ void TThumbGrid::Notify(wxEventType type) {
   wxCommandEvent event(type, GetId());
   event.SetEventObject(this);
   if (wxWindow* parent = GetParent()) parent->GetEventHandler()->ProcessEvent(event);
+}
+
+void TThumbGrid::SelectItem(int item) {
+  if (Paths.empty()) return;
+  SelectedItem = std::clamp(item, 0, static_cast<int>(Paths.size()) - 1);
+  ScrollTo(SelectedItem / kButtons);
+  UpdateButtons();
+}
+
+void TThumbGrid::OnKeyDown(wxKeyEvent& event) {
+  const int count = static_cast<int>(Paths.size());
+  const int row = SelectedItem / kColumns, lastRow = (count - 1) / kColumns;
+  int item;
+  switch (event.GetKeyCode()) {
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
+      item = SelectedItem - 1;
+      break;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
+      item = SelectedItem + 1;
+      break;
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+      item = row > 0 ? SelectedItem - kColumns : SelectedItem;
+      break;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+      // To the row below, or its last item when it ends before this column.
+      item = row < lastRow ? SelectedItem + kColumns : SelectedItem;
+      break;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+      item = SelectedItem - kButtons;
+      break;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+      item = SelectedItem + kButtons;
+      break;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+      item = 0;
+      break;
+    case WXK_END:
+    case WXK_NUMPAD_END:
+      item = count - 1;
+      break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+      if (SelectedItem < 0) {
+        event.Skip();
+        return;
+      }
+      // After this event, as a double click is: the parent opens the
+      // viewer on it.
+      CallAfter([this] { Notify(WM_THUMB_DBLCLK); });
+      return;
+    default:
+      event.Skip();
+      return;
+  }
+  // The keys stay in the grid even where the selection cannot move on, as
+  // in a list; with nothing selected, the first thumbnail shown is selected.
+  if (count == 0) return;
+  if (SelectedItem < 0) item = kButtons * CurrentPage;
+  SelectItem(item);
+  Notify(WM_THUMB_CLICK);
+}
+
+void TThumbGrid::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  // Where the keys are, as the desktop's controls show it: around the
+  // thumbnails, in the margin.
+  if (HasFocus())
+    wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(GetClientSize()).Deflate(kMargin / 2));
 }
 
 void TThumbGrid::OnScroll(wxScrollWinEvent& event) {

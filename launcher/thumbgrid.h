@@ -2,7 +2,10 @@
 // The snapshot browser's thumbnails: a 2 x 2 grid showing four at a time,
 // with a vertical scroll bar over the pages. The grid tells its parent about
 // clicks and double clicks with WM_THUMB_CLICK and WM_THUMB_DBLCLK (command
-// events whose event object is the grid).
+// events whose event object is the grid). With the keyboard, as in the
+// desktop's lists: the arrows, Home, End, Page Up and Page Down move the
+// selection (a selection made so is told as a click), and Enter opens it
+// (told as a double click).
 
 #include <wx/bitmap.h>
 #include <wx/event.h>
@@ -82,6 +85,7 @@ class TThumbButton : public wxWindow {
 class TThumbGrid : public wxWindow {
  public:
   static constexpr int kButtons = 4;
+  static constexpr int kColumns = 2;
   static constexpr int kMargin = 10;
 
   TThumbGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
@@ -113,6 +117,8 @@ class TThumbGrid : public wxWindow {
 
   // Sends WM_THUMB_CLICK or WM_THUMB_DBLCLK to the parent.
   void Notify(wxEventType type);
+  // Selects item `item` of the list (clamped to it), turning to its page.
+  void SelectItem(int item);
 
  private:
   void SetScrollBar();
@@ -120,6 +126,8 @@ class TThumbGrid : public wxWindow {
   void OnMouseWheel(wxMouseEvent& event);
   void OnLeftDown(wxMouseEvent& event);
   void OnLeftDClick(wxMouseEvent& event);
+  void OnKeyDown(wxKeyEvent& event);
+  void OnPaint(wxPaintEvent& event);
 
   std::array<TThumbButton*, kButtons> Buttons{};
   std::vector<std::string> Paths;

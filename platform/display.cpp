@@ -52,6 +52,8 @@ struct DisplayState {
   std::chrono::steady_clock::time_point lastShown{};
   // How long shows were held back for the refresh, all told.
   std::chrono::steady_clock::duration heldBack{};
+  // Whether the window has shown a picture since it was made.
+  bool pictureShown = false;
 
   DisplayState() {
     // A grey ramp until the program sets its palette.
@@ -123,6 +125,7 @@ bool CreateWindowObjects(DisplayState& s) {
     return false;
   }
   SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
+  s.pictureShown = false;
   s.refresh = {};
   if (!sdl::IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
     SDL_DisplayMode mode;
@@ -175,6 +178,12 @@ void Show(DisplayState& s) {
     Render(s);
     WaitForRefresh(s);
     SDL_RenderPresent(s.renderer);
+    // The window opens with its first picture: it is mapped before the
+    // driver has built its tables, which takes a while on a first run, and
+    // a window manager may have left it behind the launcher it was started
+    // from, or stacked that launcher over it meanwhile.
+    if (!s.pictureShown) SDL_RaiseWindow(s.window);
+    s.pictureShown = true;
   }
   s.changed = false;
   ++s.showCount;

@@ -64,4 +64,46 @@ TEST(WrapTextTest, KeepsEveryCharacterOfALongAddress) {
   EXPECT_EQ(wrapped, expected);
 }
 
+// Combining marks (U+0301 acute, U+0323 dot below) as fonts measure them:
+// drawn over their letter and taking no room, or drawn apart, 10 pixels
+// wide, as a font without the mark's glyph may.
+int MarksOverLetters(const wxString& text) {
+  int width = 0;
+  for (wxUniChar c : text) width += c == 0x301 || c == 0x323 ? 0 : 10;
+  return width;
+}
+
+TEST(WrapTextTest, ACombiningMarkStaysWithItsLetter) {
+  const wchar_t acute = 0x301, dotBelow = 0x323;
+  const wxString e = wxString("e") + acute;  // e with an acute accent, in two code points
+  struct Case {
+    wxString text;
+    TTextWidth measure;
+    wxString wrapped;
+  } cases[] = {
+      // The accented letter goes to the next line whole.
+      {"abcde" + e + "fg", Width, "abcde\n" + e + "fg"},
+      // Its accent takes no room: the letter fits with it.
+      {"abcde" + e + "fg", MarksOverLetters, "abcde" + e + "\nfg"},
+      // At the end of the word.
+      {"abcde" + e, Width, "abcde\n" + e},
+      // Two marks on one letter.
+      {"abcde" + e + dotBelow + "fg", Width, "abcde\n" + e + dotBelow + "fg"},
+      {"abcd" + e + dotBelow + "fg", Width, "abcd\n" + e + dotBelow + "fg"},
+      // A letter whose marks make it wider than a line is a line of its own.
+      {"e" + wxString(acute, 6) + "x", Width, "e" + wxString(acute, 6) + "\nx"},
+      // Marks after a blank start no line of their own.
+      {"abcd " + e + "fghij", Width, "abcd\n" + e + "fghi\nj"},
+  };
+  for (const Case& c : cases) {
+    const wxString wrapped = WrapText(c.text, 60, c.measure);
+    EXPECT_EQ(wrapped, c.wrapped) << c.text;
+    for (const wxString& line : wxSplit(wrapped, '\n', '\0')) {
+      ASSERT_FALSE(line.empty()) << c.text;
+      EXPECT_NE(line[0], acute) << c.text;
+      EXPECT_NE(line[0], dotBelow) << c.text;
+    }
+  }
+}
+
 }  // namespace

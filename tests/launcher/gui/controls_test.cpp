@@ -4,6 +4,7 @@
 #include <wx/settings.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <memory>
@@ -216,6 +217,49 @@ TEST_F(ControlsTest, AMessageBoxReturnsTheButtonChosen) {
     timer.StartOnce(300);
     const long buttons = id == wxID_OK ? wxOK : wxYES_NO;
     EXPECT_EQ(LauncherMessageBox("Are you sure?", "Verify", buttons | wxICON_QUESTION, parent), result);
+  }
+}
+
+TEST_F(ControlsTest, AfterAMessageBoxATextFieldHasTheKeysAsItHadThem) {
+  SetMessageBoxHook({});  // the real box, closed with a real key
+  struct Case {
+    long from, to;  // the selection, or the insertion point when equal
+    const char* typed;
+  } cases[] = {
+      {14, 14, "al@example.comx"},
+      {2, 2, "alx@example.com"},
+      {3, 10, "al@x.com"},
+  };
+  auto* field = new wxTextCtrl(parent, wxID_ANY, wxString(), wxPoint(10, 10), wxSize(200, -1));
+  parent->SetClientSize(220, 60);
+  parent->Show();
+  wxUIActionSimulator input;
+  WhenModalOpens closing([](wxDialog& box) { return box.GetTitle() == "MAPI Error"; },
+                         [&](wxDialog& box) {
+                           EXPECT_TRUE(RunUntil([&] { return box.IsActive(); }));
+                           input.Char(WXK_RETURN);
+                           if (!RunUntil([&] { return !box.IsModal(); })) box.EndModal(wxID_OK);
+                         });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    field->ChangeValue("al@example.com");
+    field->SetFocus();
+    ASSERT_TRUE(RunUntil([&] { return parent->IsActive() && wxWindow::FindFocus() == field; }));
+    if (c.from == c.to)
+      field->SetInsertionPoint(c.from);
+    else
+      field->SetSelection(c.from, c.to);
+    LauncherMessageBox("Unable to send e-mail!", "MAPI Error", wxOK | wxICON_ERROR, parent);
+    ASSERT_TRUE(RunUntil([&] { return parent->IsActive(); }));
+    EXPECT_TRUE(KeysOn(field));
+    RunFor(std::chrono::milliseconds(100));
+    long from = -1, to = -1;
+    field->GetSelection(&from, &to);
+    EXPECT_EQ(from, c.from);
+    EXPECT_EQ(to, c.to);
+    input.Char('x');
+    EXPECT_TRUE(RunUntil([&] { return field->GetValue() != "al@example.com"; }));
+    EXPECT_EQ(field->GetValue(), c.typed);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "launcher/internetfeaturesdlg.h"
+#include "launcher/dialogend.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -312,6 +313,38 @@ TEST_F(InternetFeaturesTest, AStoredAddressThatIsNotAWebPageIsRefused) {
     EXPECT_EQ(boxes[0].text, "\"" + std::string(address) + "\" is not a web address.");
     EXPECT_EQ(boxes[0].owner, &dialog);
   }
+  RunFor(200ms);
+  EXPECT_FALSE(std::filesystem::exists(openRecord));
+}
+
+TEST_F(InternetFeaturesTest, AfterTheRefusalTheKeysAreBackOnTheButtonPressed) {
+  plat::SettingsFile(registry).WriteString(kLauncherKeyPath, kContestURLValue, "file:///etc/passwd");
+  SetMessageBoxHook({});  // the real box, closed with a real key
+  wxUIActionSimulator input;
+  int refusals = 0;
+  TInternetFeaturesDlg dialog(nullptr, launcherFolder);
+  WhileModal([&] { return RunModal(dialog); },
+             [&] {
+               EXPECT_TRUE(RunUntil([&] { return dialog.IsActive(); }));
+               dialog.SelectFeature(2);
+               wxWindow* contests = dialog.FindWindow(TContestPage::kIdContests);
+               WhenModalOpens refused([](wxDialog& box) { return box.GetTitle() == "Error"; },
+                                      [&](wxDialog& box) {
+                                        ++refusals;
+                                        EXPECT_TRUE(RunUntil([&] { return box.IsActive(); }));
+                                        input.Char(WXK_RETURN);  // OK
+                                        if (!RunUntil([&] { return !box.IsModal(); })) box.EndModal(wxID_OK);
+                                      });
+               ClickOn(input, *contests);
+               EXPECT_TRUE(RunUntil([&] { return refusals == 1 && dialog.IsActive(); }));
+               EXPECT_TRUE(KeysOn(contests));
+               // Enter presses the button again.
+               input.Char(WXK_RETURN);
+               EXPECT_TRUE(RunUntil([&] { return refusals == 2 && dialog.IsActive(); }));
+               EXPECT_TRUE(KeysOn(contests));
+               dialog.EndModal(wxID_OK);
+             });
+  EXPECT_EQ(refusals, 2);
   RunFor(200ms);
   EXPECT_FALSE(std::filesystem::exists(openRecord));
 }

@@ -62,6 +62,32 @@ void RunFor(std::chrono::milliseconds time) {
   RunUntil([] { return false; }, time);
 }
 
+WhenModalOpens::WhenModalOpens(std::function<bool(wxDialog&)> which, std::function<void(wxDialog&)> step)
+    : Which(std::move(which)), Step(std::move(step)) {
+  Timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    for (wxWindow* window : wxTopLevelWindows)
+      if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal() && Which(*dialog)) {
+        // Not looked for again inside the step, which waits in the dialog.
+        Timer.Stop();
+        Step(*dialog);
+        Timer.Start(20);
+        return;
+      }
+  });
+  Timer.Start(20);
+}
+
+bool KeysOn(const wxWindow* control, std::chrono::milliseconds limit) {
+  return RunUntil([&] { return wxWindow::FindFocus() == control; }, limit);
+}
+
+void ClickOn(wxUIActionSimulator& input, const wxWindow& control) {
+  const wxRect place = control.GetScreenRect();
+  input.MouseMove(place.x + place.width / 2, place.y + place.height / 2);
+  RunFor(std::chrono::milliseconds(50));
+  input.MouseClick();
+}
+
 // Read through a connection of its own rather than the toolkit's screen
 // device: once that has read the screen before a window was mapped, it
 // keeps reading black.

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include <chrono>
@@ -34,6 +37,26 @@ inline TLauncherApp& App() { return *static_cast<TLauncherApp*>(wxTheApp); }
 bool RunUntil(const std::function<bool()>& done,
               std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
 void RunFor(std::chrono::milliseconds time);
+
+// Runs `step` inside each modal dialog that `which` picks as it opens,
+// while this lives, however it is opened: a real click or key is only
+// handled while the test waits, so a timer looks for the dialog from within
+// its own loop. `step` is expected to end the dialog.
+class WhenModalOpens {
+ public:
+  WhenModalOpens(std::function<bool(wxDialog&)> which, std::function<void(wxDialog&)> step);
+
+ private:
+  std::function<bool(wxDialog&)> Which;
+  std::function<void(wxDialog&)> Step;
+  wxTimer Timer;
+};
+
+// Waits until `control` has the keyboard.
+bool KeysOn(const wxWindow* control, std::chrono::milliseconds limit = std::chrono::milliseconds(3000));
+
+// A real click in the middle of the control.
+void ClickOn(wxUIActionSimulator& input, const wxWindow& control);
 
 // The whole screen as the X server shows it.
 wxImage ScreenPixels();

@@ -4,6 +4,7 @@
 #include <wx/evtloop.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -162,6 +163,47 @@ TEST_F(MailSnapshotTest, WithoutAMailProgramTheDialogSaysSoAndStaysOpen) {
   EXPECT_EQ(boxes[1].caption, "MAPI Error");
   EXPECT_EQ(boxes[1].style & wxICON_MASK, wxICON_ERROR);
   EXPECT_NE(boxes[1].owner, nullptr);
+}
+
+TEST_F(MailSnapshotTest, AfterUnableToSendTheKeysAreOnSendAndTheAddressIsAsTyped) {
+  NoMailProgram();
+  SetMessageBoxHook({});  // the real boxes, closed with real keys
+  wxUIActionSimulator input;
+  std::vector<wxString> shown;
+  TMailSnapshotDlg dialog(nullptr);
+  WhileModal([&] { return dialog.Run("Al", snapshot); },
+             [&] {
+               EXPECT_TRUE(RunUntil([&] { return dialog.IsActive(); }));
+               wxComboBox* address = dialog.AddressBox();
+               wxWindow* send = dialog.FindWindow(TMailSnapshotDlg::kIdSend);
+               // The address typed, then "Send" clicked.
+               EXPECT_TRUE(KeysOn(address));
+               input.Text("al@example.com");
+               EXPECT_TRUE(RunUntil([&] { return address->GetValue() == "al@example.com"; }));
+               WhenModalOpens boxes([](wxDialog& box) { return !dynamic_cast<TMailSnapshotDlg*>(&box); },
+                                    [&](wxDialog& box) {
+                                      shown.push_back(box.GetTitle());
+                                      EXPECT_TRUE(RunUntil([&] { return box.IsActive(); }));
+                                      if (box.GetTitle() == "MAPI Error")
+                                        SaveScreenshot(ScreenPixels(), "mail-unable-to-send");
+                                      input.Char(WXK_RETURN);
+                                      if (!RunUntil([&] { return !box.IsModal(); })) box.EndModal(wxID_OK);
+                                    });
+               ClickOn(input, *send);
+               EXPECT_TRUE(RunUntil([&] { return shown.size() == 2 && dialog.IsActive(); }));
+               EXPECT_TRUE(KeysOn(send));
+               RunFor(200ms);
+               SaveScreenshot(ScreenPixels(), "mail-after-unable-to-send");
+               // The next letters go to "Send", not over the address.
+               input.Text("bo");
+               RunFor(300ms);
+               EXPECT_EQ(address->GetValue(), "al@example.com");
+               EXPECT_TRUE(dialog.IsModal());
+               dialog.EndModal(wxID_CANCEL);
+             });
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "Quillfen");
+  EXPECT_EQ(shown[1], "MAPI Error");
 }
 
 TEST_F(MailSnapshotTest, WithoutAMailProgramBehindTheHelperTheDialogSaysSo) {

@@ -186,40 +186,21 @@ void WhenOpen(std::function<void(T&)> step) {
 }
 
 // Runs `step` inside the next modal dialog of type T that opens while this
-// lives, however it is opened: a real click or key is only handled while the
-// test waits, so a timer looks for the dialog from within its own loop.
+// lives, however it is opened.
 template <typename T>
 class WhenOpenedByInput {
  public:
-  explicit WhenOpenedByInput(std::function<void(T&)> step) : Step(std::move(step)) {
-    Timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-      for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->IsModal()) {
-          Timer.Stop();
-          Step(*dialog);
-          return;
-        }
-    });
-    Timer.Start(20);
-  }
+  explicit WhenOpenedByInput(std::function<void(T&)> step)
+      : Opens([this](wxDialog& dialog) { return !Done && dynamic_cast<T*>(&dialog); },
+              [this, step = std::move(step)](wxDialog& dialog) {
+                Done = true;
+                step(dynamic_cast<T&>(dialog));
+              }) {}
 
  private:
-  std::function<void(T&)> Step;
-  wxTimer Timer;
+  bool Done = false;
+  WhenModalOpens Opens;
 };
-
-// Waits until `control` has the keyboard.
-bool KeysOn(const wxWindow* control, std::chrono::milliseconds limit = 3000ms) {
-  return RunUntil([&] { return wxWindow::FindFocus() == control; }, limit);
-}
-
-// A real click in the middle of the control.
-void ClickOn(wxUIActionSimulator& input, const wxWindow& control) {
-  const wxRect place = control.GetScreenRect();
-  input.MouseMove(place.x + place.width / 2, place.y + place.height / 2);
-  RunFor(50ms);
-  input.MouseClick();
-}
 
 // The desktop's print dialog is a GTK window of its own, not a wx one: the
 // test works it through GTK's functions, from the toolkit wx runs on.
@@ -463,6 +444,56 @@ TEST_F(SnapshotsTest, ClicksSelectThumbnailsAndTellTheParent) {
   EXPECT_TRUE(Near(shot, 0, 5, {frame.Red(), frame.Green(), frame.Blue()}, 0));
   EXPECT_TRUE(Near(shot, kSelectionFrameWidth, 5, {255, 255, 255}, 0));
   EXPECT_TRUE(Near(shot, shot.GetWidth() / 2, shot.GetHeight() / 2, {250, 0, 0}, 8));
+}
+
+TEST_F(SnapshotsTest, TheArrowsMoveTheSelectionAndEnterViewsIt) {
+  // Seven snapshots: two pages, two thumbnails a row, the last row half full.
+  const std::string folder = Shots("Pat");
+  for (int i = 0; i < 7; ++i) Snapshot(folder, "s" + std::to_string(i), {30 * i, 200, 100});
+  wxUIActionSimulator input;
+  int viewed = -1;
+  TSnapshotBrowserDlg browser(parent, launcherFolder);
+  WhenOpen<TSnapshotBrowserDlg>([&](TSnapshotBrowserDlg& shown) {
+    TThumbGrid* grid = shown.Grid();
+    EXPECT_TRUE(RunUntil([&] { return shown.IsActive(); }));
+    // The grid is the first control: it has the keys when the browser opens.
+    EXPECT_TRUE(KeysOn(grid));
+    struct Step {
+      int key;
+      int selected;  // the item, and the page it is on is shown
+    } steps[] = {
+        {WXK_RIGHT, 0},  // nothing selected: the first thumbnail shown
+        {WXK_RIGHT, 1},  {WXK_DOWN, 3},  {WXK_DOWN, 5},  {WXK_LEFT, 4},  {WXK_DOWN, 6},
+        {WXK_DOWN, 6},   {WXK_RIGHT, 6}, {WXK_UP, 4},    {WXK_UP, 2},    {WXK_UP, 0},
+        {WXK_UP, 0},     {WXK_LEFT, 0},  {WXK_END, 6},   {WXK_HOME, 0},  {WXK_PAGEDOWN, 4},
+        {WXK_PAGEUP, 0}, {WXK_DOWN, 2},  {WXK_RIGHT, 3}, {WXK_RIGHT, 4},
+    };
+    for (const Step& step : steps) {
+      input.Char(step.key);
+      EXPECT_TRUE(RunUntil([&] { return grid->Selected() == step.selected; }, 2000ms))
+          << step.key << " gave " << grid->Selected() << ", not " << step.selected;
+      EXPECT_EQ(grid->Page(), step.selected / 4);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(grid->Button(i).IsSelected(), i == step.selected % 4) << i;
+      // The keys stay in the grid, and "View" can be pressed.
+      EXPECT_EQ(wxWindow::FindFocus(), grid);
+      EXPECT_TRUE(shown.ViewButton()->IsShown() && shown.ViewButton()->IsEnabled());
+    }
+    RunFor(200ms);
+    SaveScreenshot(ScreenPixels(), "browser-selected-with-keys");
+    // Enter views the selected snapshot; Esc comes back to the grid.
+    WhenOpenedByInput<TSnapshotViewDlg> viewing([&](TSnapshotViewDlg& viewer) {
+      viewed = grid->Selected();
+      EXPECT_TRUE(RunUntil([&] { return viewer.IsActive(); }));
+      input.Char(WXK_ESCAPE);
+      if (!RunUntil([&] { return !viewer.IsModal(); })) viewer.EndModal(wxID_CANCEL);
+    });
+    input.Char(WXK_RETURN);
+    EXPECT_TRUE(RunUntil([&] { return viewed == 4 && shown.IsActive(); }));
+    EXPECT_TRUE(KeysOn(grid));
+    shown.EndModal(wxID_CANCEL);
+  });
+  browser.Run("Pat", kSnapshotMail);
+  EXPECT_EQ(viewed, 4);
 }
 
 TEST_F(SnapshotsTest, TheSelectionStandsOutFromLightAndDarkPictures) {
@@ -1067,6 +1098,47 @@ TEST_F(SnapshotsTest, AfterASendTheKeysAreBackOnTheButtonThatOpenedTheMail) {
   viewer.Run("Pat", folder + "/car.jpg", kSnapshotMail);
   EXPECT_TRUE(sent);
   EXPECT_EQ(mailsOpened, 2);
+  EXPECT_TRUE(fs::exists(folder + "/car.jpg"));
+}
+
+TEST_F(SnapshotsTest, AfterNoToDeleteTheKeysAreBackOnDelete) {
+  const std::string folder = Shots("Pat");
+  Snapshot(folder, "car", {10, 200, 10});
+  SetMessageBoxHook({});  // the real box, answered with real keys and clicks
+
+  wxUIActionSimulator input;
+  int asked = 0;
+  TSnapshotViewDlg viewer(parent);
+  WhenOpen<TSnapshotViewDlg>([&](TSnapshotViewDlg& shown) {
+    EXPECT_TRUE(RunUntil([&] { return shown.IsActive(); }));
+    wxWindow* remove = shown.Button(TSnapshotViewDlg::kIdDelete);
+    // No, chosen with a click the first time and with Esc the second.
+    WhenModalOpens verify([](wxDialog& box) { return box.GetTitle() == "Verify Delete"; },
+                          [&](wxDialog& box) {
+                            ++asked;
+                            EXPECT_TRUE(RunUntil([&] { return box.IsActive(); }));
+                            if (asked == 1) {
+                              SaveScreenshot(ScreenPixels(), "viewer-verify-delete");
+                              ClickOn(input, *box.FindWindow(wxID_NO));
+                            } else {
+                              input.Char(WXK_ESCAPE);
+                            }
+                            if (!RunUntil([&] { return !box.IsModal(); })) box.EndModal(wxID_NO);
+                          });
+    ClickOn(input, *remove);
+    ASSERT_TRUE(RunUntil([&] { return asked == 1 && shown.IsActive(); }));
+    EXPECT_TRUE(KeysOn(remove));
+    RunFor(200ms);
+    SaveScreenshot(ScreenPixels(), "viewer-after-delete-no");
+    // Enter presses Delete again, not Done: the viewer asks again and stays.
+    input.Char(WXK_RETURN);
+    EXPECT_TRUE(RunUntil([&] { return asked == 2 && shown.IsActive(); }));
+    EXPECT_TRUE(shown.IsModal());
+    EXPECT_TRUE(KeysOn(remove));
+    shown.EndModal(wxID_OK);
+  });
+  EXPECT_EQ(viewer.Run("Pat", folder + "/car.jpg", kSnapshotMail), wxID_OK);
+  EXPECT_EQ(asked, 2);
   EXPECT_TRUE(fs::exists(folder + "/car.jpg"));
 }
 

@@ -23,7 +23,7 @@
 #include "platform/mouse.h"
 
 // Xlib last: its macros (None, Bool, ...) clash with names in the headers above.
-#include <SDL_syswm.h>
+#include "platform/xvfb/displaywindow.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -57,13 +57,8 @@ class XvfbDisplayTest : public ::testing::Test {
     for (int y = 0; y < 480; ++y)
       for (int xx = 0; xx < 640; ++xx) front.pixels[y * front.pitch + xx] = PatternAt(xx, y);
     ASSERT_TRUE(plat::UnlockFrontBuffer());
-    SDL_Window* sdlWindow = SDL_GetWindowFromID(plat::displayfeed::WindowId());
-    ASSERT_NE(sdlWindow, nullptr);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo(sdlWindow, &info));
-    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
-    window = info.info.x11.window;
+    window = DisplayXWindow();
+    ASSERT_NE(window, 0u);
   }
   void TearDown() override {
     plat::RestoreDisplay();
