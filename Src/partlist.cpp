@@ -257,13 +257,15 @@ void TPartList::DrawPartType(TPartButton* button) {
   // The picture keeps a pixel of ground all round for its outline.
   const TRect picture(cell.left, cell.top, cell.right, caption.top);
   const TRect view(picture.left + 1, picture.top + 1, picture.right - 1, picture.bottom - 1);
-  device->SetViewport(view.left, view.top, view.Width(), view.Height());
-  // The projection takes its aspect from the viewport it is set with.
-  device->SetPerspective(kThumbnailFocal, 1.0f, kNear, kFar);
-  button->DrawThumbnail(button->partData, kConditionPerfect, view);
-  if (TKitImage* back = device->Lock(kLockBackBuffer)) {
-    OutlineShapes(back, picture, outline);
-    device->Unlock();
+  if (view.Width() > 0 && view.Height() > 0) {
+    device->SetViewport(view.left, view.top, view.Width(), view.Height());
+    // The projection takes its aspect from the viewport it is set with.
+    device->SetPerspective(kThumbnailFocal, 1.0f, kNear, kFar);
+    button->DrawThumbnail(button->partData, kConditionPerfect, view);
+    if (TKitImage* back = device->Lock(kLockBackBuffer)) {
+      OutlineShapes(back, picture, outline);
+      device->Unlock();
+    }
   }
   device->SetClearColour(&captionGround);
   device->SetViewport(caption.left, caption.top, caption.Width(), caption.Height());
