@@ -16,7 +16,9 @@ void OutlineShapes(TKitImage* picture, const TRect& area, const TVector3& colour
   if (left >= right || top >= bottom) return;
   const int bytes = picture->BytesPerPixel();
   const int pitch = picture->Pitch() != 0 ? picture->Pitch() : picture->Width() * bytes;
-  const auto at = [&](int x, int y) { return picture->Pixels() + static_cast<std::ptrdiff_t>(y) * pitch + x * bytes; };
+  const auto at = [&](int x, int y) {
+    return picture->Pixels() + static_cast<std::ptrdiff_t>(y) * pitch + x * bytes;
+  };
   std::vector<std::uint8_t> ground(at(left, top), at(left, top) + bytes);
   const auto isGround = [&](int x, int y) { return std::memcmp(at(x, y), ground.data(), bytes) == 0; };
 

@@ -66,15 +66,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ShapeOutlineTest,
     testing::Values(
         // All eight neighbours, and no second ring round the first.
-        Case{"a dot", TRect(0, 0, 5, 5),
+        Case{"a dot",
+             TRect(0, 0, 5, 5),
              {".....", ".....", "..#..", ".....", "....."},
              {".....", ".ooo.", ".o#o.", ".ooo.", "....."}},
         // A shape at the area's edge is ringed on its other sides only.
         Case{"at the edge", TRect(0, 0, 4, 3), {"...#", "...#", "...."}, {"..o#", "..o#", "..oo"}},
         // Pixels outside the area neither take the line nor count as shape.
-        Case{"outside the area", TRect(0, 0, 3, 3),
-             {"...#.", ".....", "....."},
-             {"...#.", ".....", "....."}},
+        Case{"outside the area", TRect(0, 0, 3, 3), {"...#.", ".....", "....."}, {"...#.", ".....", "....."}},
         // The area runs beyond the picture: only the picture's part is seen.
         Case{"beyond the picture", TRect(-2, -2, 9, 9), {"...", ".#.", "..."}, {"ooo", "o#o", "ooo"}}),
     [](const testing::TestParamInfo<Case>& info) {
