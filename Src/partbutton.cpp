@@ -73,10 +73,10 @@ void TPartButton::OnFrame(TPoint) {
   owner->SetDirty(true);
 }
 
-void TPartButton::DrawThumbnail(TPartData* type, int condition) {
+void TPartButton::DrawThumbnail(TPartData* type, int condition, const TRect& area) {
   TRenderDevice* device = VideoSystem->GetDevice();
   const TMesh& mesh = *type->meshNode->mesh;
-  device->SetViewport(rect.left, rect.top, rect.Width(), rect.Height());
+  device->SetViewport(area.left, area.top, area.Width(), area.Height());
 
   // At this distance the bounding sphere fills a view of focal 1 / tan(pi/8).
   const float distance = mesh.bounds.radius / std::tan(3.14159265f / 8.0f);
@@ -115,6 +115,6 @@ void TPartButton::DrawThumbnail(TPartData* type, int condition) {
   device->ClearLights();
 }
 
-void TPartButton::DrawCaption(TBlitFont* font, const TString& name) {
-  font->DrawText(name, rect, kAlignCentre, kAlignBottom, kGlyphFontDefault, kDrawBack);
+void TPartButton::DrawCaption(TBlitFont* font, const TString& name, const TRect& area) {
+  font->DrawText(name, area, kAlignCentre, kAlignBottom, kGlyphFontDefault, kDrawBack);
 }

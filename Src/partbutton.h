@@ -22,11 +22,11 @@ class TPartButton : public TButton {
   // about y at 4 rad/s of smoothed frame time.
   void OnFrame(TPoint point) override;
 
-  // Inside a device frame: the part type's mesh in the button's viewport,
+  // Inside a device frame: the part type's mesh in a viewport of the area,
   // lit by one light, in the condition's materials (3: the type's own).
-  void DrawThumbnail(TPartData* partData, int condition);
-  // The name centred at the bottom of the button, into the back buffer.
-  void DrawCaption(TBlitFont* font, const TString& name);
+  void DrawThumbnail(TPartData* partData, int condition, const TRect& area);
+  // The name centred at the bottom of the area, into the back buffer.
+  void DrawCaption(TBlitFont* font, const TString& name, const TRect& area);
 
   // Parts mode.
   TPart* part = nullptr;

@@ -7,12 +7,14 @@
 #include "Src/eventdispatcher.h"
 #include "Src/part.h"
 #include "Src/partdata.h"
+#include "Src/shapeoutline.h"
 #include "Src/textarea.h"
 #include "Src/videosys.h"
 #include "base/debugger.h"
 #include "engine/mesh.h"
 #include "engine/meshnode.h"
 #include "engine/renderdevice.h"
+#include "platform/kit/kitimage.h"
 
 namespace {
 
@@ -25,6 +27,11 @@ constexpr float kCornerDepth = 100.0f;
 constexpr float kFrameDepth = 10.0f;
 const TVector3 kThumbnailAmbient(0.35f, 0.35f, 0.35f);
 const TVector3 kOverlayAmbient(0.9f, 0.9f, 0.9f);
+// A part type's name takes at most this many lines under its picture; the
+// rest of a longer name is cut.
+constexpr int kCaptionLines = 2;
+constexpr std::uint32_t kLockBackBuffer = 2;
+constexpr std::uint32_t kClearColour = 1;
 
 TDebugger& Fatal(int line) { return FatalLog->Begin("Src\\partlist", line); }
 
@@ -207,14 +214,11 @@ void TPartList::Draw() {
   device->SetViewMatrix(&identity);
 
   if (mode == kPartListPartTypes) {
-    device->SetPerspective(kThumbnailFocal, 1.0f, kNear, kFar);
     for (TPartButton* button : buttons) {
+      device->SetClearColour(&background);
       device->SetViewport(button->rect.left, button->rect.top, button->rect.Width(), button->rect.Height());
       device->ClearAll();
-      if (ShowsDrawablePartType(button)) {
-        button->DrawThumbnail(button->partData, kConditionPerfect);
-        button->DrawCaption(TinyBlackFont, button->partData->name);
-      }
+      if (ShowsDrawablePartType(button)) DrawPartType(button);
       device->ClearLights();
     }
     return;
@@ -225,8 +229,8 @@ void TPartList::Draw() {
   device->SetPerspective(kThumbnailFocal, 0.5f, kNear, kFar);
   for (TPartButton* button : buttons) {
     if (!ShowsDrawablePart(button)) continue;
-    button->DrawThumbnail(button->part->partData, button->part->condition);
-    button->DrawCaption(TinyWhiteFont, button->part->partData->name);
+    button->DrawThumbnail(button->part->partData, button->part->condition, button->rect);
+    button->DrawCaption(TinyWhiteFont, button->part->partData->name, button->rect);
   }
   device->ClearLights();
 
@@ -243,6 +247,37 @@ void TPartList::Draw() {
     if (button->highlight || button->rect.Contains(pointer)) DrawHighlightFrame(button);
   }
   device->ClearLights();
+}
+
+void TPartList::DrawPartType(TPartButton* button) {
+  TRenderDevice* device = VideoSystem->GetDevice();
+  const TString& name = button->partData->name;
+  const TRect& cell = button->rect;
+  const TRect caption = CaptionBand(cell, name);
+  // The picture keeps a pixel of ground all round for its outline.
+  const TRect picture(cell.left, cell.top, cell.right, caption.top);
+  const TRect view(picture.left + 1, picture.top + 1, picture.right - 1, picture.bottom - 1);
+  if (view.Width() > 0 && view.Height() > 0) {
+    device->SetViewport(view.left, view.top, view.Width(), view.Height());
+    // The projection takes its aspect from the viewport it is set with.
+    device->SetPerspective(kThumbnailFocal, 1.0f, kNear, kFar);
+    button->DrawThumbnail(button->partData, kConditionPerfect, view);
+    if (TKitImage* back = device->Lock(kLockBackBuffer)) {
+      OutlineShapes(back, picture, outline);
+      device->Unlock();
+    }
+  }
+  device->SetClearColour(&captionGround);
+  device->SetViewport(caption.left, caption.top, caption.Width(), caption.Height());
+  device->Clear(kClearColour);
+  button->DrawCaption(TinyBlackFont, name, caption);
+}
+
+TRect TPartList::CaptionBand(const TRect& cell, const TString& name) const {
+  TString lines[TBlitFont::MaxLines];
+  const int count = std::min(TinyBlackFont->BreakLines(name, cell.Width(), lines), kCaptionLines);
+  return TRect(cell.left, cell.bottom - TinyBlackFont->GetAverageHeight() * std::max(count, 1), cell.right,
+               cell.bottom);
 }
 
 void TPartList::DrawConditionCorner(TPartButton* button) {

@@ -65,6 +65,12 @@ class TPartList : public TPanel {
   // Inside a device frame: every thumbnail, caption and condition mark into
   // the back buffer.
   void Draw();
+  // Part-type mode: the picture over its name, which lies on a band of its
+  // own so that it never covers the picture, and a line round the part so
+  // that it stands out from the ground whatever its colours.
+  void DrawPartType(TPartButton* button);
+  // The band at the bottom of the cell that holds the name's lines.
+  TRect CaptionBand(const TRect& cell, const TString& name) const;
   void DrawConditionCorner(TPartButton* button);
   void DrawHighlightFrame(TPartButton* button);
 
@@ -75,6 +81,10 @@ class TPartList : public TPanel {
   TPtrArray<TPartData> partTypes;
   unsigned char mode = kPartListParts;
   TVector3 background{0.0f, 0.0f, 0.0f};
+  // Part-type mode: the ground of the names' band (that of their font's
+  // glyphs) and the line round each part.
+  TVector3 captionGround{0.0f, 0.0f, 0.0f};
+  TVector3 outline{0.0f, 0.0f, 0.0f};
   int columns = 0;
   int rows = 0;
   int page = 0;

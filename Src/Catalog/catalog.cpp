@@ -28,6 +28,18 @@ constexpr int kGridGap = 15;
 // The whole car has no page of its own: it opens on the body's.
 constexpr int kWholeCarPage = 2;
 
+// A byte colour, placed mid-byte so that it lands on that entry however a
+// matcher rounds.
+TVector3 ByteColour(int r, int g, int b) {
+  return TVector3((r + 0.5f) / 255.0f, (g + 0.5f) / 255.0f, (b + 0.5f) / 255.0f);
+}
+// The parts are mostly dark and mid-grey metal, which reads best on white;
+// the light ones (chrome, lamps) stand out by the dark line round every
+// part. The names keep the paper ground of their font.
+const TVector3 kThumbnailGround = ByteColour(255, 255, 255);
+const TVector3 kCaptionGround = ByteColour(224, 216, 196);
+const TVector3 kPartOutline = ByteColour(28, 32, 40);
+
 TDebugger& Info(int line) { return InfoLog->Begin("Src\\Catalog\\catalog", line); }
 
 void OnBack(TButton*) { WorkShop->SetActive(); }
@@ -74,7 +86,9 @@ int PageForTool(int current) {
 TCatalog::TCatalog() : backButton(OnBack), nextButton(OnNextPage), prevButton(OnPrevPage) {
   rect = TRect(0, 0, 640, 480);
   partList.mode = kPartListPartTypes;
-  partList.background = TVector3(0.69f, 0.67f, 0.65f);
+  partList.background = kThumbnailGround;
+  partList.captionGround = kCaptionGround;
+  partList.outline = kPartOutline;
   for (TUIElement* child :
        std::initializer_list<TUIElement*>{&partList, &tabs, &backButton, &nextButton, &prevButton})
     children.Add(child);

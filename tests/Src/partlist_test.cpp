@@ -312,6 +312,54 @@ TEST_F(PartListTest, PartTypesDrawInTheirCellsWithTheirNamesAndEmptyCellsStayCle
   EXPECT_GT(CountNot(Cell(caption), cleared), 0);
 }
 
+// The test font pastes black ink on white; the part is red and green. Each
+// name lies on a band of the font's white under its picture, the tile's
+// colour nowhere in it, and no glyph reaches into the picture above; the
+// part never meets the tile without the line between them.
+TEST_F(PartListTest, EachPartTypeIsRingedByItsLineOverItsNameOnABandOfItsOwn) {
+  list.LayoutSpread(TRect(40, 60, 300, 440), TRect(340, 60, 600, 440), 2, 5, 15, NoteClick, nullptr);
+  list.background = TVector3(0.2f, 0.4f, 0.6f);
+  list.captionGround = TVector3(1.0f, 1.0f, 1.0f);
+  list.outline = TVector3(1.0f, 1.0f, 0.0f);
+  const char* names[] = {"Fan", "A name far too long to fit one line of a cell"};
+  for (int i = 0; i < 2; ++i) list.AddPartType(AddType(3 + i, names[i]));
+  list.Refill();
+  FillScreen(kGlove);
+  DrawList();
+  const int tile = Cube(1, 2, 3), ink = Cube(0, 0, 0), paper = Cube(5, 5, 5), line = Cube(5, 5, 0);
+  const int lineHeight = TinyBlackFont->GetAverageHeight();
+  const int bands[] = {lineHeight, 2 * lineHeight};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(names[i]);
+    const TRect& cell = list.buttons[i]->rect;
+    const TRect band = list.CaptionBand(cell, list.buttons[i]->partData->name);
+    EXPECT_EQ(band, TRect(cell.left, cell.bottom - bands[i], cell.right, cell.bottom));
+    int inkInBand = 0, partPixels = 0, lines = 0;
+    for (int y = cell.top; y < cell.bottom; ++y)
+      for (int x = cell.left; x < cell.right; ++x) {
+        const int pixel = Back(x, y);
+        if (y >= band.top) {
+          ASSERT_TRUE(pixel == ink || pixel == paper) << x << "," << y << " in the band: " << pixel;
+          inkInBand += pixel == ink;
+          continue;
+        }
+        ASSERT_NE(pixel, ink) << x << "," << y << " a glyph over the picture";
+        ASSERT_NE(pixel, paper) << x << "," << y << " the band over the picture";
+        lines += pixel == line;
+        if (pixel == tile || pixel == line) continue;
+        ++partPixels;
+        for (int ny = y - 1; ny <= y + 1; ++ny)
+          for (int nx = x - 1; nx <= x + 1; ++nx) {
+            if (ny < cell.top || ny >= band.top || nx < cell.left || nx >= cell.right) continue;
+            ASSERT_NE(Back(nx, ny), tile) << x << "," << y << " touches the tile";
+          }
+      }
+    EXPECT_GT(inkInBand, 0);
+    EXPECT_GT(partPixels, 50);
+    EXPECT_GT(lines, 20);
+  }
+}
+
 TEST_F(PartListTest, ThePerfectThumbnailTakesTheMultimaterialInTurnOthersTheConditionColour) {
   LayoutBin();
   TPartData* fan = AddType(3, "Fan");

@@ -25,13 +25,12 @@ constexpr Box kRightPage{331, 105, 581, 436};
 constexpr Box kCover{36, 86, 604, 458};
 
 // The part grid: 2 x 5 cells a page, 15 pixels apart, as the game lays
-// them out. The cells take the palette entry that the software driver's
-// colour match gives the thumbnails' clear colour (0.69, 0.67, 0.65), so an
-// empty cell and the ground of a thumbnail look the same.
+// them out. The cells are the white the game clears its thumbnails to, so
+// an empty cell and the ground of a thumbnail look the same.
 constexpr int kPartColumns = 2;
 constexpr int kPartRows = 5;
 constexpr int kPartGap = 15;
-constexpr int kThumbnailGroundIndex = kInkBlendFirst + 1;
+constexpr Rgb kThumbnailGround{255, 255, 255};
 
 // The decal grid: 48 x 72 slots (a 48-pixel picture over its label) on a
 // 56 x 80 step, centred on each page.
@@ -117,8 +116,7 @@ void Page(Canvas& canvas, const Box& page, bool spineOnRight) {
 void PartPage(Canvas& canvas, const Box& page) {
   for (const Box& cell : PartCells(page)) {
     canvas.FillRect(cell.left - 2, cell.top - 2, cell.right + 2, cell.bottom + 2, Paper(0));
-    canvas.FillRect(cell.left, cell.top, cell.right, cell.bottom,
-                    ToColour(GamePalette()[kThumbnailGroundIndex]));
+    canvas.FillRect(cell.left, cell.top, cell.right, cell.bottom, ToColour(kThumbnailGround));
     canvas.Bevel(cell.left - 1, cell.top - 1, cell.right + 1, cell.bottom + 1, Paper(2), ToColour(kPaper), 1,
                  true);
   }
