@@ -133,8 +133,7 @@ void CloseUnderbody(const CarKit& kit, MeshBuilder& floor, float tunnelEnd) {
   for (float side : {-1.0f, 1.0f}) {
     const float x0 = side * inner, x1 = side * (s.halfWidth - 0.02f);
     const auto sill = [&](float z0, float z1) {
-      if (z1 > z0)
-        floor.Box({std::min(x0, x1), panelFoot, z0}, {std::max(x0, x1), floorTop, z1}, jamb);
+      if (z1 > z0) floor.Box({std::min(x0, x1), panelFoot, z0}, {std::max(x0, x1), floorTop, z1}, jamb);
     };
     sill(s.cowlZ - 0.03f, s.cowlZ + 0.03f);
     sill(s.quarterZ, s.wheelZ - arch);

@@ -47,119 +47,21 @@
 #include "carmarks.h"
 #include "common/sample_models.h"
 #include "engine/meshnode.h"
+#include "nearestdepth.h"
 #include "tools/sampledata/carkit.h"
 #include "tools/sampledata/cars.h"
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
 // How far (in pixels) a pixel's centre lies inside a body face for the face
 // to count as covering it.
 constexpr float kBodyInset = 0.02f;
-
-// A triangle as drawn: its corners in the world.
-struct WorldTriangle {
-  TVector3 corner[3];
-  TPolygon* polygon;
-  TMeshNode* node;
-};
-
-bool IsGlass(const TPolygon& polygon) {
-  return polygon.material && std::string(polygon.material->name.GetText()) == "glass";
-}
-
-// The triangles of the shown mesh nodes under the node (polygons fanned).
-void CollectShown(TSceneNode* node, std::vector<WorldTriangle>& out) {
-  if (!node || !node->IsVisible()) return;
-  auto* meshNode = dynamic_cast<TMeshNode*>(node);
-  if (meshNode && meshNode->mesh && meshNode->renderMode == kRenderSolid) {
-    const TMesh& mesh = *meshNode->mesh;
-    for (int p = 0; p < mesh.polygonCount; ++p) {
-      TPolygon& polygon = mesh.polygons[p];
-      for (int k = 1; k + 1 < polygon.cornerCount; ++k)
-        out.push_back({{polygon.corners[0]->position * meshNode->worldMatrix,
-                        polygon.corners[k]->position * meshNode->worldMatrix,
-                        polygon.corners[k + 1]->position * meshNode->worldMatrix},
-                       &polygon,
-                       meshNode});
-    }
-  }
-  for (TSceneNode* child = node->firstChild; child; child = child->nextSibling) CollectShown(child, out);
-}
-
-// The eye and where it looks: a face reaching behind the camera's near
-// plane is drawn as far as it lies in front of it.
-struct Eye {
-  TVector3 position;
-  TVector3 forward;
-  static constexpr float kNear = 1.5f;
-};
-
-// Keeps, per pixel, the largest 1/depth of the triangle at the pixel's
-// centre, where the centre lies at least inset pixels inside it, within
-// the clip rectangle (the view's, where the device draws). The device's
-// view transform must be the frame's, its world transform the identity.
-void FillProjected(TRenderDevice* device, const TVector3 (&corner)[3], float inset, const TRect& clip,
-                   std::vector<float>& nearest) {
-  TVector3 s[3];
-  for (int i = 0; i < 3; ++i) device->ProjectPoint(&s[i], &corner[i]);
-  const float area = (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[1].y - s[0].y) * (s[2].x - s[0].x);
-  if (std::fabs(area) < 1e-6f) return;
-  const float sign = area > 0 ? 1.0f : -1.0f;
-  float edgeLength[3];
-  for (int i = 0; i < 3; ++i) {
-    const TVector3 &a = s[(i + 1) % 3], &b = s[(i + 2) % 3];
-    edgeLength[i] = std::hypot(b.x - a.x, b.y - a.y);
-  }
-  const int x0 = std::max(clip.left, static_cast<int>(std::floor(std::min({s[0].x, s[1].x, s[2].x}))));
-  const int x1 = std::min(clip.right - 1, static_cast<int>(std::ceil(std::max({s[0].x, s[1].x, s[2].x}))));
-  const int y0 = std::max(clip.top, static_cast<int>(std::floor(std::min({s[0].y, s[1].y, s[2].y}))));
-  const int y1 = std::min(clip.bottom - 1, static_cast<int>(std::ceil(std::max({s[0].y, s[1].y, s[2].y}))));
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      const float px = x + 0.5f, py = y + 0.5f;
-      float weight[3];
-      bool inside = true;
-      for (int i = 0; i < 3 && inside; ++i) {
-        // The signed area over the edge opposite corner i.
-        const TVector3 &a = s[(i + 1) % 3], &b = s[(i + 2) % 3];
-        weight[i] = sign * ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x));
-        inside = weight[i] >= inset * edgeLength[i];
-      }
-      if (!inside) continue;
-      const float total = weight[0] + weight[1] + weight[2];
-      const float inverse = (weight[0] / s[0].z + weight[1] / s[1].z + weight[2] / s[2].z) / total;
-      float& kept = nearest[y * kWidth + x];
-      kept = std::max(kept, inverse);
-    }
-}
-
-// The same for a triangle as drawn: a face that looks away from the eye
-// only when two-sided, as the device does, and only its part in front of
-// the near plane.
-void FillNearest(TRenderDevice* device, const Eye& eye, const WorldTriangle& t, float inset, const TRect& clip,
-                 std::vector<float>& nearest) {
-  const bool twoSided = t.polygon->material && (t.polygon->material->flags & kMaterialTwoSided) != 0;
-  if (!twoSided &&
-      Cross(t.corner[1] - t.corner[0], t.corner[2] - t.corner[0]).Dot(eye.position - t.corner[0]) <= 0.0f)
-    return;
-  std::vector<TVector3> front;
-  for (int i = 0; i < 3; ++i) {
-    const TVector3 &a = t.corner[i], &b = t.corner[(i + 1) % 3];
-    const float da = (a - eye.position).Dot(eye.forward) - Eye::kNear,
-                db = (b - eye.position).Dot(eye.forward) - Eye::kNear;
-    if (da >= 0.0f) front.push_back(a);
-    if ((da >= 0.0f) != (db >= 0.0f)) front.push_back(a + (b - a) * (da / (da - db)));
-  }
-  for (std::size_t k = 1; k + 1 < front.size(); ++k)
-    FillProjected(device, {front[0], front[k], front[k + 1]}, inset, clip, nearest);
-}
 
 // The specks' pixels of one frame, counted as specks of touching pixels.
 int CountSpecks(std::vector<char> mask) {
   int specks = 0;
   std::vector<int> open;
-  for (int start = 0; start < kWidth * kHeight; ++start) {
+  for (int start = 0; start < kFrameWidth * kFrameHeight; ++start) {
     if (!mask[start]) continue;
     ++specks;
     mask[start] = 0;
@@ -167,13 +69,14 @@ int CountSpecks(std::vector<char> mask) {
     while (!open.empty()) {
       const int i = open.back();
       open.pop_back();
-      const int x = i % kWidth, y = i / kWidth;
+      const int x = i % kFrameWidth, y = i / kFrameWidth;
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
           const int nx = x + dx, ny = y + dy;
-          if (nx < 0 || ny < 0 || nx >= kWidth || ny >= kHeight || !mask[ny * kWidth + nx]) continue;
-          mask[ny * kWidth + nx] = 0;
-          open.push_back(ny * kWidth + nx);
+          if (nx < 0 || ny < 0 || nx >= kFrameWidth || ny >= kFrameHeight || !mask[ny * kFrameWidth + nx])
+            continue;
+          mask[ny * kFrameWidth + nx] = 0;
+          open.push_back(ny * kFrameWidth + nx);
         }
     }
   }
@@ -224,8 +127,8 @@ struct View {
 std::vector<float> Tilts(int n) {
   std::vector<float> tilts;
   for (int i = 0; i < n; ++i)
-    tilts.push_back(CarViewMinPitch + (CarViewMaxPitch - CarViewMinPitch) * static_cast<float>(i) /
-                                          static_cast<float>(n - 1));
+    tilts.push_back(CarViewMinPitch +
+                    (CarViewMaxPitch - CarViewMinPitch) * static_cast<float>(i) / static_cast<float>(n - 1));
   return tilts;
 }
 
@@ -314,8 +217,8 @@ class GlassSeams : public MarkedCarTest, public testing::WithParamInterface<int>
 
       const TMatrix4 identity = IdentityMatrix();
       device->SetWorldMatrix(&identity);
-      std::vector<float> body(kWidth * kHeight, 0.0f), nearestGlass(kWidth * kHeight, 0.0f),
-          innerGlass(kWidth * kHeight, 0.0f);
+      std::vector<float> body(kFrameWidth * kFrameHeight, 0.0f),
+          nearestGlass(kFrameWidth * kFrameHeight, 0.0f), innerGlass(kFrameWidth * kFrameHeight, 0.0f);
       for (const WorldTriangle& t : triangles) {
         if (!IsGlass(*t.polygon)) {
           FillNearest(device, eye, t, kBodyInset, view.rect, body);
@@ -326,7 +229,8 @@ class GlassSeams : public MarkedCarTest, public testing::WithParamInterface<int>
         TVector3 normal = Cross(t.corner[1] - t.corner[0], t.corner[2] - t.corner[0]);
         const TVector3 middle = (t.corner[0] + t.corner[1] + t.corner[2]) * (1.0f / 3.0f);
         if (normal.Dot(middle - cabin) < 0.0f) normal = normal * -1.0f;
-        if (normal.Dot(eye.position - middle) < 0.0f) FillNearest(device, eye, t, 0.0f, view.rect, innerGlass);
+        if (normal.Dot(eye.position - middle) < 0.0f)
+          FillNearest(device, eye, t, 0.0f, view.rect, innerGlass);
       }
 
       // The frame for a person to look at: the specks behind a body face
@@ -336,19 +240,20 @@ class GlassSeams : public MarkedCarTest, public testing::WithParamInterface<int>
       std::fill(shown.Palette() + 762, shown.Palette() + 768, 255);
       shown.Palette()[766] = 0;
       shown.Palette()[762] = 0;
-      std::vector<char> speck(kWidth * kHeight, 0);
+      std::vector<char> speck(kFrameWidth * kFrameHeight, 0);
       int here = 0;
-      for (int i = 0; i < kWidth * kHeight; ++i) {
+      for (int i = 0; i < kFrameWidth * kFrameHeight; ++i) {
         if (!changed[i]) continue;
         ++glassShown;
         const float glassDepth = nearestGlass[i];
         const bool behind = glassDepth > 0.0f && body[i] > glassDepth * 1.000001f;
-        const bool throughGap = innerGlass[i] > 0.0f && innerGlass[i] >= glassDepth && innerGlass[i] >= body[i];
+        const bool throughGap =
+            innerGlass[i] > 0.0f && innerGlass[i] >= glassDepth && innerGlass[i] >= body[i];
         if (!behind && !throughGap) continue;
         ++here;
         gapPixels += throughGap;
         speck[i] = 1;
-        shown.Row(i / kWidth)[i % kWidth] = throughGap ? 254 : 255;
+        shown.Row(i / kFrameWidth)[i % kFrameWidth] = throughGap ? 254 : 255;
       }
       if (here == 0) continue;
       pixels += here;
@@ -359,7 +264,8 @@ class GlassSeams : public MarkedCarTest, public testing::WithParamInterface<int>
         if (at.partId >= 0) where << ", close to part " << at.partId;
         first = where.str();
       }
-      Keep(shown, "glassseams_" + name + "_" + SampleModelName({GetParam(), 0}) + "_" + std::to_string(count));
+      Keep(shown,
+           "glassseams_" + name + "_" + SampleModelName({GetParam(), 0}) + "_" + std::to_string(count));
     }
 
     EXPECT_EQ(pixels, 0) << specks << " specks of glass, " << pixels << " pixels (" << gapPixels
@@ -401,7 +307,8 @@ TEST_P(GlassSeams, ShowThroughNoSeamCloseUp) {
   std::vector<View> views;
   for (const int id : parts)
     for (const float pitch : Tilts(5))
-      for (int step = 0; step < 8; ++step) views.push_back({pitch, static_cast<float>(step) * 0.7854f + 0.2f, id});
+      for (int step = 0; step < 8; ++step)
+        views.push_back({pitch, static_cast<float>(step) * 0.7854f + 0.2f, id});
   ExpectNoSpecks(views, "close");
 }
 
