@@ -117,6 +117,47 @@ void BuildBodyShell(const CarKit& kit, MeshBuilder& mesh, TMaterial* paint, TMat
            {jamb, jamb, jamb, jamb, jamb, paint});
 }
 
+// Where the view from below ran between the floor and the body's panels
+// into the cabin or the trunk, and on to a window seen from inside, the
+// floor pan closes it: toe boards beside the bay ahead of the doors, sills
+// from the floor up to the rear quarters' lower edges, the tunnel's rear
+// end and the trunk's floor with a valance under the tail panel. Each fills
+// empty space only and meets the panels without lying behind their faces,
+// where the software device's coarse depth steps would show it through
+// them.
+void CloseUnderbody(const CarKit& kit, MeshBuilder& floor, float tunnelEnd) {
+  const CarShape& s = kit.shape;
+  TMaterial* jamb = kit.look.jamb;
+  const float inner = s.halfWidth - 0.18f, arch = s.wheelRadius + 0.07f;
+  const float panelFoot = s.sillY - 0.10f, floorTop = -0.30f;
+  for (float side : {-1.0f, 1.0f}) {
+    const float x0 = side * inner, x1 = side * (s.halfWidth - 0.02f);
+    const auto sill = [&](float z0, float z1) {
+      if (z1 > z0) floor.Box({std::min(x0, x1), panelFoot, z0}, {std::max(x0, x1), floorTop, z1}, jamb);
+    };
+    sill(s.cowlZ - 0.03f, s.cowlZ + 0.03f);
+    sill(s.quarterZ, s.wheelZ - arch);
+    sill(s.wheelZ + arch, s.rearZ - 0.03f);
+  }
+  floor.Box({-0.13f, -0.45f, tunnelEnd - 0.03f}, {0.13f, floorTop, tunnelEnd}, jamb);
+  floor.Box({-s.halfWidth + 0.05f, floorTop, s.deckZ + 0.3f}, {s.halfWidth - 0.05f, -0.26f, s.rearZ - 0.03f},
+            kit.look.carpet);
+  floor.Box({-inner, -0.34f, s.rearZ - 0.06f}, {inner, floorTop, s.rearZ - 0.03f}, jamb);
+}
+
+// Rubber strips fill the slits between each door's ends and the fender
+// ahead of it or the rear quarter behind it, from the sill to the belt
+// line, so that no view runs through them into the cabin.
+void SealDoorEnds(const CarKit& kit, MeshBuilder& body) {
+  const CarShape& s = kit.shape;
+  const float inner = s.halfWidth - 0.18f;
+  for (float side : {-1.0f, 1.0f}) {
+    const float x0 = side * inner, x1 = side * (s.halfWidth - 0.005f);
+    for (const float z : {s.cowlZ + 0.02f, s.quarterZ})
+      body.Box({std::min(x0, x1), s.beltY, z}, {std::max(x0, x1), s.sillY - 0.02f, z + 0.01f}, kit.look.trim);
+  }
+}
+
 }  // namespace
 
 void AddShell(const CarKit& kit) {
@@ -129,6 +170,7 @@ void AddShell(const CarKit& kit) {
   // The number plate, reading from behind the car.
   body.Quad({-0.2f, -0.60f, s.rearZ + 0.003f}, {0.2f, -0.60f, s.rearZ + 0.003f},
             {0.2f, -0.50f, s.rearZ + 0.003f}, {-0.2f, -0.50f, s.rearZ + 0.003f}, look.plate);
+  SealDoorEnds(kit, body);
   kit.model.AddMesh("$0body", body);
 
   MeshBuilder bay;
@@ -169,6 +211,7 @@ void AddShell(const CarKit& kit) {
     floor.Box({std::min(r0, r1), -0.26f, s.cowlZ}, {std::max(r0, r1), -0.18f, s.rearZ - 0.1f},
               look.darkSteel);
   }
+  CloseUnderbody(kit, floor, tunnelEnd);
   kit.model.AddMesh("^0floor", floor);
 
   // One mesh of the whole car, in colours of its own.

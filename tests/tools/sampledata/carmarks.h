@@ -50,22 +50,28 @@ class MarkedCarTest : public SampleGameData {
   // texture has since been painted.
   static TKitImage Plain(TAutoData& model, const TVector3& eye, const TVector3& target,
                          float focal = TCamera().focal) {
+    return PlainFrame([&] { DrawSampleModel(model, eye, target, focal); });
+  }
+  // The same, drawn by draw into the screen's back buffer.
+  template <typename Draw>
+  static TKitImage PlainFrame(Draw draw) {
     VideoSystem->GetDevice()->SetMaterial(nullptr);
-    DrawSampleModel(model, eye, target, focal);
+    draw();
     return BackBuffer();
   }
 
   // The same against a frame of the plain car already drawn from there.
   std::vector<char> Changed(const TKitImage& plain, TAutoData& model, const std::vector<TPolygon*>& polygons,
                             const TVector3& eye, const TVector3& target, float focal = TCamera().focal) {
-    TRenderDevice* device = VideoSystem->GetDevice();
+    return ChangedFrame(plain, polygons, [&] { DrawSampleModel(model, eye, target, focal); });
+  }
+  template <typename Draw>
+  std::vector<char> ChangedFrame(const TKitImage& plain, const std::vector<TPolygon*>& polygons, Draw draw) {
     std::vector<TMaterial*> kept;
     for (TPolygon* polygon : polygons) kept.push_back(polygon->material), polygon->material = &marker;
-    device->SetMaterial(nullptr);
-    DrawSampleModel(model, eye, target, focal);
-    const TKitImage marked = BackBuffer();
+    const TKitImage marked = PlainFrame(draw);
     for (std::size_t i = 0; i < polygons.size(); ++i) polygons[i]->material = kept[i];
-    device->SetMaterial(nullptr);
+    VideoSystem->GetDevice()->SetMaterial(nullptr);
     std::vector<char> showing(640 * 480, 0);
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) showing[y * 640 + x] = plain.Row(y)[x] != marked.Row(y)[x];
