@@ -223,12 +223,13 @@ void TBlitFont::DrawText(TString text, TRect rect, int horizontal, int vertical,
   const int width = rect.right - rect.left;
   int count = BreakLines(text, width, lines, starts);
   count = LinesThatFit(rect, vertical, count);
-  // The last line drawn carries whatever of the text is left, cut.
+  // The last line drawn carries whatever of the text is left, cut: its own
+  // line may be only blanks with words after them that no line shows.
   TString rest = text;
   rest.DeleteLeft(starts[count - 1]);
   rest.ReplaceAll("\n", " ");
   rest.Trim();
-  if (MeasureText(rest) > width) lines[count - 1] = FitWithEllipsis(rest, width);
+  lines[count - 1] = FitWithEllipsis(rest, width);
   const int top = TopOfLines(rect, vertical, count);
   const bool keyed = glyphMode == kGlyphFontDefault ? keyedFlag != 0 : glyphMode == kGlyphKeyed;
   TRenderDevice* device = VideoSystem ? VideoSystem->GetDevice() : nullptr;
