@@ -122,6 +122,8 @@ class TMechanic : public TSerializable {
 
   // The one modal message of the game model: the message box with button 0.
   virtual void ShowMessage(const TString& title, const TString& text);
+  // The message box shows all of the text, nothing cut.
+  bool MessageShowsWhole(const TString& text) const { return messageBox.ShowsWhole(text); }
 
   TString name;
   int id = 0;
