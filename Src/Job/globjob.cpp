@@ -73,6 +73,12 @@ const TAutoData* JobModel(const TJob& job, bool load) {
   return model;
 }
 
+TString Listed(const std::vector<TString>& items) {
+  TString list;
+  for (const TString& item : items) AppendListed(list, item);
+  return list;
+}
+
 }  // namespace
 
 TPtrArray<TJob> AllJobs;
@@ -197,16 +203,6 @@ THeldJobs FindWhatHoldsTheJobs(const TMechanic& mechanic) {
   }
   return held;
 }
-
-namespace {
-
-TString Listed(const std::vector<TString>& items) {
-  TString list;
-  for (const TString& item : items) AppendListed(list, item);
-  return list;
-}
-
-}  // namespace
 
 TString FilesTheJobsWaitFor(const TMechanic& mechanic) {
   return Listed(FindWhatHoldsTheJobs(mechanic).files);

@@ -367,22 +367,18 @@ TEST_F(MechanicProfileTest, TwoCarsWithOneNumberComeBackWithTwoAndTheLaterIsTheL
       .Record(1408, Car(true, 1, INT_MAX, 1, 3))
       .Int(1410, INT_MAX);
   WriteBytes(MechanicFile(17), ProfileFile(mechanic));
-  TTestMechanic m;
-  m.id = 17;
-  ASSERT_TRUE(m.Load());
-  ASSERT_EQ(m.CarCount(), 3);
-  EXPECT_EQ(m.currentCar, m.cars[2]);
-  EXPECT_EQ(m.cars[0]->careerNumber, INT_MAX - 1);
-  EXPECT_EQ(m.cars[1]->careerNumber, INT_MAX - 2);
-  EXPECT_EQ(m.cars[2]->careerNumber, INT_MAX);
-  // Saved and loaded again, the same car is the last one.
-  ASSERT_TRUE(m.Save());
-  TTestMechanic again;
-  again.id = 17;
-  ASSERT_TRUE(again.Load());
-  ASSERT_EQ(again.CarCount(), 3);
-  EXPECT_EQ(again.currentCar, again.cars[2]);
-  EXPECT_EQ(again.cars[1]->careerNumber, INT_MAX - 2);
+  for (const char* when : {"as the file holds them", "saved and loaded again"}) {
+    SCOPED_TRACE(when);
+    TTestMechanic m;
+    m.id = 17;
+    ASSERT_TRUE(m.Load());
+    ASSERT_EQ(m.CarCount(), 3);
+    EXPECT_EQ(m.currentCar, m.cars[2]);
+    EXPECT_EQ(m.cars[0]->careerNumber, INT_MAX - 1);
+    EXPECT_EQ(m.cars[1]->careerNumber, INT_MAX - 2);
+    EXPECT_EQ(m.cars[2]->careerNumber, INT_MAX);
+    ASSERT_TRUE(m.Save());
+  }
 }
 
 // Costs that are not numbers cannot come from a profile the game wrote: the
