@@ -108,6 +108,11 @@ class SavedPaintTest : public SampleCarTest, public testing::WithParamInterface<
     SampleCarTest::SetUp();
     model = FindAutoData(GetParam().model, true);
   }
+  // The cars go before their models.
+  void TearDown() override {
+    loaded.reset();
+    SampleCarTest::TearDown();
+  }
 
   std::unique_ptr<TQuietMechanic> loaded;
 };
