@@ -192,7 +192,7 @@ void TAuto::Load(TTagReader& reader) {
 }
 
 void TAuto::KeepPaintInItsLayout(std::uint32_t layout) {
-  if (layout == model->paintLayout) return;
+  if (model->LaysOutPaintFor(layout)) return;
   // Spots laid out for another paint map would land elsewhere on the car.
   FillWithCommonestTexel(*GetPaintTexture());
   if (InfoLog)

@@ -1,7 +1,6 @@
 #include "Src/autodata.h"
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -199,6 +198,7 @@ void TAutoData::LoadFull() {
   BuildNodes();
   FindModelMesh();
   paintLayout = MeasurePaintLayout();
+  indexedPaintLayout = MeasureIndexedPaintLayout();
   if (SoftwareMode) PrepareMaterials();
   loaded = true;
   reader.Close();
@@ -332,39 +332,6 @@ void TAutoData::ShowModelMesh() {
 
 void TAutoData::HideModelMesh() {
   if (TMeshNode* node = FindModelMesh()) node->Hide();
-}
-
-std::uint32_t TAutoData::MeasurePaintLayout() const {
-  // FNV-1a over each value's four bytes, lowest first, the same on any
-  // machine.
-  std::uint32_t hash = 2166136261u;
-  const auto feed = [&hash](std::uint32_t value) {
-    for (int b = 0; b < 4; ++b) {
-      hash ^= (value >> (8 * b)) & 0xFFu;
-      hash *= 16777619u;
-    }
-  };
-  const auto feedFloat = [&feed](float value) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    feed(bits);
-  };
-  for (unsigned int j = 0; j < mainMeshes.GetCount(); ++j) {
-    const TMeshNode* node = mainMeshes[j];
-    if (!node || !node->mesh) continue;
-    const TMesh& mesh = *node->mesh;
-    for (int p = 0; p < mesh.polygonCount; ++p) {
-      const TPolygon& polygon = mesh.polygons[p];
-      if (!IsRepaintableMaterial(polygon.material) || !polygon.uv1) continue;
-      feed(j);
-      feed(static_cast<std::uint32_t>(p));
-      for (int c = 0; c < polygon.cornerCount; ++c) {
-        feedFloat(polygon.uv1[c].x);
-        feedFloat(polygon.uv1[c].y);
-      }
-    }
-  }
-  return hash;
 }
 
 void TAutoData::BakeVertexShading() {

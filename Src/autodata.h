@@ -57,10 +57,19 @@ class TAutoData {
   void ShowModelMesh();
   void HideModelMesh();
   void BakeVertexShading();
-  // A fingerprint of the paint map: the texture coordinates of every corner
-  // of every repaintable polygon of the main meshes. Paint saved with a car keeps
-  // it, so paint laid out for another map is known for what it is.
+  // A fingerprint of the paint map: what decides which texel each paint face
+  // reads, the texture coordinates of the corners of every repaintable
+  // polygon of the main meshes, face after face. Where the faces stand among
+  // the meshes and among their polygons does not count, so meshes and faces
+  // without paint may come and go. Paint saved with a car keeps it, so paint
+  // laid out for another map is known for what it is.
   std::uint32_t MeasurePaintLayout() const;
+  // The fingerprint earlier builds saved: the same with each paint face's
+  // mesh and polygon index before its coordinates.
+  std::uint32_t MeasureIndexedPaintLayout() const;
+  // Whether paint saved with the fingerprint lands on this model's paint map
+  // where it was laid out.
+  bool LaysOutPaintFor(std::uint32_t layout) const;
 
   int modelNumber = 0;
   TString name;
@@ -81,8 +90,10 @@ class TAutoData {
   // The margins of the paint map, laid out for the size of paint texture
   // painted last.
   TPaintMargin paintMargin;
-  // MeasurePaintLayout as the full load found it.
+  // MeasurePaintLayout and MeasureIndexedPaintLayout as the full load found
+  // them.
   std::uint32_t paintLayout = 0;
+  std::uint32_t indexedPaintLayout = 0;
   // The file's materials; meshes and multimaterials point into them for the
   // model's life.
   TPtrArray<TMaterial> materials{0, TPtrArray<TMaterial>::DeleteItem, 16};

@@ -216,19 +216,34 @@ int TBlitFont::LinesThatFit(const TRect& rect, int vertical, int count) const {
   return 1;
 }
 
-void TBlitFont::DrawText(TString text, TRect rect, int horizontal, int vertical, int glyphMode,
-                         int bufferChoice) {
-  TString lines[MaxLines];
+int TBlitFont::LayOutLines(const TString& text, const TRect& rect, int vertical, TString* lines,
+                           bool* whole) const {
   int starts[MaxLines];
   const int width = rect.right - rect.left;
   int count = BreakLines(text, width, lines, starts);
   count = LinesThatFit(rect, vertical, count);
-  // The last line drawn carries whatever of the text is left, cut.
+  // The last line drawn carries whatever of the text is left, cut: its own
+  // line may be only blanks with words after them that no line shows.
   TString rest = text;
   rest.DeleteLeft(starts[count - 1]);
   rest.ReplaceAll("\n", " ");
   rest.Trim();
-  if (MeasureText(rest) > width) lines[count - 1] = FitWithEllipsis(rest, width);
+  if (whole) *whole = MeasureText(rest) <= width;
+  lines[count - 1] = FitWithEllipsis(rest, width);
+  return count;
+}
+
+bool TBlitFont::ShowsWhole(const TString& text, const TRect& rect, int vertical) const {
+  TString lines[MaxLines];
+  bool whole = false;
+  LayOutLines(text, rect, vertical, lines, &whole);
+  return whole;
+}
+
+void TBlitFont::DrawText(TString text, TRect rect, int horizontal, int vertical, int glyphMode,
+                         int bufferChoice) {
+  TString lines[MaxLines];
+  const int count = LayOutLines(text, rect, vertical, lines, nullptr);
   const int top = TopOfLines(rect, vertical, count);
   const bool keyed = glyphMode == kGlyphFontDefault ? keyedFlag != 0 : glyphMode == kGlyphKeyed;
   TRenderDevice* device = VideoSystem ? VideoSystem->GetDevice() : nullptr;

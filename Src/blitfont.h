@@ -85,6 +85,13 @@ class TBlitFont {
   // The most lines, up to count and one at least, whose ink lies inside the
   // rect with the vertical alignment.
   int LinesThatFit(const TRect& rect, int vertical, int count) const;
+  // The lines DrawText draws into the rect, their number returned: those
+  // that fit, the last carrying whatever of the text is left, cut with an
+  // ellipsis when it does not fit. whole, when given, tells whether nothing
+  // was cut.
+  int LayOutLines(const TString& text, const TRect& rect, int vertical, TString* lines, bool* whole) const;
+  // DrawText shows all of the text in the rect.
+  bool ShowsWhole(const TString& text, const TRect& rect, int vertical) const;
 
   // The columns of glyph run `index` of a 24-bit picture, one column wider on
   // each side; false when the picture has fewer runs.

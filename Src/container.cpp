@@ -12,7 +12,8 @@ void TContainer::HandleEvent(const TUIEvent& event) {
   for (unsigned int i = 0; i < children.GetCount(); ++i) {
     TUIElement* child = children[i];
     if (!child) continue;
-    if (category == kEventCategoryMouse && !child->rect.Contains(event.a, event.b)) continue;
+    if (category == kEventCategoryMouse && !child->rect.Contains(event.a, event.b) && !child->HoldsPointer())
+      continue;
     if (category == kEventCategoryRefresh && !refreshChildren) continue;
     child->HandleEvent(event);
   }

@@ -11,9 +11,9 @@ class TContainer : public TUIElement {
   ~TContainer() override;
 
   // Handles the event itself, then offers it to the children in index order:
-  // mouse events to those whose rect holds the point, key events to all,
-  // refresh events to all while refreshChildren is set. Null slots are
-  // skipped; children added during the pass are reached.
+  // mouse events to those whose rect holds the point or that hold a drag,
+  // key events to all, refresh events to all while refreshChildren is set.
+  // Null slots are skipped; children added during the pass are reached.
   void HandleEvent(const TUIEvent& event) override;
 
   bool refreshChildren = true;

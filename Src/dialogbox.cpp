@@ -11,6 +11,10 @@
 
 TDialogBox::TDialogBox() : textFont(DialogFont), titleFont(DialogTitleFont) {}
 
+bool TDialogBox::ShowsWhole(const TString& shown) const {
+  return textFont && textFont->ShowsWhole(shown, textArea, textVertical);
+}
+
 void TDialogBox::Load(const char* pictureName) {
   // A dialog laid out again gives back what it held, so the counts stay true.
   GiveBackResources();

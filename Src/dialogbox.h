@@ -39,6 +39,8 @@ class TDialogBox : public TPanel {
   // Gives the targets back and puts the screen under the dialog back.
   void Close();
   void DrawTexts();
+  // The text area shows all of the text, nothing cut.
+  bool ShowsWhole(const TString& text) const;
 
   TBlitFont* textFont;
   TBlitFont* titleFont;

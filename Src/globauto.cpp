@@ -68,11 +68,16 @@ void DeleteAllAutoData() {
   Info(__LINE__, "..Done");
 }
 
+std::vector<TString> UnusableCarFileList() {
+  std::vector<TString> files;
+  for (const TAutoData* model : AllAutoData) {
+    if (model && !model->usable) files.push_back(model->path);
+  }
+  return files;
+}
+
 TString UnusableCarFiles() {
   TString files;
-  for (const TAutoData* model : AllAutoData) {
-    if (!model || model->usable) continue;
-    AppendListed(files, model->path);
-  }
+  for (const TString& path : UnusableCarFileList()) AppendListed(files, path);
   return files;
 }

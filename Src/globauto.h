@@ -1,6 +1,8 @@
 #pragma once
 // The game's car models, made at start-up and kept to shut-down.
 
+#include <vector>
+
 #include "Src/autodata.h"
 #include "base/ptrarray.h"
 
@@ -19,6 +21,7 @@ TAutoData* FindAutoData(int modelNumber, bool load);
 // there is none.
 int GetRandomModelNumber();
 void DeleteAllAutoData();
-// The paths of the car files no model could be read from, joined by ", ";
-// empty when every model is usable.
+// The paths of the car files no model could be read from, in load order.
+std::vector<TString> UnusableCarFileList();
+// The same joined by ", "; empty when every model is usable.
 TString UnusableCarFiles();

@@ -8,7 +8,6 @@
 #include "Src/skills.h"
 #include "Src/vsound.h"
 #include "base/fileutil.h"
-#include "base/saturate.h"
 
 TMechanic* CurrentMechanic = nullptr;
 
@@ -112,8 +111,7 @@ TAuto* TMechanic::AddNewCar(int modelNumber) {
   const float fraction = skillLevel->RandomPartFraction();
   car->PopulateRandom(centre, spread, fraction);
   SelectPartsBank(car);
-  car->careerNumber = careerCarCounter;
-  careerCarCounter = AddSaturated(careerCarCounter, 1);
+  NumberNewCar(car);
   return car;
 }
 

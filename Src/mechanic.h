@@ -68,6 +68,16 @@ class TMechanic : public TSerializable {
   // Cars in the car lot (its empty slots not counted).
   int CarCount() const;
   TAuto* AddNewCar(int modelNumber);
+  // Gives a car that comes in the career counter's number, or, when another
+  // car holds that one (the counter stops at its largest value), the nearest
+  // number no other car holds; then counts the car.
+  void NumberNewCar(TAuto* car);
+  // A car that shares its number with a later car in the lot takes a number
+  // no car holds: the later one was numbered last, so it keeps the number.
+  void SeparateCarNumbers();
+  // The counter's number when no car but this one holds it, otherwise the
+  // nearest above it, or below it when none above is free.
+  int FreeCarNumber(const TAuto* car) const;
   void ShowCurrentCar();
   int FindPartsBank(int modelNumber) const;
   void SelectPartsBank(TAuto* car);
@@ -112,6 +122,8 @@ class TMechanic : public TSerializable {
 
   // The one modal message of the game model: the message box with button 0.
   virtual void ShowMessage(const TString& title, const TString& text);
+  // The message box shows all of the text, nothing cut.
+  bool MessageShowsWhole(const TString& text) const { return messageBox.ShowsWhole(text); }
 
   TString name;
   int id = 0;

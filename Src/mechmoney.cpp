@@ -4,7 +4,6 @@
 #include "Src/blitfont.h"
 #include "Src/mechanic.h"
 #include "Src/vsound.h"
-#include "base/saturate.h"
 
 bool TMechanic::CanAfford(int dollars) const { return cash >= float(dollars); }
 
@@ -43,9 +42,8 @@ void TMechanic::BuyCar(TAuto* car, int price) {
   cash -= float(price);
   cars.Add(car);
   SelectPartsBank(car);
-  car->careerNumber = careerCarCounter;
+  NumberNewCar(car);
   car->purchaseCost = float(price);
-  careerCarCounter = AddSaturated(careerCarCounter, 1);
   PlaySound(cashRegisterSound);
 }
 

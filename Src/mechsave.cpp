@@ -50,6 +50,13 @@ std::unique_ptr<T> LoadRecord(TTagReader& reader) {
   return record;
 }
 
+bool HoldsOnlyNumbers(const TMechanic& mechanic) {
+  if (!std::isfinite(mechanic.cash)) return false;
+  for (const TAuto* car : mechanic.cars)
+    if (car && !(std::isfinite(car->purchaseCost) && std::isfinite(car->repairCost))) return false;
+  return true;
+}
+
 }  // namespace
 
 bool TMechanic::Save() {
@@ -117,8 +124,9 @@ bool TMechanic::Load() {
   const TString missing = read ? FindMissingContent(reader) : TString();
   if (read && missing.IsEmpty()) {
     Load(reader);
-    // Cash that is not a number cannot come from a profile the game wrote.
-    read = !reader.IsDamaged() && std::isfinite(cash);
+    // Cash or costs that are not numbers cannot come from a profile the game
+    // wrote.
+    read = !reader.IsDamaged() && HoldsOnlyNumbers(*this);
   }
   reader.Close();
   if (!missing.IsEmpty()) {
@@ -189,6 +197,9 @@ void TMechanic::Load(TTagReader& reader) {
   skillLevel = GetSkillLevel(skillIndex);
   currentCar = nullptr;
   currentPartsBank = nullptr;
+  // Saves from before cars kept their own numbers may hold two with the
+  // counter's largest value; the later is the last car.
+  SeparateCarNumbers();
   if (!hasLastCar) return;
   for (TAuto* car : cars) {
     if (car && car->careerNumber == lastCarNumber) {

@@ -59,3 +59,4 @@ void TUIElement::OnFrame(TPoint) {}
 void TUIElement::OnKeyDown(int) {}
 void TUIElement::OnKeyUp(int) {}
 void TUIElement::OnRefresh() {}
+bool TUIElement::HoldsPointer() const { return false; }

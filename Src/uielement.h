@@ -46,6 +46,9 @@ class TUIElement : public TEventReceiver {
   virtual void OnKeyDown(int scanCode);
   virtual void OnKeyUp(int scanCode);
   virtual void OnRefresh();
+  // An element that holds a drag hears the mouse wherever the pointer goes
+  // until the drag ends, not only inside its rect.
+  virtual bool HoldsPointer() const;
 
   bool IsDirty() const { return dirty; }
 

@@ -73,6 +73,12 @@ const TAutoData* JobModel(const TJob& job, bool load) {
   return model;
 }
 
+TString Listed(const std::vector<TString>& items) {
+  TString list;
+  for (const TString& item : items) AppendListed(list, item);
+  return list;
+}
+
 }  // namespace
 
 TPtrArray<TJob> AllJobs;
@@ -185,28 +191,50 @@ TString UnreadableJobFiles() {
   return files;
 }
 
+THeldJobs FindWhatHoldsTheJobs(const TMechanic& mechanic) {
+  THeldJobs held;
+  held.files = UnreadableFiles();
+  if (JobsWaitForCarFiles(mechanic))
+    for (const TString& path : UnusableCarFileList()) held.files.push_back(path);
+  held.jobs = RefusedJobs();
+  for (const TJob* job : AllJobs) {
+    if (job && !mechanic.IsJobCompleted(job->id) && NamesNoModel(*job))
+      held.jobs.push_back(DescribeJob(job->id, FileOf(*job), NoModelFault(*job)));
+  }
+  return held;
+}
+
 TString FilesTheJobsWaitFor(const TMechanic& mechanic) {
-  TString files = UnreadableJobFiles();
-  if (JobsWaitForCarFiles(mechanic)) AppendListed(files, UnusableCarFiles());
-  return files;
+  return Listed(FindWhatHoldsTheJobs(mechanic).files);
 }
 
 TString JobsHeldByTheirRecords(const TMechanic& mechanic) {
-  TString jobs;
-  for (const TString& job : RefusedJobs()) AppendListed(jobs, job);
-  for (const TJob* job : AllJobs) {
-    if (job && !mechanic.IsJobCompleted(job->id) && NamesNoModel(*job))
-      AppendListed(jobs, DescribeJob(job->id, FileOf(*job), NoModelFault(*job)));
-  }
-  return jobs;
+  return Listed(FindWhatHoldsTheJobs(mechanic).jobs);
 }
 
-TString WhatHoldsTheJobs(const TMechanic& mechanic) {
-  const TString files = FilesTheJobsWaitFor(mechanic);
-  const TString jobs = JobsHeldByTheirRecords(mechanic);
+TString WhatHoldsTheJobs(const THeldJobs& held) {
+  const TString files = Listed(held.files);
+  const TString jobs = Listed(held.jobs);
   TString reasons;
   if (!files.IsEmpty()) reasons = TString("files the jobs need cannot be read (") + files + ")";
   if (!files.IsEmpty() && !jobs.IsEmpty()) reasons += "; ";
   if (!jobs.IsEmpty()) reasons += TString("jobs cannot be offered as written (") + jobs + ")";
+  return reasons;
+}
+
+TString CountWhatHoldsTheJobs(const THeldJobs& held) {
+  TString reasons;
+  const auto count = [](std::size_t n, const char* one, const char* many) {
+    TString text;
+    text.Format("%zu %s", n, n == 1 ? one : many);
+    return text;
+  };
+  if (!held.files.empty())
+    reasons =
+        count(held.files.size(), "file the jobs need cannot be read", "files the jobs need cannot be read");
+  if (!held.files.empty() && !held.jobs.empty()) reasons += "; ";
+  if (!held.jobs.empty())
+    reasons +=
+        count(held.jobs.size(), "job cannot be offered as written", "jobs cannot be offered as written");
   return reasons;
 }

@@ -5,6 +5,8 @@
 // A job file's root JOBFILE holds one JOBDATA record per job and the
 // JOBPHASEIMAGE bitmaps its phases show; other root children are skipped.
 
+#include <vector>
+
 #include "base/ptrarray.h"
 #include "base/tstring.h"
 
@@ -44,16 +46,22 @@ bool JobsWaitForCarFiles(const TMechanic& mechanic);
 // The paths of the job files that could not be read, joined by ", "; empty
 // when every job file was read.
 TString UnreadableJobFiles();
-// The files that hold jobs back from the mechanic: the job files that could
-// not be read and, when jobs wait for their cars, the car files. Empty when
-// running out of jobs is the real end of them.
-TString FilesTheJobsWaitFor(const TMechanic& mechanic);
-// The jobs the mechanic has not completed that their own records keep from
+// What holds jobs back from the mechanic. The files: the job files that
+// could not be read and, when jobs wait for their cars, the car files. The
+// jobs the mechanic has not completed that their own records keep from
 // being offered: an id outside the completed-job bits, or, once every car
-// file was read, a car model no file has. Each as "job 7 in <file>: <what is
-// wrong>", joined by ", "; empty when there is none.
+// file was read, a car model no file has, each as "job 7 in <file>: <what
+// is wrong>". Both empty when running out of jobs is the real end of them.
+struct THeldJobs {
+  std::vector<TString> files;
+  std::vector<TString> jobs;
+};
+THeldJobs FindWhatHoldsTheJobs(const TMechanic& mechanic);
+// The held files and jobs, each joined by ", ".
+TString FilesTheJobsWaitFor(const TMechanic& mechanic);
 TString JobsHeldByTheirRecords(const TMechanic& mechanic);
-// Why no job can be offered although the jobs have not all been completed:
-// the files they wait for and the jobs held by their records. Empty when
-// running out of jobs is the real end of them.
-TString WhatHoldsTheJobs(const TMechanic& mechanic);
+// Why no job can be offered although the jobs have not all been completed,
+// naming each file and job; empty when nothing holds them.
+TString WhatHoldsTheJobs(const THeldJobs& held);
+// The same, counting the files and jobs instead of naming them.
+TString CountWhatHoldsTheJobs(const THeldJobs& held);

@@ -103,14 +103,22 @@ void TJobEngine::OfferJob() {
     while (next && !FindAutoData(next->modelNumber, true)) next = ChooseNextJob(*mechanic);
     if (!next) {
       if (IsDeveloper(*mechanic)) return;
-      const TString held = WhatHoldsTheJobs(*mechanic);
-      if (!held.IsEmpty()) {
+      const THeldJobs held = FindWhatHoldsTheJobs(*mechanic);
+      if (!held.files.empty() || !held.jobs.empty()) {
         // Not the end of the jobs: the profile keeps asking for them.
         mechanic->jobOffersHeld = true;
-        const TString text =
-            TString("No job can be offered now: ") + held + ". Jobs come again once they are mended.";
+        const TString text = TString("No job can be offered now: ") + WhatHoldsTheJobs(held) +
+                             ". Jobs come again once they are mended.";
         BeginInfoLine("Src\\Job\\jobengine", __LINE__).Append(text).End();
-        mechanic->ShowMessage("No Jobs Now.", text);
+        // Told once a session for the same reasons, however often the
+        // profile is signed in again; by count when the names do not fit.
+        if (heldOffersTold.insert({mechanic->id, text.GetText()}).second)
+          mechanic->ShowMessage("No Jobs Now.", mechanic->MessageShowsWhole(text)
+                                                    ? text
+                                                    : TString("No job can be offered now: ") +
+                                                          CountWhatHoldsTheJobs(held) +
+                                                          ". Output.log names them. Jobs come again once "
+                                                          "they are mended.");
         return;
       }
       mechanic->ShowMessage(

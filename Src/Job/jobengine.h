@@ -5,6 +5,10 @@
 // ends a job with the celebration and the payment, or gives it up. It has no
 // screen of its own: its dialogs open over the workshop.
 
+#include <set>
+#include <string>
+#include <utility>
+
 #include "Src/Job/jobdialog.h"
 #include "Src/imagebutton.h"
 
@@ -55,6 +59,9 @@ class TJobEngine : public TJobDialog {
   // Set on a step that took the developer completion keys, so that holding
   // them does not end the next job too.
   bool keysLatched = false;
+  // The profiles told this session why no job can be offered, with the
+  // reasons they were told.
+  std::set<std::pair<int, std::string>> heldOffersTold;
 };
 
 // A "-JobID" was given: the developer run goes from job to job by id.

@@ -415,25 +415,51 @@ void TCarView::OnArrowKey(int scanCode) {
   FitCamera();
 }
 
+void TCarView::HandleEvent(const TUIEvent& event) {
+  const TPoint point(event.a, event.b);
+  if (event.code == kEventFrame) FollowDrag(point);
+  if (event.Category() == kEventCategoryMouse && !rect.Contains(point)) return;
+  TUIElement::HandleEvent(event);
+}
+
 // A drag starts where its press was made: the movement that brought the
-// pointer there turns nothing.
+// pointer there turns nothing. One that comes into the view already held
+// counts from where the pointer was the frame before.
 void TCarView::OnRightHeld(TPoint point) {
-  if (!EventDispatcher.pointer.Pressed(plat::MouseRight)) Orbit(point);
+  const TMousePointer& pointer = EventDispatcher.pointer;
+  if (pointer.Pressed(plat::MouseRight) || !dragging) {
+    dragFrom = pointer.Pressed(plat::MouseRight) ? point : pointer.previousPosition;
+    dragging = true;
+  }
+  Orbit(point);
+}
+
+// The drag turns the car by the pointer's whole movement until the release,
+// wherever the pointer goes meanwhile; no event reports the release, so the
+// frame that sees the button go up takes the movement up to it.
+void TCarView::FollowDrag(TPoint point) {
+  if (!dragging) return;
+  const TMousePointer& pointer = EventDispatcher.pointer;
+  const bool held = pointer.Buttons() & plat::MouseRight;
+  // A release, or a release and a new press outside, made while another
+  // element had the events ends the drag where the view last saw it.
+  const bool missed =
+      held ? pointer.Pressed(plat::MouseRight) && !rect.Contains(point) : !pointer.Released(plat::MouseRight);
+  if (!missed) Orbit(point);
+  dragging = held && !missed;
 }
 
 void TCarView::Orbit(TPoint point) {
-  const TPoint previous = EventDispatcher.pointer.previousPosition;
-  if (inputBlocked || point == previous) return;
-  targetAngles.y -= float(point.x - previous.x) * kOrbitPerPixel;
-  targetAngles.x = ClampPitch(targetAngles.x - float(point.y - previous.y) * kOrbitPerPixel);
+  const TPoint from = dragFrom;
+  dragFrom = point;
+  if (inputBlocked || point == from) return;
+  targetAngles.y -= float(point.x - from.x) * kOrbitPerPixel;
+  targetAngles.x = ClampPitch(targetAngles.x - float(point.y - from.y) * kOrbitPerPixel);
   FitCamera();
   SetDirty(true);
 }
 
 void TCarView::OnFrame(TPoint point) {
-  // A drag ends where its release was made, and no event reports the
-  // release: the movement up to it turns the car here.
-  if (EventDispatcher.pointer.Released(plat::MouseRight)) Orbit(point);
   if (!CurrentCar() || inputBlocked) return;
   pointerInside = true;
   EventDispatcher.pointer.TakeForTool();

@@ -50,6 +50,9 @@ class TCarView : public TPanel {
   // The camera has arrived within the thresholds of its targets.
   bool CameraArrived() const;
 
+  // Outside its rect the view hears only the right-drag it holds.
+  void HandleEvent(const TUIEvent& event) override;
+  bool HoldsPointer() const override { return dragging; }
   // The left button and a right click belong to the workshop's current
   // tool; the right button held orbits.
   void OnFrame(TPoint point) override;
@@ -59,8 +62,11 @@ class TCarView : public TPanel {
   void OnRightDown(TPoint point) override;
   void OnRightHeld(TPoint point) override;
   void OnRefresh() override;
-  // Turns the camera by the pointer's movement in this frame.
+  // Turns the camera by the drag's movement since it last turned it.
   void Orbit(TPoint point);
+  // Once a frame while the view holds a right-drag, wherever the pointer is:
+  // the movement up to here turns the car, and a release ends the drag.
+  void FollowDrag(TPoint point);
 
   TTextureList textures;
   TScene scene;
@@ -73,6 +79,9 @@ class TCarView : public TPanel {
   TVSound* zoomSound = nullptr;
   bool pointerInside = false;
   bool inputBlocked = false;
+  // A right-drag the view holds, and where it last turned the car.
+  bool dragging = false;
+  TPoint dragFrom;
   TVector3 lookAt{0.0f, 0.0f, 0.0f};
   TVector3 angles{1.5707964f, 0.0f, 0.0f};
   float distance = 18.0f;

@@ -7,16 +7,20 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Src/autodata.h"
 #include "Src/autoworkshop.h"
 #include "Src/carmodel_fixture.h"
 #include "Src/texelpaint.h"
 #include "base/tagkey.h"
 #include "base/tagreader.h"
 #include "base/tagwriter.h"
+#include "engine/material.h"
 #include "engine/mesh.h"
 #include "engine/meshnode.h"
+#include "engine/paintmark.h"
 #include "engine/texture.h"
 #include "platform/random.h"
 
@@ -396,6 +400,59 @@ TEST_F(AutoTest, EveryCornerOfAPaintPolygonCountsInThePaintMapsFingerprint) {
   painted->SetCornerCount(3);
   for (int c = 0; c < 3; ++c) painted->corners[c] = corners[c], painted->uv1[c] = uv[c];
   EXPECT_EQ(model->MeasurePaintLayout(), triangle);
+}
+
+// The paint map's fingerprint holds which texels each paint face reads and
+// nothing else: meshes and faces without paint may come before, between and
+// among the paint faces without changing it. The indexed fingerprint saved
+// by earlier builds counted their places. Each model is made of meshes of
+// triangles, painted or not, a painted one at its own place on the map.
+TEST_F(AutoTest, OnlyWhereThePaintFacesReadTheMapCountsInItsFingerprint) {
+  struct TFace {
+    bool paint;
+    float u;
+  };
+  using TMeshes = std::vector<std::vector<TFace>>;
+  TMaterial trim;
+  const auto measure = [&trim](const TMeshes& meshes) {
+    TAutoData model("synthetic.car");
+    for (const std::vector<TFace>& faces : meshes) {
+      auto* node = new TMeshNode(3, static_cast<int>(faces.size()));
+      for (std::size_t p = 0; p < faces.size(); ++p) {
+        TPolygon& polygon = node->mesh->polygons[p];
+        for (int c = 0; c < 3; ++c) polygon.corners[c] = &node->mesh->vertices[c];
+        polygon.material = faces[p].paint ? NoMaterialMark() : &trim;
+        polygon.uv1[0] = TVector2(faces[p].u, 0.5f);
+        polygon.uv1[1] = TVector2(faces[p].u + 0.05f, 0.5f);
+        polygon.uv1[2] = TVector2(faces[p].u, 0.55f);
+      }
+      model.mainMeshes.Add(node);
+    }
+    return std::pair{model.MeasurePaintLayout(), model.MeasureIndexedPaintLayout()};
+  };
+  const TFace a{true, 0.1f}, b{true, 0.3f}, c{true, 0.6f}, none{false, 0.9f};
+  const auto [layout, indexed] = measure({{a, b}, {c}});
+  const struct {
+    const char* what;
+    TMeshes meshes;
+    bool sameLayout;
+    bool sameIndexed;
+  } cases[] = {
+      {"the same faces", {{a, b}, {c}}, true, true},
+      {"a mesh without paint after them", {{a, b}, {c}, {none}}, true, true},
+      {"a mesh without paint before them", {{none, none}, {a, b}, {c}}, true, false},
+      {"a mesh without paint between them", {{a, b}, {none}, {c}}, true, false},
+      {"faces without paint among a mesh's paint faces", {{none, a, none, b}, {c}}, true, false},
+      {"a paint face reading elsewhere", {{a, {true, 0.35f}}, {c}}, false, false},
+      {"two paint faces reading each other's texels", {{b, a}, {c}}, false, false},
+      {"one paint face more", {{a, b}, {c, c}}, false, false},
+      {"a face's paint taken off", {{a, {false, 0.3f}}, {c}}, false, false},
+  };
+  for (const auto& k : cases) {
+    const auto [caseLayout, caseIndexed] = measure(k.meshes);
+    EXPECT_EQ(caseLayout == layout, k.sameLayout) << k.what;
+    EXPECT_EQ(caseIndexed == indexed, k.sameIndexed) << k.what;
+  }
 }
 
 TEST_F(AutoTest, CarRecordWithoutModelNumberBindsNothing) {

@@ -224,6 +224,44 @@ TEST_F(BlitFontTest, ATextLongerThanItsRectDrawsOnlyInsideIt) {
   EXPECT_LE(InkBounds(kFrontBuffer).right, 200);
 }
 
+// Words after a run of blanks are never lost without a sign: the last line
+// shows whatever is left of the text, cut with dots when it does not fit.
+// Each text is drawn as its plain counterpart is, over the whole screen.
+TEST_F(BlitFontTest, WordsAfterARunOfBlanksShowOrEndTheLastLineInDots) {
+  const auto font = MakeFont(FullCharset, 8, false, true);
+  const std::string blanks(150, ' ');
+  const std::string twoWords = "AB" + blanks + "CD";
+  const std::string threeWords = twoWords + blanks + "DA";
+  const auto screen = [&](const std::vector<std::pair<std::string, TRect>>& texts) {
+    FillBuffer(kFrontBuffer, kBlack);
+    for (const auto& [text, rect] : texts)
+      font->DrawText(text.c_str(), rect, kAlignLeft, kAlignTop, kGlyphFontDefault, kDrawFront);
+    return Area(kFrontBuffer, 0, 0, 640, 480);
+  };
+  const TRect twoLines(100, 50, 120, 66);
+  const TRect oneLine(100, 50, 140, 58);
+  const TRect threeLines(100, 50, 120, 74);
+  ASSERT_LE(font->MeasureText("AB..."), oneLine.Width());
+  const std::string lastOfThree =
+      font->FitWithEllipsis((threeWords.substr(threeWords.find("CD"))).c_str(), 20).GetText();
+  ASSERT_NE(lastOfThree.find("..."), std::string::npos);
+  struct Case {
+    const char* what;
+    std::string text;
+    TRect rect;
+    std::vector<std::pair<std::string, TRect>> drawnAs;
+  };
+  const Case cases[] = {
+      {"the second word on the second line", twoWords, twoLines, {{"AB CD", twoLines}}},
+      {"one line: the first word and dots", twoWords, oneLine, {{"AB...", oneLine}}},
+      {"the third line carries the rest, cut",
+       threeWords,
+       threeLines,
+       {{"AB", TRect(100, 50, 120, 58)}, {lastOfThree, TRect(100, 66, 120, 74)}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(screen({{c.text, c.rect}}), screen(c.drawnAs)) << c.what;
+}
+
 TEST_F(BlitFontTest, LinesStartAtTheTopTheBottomOrAroundTheMiddle) {
   const auto font = MakeFont("AB", 16, false, true);
   const TRect rect(0, 100, 50, 200);

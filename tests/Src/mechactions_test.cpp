@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -445,6 +446,45 @@ TEST_F(MechanicActionTest, CountersAtTheirLargestValueStopThere) {
   m.BuyCar(bought, 10);
   EXPECT_EQ(bought->careerNumber, INT_MAX);
   EXPECT_EQ(m.careerCarCounter, INT_MAX);
+}
+
+// However the counter stands, a car that comes in takes a number no other
+// car holds: the counter's, or the nearest free one above it, or below it.
+TEST_F(MechanicActionTest, TwoCarsNeverShareANumber) {
+  const struct {
+    const char* what;
+    int counter;
+    std::vector<int> held;
+    int given;
+  } cases[] = {
+      {"the counter's number", 7, {0, 3}, 7},
+      {"the counter at its largest, held", INT_MAX, {INT_MAX}, INT_MAX - 1},
+      {"the counter at its largest, it and the next below held",
+       INT_MAX,
+       {INT_MAX, INT_MAX - 1},
+       INT_MAX - 2},
+      {"a damaged profile's car ahead of the counter", 5, {5, 6}, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (TAuto* held : m.cars) delete held;
+    m.cars.Clear();
+    m.currentCar = nullptr;
+    for (int number : c.held) {
+      auto* held = new TAuto(1);
+      held->careerNumber = number;
+      m.cars.Add(held);
+    }
+    m.careerCarCounter = c.counter;
+    m.cash = 1000.0f;
+    auto* bought = new TAuto(1);
+    m.BuyCar(bought, 10);
+    EXPECT_EQ(bought->careerNumber, c.given);
+    TAuto* added = m.AddNewCar(1);
+    std::set<int> numbers;
+    for (const TAuto* car : m.cars) numbers.insert(car->careerNumber);
+    EXPECT_EQ(numbers.size(), c.held.size() + 2) << added->careerNumber;
+  }
 }
 
 TEST_F(MechanicActionTest, TheCarCompleteMessage) {

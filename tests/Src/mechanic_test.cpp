@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -352,6 +354,72 @@ TEST_F(MechanicProfileTest, TheLookOverTakesTheCarsAndPartsThatLoadingTakes) {
   EXPECT_FALSE(refused.Load());
   EXPECT_EQ(refused.missingContent, "part 9999 of the Mustang");
   EXPECT_EQ(refused.CarCount(), 0);
+}
+
+// A profile from before cars kept their own numbers may hold two cars with
+// the counter's largest value: the later is the last car, and the earlier
+// takes a number no car holds.
+TEST_F(MechanicProfileTest, TwoCarsWithOneNumberComeBackWithTwoAndTheLaterIsTheLastCar) {
+  TBytes mechanic;
+  mechanic.Int(1404, INT_MAX)
+      .Record(1408, Car(true, 1, INT_MAX - 1, 1, 2))
+      .Record(1408, Car(true, 1, INT_MAX, 1, 2))
+      .Record(1408, Car(true, 1, INT_MAX, 1, 3))
+      .Int(1410, INT_MAX);
+  WriteBytes(MechanicFile(17), ProfileFile(mechanic));
+  for (const char* when : {"as the file holds them", "saved and loaded again"}) {
+    SCOPED_TRACE(when);
+    TTestMechanic m;
+    m.id = 17;
+    ASSERT_TRUE(m.Load());
+    ASSERT_EQ(m.CarCount(), 3);
+    EXPECT_EQ(m.currentCar, m.cars[2]);
+    EXPECT_EQ(m.cars[0]->careerNumber, INT_MAX - 1);
+    EXPECT_EQ(m.cars[1]->careerNumber, INT_MAX - 2);
+    EXPECT_EQ(m.cars[2]->careerNumber, INT_MAX);
+    ASSERT_TRUE(m.Save());
+  }
+}
+
+// Costs that are not numbers cannot come from a profile the game wrote: the
+// profile is refused as one whose cash is not a number, and kept as it is.
+TEST_F(MechanicProfileTest, ACarsCostsThatAreNotNumbersRefuseTheProfile) {
+  const struct {
+    const char* what;
+    std::uint32_t key;
+    float value;
+  } cases[] = {
+      {"repair cost NaN", 1503, std::numeric_limits<float>::quiet_NaN()},
+      {"repair cost infinite", 1503, std::numeric_limits<float>::infinity()},
+      {"purchase cost NaN", 1504, std::numeric_limits<float>::quiet_NaN()},
+      {"purchase cost below all numbers", 1504, -std::numeric_limits<float>::infinity()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TBytes car = Car(true, 1, 0, 1, 2);
+    car.Float(c.key, c.value);
+    TBytes mechanic;
+    mechanic.String(1401, "Ida").Float(1403, 10.0f).Record(1408, car);
+    const std::vector<std::uint8_t> bytes = ProfileFile(mechanic);
+    WriteBytes(MechanicFile(18), bytes);
+    TTestMechanic m;
+    m.id = 18;
+    EXPECT_FALSE(m.Load());
+    EXPECT_TRUE(m.unreadable);
+    EXPECT_EQ(m.CarCount(), 0);
+    EXPECT_FALSE(m.Save());
+    EXPECT_EQ(ReadBytes(MechanicFile(18)), bytes);
+  }
+  // The largest float is a number: shown by its size, not refused.
+  TBytes car = Car(true, 1, 0, 1, 2);
+  car.Float(1504, std::numeric_limits<float>::max());
+  TBytes mechanic;
+  mechanic.Record(1408, car);
+  WriteBytes(MechanicFile(18), ProfileFile(mechanic));
+  TTestMechanic m;
+  m.id = 18;
+  ASSERT_TRUE(m.Load());
+  EXPECT_EQ(m.cars[0]->purchaseCost, std::numeric_limits<float>::max());
 }
 
 TEST_F(MechanicProfileTest, ConditionsOutsideTheRangeAreClampedOnLoad) {

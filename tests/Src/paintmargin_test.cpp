@@ -89,9 +89,12 @@ TEST_F(PaintMarginTest, ABrushOnTheMapsEdgesPaintsOnlyWhatItCoversInside) {
 
 // A triangle's texels wrap into the map however far off its coordinates
 // lie: each texel at most once, none outside the map, and none at all where
-// floats no longer tell one texel from the next.
+// floats no longer tell one texel from the next, or a coordinate is no
+// number or an infinity (a damaged car file).
 TEST(TouchedTexelsTest, FarOrHugeTrianglesTouchOnlyTexelsOfTheMap) {
   const float huge = std::numeric_limits<float>::max();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
   const struct {
     std::vector<TVector2> uvs;
     std::size_t least, most;
@@ -102,6 +105,11 @@ TEST(TouchedTexelsTest, FarOrHugeTrianglesTouchOnlyTexelsOfTheMap) {
       {{{-1e30f, 0.0f}, {1e30f, 0.0f}, {0.0f, 1e30f}}, 0, 0},
       {{{huge, huge}, {-huge, huge}, {0.0f, -huge}}, 0, 0},
       {{{1e7f, 0.0f}, {1e7f + 1.0f, 0.0f}, {1e7f, 1.0f}}, 0, 0},
+      {{{nan, 0.2f}, {0.5f, 0.2f}, {0.2f, 0.5f}}, 0, 0},
+      {{{0.2f, 0.2f}, {0.5f, 0.2f}, {0.2f, nan}}, 0, 0},
+      {{{nan, nan}, {nan, nan}, {nan, nan}}, 0, 0},
+      {{{0.2f, 0.2f}, {infinity, 0.2f}, {0.2f, 0.5f}}, 0, 0},
+      {{{0.2f, -infinity}, {0.5f, 0.2f}, {0.2f, 0.5f}}, 0, 0},
   };
   for (const auto& c : cases) {
     std::unique_ptr<TMeshNode> node =

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -208,6 +209,28 @@ TEST_F(DecalListTest, AHugeCountStaysInTheThumbnailsCorner) {
   // billions, not cut to its first digits.
   EXPECT_STREQ(FitNumber(TinyWhiteFont, "2147483647", 2147483647.0, "", "", corner.Width()).text.GetText(),
                "2.1B");
+}
+
+// A name with a run of blanks inside (a damaged pack) shows more than its
+// first word under the thumbnail: the rest of it, or dots where it is cut.
+TEST_F(DecalListTest, ANameWithARunOfBlanksShowsMoreThanItsFirstWord) {
+  TDecalData* type = decalTypes.Add(7, 0, SolidPicture(5, 0, 0));
+  list.LayoutGrid(TRect(100, 100, 300, 300), nullptr);
+  list.SetDecalDataList(&AllDecalData);
+  const auto screen = [&](const std::string& name) {
+    type->name = name.c_str();
+    FillScreen(kBackground);
+    list.HandleEvent(TUIEvent(kEventRefresh));
+    std::vector<int> pixels;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) pixels.push_back(Front(x, y));
+    return pixels;
+  };
+  // The blanks alone fill the label's lines after the first word.
+  const std::string blanks(150, ' ');
+  const std::vector<int> firstWord = screen("ABCD" + blanks);
+  EXPECT_NE(screen("ABCD" + blanks + "ACDB"), firstWord);
+  EXPECT_NE(screen("ABCD" + blanks + "ACDB" + blanks + "BDCA"), firstWord);
 }
 
 // Decals whose type is not loaded stay with the mechanic but are not

@@ -111,9 +111,9 @@ TEST_F(JobFiles, AJobOfAModelNoCarFileHasIsHeldByItsRecordUntilDone) {
   const char* held = "job 2 in Data\\Jobs\\models.jpk: car model 99 does not exist";
   EXPECT_EQ(JobsHeldByTheirRecords(mechanic), held);
   const std::string offered = std::string("jobs cannot be offered as written (") + held + ")";
-  EXPECT_EQ(WhatHoldsTheJobs(mechanic), offered.c_str());
+  EXPECT_EQ(WhatHoldsTheJobs(FindWhatHoldsTheJobs(mechanic)), offered.c_str());
   LoadJobFile("missing.jpk");
-  EXPECT_EQ(WhatHoldsTheJobs(mechanic),
+  EXPECT_EQ(WhatHoldsTheJobs(FindWhatHoldsTheJobs(mechanic)),
             ("files the jobs need cannot be read (Data\\Jobs\\missing.jpk); " + offered).c_str());
   mechanic.completedJobs[0] |= 1u << 2;
   EXPECT_EQ(JobsHeldByTheirRecords(mechanic), "");

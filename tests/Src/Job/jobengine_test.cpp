@@ -294,6 +294,8 @@ TEST_F(JobEngineTest, AJobWhoseCarCannotBeLoadedIsPassedOverForTheNext) {
     SCOPED_TRACE(damage.what);
     mustang.DamageAfterStart(damage);
     LoggedLines().clear();
+    // Each damage in a session of its own: a session tells a profile once.
+    JobEngine->heldOffersTold.clear();
     // For a Learning mechanic the Mustang's tutorial was the only job.
     TJobTestMechanic& ben = SignInAs(2);
     JobEngine->Update();
@@ -349,6 +351,8 @@ TEST_F(JobEngineTest, AJobFileThatCannotBeReadHoldsTheOffersAndIsNamed) {
     LoggedLines().clear();
     LoadAllJobs();
     EXPECT_EQ(CountLines(LoggedLines(), "Couldn't read job file \"Data\\Jobs\\tutorial.jpk\""), 1);
+    // Each damage in a session of its own: a session tells a profile once.
+    JobEngine->heldOffersTold.clear();
     TJobTestMechanic& ann = SignInAs();
     for (const int id : {1, 2}) ann.MarkJobCompleted(id);
     ann.titles.clear();
@@ -373,6 +377,47 @@ TEST_F(JobEngineTest, AJobFileThatCannotBeReadHoldsTheOffersAndIsNamed) {
   const TJob* first = ChooseNextJob(*saved);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->id, 0);
+}
+
+// Held offers whose names do not fit the message box are counted there, the
+// log names each of them, and the player is told once a session for the
+// same reasons, however often the profile is signed in again.
+TEST_F(JobEngineTest, HeldOffersTooManyToNameInTheBoxAreCountedAndToldOnceASession) {
+  std::vector<std::pair<TJob*, int>> models;
+  for (TJob* job : AllJobs)
+    if (job) models.emplace_back(job, job->modelNumber);
+  ASSERT_EQ(models.size(), 3u);
+  for (auto& [job, model] : models) job->modelNumber = 97 + job->id;
+  LoggedLines().clear();
+  TJobTestMechanic& ann = SignInAs();
+  ann.titles.clear();
+  ann.texts.clear();
+  JobEngine->Update();
+  EXPECT_EQ(ann.titles, std::vector<std::string>{"No Jobs Now."});
+  ASSERT_EQ(ann.texts.size(), 1u);
+  EXPECT_EQ(
+      ann.texts[0],
+      "No job can be offered now: 3 jobs cannot be offered as written. Output.log names them. Jobs come "
+      "again once they are mended.");
+  EXPECT_TRUE(ann.MessageShowsWhole(ann.texts[0].c_str()));
+  std::string logged;
+  for (const std::string& line : LoggedLines())
+    if (line.find("No job can be offered now: jobs cannot be offered as written (") != std::string::npos)
+      logged = line;
+  EXPECT_FALSE(ann.MessageShowsWhole(logged.c_str())) << "the names would not fit";
+  for (auto& [job, model] : models)
+    EXPECT_NE(logged.find("job " + std::to_string(job->id) + " in Data\\Jobs\\"), std::string::npos)
+        << logged;
+  EXPECT_NE(logged.find("Jobs come again once they are mended."), std::string::npos) << logged;
+
+  TJobTestMechanic& again = SignInAs();
+  JobEngine->Update();
+  EXPECT_TRUE(again.titles.empty()) << "told once a session";
+  EXPECT_TRUE(again.jobOffersHeld);
+  TJobTestMechanic& ben = SignInAs(2);
+  JobEngine->Update();
+  EXPECT_EQ(ben.titles, std::vector<std::string>{"No Jobs Now."}) << "another profile is told";
+  for (auto& [job, model] : models) job->modelNumber = model;
 }
 
 // A job whose own record names a car model no car file has is held back as

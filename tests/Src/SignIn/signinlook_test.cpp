@@ -410,6 +410,17 @@ TEST_F(SignInLookTest, LongNumbersAreShortenedNotCut) {
       {CashFont, "$2147483648.00", 2147483648.0, "$", "", 120, StandardFont, "$2147483648.00"},
       {CashFont, "$1234567.00", 1234567.0, "$", "", 120, CashFont, "$1234567"},
       {CashFont, "$12.50", 12.5, "$", "", 120, CashFont, "$12.50"},
+      // Past what a 64-bit integer holds, up to the largest float a profile
+      // carries: in powers of ten, cut toward zero.
+      {CashFont, "$ 340282346638528859811704183484516925440.00", 3.4028234663852886e38, "$ ", "", 120,
+       StandardFont, "$ 3.4E38"},
+      {CashFont, "$ -340282346638528859811704183484516925440.00", -3.4028234663852886e38, "$ ", "", 120,
+       StandardFont, "$ -3.4E38"},
+      {CashFont, "$ 9223372036854775808000.00", 9.223372036854775808e21, "$ ", "", 60, StandardFont,
+       "$ 9.2E21"},
+      {CashFont, "$ 1000000000000000.00", 1e15, "$ ", "", 60, StandardFont, "$ 1000000B"},
+      {CashFont, "$ 1000000000000000.00", 1e15, "$ ", "", 45, StandardFont, "$ 1E15"},
+      {SignInFont, "99999999999999999999", 1e20, "", "", row.carsArea.rect.Width(), SignInFont, "1E20"},
   };
   for (const Case& c : cases) {
     const TFittedText fitted = FitNumber(c.font, c.exact, c.value, c.prefix, c.suffix, c.width);

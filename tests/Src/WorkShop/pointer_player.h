@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -116,9 +117,12 @@ class TPointerPlayer {
     return self;
   }
 
-  // The pointer has followed the cursor to the last input, and the frames'
-  // events have had it.
-  bool Settled() const { return framesSince >= 2 && EventDispatcher.pointer.position == at; }
+  // The pointer has followed the cursor to the last input, held inside the
+  // screen, and the frames' events have had it.
+  bool Settled() const {
+    const TPoint held(std::clamp(at.x, 0, TMousePointer::kMaxX), std::clamp(at.y, 0, TMousePointer::kMaxY));
+    return framesSince >= 2 && EventDispatcher.pointer.position == held;
+  }
   // The next input waits for this point of a frame, and may come now.
   bool Due(Arrival point) const {
     return next < queue.size() && queue[next].at == point &&

@@ -130,18 +130,45 @@ TEST_F(WorkShopTest, ADragInStepsTurnsByItsLengthAtAnyFrameRate) {
   }
 }
 
+struct TDragCase {
+  const char* what;
+  std::vector<TPlayerInput> input;
+  TPoint turn;  // pixels
+  TPoint start{200, 200};
+};
+
+class WorkShopDragTest : public WorkShopTest {
+ protected:
+  // Plays each drag at every timing from its start, level, so that no drag
+  // meets the pitch's limits.
+  void ExpectDragTurns(const std::vector<TDragCase>& cases, TPointerPlayer& player) {
+    TCarView& view = WorkShop->carView;
+    for (const TPlayerTiming& timing : PlayerTimings) {
+      for (const TDragCase& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", " + timing.what);
+        plat::ScriptMouseMove(Next(), c.start.x, c.start.y);
+        Frame();
+        Frame();
+        view.targetAngles.x = 1.5707964f;
+        const TVector3 start = view.targetAngles;
+        player.Play(timing, c.input);
+        EXPECT_NEAR(view.targetAngles.y, start.y - float(c.turn.x) * 0.03f, 1e-4f);
+        EXPECT_NEAR(view.targetAngles.x, start.x - float(c.turn.y) * 0.03f, 1e-4f);
+        EXPECT_FALSE(view.HoldsPointer()) << "the drag ended with its release";
+      }
+    }
+  }
+};
+
+using A = Arrival;
+constexpr int R = plat::MouseRight;
+
 // A right-drag turns the car by its length, 0.03 rad a pixel, wherever in a
 // frame its movements arrive and the pointer follows them (the drawing step
 // included); it starts where the press was made, so a movement that comes
 // with the press turns nothing, and it ends where the release was made.
-TEST_F(WorkShopTest, ADragTurnsByItsLengthWhereverInAFrameThePointerMoves) {
-  using A = Arrival;
-  constexpr int R = plat::MouseRight;
-  const struct {
-    const char* what;
-    std::vector<TPlayerInput> input;
-    TPoint turn;  // pixels
-  } cases[] = {
+TEST_F(WorkShopDragTest, ADragTurnsByItsLengthWhereverInAFrameThePointerMoves) {
+  const std::vector<TDragCase> cases = {
       {"five 2-px steps",
        {{A::BetweenFrames, 0, 0, R},
         {A::Drawing, 2, 1},
@@ -181,26 +208,88 @@ TEST_F(WorkShopTest, ADragTurnsByItsLengthWhereverInAFrameThePointerMoves) {
   };
   SignInWithCar();
   WorkShop->SetActive();
-  TCarView& view = WorkShop->carView;
   TPointerPlayer player;
-  for (const TPlayerTiming& timing : PlayerTimings) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + ", " + timing.what);
-      plat::ScriptMouseMove(Next(), 200, 200);
-      Frame();
-      Frame();
-      // Level, so that no drag meets the pitch's limits.
-      view.targetAngles.x = 1.5707964f;
-      const TVector3 start = view.targetAngles;
-      player.Play(timing, c.input);
-      EXPECT_NEAR(view.targetAngles.y, start.y - float(c.turn.x) * 0.03f, 1e-4f);
-      EXPECT_NEAR(view.targetAngles.x, start.x - float(c.turn.y) * 0.03f, 1e-4f);
-    }
-  }
+  ExpectDragTurns(cases, player);
   // The pointer did follow the cursor while the workshop drew, and input
   // arrived at every point of a frame.
   EXPECT_GT(player.watch.movedWhileDrawing, 20);
   for (int arrived : player.arrived) EXPECT_GT(arrived, 10);
+}
+
+// A drag started in the view goes on wherever the pointer goes until its
+// release: out of the view, past the screen's edge (where the pointer stops
+// at the edge) and back, with the release inside or outside the view. The
+// view spans (5, 85)-(385, 342).
+TEST_F(WorkShopDragTest, ADragThatLeavesTheViewTurnsByThePointersWholeMovement) {
+  const std::vector<TDragCase> cases = {
+      {"out past the screen's left edge and back",
+       {{A::BetweenFrames, 0, 0, R},
+        {A::Drawing, -140, 0},
+        {A::FrameStart, 180, 0},
+        {A::Drawing, 0, 0, 0, R}},
+       {40, 0},
+       {100, 200}},
+      {"out to the left, on past the screen's edge, released there",
+       {{A::FrameStart, 0, 0, R}, {A::Drawing, -30, 0}, {A::BetweenFrames, -40, 3, 0, R}},
+       {-30, 3},
+       {30, 200}},
+      {"released at the screen's edge with a move",
+       {{A::Drawing, 0, 0, R}, {A::Drawing, -140, 0, 0, R}},
+       {-100, 0},
+       {100, 200}},
+      {"out to the right over the panels, along and released there",
+       {{A::FrameStart, 0, 0, R},
+        {A::Drawing, 20, 0},
+        {A::Drawing, 30, 4},
+        {A::FrameStart, 60, -2},
+        {A::BetweenFrames, 15, 0, 0, R}},
+       {125, 2},
+       {360, 200}},
+      {"out over the top, along and back in",
+       {{A::Drawing, 0, 0, R},
+        {A::FrameStart, 0, -20},
+        {A::Drawing, 50, 0},
+        {A::BetweenFrames, 0, 10},
+        {A::FrameStart, -10, 5, 0, R}},
+       {40, -5},
+       {200, 95}},
+      {"out and back in quick turn",
+       {{A::Drawing, 0, 0, R},
+        {A::FrameStart, -150, 0, 0, 0, false},
+        {A::Drawing, 100, 0, 0, 0, false},
+        {A::BetweenFrames, 70, 0},
+        {A::Drawing, 0, 0, 0, R}},
+       {20, 0},
+       {100, 200}},
+  };
+  SignInWithCar();
+  WorkShop->SetActive();
+  TPointerPlayer player;
+  ExpectDragTurns(cases, player);
+}
+
+// A right-drag started outside the view turns nothing there; from the frame
+// it reaches the view it turns the car by the movement since the frame
+// before, and the view holds it as one started inside until the release.
+TEST_F(WorkShopDragTest, ARightDragStartedOutsideTheViewTurnsFromTheFrameItReachesIt) {
+  const std::vector<TDragCase> cases = {
+      {"pressed over the panels, moved there",
+       {{A::FrameStart, 0, 0, R}, {A::Drawing, 40, 5}, {A::Drawing, 0, 0, 0, R}},
+       {0, 0},
+       {450, 200}},
+      {"pressed left of the view, into it and on",
+       {{A::FrameStart, 0, 0, R}, {A::Drawing, 20, 0}, {A::BetweenFrames, 10, 0}, {A::Drawing, 0, 0, 0, R}},
+       {30, 0},
+       {0, 200}},
+      {"pressed left of the view, into it and out again",
+       {{A::FrameStart, 0, 0, R}, {A::Drawing, 20, 0}, {A::BetweenFrames, -18, 0}, {A::Drawing, 0, 0, 0, R}},
+       {2, 0},
+       {0, 200}},
+  };
+  SignInWithCar();
+  WorkShop->SetActive();
+  TPointerPlayer player;
+  ExpectDragTurns(cases, player);
 }
 
 TEST_F(WorkShopTest, PitchStopsAtAnEighthOfATurnFromEitherPole) {
