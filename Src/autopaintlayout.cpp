@@ -48,19 +48,6 @@ void FeedCorners(TFingerprint& fingerprint, const TPolygon& polygon) {
   }
 }
 
-// The sample cars' paint maps as the builds that saved the indexed
-// fingerprint laid them out: each indexed fingerprint beside the one its map
-// has now. Meshes without paint added to those cars since move the indices,
-// not the paint.
-struct TKnownLayout {
-  std::uint32_t indexed;
-  std::uint32_t layout;
-};
-constexpr TKnownLayout KnownLayouts[] = {
-    {4223119754u, 2857368102u},
-    {2747487497u, 1302540865u},
-};
-
 }  // namespace
 
 std::uint32_t TAutoData::MeasurePaintLayout() const {
@@ -83,8 +70,5 @@ std::uint32_t TAutoData::MeasureIndexedPaintLayout() const {
 }
 
 bool TAutoData::LaysOutPaintFor(std::uint32_t layout) const {
-  if (layout == paintLayout || layout == indexedPaintLayout) return true;
-  for (const TKnownLayout& known : KnownLayouts)
-    if (known.indexed == layout && known.layout == paintLayout) return true;
-  return false;
+  return layout == paintLayout || layout == indexedPaintLayout;
 }

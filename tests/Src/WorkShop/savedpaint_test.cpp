@@ -2,9 +2,8 @@
 // paint face stood among the meshes and their polygons. The saves in saves/
 // were written by that build with today's sample cars, a checker of red
 // squares sprayed into the top-left corner of the paint map: 8 x 8 squares of
-// texels two apart. Loaded, the paint comes back as it was saved, and still
-// does once meshes without paint come before the car's paint meshes; paint
-// laid out for a map that has moved gives way to the car's own colour.
+// texels two apart. Loaded, the paint comes back as it was saved; paint laid
+// out for a map that has moved gives way to the car's own colour.
 
 #include <gtest/gtest.h>
 
@@ -77,26 +76,6 @@ class SavedPaintTest : public SampleCarTest, public testing::WithParamInterface<
     EXPECT_FALSE(LoggedPart("it is shown in its own colour"));
   }
 
-  // A mesh without paint before all the model's meshes, as more seals or
-  // trim would come, and the model's fingerprints measured anew.
-  void AddMeshWithoutPaintFirst() {
-    TMaterial* trim = nullptr;
-    for (TMaterial* material : model->materials)
-      if (!trim && material && !IsRepaintableMaterial(material)) trim = material;
-    ASSERT_NE(trim, nullptr);
-    auto* seal = new TMeshNode(3, 2);
-    for (int p = 0; p < 2; ++p) {
-      for (int c = 0; c < 3; ++c) seal->mesh->polygons[p].corners[c] = &seal->mesh->vertices[c];
-      seal->mesh->polygons[p].material = trim;
-    }
-    TPtrArray<TMeshNode>& meshes = model->mainMeshes;
-    const unsigned int last = meshes.Add(seal);
-    for (unsigned int j = last; j > 0; --j) meshes[j] = meshes[j - 1];
-    meshes[0] = seal;
-    model->paintLayout = model->MeasurePaintLayout();
-    model->indexedPaintLayout = model->MeasureIndexedPaintLayout();
-  }
-
   static bool LoggedPart(const std::string& text) {
     for (const std::string& line : LoggedLines())
       if (line.find(text) != std::string::npos) return true;
@@ -118,13 +97,6 @@ class SavedPaintTest : public SampleCarTest, public testing::WithParamInterface<
 };
 
 TEST_P(SavedPaintTest, PaintSavedWithTheIndexedFingerprintComesBackAsSaved) {
-  const std::uint32_t layout = model->paintLayout;
-  const std::uint32_t indexed = model->indexedPaintLayout;
-  ExpectPaintAsSaved(LoadSavedPaint());
-
-  AddMeshWithoutPaintFirst();
-  EXPECT_EQ(model->paintLayout, layout) << "a mesh without paint lays no paint out anew";
-  EXPECT_NE(model->indexedPaintLayout, indexed) << "the indexed fingerprint counts it";
   ExpectPaintAsSaved(LoadSavedPaint());
 }
 
