@@ -48,7 +48,7 @@ Palette Build() {
   // leans to crimson, the side of red the paints' reds lie on, and the dim
   // yellow is the bright one so dulled: that way both badges find their own
   // colour and not an amber or a lime.
-  const Rgb signals[kSignalCount] = {{120, 20, 16}, {232, 32, 44}, {20, 100, 32}, {64, 222, 72}, {206, 186, 44}, {242, 222, 40}};
+  const Rgb signals[kSignalCount] = {{232, 32, 44}, {20, 100, 32}, {64, 222, 72}, {206, 186, 44}, {242, 222, 40}, {20, 50, 124}};
   for (int k = 0; k < kSignalCount; ++k) p[kSignalFirst + k] = signals[k];
   p[kViewGround] = {55, 54, 55};
   p[kViewGroundLight] = {132, 128, 132};

@@ -10,7 +10,7 @@
 //   72-79    paper: the light ground of dialog texts, darkest to lightest
 //   80-85    paper-to-ink blends, so dark text on paper keeps smooth edges
 //   86-91    panel-to-white blends, so light text on steel keeps smooth edges
-//   92-97    signal lamps: red, green and yellow, each dim and bright
+//   92-97    signal lamps: bright red, dim and bright green and yellow, dim blue
 //   98-99    the car view's ground and the light grey drawn over it
 //   100-126  the 27 paint colours of the cars, in paint table order
 //   127-234  four shades of each paint: deep, sheen, highlight and pale

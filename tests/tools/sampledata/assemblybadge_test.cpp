@@ -41,9 +41,9 @@ TEST_F(AssemblyBadge, EachBadgeShowsInItsOwnColourOverTheCarView) {
     const char* name;
     const char* picture;
     int signal;
-  } badges[] = {{"red", "Overlays\\AssemR.tga", 1},
-                {"yellow", "Overlays\\AssemY.tga", 5},
-                {"green", "Overlays\\AssemG.tga", 3}};
+  } badges[] = {{"red", "Overlays\\AssemR.tga", 0},
+                {"yellow", "Overlays\\AssemY.tga", 4},
+                {"green", "Overlays\\AssemG.tga", 2}};
   ASSERT_EQ(view.assemblyTextures.GetCount(), 3u);
   const TKitImage plain = Draw(nullptr);
   const int left = view.rect.right - sampledata::kAssemblySize, top = view.rect.top;
