@@ -15,10 +15,13 @@
 #include "Src/condmaterial.h"
 #include "Src/paintcolors.h"
 #include "Src/part.h"
+#include "Src/resourcer.h"
 #include "Src/texelpaint.h"
 #include "carview_fixture.h"
 #include "common/sample_models.h"
 #include "engine/texture.h"
+#include "engine/texturelist.h"
+#include "platform/kit/kitformats.h"
 #include "huecheck.h"
 #include "tools/sampledata/cars.h"
 #include "tools/sampledata/palette.h"
@@ -121,6 +124,46 @@ TEST_P(CarViewContrast, TheKeyHelpReadsOverTheGround) {
     EXPECT_GE(Contrast(s, SharedEntry(ground)), 3.0)
         << line.text << " in (" << s.r << ", " << s.g << ", " << s.b << ")";
   }
+}
+
+// The air ratchet's bolt arrow, bright and dimmed as a hidden bolt's is,
+// laid over the ground where the key help lies (its sprite then shows the
+// arrow): its ring, in the entry most of the box's pixels off the ground
+// show, stands out at least as well as before the palette held the paints'
+// tints (6.2:1 bright, 1.3:1 dim).
+TEST_P(CarViewContrast, TheBoltArrowsStandOutFromTheGround) {
+  TKitImage* picture = Resourcer.LoadBitmap("Overlays\\BoltArrow.tga", true);
+  ASSERT_NE(picture, nullptr);
+  TTexture bright(*picture, "Bolt Arrow", plat::kPixelGrey9, kTextureFromList);
+  Resourcer.Unref(picture);
+  TTexture dim(bright, "Bolt Arrow Hidden", plat::kPixelGrey9, kTextureFromList);
+  // As much of the picture's brightness as the ratchet leaves a hidden bolt.
+  for (std::size_t i = 0; i < dim.PixelBytes(); ++i) dim.Pixels()[i] = std::uint8_t(float(dim.Pixels()[i]) * 0.4f);
+  TTextureList arrows;
+  arrows.Add(&bright);
+  arrows.Add(&dim);
+  arrows.UploadAll(VideoSystem->GetDevice());
+  const struct {
+    const char* name;
+    TTexture* texture;
+    double least;
+  } states[] = {{"bright", &bright, 6.2}, {"dim", &dim, 1.3}};
+  for (const auto& state : states) {
+    view.keyHelpMaterial.texture = state.texture;
+    const TKitImage frame = Draw();
+    const int ground = Ground(frame);
+    int counts[256] = {};
+    for (int y = view.rect.top; y < view.rect.top + sampledata::kUseKeysHeight; ++y)
+      for (int x = view.rect.left; x < view.rect.left + sampledata::kUseKeysWidth; ++x) ++counts[frame.Row(y)[x]];
+    counts[ground] = 0;
+    const int ring = static_cast<int>(std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts));
+    const Shade s = SharedEntry(ring);
+    EXPECT_GT(counts[ring], 100) << state.name;
+    EXPECT_GE(Contrast(s, SharedEntry(ground)), state.least)
+        << state.name << " in (" << s.r << ", " << s.g << ", " << s.b << ")";
+  }
+  view.keyHelpMaterial.texture = view.keyHelpTexture.get();
+  arrows.Clear();
 }
 
 // Seen from above and from the body view's side, no pixel of any paint (a
