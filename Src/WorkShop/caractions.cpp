@@ -95,10 +95,8 @@ void TCarActionsPanel::UpdateStates() {
   catalogButton.state = hasCar && Catalog ? kButtonUp : kButtonDisabled;
 }
 
-void ShowConditionLook() {
-  TAuto* car = CurrentCar();
-  if (!car) return;
-  for (TPart* part : car->parts) {
+void ApplyConditionLook(TAuto& car) {
+  for (TPart* part : car.parts) {
     if (!part || !part->partData || !part->meshNode) continue;
     if (!IsRegionAllowed(part->partData->region)) {
       part->meshNode->Hide();
@@ -109,12 +107,18 @@ void ShowConditionLook() {
     TMesh& mesh = *part->meshNode->mesh;
     for (int i = 0; i < mesh.polygonCount; ++i) mesh.polygons[i].material = highlight;
   }
-  for (TMeshNode* node : car->model->mainMeshes) {
+  for (TMeshNode* node : car.model->mainMeshes) {
     const char* name = node ? node->name.GetText() : nullptr;
     if (name && name[0] && name[1] == '0') node->Hide();
   }
-  for (TMeshNode* node : car->model->specMeshes)
+  for (TMeshNode* node : car.model->specMeshes)
     if (node) node->Hide();
+}
+
+void ShowConditionLook() {
+  TAuto* car = CurrentCar();
+  if (!car) return;
+  ApplyConditionLook(*car);
   WorkShop->carView.FitCamera();
   WorkShop->carView.SetDirty(true);
 }

@@ -5,6 +5,8 @@
 #include "Src/container.h"
 #include "Src/imagebutton.h"
 
+class TAuto;
+
 class TCarActionsPanel : public TPanel {
  public:
   TCarActionsPanel();
@@ -21,5 +23,7 @@ class TCarActionsPanel : public TPanel {
 // While the Condition button is held: the parts alone, in the colours of
 // their condition.
 void ShowConditionLook();
+// That look on the car's meshes, the view left as it is.
+void ApplyConditionLook(TAuto& car);
 // The car's own look again.
 void ShowNormalLook();

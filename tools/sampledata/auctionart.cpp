@@ -100,7 +100,7 @@ void TimerDial(Canvas& canvas, int frame, int l, int t) {
     canvas.FillShape(CircleShape(cx + 9.7f * std::sin(a), cy - 9.7f * std::cos(a), 0.7f), l, t, r, b,
                      Steel(4));
   }
-  canvas.FillShape(CircleShape(cx, cy, 2.0f), l, t, r, b, frame == kTimerFrames - 1 ? Signal(1) : Steel(20));
+  canvas.FillShape(CircleShape(cx, cy, 2.0f), l, t, r, b, frame == kTimerFrames - 1 ? Signal(0) : Steel(20));
 }
 
 void Background(Canvas& canvas, const Fonts& fonts) {

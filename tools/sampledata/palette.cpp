@@ -41,16 +41,20 @@ Palette Build() {
   Ramp(p, kAmberFirst, {{0, {40, 18, 4}}, {5, {150, 70, 10}}, {10, kAmber}, {15, {255, 228, 164}}});
   Ramp(p, kPaperFirst, {{0, {150, 140, 118}}, {5, kPaper}, {7, {248, 244, 232}}});
   for (int k = 0; k < kInkBlendCount; ++k) p[kInkBlendFirst + k] = Mix(kPaper, kPaperInk, (k + 1) / 7.0);
-  for (int k = 0; k < kPanelBlendCount; ++k) p[kPanelBlendFirst + k] = Mix(kPanel, kPanelInk, (k + 1) / 7.0);
+  // The first seventh towards the ink is the steel ramp's entry beside the
+  // panel already.
+  for (int k = 0; k < kPanelBlendCount; ++k) p[kPanelBlendFirst + k] = Mix(kPanel, kPanelInk, (k + 2) / 7.0);
   // The car view adds its assembly badges onto its grey, where the software
   // device shows four fifths of the badge's colour and a fifth of the grey
   // as the nearest entry in lightness, saturation and hue. The bright red
   // leans to crimson, the side of red the paints' reds lie on, and the dim
   // yellow is the bright one so dulled: that way both badges find their own
   // colour and not an amber or a lime.
-  const Rgb signals[kSignalCount] = {{120, 20, 16},  {232, 32, 44},  {20, 100, 32}, {64, 222, 72},
-                                     {206, 186, 44}, {242, 222, 40}, {20, 50, 124}, {64, 132, 242}};
+  const Rgb signals[kSignalCount] = {{232, 32, 44}, {20, 100, 32}, {64, 222, 72}, {206, 186, 44}, {242, 222, 40}, {20, 50, 124}};
   for (int k = 0; k < kSignalCount; ++k) p[kSignalFirst + k] = signals[k];
+  p[kViewGround] = {55, 54, 55};
+  p[kViewGroundLight] = {132, 128, 132};
+  p[kViewGroundPale] = {215, 214, 215};
   const auto& paints = PaintColours();
   for (int k = 0; k < kPaintCount; ++k) {
     const Rgb c = paints[k];

@@ -9,8 +9,9 @@
 //   56-71    amber and orange accents, darkest to palest
 //   72-79    paper: the light ground of dialog texts, darkest to lightest
 //   80-85    paper-to-ink blends, so dark text on paper keeps smooth edges
-//   86-91    panel-to-white blends, so light text on steel keeps smooth edges
-//   92-99    signal lamps: red, green, yellow and blue, each dim and bright
+//   86-90    panel-to-white blends, so light text on steel keeps smooth edges
+//   91-96    signal lamps: bright red, dim and bright green and yellow, dim blue
+//   97-99    the car view's ground and the light and pale greys drawn over it
 //   100-126  the 27 paint colours of the cars, in paint table order
 //   127-234  four shades of each paint: deep, sheen, highlight and pale
 //   235-242  rust and earth browns (worn and scrapped parts, tyres, floors)
@@ -40,9 +41,21 @@ inline constexpr int kPaperCount = 8;
 inline constexpr int kInkBlendFirst = 80;
 inline constexpr int kInkBlendCount = 6;
 inline constexpr int kPanelBlendFirst = 86;
-inline constexpr int kPanelBlendCount = 6;
-inline constexpr int kSignalFirst = 92;
-inline constexpr int kSignalCount = 8;
+inline constexpr int kPanelBlendCount = 5;
+inline constexpr int kSignalFirst = 91;
+inline constexpr int kSignalCount = 6;
+// The car view clears to a faintly purple grey. The software device shows
+// it, and every colour added onto it, as the entry nearest in lightness,
+// saturation and hue, so that grey's hue needs entries of its own: else
+// the ground lands on a paint's shade (a jet-black car's lit roof vanishes
+// into it) and the Condition view's grey, a fifth of the ground added in,
+// on the neutral grey next to it. The ground is darker than asked and its
+// light grey lighter than the grey laid over it, so that scrap parts, the
+// key help and the bolts' rings stand clear of the ground; white laid over
+// it finds the pale grey.
+inline constexpr int kViewGround = 97;
+inline constexpr int kViewGroundLight = 98;
+inline constexpr int kViewGroundPale = 99;
 inline constexpr int kPaintFirst = 100;
 inline constexpr int kPaintCount = 27;
 inline constexpr int kPaintShadeFirst = 127;

@@ -117,7 +117,7 @@ class CarPainter {
     Rect(430, 100, 444, 114, Grey(24));
     Rect(-4, 100, 10, 114, Grey(24));
     Rect(428, 84, 440, 94, Amber(15));
-    Rect(0, 84, 8, 96, Signal(1));
+    Rect(0, 84, 8, 96, Signal(0));
     if (look_.cab) {
       Rect(200, 16, 250, 30, Amber(11));
       Rect(204, 19, 246, 27, Amber(15));

@@ -110,9 +110,9 @@ void DrawChoice(Canvas& canvas, const Typeface& face, const Button& button, bool
   const float lampX = l + (r - l - width) / 2.0f + kLamp / 2.0f;
   const float lampY = (labelTop + b) / 2.0f;
   canvas.FillShape(CircleShape(lampX, lampY, kLamp / 2.0f + 1.0f), l, t, r, b, Steel(0));
-  canvas.FillShape(CircleShape(lampX, lampY, kLamp / 2.0f), l, t, r, b, chosen ? Signal(3) : Signal(2));
+  canvas.FillShape(CircleShape(lampX, lampY, kLamp / 2.0f), l, t, r, b, chosen ? Signal(2) : Signal(1));
   canvas.FillShape(CircleShape(lampX - 1.0f, lampY - 1.0f, 1.6f), l, t, r, b,
-                   chosen ? Grey(30) : Lerp(Signal(2), Steel(10), 0.5f));
+                   chosen ? Grey(30) : Lerp(Signal(1), Steel(10), 0.5f));
   DrawTextCentred(canvas, face, button.label, l + kLamp + kGap, labelTop, r, b, ink);
 }
 
@@ -228,9 +228,9 @@ bool MakeWorkShopArt(const std::string& dataFolder, const std::string& fontFolde
          SaveScreen(label, small, title, Look::Up, gfx + "WorkShopUP.tga") &&
          SaveScreen(label, small, title, Look::Down, gfx + "WorkShopDN.tga") &&
          UseKeys(small, gfx + "Overlays/UseKeys.tga") &&
-         Assembly(small, Signal(1), gfx + "Overlays/AssemR.tga") &&
-         Assembly(small, Signal(5), gfx + "Overlays/AssemY.tga") &&
-         Assembly(small, Signal(3), gfx + "Overlays/AssemG.tga");
+         Assembly(small, Signal(0), gfx + "Overlays/AssemR.tga") &&
+         Assembly(small, Signal(4), gfx + "Overlays/AssemY.tga") &&
+         Assembly(small, Signal(2), gfx + "Overlays/AssemG.tga");
 }
 
 }  // namespace sampledata

@@ -7,12 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "Src/WorkShop/carview.h"
-#include "Src/mechanic.h"
-#include "gamedata_fixture.h"
+#include "carview_fixture.h"
 #include "huecheck.h"
 #include "tools/sampledata/cars.h"
 #include "tools/sampledata/palette.h"
@@ -20,43 +17,20 @@
 
 namespace {
 
-class AssemblyBadge : public SampleGameData {
+class AssemblyBadge : public SampleCarView {
  protected:
   void SetUp() override {
-    SampleGameData::SetUp();
+    SampleCarView::SetUp();
     if (HasFatalFailure()) return;
-    mechanic = std::make_unique<TMechanic>("Tester", 1, 5000.0f, 0);
-    ASSERT_NE(mechanic->AddNewCar(sampledata::kMustangModel), nullptr);
-    CurrentMechanic = mechanic.get();
-    view.Load();
-    view.FitCamera();
-    view.angles = view.targetAngles;
-    view.lookAt = view.targetLookAt;
-    view.distance = view.targetDistance;
-    view.UpdateCamera();
-    // The first frame after the scene changes shines the body with the
-    // nodes' matrices of before; the frames compared are the later ones.
-    Draw(nullptr);
-  }
-  void TearDown() override {
-    CurrentMechanic = nullptr;
-    mechanic.reset();
-    SampleGameData::TearDown();
+    Enter(sampledata::kMustangModel);
   }
 
   // The screen with the car view drawn, the badge shown or not.
   TKitImage Draw(TTexture* badge) {
     view.assemblyVisible = badge != nullptr;
     if (badge) view.assemblyMaterial.texture = badge;
-    TRenderDevice* device = VideoSystem->GetDevice();
-    device->Frame(0);
-    view.Draw();
-    device->Frame(2);
-    return BackBuffer();
+    return SampleCarView::Draw();
   }
-
-  std::unique_ptr<TMechanic> mechanic;
-  TCarView view;
 };
 
 // Where the badge's picture holds its colour (away from the letters' and
@@ -67,9 +41,9 @@ TEST_F(AssemblyBadge, EachBadgeShowsInItsOwnColourOverTheCarView) {
     const char* name;
     const char* picture;
     int signal;
-  } badges[] = {{"red", "Overlays\\AssemR.tga", 1},
-                {"yellow", "Overlays\\AssemY.tga", 5},
-                {"green", "Overlays\\AssemG.tga", 3}};
+  } badges[] = {{"red", "Overlays\\AssemR.tga", 0},
+                {"yellow", "Overlays\\AssemY.tga", 4},
+                {"green", "Overlays\\AssemG.tga", 2}};
   ASSERT_EQ(view.assemblyTextures.GetCount(), 3u);
   const TKitImage plain = Draw(nullptr);
   const int left = view.rect.right - sampledata::kAssemblySize, top = view.rect.top;

@@ -50,3 +50,16 @@ inline float HueApart(const Shade& a, const Shade& b) {
 inline bool KeepsHue(const Shade& shown, const Shade& colour) {
   return shown.Chroma() < kGreyChroma || HueApart(shown, colour) <= kHueTolerance;
 }
+
+// The WCAG contrast ratio of two colours, 1 to 21.
+inline double Contrast(const Shade& a, const Shade& b) {
+  const auto luminance = [](const Shade& s) {
+    const auto linear = [](int byte) {
+      const double v = byte / 255.0;
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(s.r) + 0.7152 * linear(s.g) + 0.0722 * linear(s.b);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
