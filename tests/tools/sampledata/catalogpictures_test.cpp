@@ -6,33 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
-#include "Src/palettewindow.h"
 #include "Src/partdata.h"
 #include "catalog_fixture.h"
+#include "huecheck.h"
 #include "tools/sampledata/cars.h"
 
 namespace {
 
 constexpr double kLeastOutlineContrast = 3.0;
 
-double Linear(std::uint8_t channel) {
-  const double c = channel / 255.0;
-  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-// The relative luminance of a palette entry as the screen shows it.
-double Luminance(int index) {
-  const std::uint8_t* rgb = GetSharedPalette() + index * 3;
-  return 0.2126 * Linear(rgb[0]) + 0.7152 * Linear(rgb[1]) + 0.0722 * Linear(rgb[2]);
-}
-
-double Contrast(int a, int b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+double Contrast(int a, int b) { return Contrast(SharedEntry(a), SharedEntry(b)); }
 
 class SampleCatalogPictures : public SampleCatalog, public testing::WithParamInterface<int> {
  protected:
