@@ -13,7 +13,9 @@
 //   91-96    signal lamps: bright red, dim and bright green and yellow, dim blue
 //   97-99    the car view's ground and the light and pale greys drawn over it
 //   100-126  the 27 paint colours of the cars, in paint table order
-//   127-234  four shades of each paint: deep, sheen, highlight and pale
+//   127-234  four shades of each paint: deep, sheen, highlight and pale; a
+//            shade that repeats an entry before it leaves its place to one
+//            of the scenes' own colours (chrome's tints, wood, deep sky)
 //   235-242  rust and earth browns (worn and scrapped parts, tyres, floors)
 //   243-248  glass and sky blues
 //   249-255  leather and work-glove tans
@@ -71,6 +73,9 @@ inline constexpr int kPaintDeep = 0;
 inline constexpr int kPaintSheen = 1;
 inline constexpr int kPaintHighlight = 2;
 inline constexpr int kPaintPale = 3;
+// A shade closer than this (squared RGB distance) to an entry before it is
+// not stored twice.
+inline constexpr int kRepeatDistance = 8;
 inline constexpr int kEarthFirst = 235;
 inline constexpr int kEarthCount = 8;
 inline constexpr int kGlassFirst = 243;
@@ -91,6 +96,17 @@ using Palette = std::array<Rgb, 256>;
 
 // The paint colours of the cars (the first row of "GfxCmn\PaintColors.tga").
 const std::array<Rgb, kPaintCount>& PaintColours();
+
+// Shade kPaintDeep... of paint colour k as the palette was built from it.
+Rgb PaintShade(int k, int shade);
+
+// Colours the rooms and the cars ask for that no family above holds: the
+// software device dithers a lit colour between the two entries whose
+// lightness, saturation and hue average nearest, and among the paints'
+// pale tints some pair averages to almost any pale colour. The chrome's
+// tints towards white, a wood and the sky's blues are entries of their own,
+// so each is met by its own entries and not by such a pair.
+const std::array<Rgb, 7>& SceneColours();
 
 // The whole palette, built once.
 const Palette& GamePalette();
