@@ -28,6 +28,22 @@ int Distance(Rgb a, Rgb b) {
   return dr * dr + dg * dg + db * db;
 }
 
+// The bytes of c in order from largest to smallest (ties in byte order),
+// as 0 red, 1 green, 2 blue, ties marked 3: colours with the same order
+// share a hue sector, and a near-grey's faint lean is a hue the software
+// device sees.
+int ByteOrder(Rgb c) {
+  const int v[3] = {c.r, c.g, c.b};
+  int order = 0;
+  for (int a = 0; a < 3; ++a)
+    for (int b = a + 1; b < 3; ++b) order = order * 3 + (v[a] > v[b] ? 0 : v[a] < v[b] ? 1 : 2);
+  return order;
+}
+
+// Whether the device would tell c from e by no more than rounding: a few
+// steps apart, with the bytes in the same order.
+bool Repeats(Rgb c, Rgb e) { return Distance(c, e) <= kRepeatDistance && ByteOrder(c) == ByteOrder(e); }
+
 // A ramp through stops placed at entry offsets, linear between them.
 void Ramp(Palette& p, int first, std::initializer_list<Stop> stops) {
   const Stop* prev = stops.begin();
@@ -67,7 +83,7 @@ Palette Build() {
   std::size_t placed = 0;
   for (int at = kPaintShadeFirst; at < kPaintShadeFirst + kPaintCount * kPaintShades; ++at) {
     const Rgb shade = PaintShade((at - kPaintShadeFirst) / kPaintShades, (at - kPaintShadeFirst) % kPaintShades);
-    const bool repeats = std::any_of(p.begin() + 1, p.begin() + at, [&](Rgb e) { return Distance(e, shade) <= kRepeatDistance; });
+    const bool repeats = std::any_of(p.begin() + 1, p.begin() + at, [&](Rgb e) { return Repeats(shade, e); });
     p[at] = repeats && placed < scene.size() ? scene[placed++] : shade;
   }
   const Rgb earth[kEarthCount] = {{36, 24, 18},  {71, 49, 38},    {85, 78, 67},   {112, 70, 40},
@@ -128,14 +144,8 @@ Rgb PaintShade(int k, int shade) {
   }
 }
 
-const std::array<Rgb, 7>& SceneColours() {
-  static const std::array<Rgb, 7> colours = {{
-      // The chrome lands on the steel ramp's lightest entry; these are that
-      // entry lit one to four sevenths towards white, as the device lights.
-      {230, 235, 242},
-      {234, 238, 244},
-      {238, 241, 246},
-      {242, 245, 248},
+const std::array<Rgb, 3>& SceneColours() {
+  static const std::array<Rgb, 3> colours = {{
       {148, 110, 72},   // the boards of shelves, stages and fences
       {60, 102, 172},   // the summer sky overhead
       {96, 136, 190},   // the sky halfway to the horizon

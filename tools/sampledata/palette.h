@@ -15,7 +15,7 @@
 //   100-126  the 27 paint colours of the cars, in paint table order
 //   127-234  four shades of each paint: deep, sheen, highlight and pale; a
 //            shade that repeats an entry before it leaves its place to one
-//            of the scenes' own colours (chrome's tints, wood, deep sky)
+//            of the rooms' own colours (a wood, the sky's blues)
 //   235-242  rust and earth browns (worn and scrapped parts, tyres, floors)
 //   243-248  glass and sky blues
 //   249-255  leather and work-glove tans
@@ -73,9 +73,9 @@ inline constexpr int kPaintDeep = 0;
 inline constexpr int kPaintSheen = 1;
 inline constexpr int kPaintHighlight = 2;
 inline constexpr int kPaintPale = 3;
-// A shade closer than this (squared RGB distance) to an entry before it is
-// not stored twice.
-inline constexpr int kRepeatDistance = 8;
+// A shade closer than this (squared RGB distance) to an entry before it,
+// its bytes in the same order, is not stored twice.
+inline constexpr int kRepeatDistance = 21;
 inline constexpr int kEarthFirst = 235;
 inline constexpr int kEarthCount = 8;
 inline constexpr int kGlassFirst = 243;
@@ -100,13 +100,10 @@ const std::array<Rgb, kPaintCount>& PaintColours();
 // Shade kPaintDeep... of paint colour k as the palette was built from it.
 Rgb PaintShade(int k, int shade);
 
-// Colours the rooms and the cars ask for that no family above holds: the
-// software device dithers a lit colour between the two entries whose
-// lightness, saturation and hue average nearest, and among the paints'
-// pale tints some pair averages to almost any pale colour. The chrome's
-// tints towards white, a wood and the sky's blues are entries of their own,
-// so each is met by its own entries and not by such a pair.
-const std::array<Rgb, 7>& SceneColours();
+// Colours the rooms ask for that no family above holds: a wood and the
+// sky's blues. Without entries of their own the wood lands on a paint's
+// pinkish tint and the sky's remapped texels scatter a paint's dark blue.
+const std::array<Rgb, 3>& SceneColours();
 
 // The whole palette, built once.
 const Palette& GamePalette();

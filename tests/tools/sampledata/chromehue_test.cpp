@@ -1,5 +1,5 @@
-// The sample cars' chrome stays the cool, near-grey metal it asks for from
-// every side. The software device dithers a lit material between two
+// The sample cars' chrome stays the grey metal it asks for from every
+// side. The software device dithers a lit material between two
 // palette entries whose lightness, saturation and hue average nearest, and
 // the hue of two pale tints of far-apart paints averages to any colour at
 // all: the fault this catches drew purple's palest tint over the bumpers and
@@ -24,7 +24,8 @@ namespace {
 class ChromeHue : public SampleGameData, public testing::WithParamInterface<int> {};
 
 // Every pixel the chrome material draws (the frame against one with the
-// chrome black) shows a grey or the chrome's own hue, in 72 views round the
+// chrome black) shows the chrome's own hue, or a grey where the chrome
+// asks for a grey, in 72 views round the
 // car: 18 turns at four heights, from a little below the sills to almost
 // overhead.
 TEST_P(ChromeHue, ChromeShowsNoOtherHueFromAnySide) {
@@ -57,7 +58,8 @@ TEST_P(ChromeHue, ChromeShowsNoOtherHueFromAnySide) {
           if (index == without.Row(y)[x]) continue;
           ++shown;
           const Shade s = SharedEntry(index);
-          if (KeepsHue(s, metal)) continue;
+          const bool keeps = metal.Chroma() < kGreyChroma ? s.Chroma() < kGreyChroma : KeepsHue(s, metal);
+          if (keeps) continue;
           if (here++ == 0 && viewsOff == 0)
             ADD_FAILURE() << "chrome shows entry " << index << " (" << s.r << ", " << s.g << ", " << s.b
                           << ") at " << x << "," << y << ", pitch " << pitch << ", turn " << turn;
