@@ -33,7 +33,12 @@ TTexture* Texture(CarModel& model, const Canvas& canvas, const char* name) {
 CarLook MakeLook(CarModel& model, const std::string& fonts, const Trim& trim) {
   CarLook look;
   look.paint = NoMaterialMark();
-  look.chrome = model.AddMaterial("chrome", 0.86f, 0.88f, 0.92f);
+  // The chrome is a grey of the palette's grey ramp: the software device
+  // lights it towards white and darkens it in shadow, and every such step
+  // of a grey is a grey or a pair of greys, never a tint of some paint.
+  const Rgb chrome = GamePalette()[kGreyFirst + 26];
+  look.chrome = model.AddMaterial("chrome", (chrome.r + 0.5f) / 255, (chrome.g + 0.5f) / 255,
+                                  (chrome.b + 0.5f) / 255);
   look.trim = model.AddMaterial("blacktrim", 0.09f, 0.09f, 0.10f);
   look.jamb = model.AddMaterial("jamb", 0.06f, 0.06f, 0.07f);
   // The glass is a colour of the palette's glass ramp, so that the software

@@ -1,5 +1,6 @@
 #include "tools/sampledata/palette.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -21,6 +22,27 @@ Rgb Scale(Rgb c, double f) {
   return {static_cast<std::uint8_t>(std::lround(c.r * f)), static_cast<std::uint8_t>(std::lround(c.g * f)),
           static_cast<std::uint8_t>(std::lround(c.b * f))};
 }
+
+int Distance(Rgb a, Rgb b) {
+  const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+  return dr * dr + dg * dg + db * db;
+}
+
+// The bytes of c in order from largest to smallest (ties in byte order),
+// as 0 red, 1 green, 2 blue, ties marked 3: colours with the same order
+// share a hue sector, and a near-grey's faint lean is a hue the software
+// device sees.
+int ByteOrder(Rgb c) {
+  const int v[3] = {c.r, c.g, c.b};
+  int order = 0;
+  for (int a = 0; a < 3; ++a)
+    for (int b = a + 1; b < 3; ++b) order = order * 3 + (v[a] > v[b] ? 0 : v[a] < v[b] ? 1 : 2);
+  return order;
+}
+
+// Whether the device would tell c from e by no more than rounding: a few
+// steps apart, with the bytes in the same order.
+bool Repeats(Rgb c, Rgb e) { return Distance(c, e) <= kRepeatDistance && ByteOrder(c) == ByteOrder(e); }
 
 // A ramp through stops placed at entry offsets, linear between them.
 void Ramp(Palette& p, int first, std::initializer_list<Stop> stops) {
@@ -56,15 +78,13 @@ Palette Build() {
   p[kViewGroundLight] = {132, 128, 132};
   p[kViewGroundPale] = {215, 214, 215};
   const auto& paints = PaintColours();
-  for (int k = 0; k < kPaintCount; ++k) {
-    const Rgb c = paints[k];
-    p[kPaintFirst + k] = c;
-    const Rgb white{255, 255, 255};
-    Rgb* shades = &p[kPaintShadeFirst + k * kPaintShades];
-    shades[kPaintDeep] = Scale(c, 0.28);
-    shades[kPaintSheen] = Mix(c, white, 0.25);
-    shades[kPaintHighlight] = Mix(c, white, 0.45);
-    shades[kPaintPale] = Mix(c, white, 0.75);
+  for (int k = 0; k < kPaintCount; ++k) p[kPaintFirst + k] = paints[k];
+  const auto& scene = SceneColours();
+  std::size_t placed = 0;
+  for (int at = kPaintShadeFirst; at < kPaintShadeFirst + kPaintCount * kPaintShades; ++at) {
+    const Rgb shade = PaintShade((at - kPaintShadeFirst) / kPaintShades, (at - kPaintShadeFirst) % kPaintShades);
+    const bool repeats = std::any_of(p.begin() + 1, p.begin() + at, [&](Rgb e) { return Repeats(shade, e); });
+    p[at] = repeats && placed < scene.size() ? scene[placed++] : shade;
   }
   const Rgb earth[kEarthCount] = {{36, 24, 18},  {71, 49, 38},    {85, 78, 67},   {112, 70, 40},
                                   {142, 88, 48}, {153, 134, 128}, {182, 122, 70}, {204, 178, 150}};
@@ -107,6 +127,30 @@ const std::array<Rgb, kPaintCount>& PaintColours() {
       {150, 190, 170},  // sea mist
   }};
   return paints;
+}
+
+Rgb PaintShade(int k, int shade) {
+  const Rgb c = PaintColours()[k];
+  const Rgb white{255, 255, 255};
+  switch (shade) {
+    case kPaintDeep:
+      return Scale(c, 0.28);
+    case kPaintSheen:
+      return Mix(c, white, 0.25);
+    case kPaintHighlight:
+      return Mix(c, white, 0.45);
+    default:
+      return Mix(c, white, 0.75);
+  }
+}
+
+const std::array<Rgb, 3>& SceneColours() {
+  static const std::array<Rgb, 3> colours = {{
+      {148, 110, 72},   // the boards of shelves, stages and fences
+      {60, 102, 172},   // the summer sky overhead
+      {96, 136, 190},   // the sky halfway to the horizon
+  }};
+  return colours;
 }
 
 const Palette& GamePalette() {

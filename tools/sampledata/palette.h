@@ -13,7 +13,9 @@
 //   91-96    signal lamps: bright red, dim and bright green and yellow, dim blue
 //   97-99    the car view's ground and the light and pale greys drawn over it
 //   100-126  the 27 paint colours of the cars, in paint table order
-//   127-234  four shades of each paint: deep, sheen, highlight and pale
+//   127-234  four shades of each paint: deep, sheen, highlight and pale; a
+//            shade that repeats an entry before it leaves its place to one
+//            of the rooms' own colours (a wood, the sky's blues)
 //   235-242  rust and earth browns (worn and scrapped parts, tyres, floors)
 //   243-248  glass and sky blues
 //   249-255  leather and work-glove tans
@@ -71,6 +73,9 @@ inline constexpr int kPaintDeep = 0;
 inline constexpr int kPaintSheen = 1;
 inline constexpr int kPaintHighlight = 2;
 inline constexpr int kPaintPale = 3;
+// A shade closer than this (squared RGB distance) to an entry before it,
+// its bytes in the same order, is not stored twice.
+inline constexpr int kRepeatDistance = 21;
 inline constexpr int kEarthFirst = 235;
 inline constexpr int kEarthCount = 8;
 inline constexpr int kGlassFirst = 243;
@@ -91,6 +96,14 @@ using Palette = std::array<Rgb, 256>;
 
 // The paint colours of the cars (the first row of "GfxCmn\PaintColors.tga").
 const std::array<Rgb, kPaintCount>& PaintColours();
+
+// Shade kPaintDeep... of paint colour k as the palette was built from it.
+Rgb PaintShade(int k, int shade);
+
+// Colours the rooms ask for that no family above holds: a wood and the
+// sky's blues. Without entries of their own the wood lands on a paint's
+// pinkish tint and the sky's remapped texels scatter a paint's dark blue.
+const std::array<Rgb, 3>& SceneColours();
 
 // The whole palette, built once.
 const Palette& GamePalette();

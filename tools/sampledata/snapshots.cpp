@@ -29,7 +29,7 @@ Colour Amber(int k) { return ToColour(GamePalette()[kAmberFirst + k]); }
 Colour Signal(int k) { return ToColour(GamePalette()[kSignalFirst + k]); }
 // Shade -1 is the paint itself, else one of its shades (kPaintDeep...).
 Colour Paint(int k, int shade) {
-  return ToColour(GamePalette()[shade < 0 ? kPaintFirst + k : kPaintShadeFirst + k * kPaintShades + shade]);
+  return ToColour(shade < 0 ? PaintColours()[k] : PaintShade(k, shade));
 }
 
 // The workshop: steel wall with seams, a tool board, the floor with its

@@ -19,7 +19,7 @@ Colour Grey(int k) { return ToColour(GamePalette()[kGreyFirst + k]); }
 Colour Earth(int k) { return ToColour(GamePalette()[kEarthFirst + k]); }
 Colour Glass(int k) { return ToColour(GamePalette()[kGlassFirst + k]); }
 Colour Paint(int k, int shade) {
-  return ToColour(GamePalette()[shade < 0 ? kPaintFirst + k : kPaintShadeFirst + k * kPaintShades + shade]);
+  return ToColour(shade < 0 ? PaintColours()[k] : PaintShade(k, shade));
 }
 
 // Text with a dark drop shadow, so it reads on any part of the scene.

@@ -179,25 +179,35 @@ TEST_F(SampleDataGame, ThePaletteIsLaidOutInFamilies) {
     EXPECT_GT(Luminance(Shared(sampledata::kPanelBlendFirst + k)),
               Luminance(Shared(sampledata::kPanelBlendFirst + k - 1)));
 
-  // The paint colours are the first row of PaintColors.tga, each with its
-  // deep shade below it and its sheen, highlight and pale tints above.
+  // The paint colours are the first row of PaintColors.tga. Each has a
+  // deep shade below it and its sheen, highlight and pale tints above, each
+  // an entry of the palette (its own, or one before it that it repeats).
   TKitImage paints = LoadPicture("Data\\GfxCmn\\PaintColors.tga");
   ASSERT_TRUE(paints.Convert(plat::kPixelBgr24));
   ASSERT_GE(paints.Width(), 27);
+  const auto held = [&](Rgb c) {
+    for (int i = 1; i < 256; ++i) {
+      const Rgb e = Shared(i);
+      const int dr = e.r - c.r, dg = e.g - c.g, db = e.b - c.b;
+      if (dr * dr + dg * dg + db * db <= sampledata::kRepeatDistance) return true;
+    }
+    return false;
+  };
   for (int k = 0; k < sampledata::kPaintCount; ++k) {
     const std::uint8_t* bgr = paints.PixelAt(k, 0);
     const Rgb base = Shared(sampledata::kPaintFirst + k);
     EXPECT_TRUE(base.r == bgr[2] && base.g == bgr[1] && base.b == bgr[0]) << "paint " << k;
-    const int shades = sampledata::kPaintShadeFirst + k * sampledata::kPaintShades;
-    EXPECT_LT(Luminance(Shared(shades + sampledata::kPaintDeep)), Luminance(base)) << "paint " << k;
-    EXPECT_GT(Luminance(Shared(shades + sampledata::kPaintSheen)), Luminance(base)) << "paint " << k;
-    EXPECT_GT(Luminance(Shared(shades + sampledata::kPaintHighlight)),
-              Luminance(Shared(shades + sampledata::kPaintSheen)))
+    const auto shade = [&](int s) { return sampledata::PaintShade(k, s); };
+    for (int s = 0; s < sampledata::kPaintShades; ++s) EXPECT_TRUE(held(shade(s))) << "paint " << k << " shade " << s;
+    EXPECT_LT(Luminance(shade(sampledata::kPaintDeep)), Luminance(base)) << "paint " << k;
+    EXPECT_GT(Luminance(shade(sampledata::kPaintSheen)), Luminance(base)) << "paint " << k;
+    EXPECT_GT(Luminance(shade(sampledata::kPaintHighlight)), Luminance(shade(sampledata::kPaintSheen)))
         << "paint " << k;
-    EXPECT_GT(Luminance(Shared(shades + sampledata::kPaintPale)),
-              Luminance(Shared(shades + sampledata::kPaintHighlight)))
+    EXPECT_GT(Luminance(shade(sampledata::kPaintPale)), Luminance(shade(sampledata::kPaintHighlight)))
         << "paint " << k;
   }
+  // The scenes' own colours are entries of their own.
+  for (const Rgb c : sampledata::SceneColours()) EXPECT_TRUE(held(c)) << int(c.r) << "," << int(c.g) << "," << int(c.b);
 }
 
 TEST_F(SampleDataGame, EightBitPicturesTakeTheResourceManagersReversedPalettePath) {
