@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 #include "tools/sampledata/canvas.h"
 #include "tools/sampledata/lettering.h"
 #include "tools/sampledata/palette.h"
 #include "tools/sampledata/screenframe.h"
+#include "tools/sampledata/tgawriter.h"
 #include "tools/sampledata/typeface.h"
 
 namespace sampledata {
@@ -200,8 +202,13 @@ bool UseKeys(const Typeface& small, const std::string& path) {
 }
 
 // An assembly badge: a ring and a check mark in the colour of the region's
-// worst part, "BUILT" under it.
-bool Assembly(const Typeface& small, Colour colour, const std::string& path) {
+// worst part, "BUILT" under it. The car view adds it onto its grey, where a
+// darkened colour can land on a brown, so the letters' and rings' edges
+// shade only through the given entries (the colour first, then darker ones
+// that stay its hue there) and black. No darker yellow stays yellow, so the
+// yellow badge's edges go straight to black.
+bool Assembly(const Typeface& small, std::initializer_list<int> ramp, const std::string& path) {
+  const Colour colour = ToColour(GamePalette()[*ramp.begin()]);
   Canvas canvas(kAssemblySize, kAssemblySize, ToColour({0, 0, 0}));
   const float c = kAssemblySize / 2.0f;
   canvas.FillShape(Difference(CircleShape(c, c - 6, 20), CircleShape(c, c - 6, 16)), 0, 0, kAssemblySize,
@@ -210,7 +217,11 @@ bool Assembly(const Typeface& small, Colour colour, const std::string& path) {
       Union({CapsuleShape(c - 9, c - 6, c - 3, c, 2.5f), CapsuleShape(c - 3, c, c + 9, c - 14, 2.5f)}), 0, 0,
       kAssemblySize, kAssemblySize, colour);
   DrawTextCentred(canvas, small, "BUILT", 0, kAssemblySize - 13, kAssemblySize, kAssemblySize, colour);
-  return SaveIndexed(canvas, path);
+  Palette shades{};
+  shades.fill(GamePalette()[kGreyFirst]);
+  for (int entry : ramp) shades[entry] = GamePalette()[entry];
+  return WriteWholeFile(path, EncodeReversedTga(kAssemblySize, kAssemblySize, canvas.ToIndices(shades, false),
+                                                GamePalette()));
 }
 
 }  // namespace
@@ -228,9 +239,9 @@ bool MakeWorkShopArt(const std::string& dataFolder, const std::string& fontFolde
          SaveScreen(label, small, title, Look::Up, gfx + "WorkShopUP.tga") &&
          SaveScreen(label, small, title, Look::Down, gfx + "WorkShopDN.tga") &&
          UseKeys(small, gfx + "Overlays/UseKeys.tga") &&
-         Assembly(small, Signal(0), gfx + "Overlays/AssemR.tga") &&
-         Assembly(small, Signal(4), gfx + "Overlays/AssemY.tga") &&
-         Assembly(small, Signal(2), gfx + "Overlays/AssemG.tga");
+         Assembly(small, {kSignalFirst, kPaintFirst, kPaintFirst + 1}, gfx + "Overlays/AssemR.tga") &&
+         Assembly(small, {kSignalFirst + 4}, gfx + "Overlays/AssemY.tga") &&
+         Assembly(small, {kSignalFirst + 2, kSignalFirst + 1}, gfx + "Overlays/AssemG.tga");
 }
 
 }  // namespace sampledata

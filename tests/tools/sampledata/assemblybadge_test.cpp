@@ -33,9 +33,10 @@ class AssemblyBadge : public SampleCarView {
   }
 };
 
-// Where the badge's picture holds its colour (away from the letters' and
-// rings' edges, which shade to black), the screen shows that colour's hue;
-// nothing changes outside the badge's corner.
+// Where the badge's picture holds its colour the screen shows that colour's
+// hue; wherever else the badge changes the screen, at its letters' and
+// rings' edges, it shows that hue or a grey; nothing changes outside the
+// badge's corner.
 TEST_F(AssemblyBadge, EachBadgeShowsInItsOwnColourOverTheCarView) {
   const struct {
     const char* name;
@@ -51,21 +52,27 @@ TEST_F(AssemblyBadge, EachBadgeShowsInItsOwnColourOverTheCarView) {
     SCOPED_TRACE(badges[i].name);
     const TKitImage shown = Draw(view.assemblyTextures[static_cast<unsigned>(i)]);
     Keep(shown, std::string("badge-") + badges[i].name);
-    int outside = 0;
+    const int colour = sampledata::kSignalFirst + badges[i].signal;
+    const Shade own = SharedEntry(colour);
+    int outside = 0, changed = 0, changedOtherHue = 0;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) {
+        if (shown.Row(y)[x] == plain.Row(y)[x]) continue;
         const bool inCorner =
             x >= left && x < view.rect.right && y >= top && y < top + sampledata::kAssemblySize;
-        if (!inCorner && shown.Row(y)[x] != plain.Row(y)[x] && outside++ == 0)
-          ADD_FAILURE() << "changed outside the badge's corner at " << x << "," << y;
+        if (!inCorner && outside++ == 0) ADD_FAILURE() << "changed outside the badge's corner at " << x << "," << y;
+        ++changed;
+        const Shade s = SharedEntry(shown.Row(y)[x]);
+        if (s.Chroma() >= kGreyChroma && !KeepsHue(s, own) && changedOtherHue++ == 0)
+          ADD_FAILURE() << "(" << s.r << ", " << s.g << ", " << s.b << ") at " << x << "," << y << " is "
+                        << HueApart(s, own) << " degrees from the badge's colour";
       }
     EXPECT_EQ(outside, 0);
+    EXPECT_EQ(changedOtherHue, 0) << "of " << changed << " pixels the badge changes";
 
     TKitImage* picture = Resourcer.LoadBitmap(badges[i].picture, true);
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->Width(), sampledata::kAssemblySize);
-    const int colour = sampledata::kSignalFirst + badges[i].signal;
-    const Shade own = SharedEntry(colour);
     const auto solid = [&](int x, int y) {
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
