@@ -110,10 +110,14 @@ TEST_F(WindowFrontTest, TheWindowComesToTheFrontWithItsFirstPicture) {
 
 TEST_F(WindowFrontTest, LaterPicturesLeaveTheStackingToThePlayer) {
   ShowPicture();
-  ASSERT_TRUE(WaitUntil([&] { return Top() == game; }));
+  // The first picture's own request to come to the front is answered before
+  // the other window opens, so it cannot land after the player's choice.
+  ASSERT_TRUE(WaitUntil([&] { return Top() == game && Active() == game; }))
+      << "on top: " << Top() << ", active: " << Active() << ", the game's: " << game;
   OpenOtherWindow();
   ActivateOtherWindow();
-  ASSERT_TRUE(WaitUntil([&] { return Top() == other && Active() == other; }));
+  ASSERT_TRUE(WaitUntil([&] { return Top() == other && Active() == other; }))
+      << "on top: " << Top() << ", active: " << Active() << ", other " << other << ", the game's: " << game;
   for (int i = 0; i < 5; ++i) ShowPicture();
   // Long enough for a request to come to the front to have been answered.
   EXPECT_FALSE(WaitUntil([&] { return Top() != other || Active() != other; }))
